@@ -1,0 +1,10 @@
+#include "lib.hpp"
+
+namespace tarvane {
+
+CommandTable build_command_table() {
+  CommandTable table;
+  return table;
+}
+
+}  // namespace tarvane

@@ -1,0 +1,17 @@
+#include "core/state.hpp"
+
+namespace tarvane {
+
+Result<api::ApiClient> active_client(AppState& state) {
+  std::lock_guard lock(state.session->mutex);
+  if (!state.session->value) return fail(ErrorCode::notConnectedToServer);
+  return state.session->value->client.clone();
+}
+
+Result<std::string> active_profile_id(AppState& state) {
+  std::lock_guard lock(state.session->mutex);
+  if (!state.session->value) return fail(ErrorCode::notConnectedToServer);
+  return state.session->value->profile_id;
+}
+
+}  // namespace tarvane

@@ -1,0 +1,84 @@
+#pragma once
+// Two thread pools: one for command tasks, one for blocking work (credential
+// store, some database work, file writes). Neither queues a task behind busy
+// workers: when every worker is busy, a new one starts, so a command that holds
+// the session lock across slow requests never holds up another command.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <type_traits>
+
+#include "core/app_error.hpp"
+
+namespace tarvane {
+
+class ThreadPool {
+ public:
+  explicit ThreadPool(std::string name);
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  void spawn(std::function<void()> task);
+  // Number of threads started so far (for tests and benchmarks).
+  std::size_t threads_started() const;
+
+ private:
+  void work();
+  std::string name_;
+  mutable std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> tasks_;
+  std::size_t idle_ = 0;
+  std::size_t started_ = 0;
+};
+
+// The process-wide pools. They are never destroyed: the process ends with
+// them still running (see end_process).
+ThreadPool& command_pool();
+ThreadPool& blocking_pool();
+
+// Text of the exception in flight, for turning a fault into an internalError.
+std::string current_exception_text(std::exception_ptr error);
+
+// Runs `job` on the blocking pool and waits for it. A job that ends abnormally
+// gives internalError with its text, as a failed join does.
+template <class Job>
+auto run_blocking(Job job) -> Result<std::invoke_result_t<Job>> {
+  using T = std::invoke_result_t<Job>;
+  auto promise = std::make_shared<std::promise<T>>();
+  auto future = promise->get_future();
+  blocking_pool().spawn([promise, job = std::move(job)]() mutable {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        job();
+        promise->set_value();
+      } else {
+        promise->set_value(job());
+      }
+    } catch (...) {
+      promise->set_exception(std::current_exception());
+    }
+  });
+  try {
+    if constexpr (std::is_void_v<T>) {
+      future.get();
+      return {};
+    } else {
+      return future.get();
+    }
+  } catch (...) {
+    return fail(AppError::internal("blocking task failed: " + current_exception_text(std::current_exception())));
+  }
+}
+
+// Flushes the log and ends the process at once, without running destructors
+// under live workers.
+[[noreturn]] void end_process(int status);
+
+}  // namespace tarvane

@@ -1,0 +1,86 @@
+#include "lib.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "core/logging.hpp"
+#include "core/task_runtime.hpp"
+#include "db/database.hpp"
+#include "secrets/keyring_secret_store.hpp"
+
+namespace tarvane {
+namespace {
+
+constexpr std::string_view target = log::app_target;
+
+// A run still "running" at start belongs to an earlier process that never
+// recorded its end.
+Result<std::uint64_t> mark_stale_runs_interrupted(db::Connection& connection) {
+  return connection.execute("UPDATE bulk_runs SET status = 'interrupted' WHERE status = 'running'");
+}
+
+}  // namespace
+
+void install_logging() {
+  log::install(log::Filter::from_environment(), log::colours_from_environment());
+  log::info(target, std::string("Tarvane Admin v") + std::string(app_version) + " indul");
+}
+
+Result<std::filesystem::path> resolve_data_dir() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    return fail(ErrorCode::dataDirUnavailable, "neither XDG_DATA_HOME nor HOME is set");
+  }
+  return base / bundle_identifier;
+}
+
+Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_dir) {
+  std::error_code error;
+  std::filesystem::create_directories(data_dir, error);
+  if (error) return fail(ErrorCode::dataDirUnavailable, error.message());
+  if (!std::filesystem::is_directory(data_dir)) {
+    return fail(ErrorCode::dataDirUnavailable, std::make_error_code(std::errc::not_a_directory).message());
+  }
+
+  const std::filesystem::path database_path = data_dir / database_file_name;
+  auto connection = db::open_database(database_path);
+  if (!connection) return fail(std::move(connection.error()));
+  log::info(target, "adatbázis megnyitva", {{"path", database_path.string()}});
+
+  auto stale = mark_stale_runs_interrupted(*connection);
+  if (!stale) return fail(std::move(stale.error()));
+  if (*stale != 0) log::info(target, "megszakadt bulk-futások interrupted-re zárva", {{"stale", std::to_string(*stale)}});
+
+  auto state = std::make_shared<AppState>();
+  state->secrets = std::make_shared<KeyringSecretStore>();
+  state->db = std::make_shared<DatabaseLock>(std::move(*connection));
+  state->session = std::make_shared<SessionSlot<ActiveSession>>();
+  state->nas = std::make_shared<SessionSlot<NasSession>>();
+  state->bulk_lock = std::make_shared<BulkRunGuard>();
+  return state;
+}
+
+}  // namespace tarvane
+
+namespace tarvane {
+
+// Until the window is built, the program runs its set-up and stops.
+int run(int /*argc*/, char** /*argv*/) {
+  install_logging();
+  auto fatal = [](const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    end_process(101);
+  };
+  auto data_dir = resolve_data_dir();
+  if (!data_dir) fatal("Failed to setup app: error encountered during setup hook: " + data_dir.error().message());
+  auto state = setup_app(*data_dir);
+  if (!state) fatal("Failed to setup app: error encountered during setup hook: " + state.error().message());
+  end_process(0);
+}
+
+}  // namespace tarvane
