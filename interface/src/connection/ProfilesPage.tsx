@@ -1,0 +1,4 @@
+/** The connection list; the connection area builds it. */
+export function ProfilesPage() {
+  return null;
+}

@@ -1,0 +1,7 @@
+import type { Texts } from '../../types';
+
+const profiles: Texts = {
+  cancel: 'Cancel',
+};
+
+export default profiles;
