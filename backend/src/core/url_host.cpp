@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -274,7 +275,13 @@ std::optional<std::string> icu_to_ascii(std::string_view domain) {
   constexpr std::uint32_t ignored = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
                                     UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
                                     UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
-  std::string out(std::max<std::size_t>(domain.size() * 4, 64), '\0');
+  // ICU counts in 32-bit lengths; no real host comes near that.
+  if (domain.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) {
+    return std::nullopt;
+  }
+  // Mapping can lengthen a name (one ligature becomes many letters), so a
+  // short first guess is retried once with the size ICU asks for.
+  std::string out(domain.size() + 64, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
