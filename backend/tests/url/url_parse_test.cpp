@@ -86,6 +86,14 @@ TEST(UrlParse, MapsInternationalAndEncodedDomainsToAscii) {
       {"https://ab--\xC3\xA7.-\xC3\xA7.example/", "https://xn--ab---3oa.xn----6fa.example/"},
       {"https://exa%6Dple.com/", "https://example.com/"},
   });
+
+  // Each of these signs maps to six letters, so the ASCII name is far
+  // longer than the typed one.
+  std::string widening;
+  for (int i = 0; i < 30; ++i) widening += "\xE3\x8C\x96";
+  EXPECT_EQ(describe(parse_url("https://" + widening + "/")),
+            "https://xn--nckaaaaaaaaaaaaaaaaaaaaaaaaaaaaa22fbbbbbbbbbbbbbbbbbbbbbbbbbbbbb08lcacccccccccccccccccccccccccccc"
+            "83fddddddddddddddddddddddddddddd7jeeeeeeeeeeeeeeeeeeeeeeeeeeeee53sfaffffffffffffffffffffffffffff/");
 }
 
 TEST(UrlParse, ResolvesDotSegmentsAndEncodesPathQueryAndFragment) {
