@@ -23,9 +23,12 @@ std::string describe(const std::expected<Url, UrlParseError>& result) {
   return result ? result->href() : "error: " + std::string(result.error().message());
 }
 
+// Every canonical text must read back as itself, or a stored address would
+// change on its next use.
 void expect_hrefs(const std::vector<HrefCase>& cases) {
   for (const auto& [input, href] : cases) {
     EXPECT_EQ(describe(parse_url(input)), href) << "input: " << input;
+    EXPECT_EQ(describe(parse_url(href)), href) << "read back: " << href;
   }
 }
 
