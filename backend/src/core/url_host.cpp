@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "core/url_chars.hpp"
 #include "core/url_percent.hpp"
 
 namespace tarvane::url_detail {
@@ -21,17 +22,6 @@ using Kind = UrlParseError::Kind;
 using Ipv6 = std::array<std::uint16_t, 8>;
 
 std::unexpected<UrlParseError> failure(Kind kind) { return std::unexpected(UrlParseError{kind}); }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_digit(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool is_forbidden_host_byte(unsigned char c) {
   static constexpr std::string_view forbidden{"\0\t\n\r #/:<>?@[\\]^|", 18};
@@ -91,7 +81,7 @@ bool ends_in_number(std::string_view domain) {
     parts.pop_back();
   }
   const auto last = parts.back();
-  if (!last.empty() && std::all_of(last.begin(), last.end(), is_digit)) {
+  if (!last.empty() && std::all_of(last.begin(), last.end(), is_ascii_digit)) {
     return true;
   }
   return parse_ipv4_number(last).has_value();
@@ -141,11 +131,11 @@ bool parse_ipv6_ipv4_tail(std::string_view input, std::size_t& at, Ipv6& address
       }
       ++at;
     }
-    if (at >= input.size() || !is_digit(input[at])) {
+    if (at >= input.size() || !is_ascii_digit(input[at])) {
       return false;
     }
     std::optional<unsigned> value;
-    while (at < input.size() && is_digit(input[at])) {
+    while (at < input.size() && is_ascii_digit(input[at])) {
       const unsigned digit = static_cast<unsigned>(input[at] - '0');
       if (value == 0u) {
         return false;
