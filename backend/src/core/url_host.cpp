@@ -24,7 +24,7 @@ using Ipv6 = std::array<std::uint16_t, 8>;
 std::unexpected<UrlParseError> failure(Kind kind) { return std::unexpected(UrlParseError{kind}); }
 
 bool is_forbidden_host_byte(unsigned char c) {
-  static constexpr std::string_view forbidden{"\0\t\n\r #/:<>?@[\\]^|", 18};
+  static constexpr std::string_view forbidden{"\0\t\n\r #/:<>?@[\\]^|", 17};
   return forbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
