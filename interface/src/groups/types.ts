@@ -1,5 +1,74 @@
-/** A group as the groups pages hand it around. */
-export interface Group {
+/** A group as the commands return it. */
+export interface GroupDto {
   id: number;
   name: string;
+  owner: string;
+  ownerName: string;
+  createdAt: string | null;
+}
+
+/** The name under which the shell hands an open group around. */
+export type Group = GroupDto;
+
+export interface GroupListDto {
+  groups: GroupDto[];
+  hasNextPage: boolean;
+  currentPage: number;
+  perPage: number;
+}
+
+export interface NewGroupInput {
+  name: string;
+  owner: string;
+}
+
+export type GroupRole = 'Owner' | 'Admin' | 'Member';
+
+export interface GroupMemberDto {
+  email: string;
+  name: string;
+  contactEmail: string | null;
+  loginId: string;
+  isAdmin: boolean;
+  role: GroupRole;
+}
+
+export interface GroupMembersDto {
+  groupId: number;
+  groupName: string;
+  members: GroupMemberDto[];
+  hasNext: boolean;
+  totalCount: number | null;
+}
+
+export interface FailedMemberDto {
+  email: string;
+  errorMsg: string;
+}
+
+export interface AddMembersOutcomeDto {
+  success: GroupMemberDto[];
+  failed: FailedMemberDto[];
+}
+
+export interface GroupLibraryDto {
+  repoId: string;
+  name: string;
+  size: number;
+  sharedByName: string;
+  permission: string;
+  encrypted: boolean;
+}
+
+/** What the member picker reads of an account record of the account commands. */
+export interface PickableAccount {
+  email: string;
+  name: string;
+  contactEmail: string | null;
+  isActive: boolean;
+}
+
+export interface AccountPage {
+  users: PickableAccount[];
+  totalCount: number;
 }

@@ -1,0 +1,109 @@
+import { useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Card, CardContent } from '@/components/ui/card';
+import { InlineError } from '@/components/ui/inline-error';
+import { useLanguage } from '@/i18n/useLanguage';
+import { errorMessage } from '@/ipc/errors';
+import { formatBytes } from '@/lib/format';
+import { listGroupLibraries } from './commands';
+import { permissionLabel } from './permissionLabel';
+import type { GroupLibraryDto } from './types';
+
+export interface GroupLibrariesSectionProps {
+  groupId: number;
+  onCountChange?: (count: number) => void;
+}
+
+function useGroupLibraries(groupId: number, onCountChange: ((count: number) => void) | undefined) {
+  const [libraries, setLibraries] = useState<GroupLibraryDto[]>([]);
+  const [loading, setLoading] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const latestRequest = useRef(0);
+  const reportCount = useRef(onCountChange);
+  reportCount.current = onCountChange;
+
+  useEffect(() => {
+    latestRequest.current += 1;
+    const request = latestRequest.current;
+    const current = () => request === latestRequest.current;
+    setLoading(true);
+    setError(null);
+    listGroupLibraries(groupId).then(
+      (list) => {
+        if (!current()) return;
+        setLibraries(list);
+        setLoading(false);
+        reportCount.current?.(list.length);
+      },
+      (failure: unknown) => {
+        if (!current()) return;
+        setLibraries([]);
+        setError(errorMessage(failure));
+        setLoading(false);
+      },
+    );
+    return () => {
+      latestRequest.current += 1;
+    };
+  }, [groupId]);
+
+  return { libraries, loading, error };
+}
+
+const headCell = 'px-4 py-2 font-medium';
+
+export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibrariesSectionProps) {
+  const { t } = useTranslation();
+  const language = useLanguage();
+  const { libraries, loading, error } = useGroupLibraries(groupId, onCountChange);
+  const heading = t('groups.libraries');
+
+  return (
+    <Card>
+      <CardContent className="space-y-3 pt-6">
+        <section aria-label={heading} className="space-y-3">
+          <h2 className="font-medium">{heading}</h2>
+          {error !== null && <InlineError form="box" message={error} />}
+          {loading ? (
+            <p className="text-sm text-muted-foreground">{t('groups.librariesLoading')}</p>
+          ) : error === null && libraries.length === 0 ? (
+            <p className="text-sm text-muted-foreground">{t('groups.noLibraries')}</p>
+          ) : libraries.length > 0 ? (
+            <div className="overflow-x-auto">
+              <table className="w-full text-sm">
+                <thead className="border-b border-border text-left text-muted-foreground">
+                  <tr>
+                    <th className={headCell}>{t('groups.libraryName')}</th>
+                    <th className={headCell}>{t('groups.librarySize')}</th>
+                    <th className={headCell}>{t('groups.libraryPermission')}</th>
+                    <th className={headCell}>{t('groups.librarySharedBy')}</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {libraries.map((library) => {
+                    const permission = permissionLabel(library.permission);
+                    return (
+                      <tr key={library.repoId} className="border-b border-border last:border-0">
+                        <td className="px-4 py-2">
+                          {library.name}
+                          {library.encrypted && (
+                            <span className="ml-2 text-xs text-muted-foreground">{t('groups.encrypted')}</span>
+                          )}
+                        </td>
+                        <td className="whitespace-nowrap px-4 py-2 tabular-nums">
+                          {formatBytes(library.size, language)}
+                        </td>
+                        <td className="px-4 py-2">{t(permission.key, permission.values)}</td>
+                        <td className="px-4 py-2">{library.sharedByName}</td>
+                      </tr>
+                    );
+                  })}
+                </tbody>
+              </table>
+            </div>
+          ) : null}
+        </section>
+      </CardContent>
+    </Card>
+  );
+}

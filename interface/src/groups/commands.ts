@@ -1,0 +1,34 @@
+import { invoke } from '@/ipc/bridge';
+import type {
+  AccountPage,
+  AddMembersOutcomeDto,
+  GroupDto,
+  GroupLibraryDto,
+  GroupListDto,
+  GroupMemberDto,
+  GroupMembersDto,
+  NewGroupInput,
+  PickableAccount,
+} from './types';
+
+export const listGroups = (page: number, perPage: number) => invoke<GroupListDto>('list_groups', { page, perPage });
+export const searchGroups = (query: string) => invoke<GroupDto[]>('search_groups', { query });
+export const createGroup = (input: NewGroupInput) => invoke<GroupDto>('create_group', { input });
+export const renameGroup = (groupId: number, newName: string) => invoke<GroupDto>('rename_group', { groupId, newName });
+export const transferGroupOwner = (groupId: number, newOwner: string) =>
+  invoke<GroupDto>('transfer_group_owner', { groupId, newOwner });
+export const deleteGroup = (groupId: number) => invoke<null>('delete_group', { groupId });
+export const countGroupLibraries = (groupId: number) => invoke<number>('count_group_libraries', { groupId });
+export const listGroupLibraries = (groupId: number) => invoke<GroupLibraryDto[]>('list_group_libraries', { groupId });
+export const listGroupMembers = (groupId: number, page: number, perPage: number) =>
+  invoke<GroupMembersDto>('list_group_members', { groupId, page, perPage });
+export const addGroupMembers = (groupId: number, emails: string[]) =>
+  invoke<AddMembersOutcomeDto>('add_group_members', { groupId, emails });
+export const removeGroupMember = (groupId: number, email: string, isOwner: boolean) =>
+  invoke<null>('remove_group_member', { groupId, email, isOwner });
+export const setGroupMemberAdmin = (groupId: number, email: string, isAdmin: boolean, isOwner: boolean) =>
+  invoke<GroupMemberDto>('set_group_member_admin', { groupId, email, isAdmin, isOwner });
+
+// The member picker reads the server's accounts through the account commands.
+export const listAccounts = (page: number, perPage: number) => invoke<AccountPage>('list_users', { page, perPage });
+export const searchAccounts = (query: string) => invoke<PickableAccount[]>('search_users', { query });

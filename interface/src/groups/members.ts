@@ -1,0 +1,47 @@
+import { displayNameOf } from '@/lib/format';
+import { listGroupMembers } from './commands';
+import type { GroupMemberDto, PickableAccount } from './types';
+
+export const MEMBERS_PAGE_SIZE = 50;
+const ALL_MEMBERS_PAGE_SIZE = 100;
+const ALL_MEMBERS_MAX_PAGES = 50;
+
+export const isOwner = (member: GroupMemberDto) => member.role === 'Owner';
+
+/** The address shown for an account: its contact email when it has one. */
+export const shownAddress = (person: { contactEmail: string | null; email: string }) =>
+  displayNameOf(person.contactEmail, person.email);
+
+/** The name shown for an account: its name, else its shown address. */
+export const shownName = (person: { name: string; contactEmail: string | null; email: string }) =>
+  person.name === '' ? shownAddress(person) : person.name;
+
+export interface AllGroupMembers {
+  members: GroupMemberDto[];
+  truncated: boolean;
+}
+
+/** Every member of a group, page by page, up to a limit; the first failing page fails it all. */
+export async function listAllGroupMembers(groupId: number): Promise<AllGroupMembers> {
+  const members: GroupMemberDto[] = [];
+  for (let page = 1; page <= ALL_MEMBERS_MAX_PAGES; page += 1) {
+    const reply = await listGroupMembers(groupId, page, ALL_MEMBERS_PAGE_SIZE);
+    members.push(...reply.members);
+    if (!reply.hasNext) return { members, truncated: false };
+  }
+  return { members, truncated: true };
+}
+
+export interface AddableAccounts<T> {
+  addable: T[];
+  allAlreadyMembers: boolean;
+}
+
+/** The accounts not yet in the group, compared by exact email. */
+export function splitAddableUsers<T extends Pick<PickableAccount, 'email'>>(
+  accounts: readonly T[],
+  memberEmails: ReadonlySet<string>,
+): AddableAccounts<T> {
+  const addable = accounts.filter((account) => !memberEmails.has(account.email));
+  return { addable, allAlreadyMembers: accounts.length > 0 && addable.length === 0 };
+}

@@ -1,0 +1,120 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { notify } from '@/feedback/store';
+import { errorMessage } from '@/ipc/errors';
+import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdmin } from './commands';
+import { MEMBERS_PAGE_SIZE, isOwner, shownName } from './members';
+import type { GroupMemberDto } from './types';
+
+export interface GroupMembersState {
+  members: GroupMemberDto[];
+  memberTotal: number | null;
+  hasNext: boolean;
+  page: number;
+  loading: boolean;
+  error: string | null;
+  groupName: string;
+  pendingEmail: string | null;
+}
+
+/** The members of one group in pages of 50, and the changes made to them with their notices. */
+export function useGroupMembers(group: { id: number; name: string }) {
+  const { t } = useTranslation();
+  const groupId = group.id;
+  const [state, setState] = useState<GroupMembersState>({
+    members: [],
+    memberTotal: null,
+    hasNext: false,
+    page: 1,
+    loading: false,
+    error: null,
+    groupName: group.name,
+    pendingEmail: null,
+  });
+  const latestRequest = useRef(0);
+  // The name of the newest reply, for notices written right after a reload.
+  const groupName = useRef(group.name);
+  const change = (update: Partial<GroupMembersState>) => setState((previous) => ({ ...previous, ...update }));
+
+  /** Never rejects: a failure is shown above the table. */
+  const load = useCallback(
+    async (page: number, append: boolean) => {
+      latestRequest.current += 1;
+      const request = latestRequest.current;
+      change({ loading: true, error: null });
+      try {
+        const reply = await listGroupMembers(groupId, page, MEMBERS_PAGE_SIZE);
+        if (request !== latestRequest.current) return;
+        groupName.current = reply.groupName;
+        setState((previous) => ({
+          ...previous,
+          members: append ? [...previous.members, ...reply.members] : reply.members,
+          memberTotal: reply.totalCount,
+          hasNext: reply.hasNext,
+          page,
+          groupName: reply.groupName,
+          loading: false,
+        }));
+      } catch (failure) {
+        if (request !== latestRequest.current) return;
+        // A failed "load more" keeps what was already loaded.
+        setState((previous) => ({
+          ...previous,
+          members: append ? previous.members : [],
+          error: errorMessage(failure),
+          loading: false,
+        }));
+      }
+    },
+    [groupId],
+  );
+
+  useEffect(() => {
+    void load(1, false);
+    // Replies arriving after the view is gone are dropped.
+    return () => {
+      latestRequest.current += 1;
+    };
+  }, [load]);
+
+  /** Runs one change of a member; false when it failed and its message is shown. */
+  const changeMember = async (member: GroupMemberDto, request: () => Promise<unknown>) => {
+    change({ pendingEmail: member.email, error: null });
+    try {
+      await request();
+    } catch (failure) {
+      change({ error: errorMessage(failure), pendingEmail: null });
+      return false;
+    }
+    await load(1, false);
+    change({ pendingEmail: null });
+    return true;
+  };
+
+  const toggleAdmin = async (member: GroupMemberDto) => {
+    const done = await changeMember(member, () =>
+      setGroupMemberAdmin(groupId, member.email, !member.isAdmin, isOwner(member)),
+    );
+    if (!done) return;
+    notify(t(member.isAdmin ? 'feedback.adminRevoked' : 'feedback.adminGranted', { name: shownName(member) }));
+  };
+
+  const remove = async (member: GroupMemberDto) => {
+    const done = await changeMember(member, () => removeGroupMember(groupId, member.email, isOwner(member)));
+    if (!done) return;
+    const values = { name: shownName(member), group: groupName.current };
+    notify(t('feedback.memberRemoved', values), {
+      undoneMessage: t('feedback.memberRestored', values),
+      run: async () => {
+        const outcome = await addGroupMembers(groupId, [member.email]);
+        const refused = outcome.failed[0];
+        // The server's own words become the undo's failure text.
+        if (refused) throw refused.errorMsg;
+        if (member.isAdmin) await setGroupMemberAdmin(groupId, member.email, true, false);
+        await load(1, false);
+      },
+    });
+  };
+
+  return { ...state, load, toggleAdmin, remove };
+}

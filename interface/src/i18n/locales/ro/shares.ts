@@ -1,0 +1,10 @@
+import type { Texts } from '../../types';
+
+const shares: Texts = {
+  permissionR: 'Doar citire',
+  permissionRw: 'Citire și scriere',
+  permissionAdmin: 'Administrator de dosar',
+  permissionUnknown: 'Permisiunea proprie a serverului: {{code}}',
+};
+
+export default shares;
