@@ -121,8 +121,9 @@ function AccountRow({ account, selected, onToggle }: { account: PickableAccount;
         >
           {initialsOf(account.name, address)}
         </span>
-        <span className="min-w-0 flex-1 truncate">{account.name === '' ? address : account.name}</span>
+        <span className="min-w-0 flex-1 truncate">{account.name === '' ? address : account.name}</span>{' '}
         <span className="hidden font-mono text-xs text-muted-foreground sm:inline">{address}</span>
+        {!account.isActive && ' '}
         {!account.isActive && (
           <StatusPill status="offline" size="sm">
             {t('users.inactive')}

@@ -1,0 +1,96 @@
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { i18n } from '@/i18n';
+import { AddGroupMembersPanel } from './AddGroupMembersPanel';
+import { commandError, installBridge, type Routes } from './fakeBridge';
+
+const account = (index: number) => ({ email: `u${index}@x.test`, name: `User ${index}`, contactEmail: null, isActive: true });
+const accounts = Array.from({ length: 250 }, (_, index) => account(index));
+const membersOf = (emails: string[]) => ({
+  groupId: 1,
+  groupName: 'g',
+  members: emails.map((email) => ({ email, name: '', contactEmail: null, loginId: '', isAdmin: false, role: 'Member' })),
+  hasNext: false,
+  totalCount: emails.length,
+});
+
+function open(routes: Routes) {
+  const bridge = installBridge({
+    list_users: (args) => {
+      const page = args.page as number;
+      return { users: accounts.slice((page - 1) * 100, page * 100), totalCount: 250, page, perPage: 100 };
+    },
+    ...routes,
+  });
+  const onDone = vi.fn();
+  render(<AddGroupMembersPanel groupId={1} onDone={onDone} onCancel={() => {}} />);
+  return { bridge, onDone };
+}
+
+const rows = () => within(screen.getByRole('list', { name: 'Pick from list' })).queryAllByRole('button');
+
+beforeEach(() => i18n.changeLanguage('en'));
+afterEach(() => {
+  delete window.__TARVANE__;
+});
+
+describe('AddGroupMembersPanel', () => {
+  it('offers accounts that are not members, loads more until all 250 are read, and adds the picked ones', async () => {
+    const { bridge } = open({
+      list_group_members: () => membersOf(['u0@x.test']),
+      add_group_members: (args) => ({
+        success: [],
+        failed: (args.emails as string[]).map((email) => ({ email, errorMsg: 'No such user.' })),
+      }),
+    });
+    await waitFor(() => expect(rows()).toHaveLength(99));
+    for (const expected of [199, 249]) {
+      fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+      await waitFor(() => expect(rows()).toHaveLength(expected));
+    }
+    expect(screen.queryByRole('button', { name: 'Load more' })).toBeNull();
+    expect(bridge.named('list_users').map((call) => call.args)).toEqual([1, 2, 3].map((page) => ({ page, perPage: 100 })));
+
+    fireEvent.click(screen.getByRole('button', { name: 'User 5 u5@x.test' }));
+    fireEvent.click(screen.getByRole('button', { name: 'User 2 u2@x.test' }));
+    expect(screen.getByRole('button', { name: 'User 5 u5@x.test' })).toHaveAttribute('aria-pressed', 'true');
+    fireEvent.click(screen.getByRole('button', { name: 'Add 2 members' }));
+    expect(await screen.findByText('0 added')).toBeInTheDocument();
+    expect(bridge.named('add_group_members')[0]!.args).toEqual({ groupId: 1, emails: ['u5@x.test', 'u2@x.test'] });
+    expect(screen.getByText('2 could not be added')).toBeInTheDocument();
+    expect(screen.getByText('u5@x.test').parentElement).toHaveTextContent('u5@x.test — No such user.');
+  });
+
+  it('says when every match is already a member, and when nothing matches', async () => {
+    open({
+      list_group_members: () => membersOf(['u7@x.test']),
+      search_users: (args) => (args.query === 'u7' ? [account(7)] : []),
+    });
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Name or email address' }), { target: { value: ' u7 ' } });
+    expect(await screen.findByText('Everyone matching this is already in the group.')).toBeInTheDocument();
+    fireEvent.change(screen.getByRole('searchbox'), { target: { value: 'zed' } });
+    expect(await screen.findByText('No user matches “zed”.')).toBeInTheDocument();
+  });
+
+  it('points to paste mode when the members cannot be read; pasting sends the trimmed lines', async () => {
+    const { bridge, onDone } = open({
+      list_group_members: () => {
+        throw commandError('groupNotFound');
+      },
+      add_group_members: () => ({ success: [], failed: [] }),
+    });
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      "The group's members could not be loaded, so this list cannot leave them out. Use the paste mode instead. This group no longer exists on the server.",
+    );
+    fireEvent.click(screen.getByRole('radio', { name: 'Paste addresses' }));
+    const add = screen.getByRole('button', { name: 'Add members' });
+    const box = screen.getByLabelText('One email address per line.');
+    fireEvent.change(box, { target: { value: ' \n  ' } });
+    expect(add).toBeDisabled();
+    fireEvent.change(box, { target: { value: 'a@x.test\r\n\n b@x.test ' } });
+    fireEvent.click(add);
+    fireEvent.click(await screen.findByRole('button', { name: 'OK' }));
+    expect(bridge.named('add_group_members')[0]!.args).toEqual({ groupId: 1, emails: ['a@x.test', 'b@x.test'] });
+    expect(onDone).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,109 @@
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useFeedbackStore } from '@/feedback/store';
+import { i18n } from '@/i18n';
+import { installBridge } from './fakeBridge';
+import { GroupDetail } from './GroupDetail';
+import { useGroupsStore } from './store';
+import type { GroupDto } from './types';
+
+const group: GroupDto = { id: 4, name: 'Sales', owner: 'olga@x.test', ownerName: 'Olga', createdAt: null };
+const member = (index: number) => ({
+  email: `m${index}@x.test`,
+  name: `Member ${index}`,
+  contactEmail: null,
+  loginId: '',
+  isAdmin: false,
+  role: index === 0 ? 'Owner' : 'Member',
+});
+
+function serve(total: number, { withTotal = true, name = 'Sales' } = {}) {
+  return installBridge({
+    list_group_members: (args) => {
+      const page = args.page as number;
+      const members = Array.from({ length: total }, (_, index) => member(index)).slice((page - 1) * 50, page * 50);
+      return { groupId: 4, groupName: name, members, hasNext: page * 50 < total, totalCount: withTotal ? total : null };
+    },
+    list_group_libraries: () => [
+      { repoId: 'r1', name: 'Plans', size: 1500, sharedByName: 'Olga', permission: 'rw', encrypted: true },
+      { repoId: 'r2', name: 'Odd', size: 0, sharedByName: 'Olga', permission: 'cloud-edit', encrypted: false },
+    ],
+    count_group_libraries: () => 2,
+    set_group_member_admin: (args) => ({ ...member(3), isAdmin: args.isAdmin }),
+    transfer_group_owner: (args) => ({ ...group, owner: args.newOwner, ownerName: 'Nina' }),
+    delete_group: () => null,
+    list_groups: () => ({ groups: [], hasNextPage: false, currentPage: 1, perPage: 25 }),
+  });
+}
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  useFeedbackStore.getState().reset();
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  delete window.__TARVANE__;
+});
+
+describe('GroupDetail', () => {
+  it('pages members by 50 with load more, and a change brings back page 1 alone', async () => {
+    serve(120);
+    render(<GroupDetail group={group} onBack={() => {}} />);
+    expect(await screen.findByRole('heading', { name: '50 of 120 members' })).toBeInTheDocument();
+    expect(screen.getByText('120 members')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    expect(await screen.findByRole('heading', { name: '100 of 120 members' })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    expect(await screen.findByRole('heading', { name: '120 of 120 members' })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Load more' })).toBeNull();
+
+    // The owner's row is protected; another row's change reloads page 1.
+    const ownerRow = screen.getByText('Member 0').closest('tr')!;
+    expect(within(ownerRow).queryAllByRole('button')).toHaveLength(0);
+    expect(within(ownerRow).getByText('The owner cannot be removed or demoted. Transfer ownership instead.')).toBeInTheDocument();
+    fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
+    expect(await screen.findByRole('heading', { name: '50 of 120 members' })).toBeInTheDocument();
+  });
+
+  it('without a total shows "?" and counts only the loaded members; lists the libraries with their access', async () => {
+    serve(3, { withTotal: false });
+    render(<GroupDetail group={group} onBack={() => {}} />);
+    expect(await screen.findByRole('heading', { name: '3 members' })).toBeInTheDocument();
+    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('?');
+    const libraries = screen.getByRole('region', { name: 'Libraries' });
+    expect(await within(libraries).findByText('Read and write')).toBeInTheDocument();
+    expect(within(libraries).getByText("The server's own permission: cloud-edit")).toBeInTheDocument();
+    expect(within(libraries).getByText('Encrypted')).toBeInTheDocument();
+    expect(screen.getByText('2 libraries')).toBeInTheDocument();
+  });
+
+  it('after a transfer shows the new owner at once; deleting takes the exact current name', async () => {
+    const onBack = vi.fn();
+    const refresh = vi.spyOn(useGroupsStore.getState(), 'refresh');
+    serve(2, { name: 'Sales EU' });
+    render(<GroupDetail group={group} onBack={onBack} />);
+    await screen.findByRole('heading', { name: '2 of 2 members' });
+
+    fireEvent.click(screen.getByRole('button', { name: 'Transfer ownership' }));
+    const transfer = screen.getByRole('form', { name: 'Transfer ownership' });
+    fireEvent.change(within(transfer).getByLabelText('New owner email address'), { target: { value: ' nina@x.test ' } });
+    fireEvent.click(within(transfer).getByRole('button', { name: 'Transfer ownership' }));
+    expect(await screen.findByText('Nina')).toBeInTheDocument();
+    expect(useFeedbackStore.getState().toasts[0]?.message).toBe('Nina is the new owner.');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Delete group' }));
+    const panel = screen.getByRole('region', { name: 'Delete group' });
+    expect(await within(panel).findByText(/2 libraries will be deleted with it\./)).toBeInTheDocument();
+    const field = within(panel).getByLabelText(/Type the group name to confirm/);
+    const confirm = within(panel).getByRole('button', { name: 'Delete group' });
+    for (const typed of ['sales eu', 'Sales EU ', 'Sales']) {
+      fireEvent.change(field, { target: { value: typed } });
+      expect(confirm).toBeDisabled();
+    }
+    fireEvent.change(field, { target: { value: 'Sales EU' } });
+    fireEvent.click(confirm);
+    await waitFor(() => expect(onBack).toHaveBeenCalledTimes(1));
+    expect(useFeedbackStore.getState().toasts[1]?.message).toBe('Sales EU deleted.');
+    expect(refresh).toHaveBeenCalledTimes(2);
+  });
+});
