@@ -1,8 +1,11 @@
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { AddGroupMembersPanel } from './AddGroupMembersPanel';
 import { commandError, installBridge, type Routes } from './fakeBridge';
+
+// Hundreds of rendered rows take seconds in the test DOM when the whole suite runs at once.
+const LARGE_LIST_TIMEOUT_MS = 20_000;
 
 const account = (index: number) => ({ email: `u${index}@x.test`, name: `User ${index}`, contactEmail: null, isActive: true });
 const accounts = Array.from({ length: 250 }, (_, index) => account(index));
@@ -27,7 +30,9 @@ function open(routes: Routes) {
   return { bridge, onDone };
 }
 
-const rows = () => within(screen.getByRole('list', { name: 'Pick from list' })).queryAllByRole('button');
+// Plain DOM reads: role queries over hundreds of rows are slow in the test DOM.
+const rows = () => document.querySelectorAll('ul[aria-label="Pick from list"] > li');
+const rowOf = (name: string) => screen.getByText(name).closest('button')!;
 
 beforeEach(() => i18n.changeLanguage('en'));
 afterEach(() => {
@@ -45,21 +50,23 @@ describe('AddGroupMembersPanel', () => {
     });
     await waitFor(() => expect(rows()).toHaveLength(99));
     for (const expected of [199, 249]) {
-      fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+      fireEvent.click(screen.getByText('Load more'));
       await waitFor(() => expect(rows()).toHaveLength(expected));
     }
-    expect(screen.queryByRole('button', { name: 'Load more' })).toBeNull();
+    expect(screen.queryByText('Load more')).toBeNull();
     expect(bridge.named('list_users').map((call) => call.args)).toEqual([1, 2, 3].map((page) => ({ page, perPage: 100 })));
 
-    fireEvent.click(screen.getByRole('button', { name: 'User 5 u5@x.test' }));
-    fireEvent.click(screen.getByRole('button', { name: 'User 2 u2@x.test' }));
-    expect(screen.getByRole('button', { name: 'User 5 u5@x.test' })).toHaveAttribute('aria-pressed', 'true');
-    fireEvent.click(screen.getByRole('button', { name: 'Add 2 members' }));
+    fireEvent.click(rowOf('User 5'));
+    fireEvent.click(rowOf('User 2'));
+    expect(rowOf('User 5')).toHaveAttribute('aria-pressed', 'true');
+    expect(rowOf('User 5')).toHaveAccessibleName('User 5 u5@x.test');
+    fireEvent.click(screen.getByText('Add 2 members'));
     expect(await screen.findByText('0 added')).toBeInTheDocument();
     expect(bridge.named('add_group_members')[0]!.args).toEqual({ groupId: 1, emails: ['u5@x.test', 'u2@x.test'] });
     expect(screen.getByText('2 could not be added')).toBeInTheDocument();
     expect(screen.getByText('u5@x.test').parentElement).toHaveTextContent('u5@x.test — No such user.');
-  });
+ 
+  }, LARGE_LIST_TIMEOUT_MS);
 
   it('says when every match is already a member, and when nothing matches', async () => {
     open({
