@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "secrets/keyring_secret_store.hpp"
@@ -16,7 +19,9 @@ class Keyring : public ::testing::Test {
     if (std::getenv("TARVANE_TEST_SERVICES") == nullptr) GTEST_SKIP() << "needs scripts/with-test-services";
   }
   KeyringSecretStore store;
-  const std::string key = "9b2e4f10-7c3d-4e8a-a1b2-c3d4e5f60718";
+  // The suites run in parallel processes against one keyring: each test
+  // process keeps to a key of its own.
+  const std::string key = fmt::format("9b2e4f10-7c3d-4e8a-a1b2-{:012x}", static_cast<unsigned>(::getpid()));
 };
 
 TEST_F(Keyring, StoresReplacesReadsAndDeletes) {
