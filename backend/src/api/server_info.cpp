@@ -3,10 +3,19 @@
 #include <charconv>
 #include <fmt/format.h>
 
-#include "core/text.hpp"
+#include "api/request.hpp"
+#include "core/encoding.hpp"
+#include "core/strict_json.hpp"
 
 namespace tarvane::api {
 namespace {
+
+const strict::Record<ServerInfo>& server_info_record() {
+  static const strict::Record<ServerInfo> r{"ServerInfo",
+                                            {strict::field("version", &ServerInfo::version),
+                                             strict::optional_field("features", &ServerInfo::features)}};
+  return r;
+}
 
 // Position `at` of the dot-separated parts as an unsigned 32-bit number; a
 // missing position is 0.
@@ -23,6 +32,20 @@ Result<std::uint32_t> parse_version_part(const std::vector<std::string_view>& pa
 }
 
 }  // namespace
+
+Result<ServerInfo> fetch_server_info(const ApiClient& client) {
+  auto reply = get(client, "api2/server-info/");
+  if (!reply) return fail(std::move(reply.error()));
+  auto body = reply->text();
+  if (!body) return fail(std::move(body.error()));
+  if (reply->status == 401) return fail(ErrorCode::invalidCredentials);
+  if (reply->status < 200 || reply->status > 299) return fail(unexpected_status(reply->status, *body));
+  auto tree = strict::parse(*body);
+  if (!tree) return fail(tree.error().as_processing_error());
+  auto info = server_info_record().read(*tree, strict::Document(*body));
+  if (!info) return fail(info.error().as_processing_error());
+  return std::move(*info);
+}
 
 std::string ServerVersion::text() const { return fmt::format("{}.{}.{}", major, minor, patch); }
 
