@@ -5,11 +5,14 @@
 
 #include "api/client.hpp"
 #include "core/app_error.hpp"
+#include "core/strict_json.hpp"
 
 namespace tarvane::api {
 
 struct AccountInfo {
   std::string email;
+
+  static const strict::Record<AccountInfo>& record();
 };
 
 // GET api2/account/info/: exactly 200 is read as AccountInfo (an HTML page is

@@ -12,9 +12,7 @@ Status probe_admin(const ApiClient& client) {
   if (reply->status == 200) return {};
   if (reply->status == 401) return fail(ErrorCode::invalidCredentials);
   if (reply->status == 403) return fail(ErrorCode::notAdmin);
-  // Only a failure detail depends on the body, so an unreadable one is empty.
-  const std::string body = reply->text().value_or("");
-  return fail(ErrorCode::adminProbeFailed, fmt::format("HTTP {}: {}", reply->status, response_detail(body)));
+  return fail(ErrorCode::adminProbeFailed, fmt::format("HTTP {}: {}", reply->status, response_detail(reply->body)));
 }
 
 }  // namespace tarvane::api

@@ -4,6 +4,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "api/http_client.hpp"
+#include "api/request.hpp"
 #include "core/encoding.hpp"
 #include "core/strict_json.hpp"
 
@@ -58,7 +60,73 @@ Result<std::optional<std::string>> decode_token_body(std::string_view body) {
   return std::move(token->token);
 }
 
+constexpr std::string_view auth_token_path = "api2/auth-token/";
+constexpr int redirect_limit = 10;
+
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::optional<std::string> header_value(const Headers& headers, std::string_view name) {
+  for (const auto& [key, value] : headers) {
+    if (same_name(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+// A header value is kept only when it is visible ASCII, blanks or tabs.
+std::optional<std::string> visible_header_value(const Headers& headers, std::string_view name) {
+  auto value = header_value(headers, name);
+  if (value && std::ranges::all_of(*value, [](char c) { return c == '\t' || (c >= 0x20 && c < 0x7F); })) return value;
+  return std::nullopt;
+}
+
+bool is_redirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
 }  // namespace
+
+Result<AuthReply> obtain_auth_token(const Url& server, std::string_view username, std::string_view password,
+                                    const std::optional<std::string>& otp, std::chrono::milliseconds total_limit) {
+  auto target = parse_url(auth_token_path, server);
+  if (!target) return fail(ErrorCode::invalidUrl, fmt::format("{} ({})", auth_token_path, target.error().message()));
+  // Redirects are followed here rather than by the client: the body holds
+  // the password, so it may only travel on to the same origin.
+  HttpLimits limits{.total = total_limit};
+  limits.follow_redirects = false;
+  auto client = HttpClient::create(limits);
+  if (!client) return fail(std::move(client.error()));
+  HttpRequest request{.method = "POST",
+                      .url = target->href(),
+                      .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
+                      .body = encode_form({{"username", std::string(username)}, {"password", std::string(password)}})};
+  if (otp) request.headers.emplace_back("X-SEAFILE-OTP", *otp);
+  const std::string origin = target->origin();
+  Url current = std::move(*target);
+  for (int hop = 0;; ++hop) {
+    auto reply = (*client)->send(request);
+    if (!reply) return fail(std::move(reply.error()));
+    const auto location = is_redirect(reply->status) ? header_value(reply->headers, "Location") : std::nullopt;
+    if (!location) {
+      return AuthReply{static_cast<int>(reply->status), visible_header_value(reply->headers, "X-SEAFILE-OTP"),
+                       utf8_lossy(reply->body)};
+    }
+    if (hop == redirect_limit) return fail(AppError::network({"too many redirects"}));
+    auto next = parse_url(*location, current);
+    if (!next || next->origin() != origin) {
+      return fail(AppError::network({"sign-in redirect to another origin refused"}));
+    }
+    // As browsers do: 301, 302 and 303 go on as a GET without the form.
+    if (reply->status != 307 && reply->status != 308) {
+      request.method = "GET";
+      request.body.reset();
+      std::erase_if(request.headers, [](const auto& header) { return same_name(header.first, "Content-Type"); });
+    }
+    request.url = next->href();
+    current = std::move(*next);
+  }
+}
 
 Result<AuthOutcome> classify_auth_response(const AuthReply& reply, bool otp_sent) {
   using Kind = AuthOutcome::Kind;

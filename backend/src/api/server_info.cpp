@@ -10,12 +10,6 @@
 namespace tarvane::api {
 namespace {
 
-const strict::Record<ServerInfo>& server_info_record() {
-  static const strict::Record<ServerInfo> r{"ServerInfo",
-                                            {strict::field("version", &ServerInfo::version),
-                                             strict::optional_field("features", &ServerInfo::features)}};
-  return r;
-}
 
 // Position `at` of the dot-separated parts as an unsigned 32-bit number; a
 // missing position is 0.
@@ -36,15 +30,19 @@ Result<std::uint32_t> parse_version_part(const std::vector<std::string_view>& pa
 Result<ServerInfo> fetch_server_info(const ApiClient& client) {
   auto reply = get(client, "api2/server-info/");
   if (!reply) return fail(std::move(reply.error()));
-  auto body = reply->text();
-  if (!body) return fail(std::move(body.error()));
   if (reply->status == 401) return fail(ErrorCode::invalidCredentials);
-  if (reply->status < 200 || reply->status > 299) return fail(unexpected_status(reply->status, *body));
-  auto tree = strict::parse(*body);
-  if (!tree) return fail(tree.error().as_processing_error());
-  auto info = server_info_record().read(*tree, strict::Document(*body));
+  if (reply->status < 200 || reply->status > 299) return fail(unexpected_status(reply->status, reply->body));
+  // No HTML test here: a page fails to decode like any other non-record.
+  auto info = strict::read<ServerInfo>(reply->body);
   if (!info) return fail(info.error().as_processing_error());
   return std::move(*info);
+}
+
+const strict::Record<ServerInfo>& ServerInfo::record() {
+  static const strict::Record<ServerInfo> r{"ServerInfo",
+                                            {strict::field("version", &ServerInfo::version),
+                                             strict::optional_field("features", &ServerInfo::features)}};
+  return r;
 }
 
 std::string ServerVersion::text() const { return fmt::format("{}.{}.{}", major, minor, patch); }

@@ -8,6 +8,7 @@
 
 #include "api/client.hpp"
 #include "core/app_error.hpp"
+#include "core/strict_json.hpp"
 
 namespace tarvane::api {
 
@@ -15,6 +16,8 @@ struct ServerInfo {
   std::string version;
   // An absent key reads as no features.
   std::vector<std::string> features;
+
+  static const strict::Record<ServerInfo>& record();
 };
 
 struct ServerVersion {

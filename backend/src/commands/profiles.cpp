@@ -4,7 +4,6 @@
 
 #include "commands/session.hpp"
 #include "core/task_runtime.hpp"
-#include "db/statement.hpp"
 
 namespace tarvane {
 namespace {
@@ -28,20 +27,32 @@ Result<RawProfileRow> read_profile_row(const db::Statement& row) {
   RawProfileRow raw;
   std::string* texts[] = {&raw.id, &raw.name, &raw.base_url, &raw.username, &raw.created_at};
   for (int column = 0; column < 5; ++column) {
-    auto text = row.column_text(column);
+    auto text = row.text(column);
     if (!text) return fail(std::move(text.error()));
     *texts[column] = std::move(*text);
   }
-  auto last_connected = row.column_optional_text(5);
+  auto last_connected = row.optional_text(5);
   if (!last_connected) return fail(std::move(last_connected.error()));
   raw.last_connected_at = std::move(*last_connected);
-  auto capacity = row.column_optional_int64(6);
+  auto capacity = row.optional_integer(6);
   if (!capacity) return fail(std::move(capacity.error()));
   raw.disk_capacity_bytes = *capacity;
-  auto range = row.column_optional_int64(7);
+  auto range = row.optional_integer(7);
   if (!range) return fail(std::move(range.error()));
   raw.stats_range_days = *range;
   return raw;
+}
+
+// Prepares `sql` with `values` bound to ?1, ?2, ... in order.
+template <class... Values>
+Result<db::Statement> prepare_bound(db::Connection& connection, std::string_view sql, const Values&... values) {
+  auto statement = connection.prepare(sql);
+  if (!statement) return fail(std::move(statement.error()));
+  Status bound;
+  int index = 0;
+  ((bound = bound ? statement->bind(++index, values) : bound), ...);
+  if (!bound) return fail(std::move(bound.error()));
+  return std::move(*statement);
 }
 
 Result<Instant> parse_stored_time(const std::string& text) {
@@ -83,40 +94,31 @@ Json to_profile_list(std::vector<ProfileRow>& rows) {
   return list;
 }
 
-void bind_validated(db::Statement& statement, const Uuid& id, const ValidatedProfile& profile, int capacity_index) {
-  statement.bind_text(1, id.text());
-  statement.bind_text(2, profile.name);
-  statement.bind_text(3, profile.base_url);
-  statement.bind_text(4, profile.username);
-  statement.bind_optional_int64(capacity_index, profile.disk_capacity_bytes);
-}
-
 // The blocking part of delete_profile: token first, then the row.
 Status delete_profile_task(std::shared_ptr<DatabaseLock> db, std::shared_ptr<SecretStore> secrets, Uuid id) {
   if (auto removed = secrets->remove(id.text()); !removed) return removed;
   auto connection = db->lock();
   if (!connection) return fail(std::move(connection.error()));
-  auto statement = (*connection)->prepare("DELETE FROM profiles WHERE id = ?1");
+  const std::string id_text = id.text();
+  auto statement = prepare_bound(**connection, "DELETE FROM profiles WHERE id = ?1", std::string_view(id_text));
   if (!statement) return fail(std::move(statement.error()));
-  statement->bind_text(1, id.text());
-  auto changed = statement->execute();
+  auto changed = statement->run();
   if (!changed) return fail(std::move(changed.error()));
-  if (*changed == 0) return fail(AppError::profile_not_found(id.text()));
+  if (*changed == 0) return fail(AppError::profile_not_found(id_text));
   return {};
 }
 
 }  // namespace
 
 Result<ProfileRow> get_profile(db::Connection& connection, const Uuid& id) {
-  auto statement = connection.prepare(fmt::format("SELECT {} FROM profiles WHERE id = ?1", profile_columns));
+  const std::string id_text = id.text();
+  auto statement = prepare_bound(connection, fmt::format("SELECT {} FROM profiles WHERE id = ?1", profile_columns),
+                                 std::string_view(id_text));
   if (!statement) return fail(std::move(statement.error()));
-  statement->bind_text(1, id.text());
-  auto has_row = statement->step();
-  if (!has_row) return fail(std::move(has_row.error()));
-  if (!*has_row) return fail(AppError::profile_not_found(id.text()));
-  auto raw = read_profile_row(*statement);
+  auto raw = db::first_row<RawProfileRow>(*statement, read_profile_row);
   if (!raw) return fail(std::move(raw.error()));
-  return parse_profile_row(std::move(*raw));
+  if (!*raw) return fail(AppError::profile_not_found(id_text));
+  return parse_profile_row(std::move(**raw));
 }
 
 Result<ProfileRow> load_profile(DatabaseLock& db, const Uuid& id) {
@@ -136,11 +138,12 @@ Json to_profile(const ProfileRow& row) {
 }
 
 Status touch_last_connected(db::Connection& connection, const Uuid& id) {
-  auto statement = connection.prepare("UPDATE profiles SET last_connected_at = ?2 WHERE id = ?1");
+  const std::string id_text = id.text();
+  const std::string now = format_rfc3339(now_utc());
+  auto statement = prepare_bound(connection, "UPDATE profiles SET last_connected_at = ?2 WHERE id = ?1",
+                                 std::string_view(id_text), std::string_view(now));
   if (!statement) return fail(std::move(statement.error()));
-  statement->bind_text(1, id.text());
-  statement->bind_text(2, format_rfc3339(now_utc()));
-  auto changed = statement->execute();
+  auto changed = statement->run();
   if (!changed) return fail(std::move(changed.error()));
   if (*changed == 0) return fail(AppError::profile_not_found(id.text()));
   return {};
@@ -152,17 +155,10 @@ Result<Json> list_profiles(AppState& state) {
   auto statement =
       (*connection)->prepare(fmt::format("SELECT {} FROM profiles ORDER BY name COLLATE NOCASE", profile_columns));
   if (!statement) return fail(std::move(statement.error()));
-  std::vector<RawProfileRow> raws;
-  while (true) {
-    auto has_row = statement->step();
-    if (!has_row) return fail(std::move(has_row.error()));
-    if (!*has_row) break;
-    auto raw = read_profile_row(*statement);
-    if (!raw) return fail(std::move(raw.error()));
-    raws.push_back(std::move(*raw));
-  }
+  auto raws = db::collect_rows<RawProfileRow>(*statement, read_profile_row);
+  if (!raws) return fail(std::move(raws.error()));
   std::vector<ProfileRow> rows;
-  for (RawProfileRow& raw : raws) {
+  for (RawProfileRow& raw : *raws) {
     auto row = parse_profile_row(std::move(raw));
     if (!row) return fail(std::move(row.error()));
     rows.push_back(std::move(*row));
@@ -177,14 +173,17 @@ Result<Json> create_profile(AppState& state, const ProfileInput& input) {
   if (!connection) return fail(std::move(connection.error()));
   auto id = Uuid::random();
   if (!id) return fail(std::move(id.error()));
-  auto statement = (*connection)->prepare(
-      "INSERT INTO profiles\n"
-      "(id, name, base_url, username, created_at, last_connected_at, disk_capacity_bytes)\n"
-      "VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6)");
+  const std::string id_text = id->text();
+  const std::string created_at = format_rfc3339(now_utc());
+  auto statement = prepare_bound(**connection,
+                                 "INSERT INTO profiles\n"
+                                 "(id, name, base_url, username, created_at, last_connected_at, disk_capacity_bytes)\n"
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6)",
+                                 std::string_view(id_text), std::string_view(profile->name),
+                                 std::string_view(profile->base_url), std::string_view(profile->username),
+                                 std::string_view(created_at), profile->disk_capacity_bytes);
   if (!statement) return fail(std::move(statement.error()));
-  bind_validated(*statement, *id, *profile, 6);
-  statement->bind_text(5, format_rfc3339(now_utc()));
-  if (auto inserted = statement->execute(); !inserted) return fail(map_profile_unique_error(std::move(inserted.error())));
+  if (auto inserted = statement->run(); !inserted) return fail(map_profile_unique_error(std::move(inserted.error())));
   auto row = get_profile(**connection, *id);
   if (!row) return fail(std::move(row.error()));
   return to_profile(*row);
@@ -208,13 +207,16 @@ Result<Json> update_profile(AppState& state, const std::string& id_text, const P
 
   auto connection = state.db->lock();
   if (!connection) return fail(std::move(connection.error()));
-  auto statement = (*connection)->prepare(
-      "UPDATE profiles\n"
-      "SET name = ?2, base_url = ?3, username = ?4, disk_capacity_bytes = ?5\n"
-      "WHERE id = ?1");
+  const std::string id_text = id->text();
+  auto statement = prepare_bound(**connection,
+                                 "UPDATE profiles\n"
+                                 "SET name = ?2, base_url = ?3, username = ?4, disk_capacity_bytes = ?5\n"
+                                 "WHERE id = ?1",
+                                 std::string_view(id_text), std::string_view(profile->name),
+                                 std::string_view(profile->base_url), std::string_view(profile->username),
+                                 profile->disk_capacity_bytes);
   if (!statement) return fail(std::move(statement.error()));
-  bind_validated(*statement, *id, *profile, 5);
-  auto changed = statement->execute();
+  auto changed = statement->run();
   if (!changed) return fail(map_profile_unique_error(std::move(changed.error())));
   if (*changed == 0) return fail(AppError::profile_not_found(id->text()));
   auto row = get_profile(**connection, *id);

@@ -6,7 +6,6 @@
 #include "api/admin_probe.hpp"
 #include "api/auth.hpp"
 #include "api/server_info.hpp"
-#include "api/session_clients.hpp"
 #include "core/task_runtime.hpp"
 
 namespace tarvane {
@@ -34,6 +33,17 @@ Status record_connection_time(AppState& state, const Uuid& id) {
   auto connection = state.db->lock();
   if (!connection) return fail(std::move(connection.error()));
   return touch_last_connected(**connection, id);
+}
+
+// The session's client: both HTTP clients are HTTPS only and built before
+// any request is sent.
+Result<api::ApiClient> build_session_client(const Url& base_url, const std::string& token,
+                                            const SessionClientLimits& limits) {
+  auto http = api::HttpClient::create(limits.http);
+  if (!http) return fail(std::move(http.error()));
+  auto transfer_http = api::HttpClient::create(limits.transfer_http);
+  if (!transfer_http) return fail(std::move(transfer_http.error()));
+  return api::ApiClient{.base_url = base_url.href(), .token = token, .http = *http, .transfer_http = *transfer_http};
 }
 
 ConnectedStatus connected_status(const ProfileRow& profile, const api::AccountInfo& account,
@@ -75,7 +85,7 @@ Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSes
                                         const SessionClientLimits& limits) {
   auto base_url = normalize_base_url(profile.base_url);
   if (!base_url) return fail(std::move(base_url.error()));
-  auto client = api::build_session_client(*base_url, token, limits.total, limits.transfer_connect, limits.transfer_read);
+  auto client = build_session_client(*base_url, token, limits);
   if (!client) return fail(std::move(client.error()));
 
   auto info = api::fetch_server_info(*client);

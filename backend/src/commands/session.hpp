@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/http_client.hpp"
 #include "commands/profiles.hpp"
 #include "core/app_error.hpp"
 #include "core/commands.hpp"
@@ -41,9 +42,8 @@ struct SessionStatus {
 
 // The limits of the session's two HTTP clients.
 struct SessionClientLimits {
-  std::chrono::milliseconds total{30'000};
-  std::chrono::milliseconds transfer_connect{10'000};
-  std::chrono::milliseconds transfer_read{60'000};
+  api::HttpLimits http = api::HttpLimits::api();
+  api::HttpLimits transfer_http = api::HttpLimits::transfer();
 };
 
 // The connect checks shared by connect and authenticate. The caller holds the
