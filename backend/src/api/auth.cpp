@@ -1,5 +1,6 @@
 #include "api/auth.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

@@ -24,6 +24,9 @@ struct HttpLimits {
   std::optional<std::chrono::milliseconds> connect;
   // The longest wait for the next data of the reply.
   std::optional<std::chrono::milliseconds> idle;
+  // Off: a redirect reply is handed back as it is, for a caller that must
+  // decide where its body may go.
+  bool follow_redirects = true;
 
   // 30 s for the whole request: every JSON request.
   static HttpLimits api();
