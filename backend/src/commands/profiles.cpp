@@ -189,8 +189,8 @@ Result<Json> create_profile(AppState& state, const ProfileInput& input) {
   return to_profile(*row);
 }
 
-Result<Json> update_profile(AppState& state, const std::string& id_text, const ProfileInput& input) {
-  auto id = parse_profile_id(id_text);
+Result<Json> update_profile(AppState& state, const std::string& id_argument, const ProfileInput& input) {
+  auto id = parse_profile_id(id_argument);
   if (!id) return fail(std::move(id.error()));
   auto profile = validate_profile_input(input);
   if (!profile) return fail(std::move(profile.error()));
@@ -224,8 +224,8 @@ Result<Json> update_profile(AppState& state, const std::string& id_text, const P
   return to_profile(*row);
 }
 
-Status delete_profile(AppState& state, const std::string& id_text) {
-  auto id = parse_profile_id(id_text);
+Status delete_profile(AppState& state, const std::string& id_argument) {
+  auto id = parse_profile_id(id_argument);
   if (!id) return fail(std::move(id.error()));
   std::unique_lock session(state.session->mutex);
   if (state.session->value && state.session->value->profile_id == *id) state.session->value.reset();

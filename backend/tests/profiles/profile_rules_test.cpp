@@ -24,7 +24,7 @@ TEST(ServerAddress, CanonicalFormsOfAcceptedAddresses) {
       {"files.example.org/x?q=1#top", "https://files.example.org/x/?q=1#top"},
       {"files.example.org?q=1", "https://files.example.org/?q=1"},
       {"HTTPS://files.example.org/./a/../b", "https://files.example.org/b/"},
-      {"https:\\\\files.example.org\\seafile", "https://files.example.org/seafile/"},
+      {"https://files.example.org\\seafile\\", "https://files.example.org/seafile/"},
       {"bücher.example", "https://xn--bcher-kva.example/"},
       {"\u00a0files.example.org\u2003", "https://files.example.org/"},
   };

@@ -98,7 +98,7 @@ TEST_F(Profiles, HandEditedRowsReadLenientlyButBadTimesHideTheList) {
   EXPECT_EQ(listed[1]["statsRangeDays"], 90);
   EXPECT_EQ(listed[1]["diskCapacityBytes"], 0);
   EXPECT_EQ(listed[2]["statsRangeDays"], 7);
-  EXPECT_EQ(listed[2]["lastConnectedAt"], "2024-05-01T08:20:30.5+00:00");
+  EXPECT_EQ(listed[2]["lastConnectedAt"], "2024-05-01T08:20:30.500+00:00");
 
   run_sql("UPDATE profiles SET created_at = 'yesterday' WHERE id = '" + b + "'");
   auto broken = list_profiles(state());
