@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "core/url_chars.hpp"
 #include "core/url_percent.hpp"
 
 namespace tarvane::url_detail {
@@ -21,19 +23,8 @@ using Ipv6 = std::array<std::uint16_t, 8>;
 
 std::unexpected<UrlParseError> failure(Kind kind) { return std::unexpected(UrlParseError{kind}); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_digit(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool is_forbidden_host_byte(unsigned char c) {
-  static constexpr std::string_view forbidden{"\0\t\n\r #/:<>?@[\\]^|", 18};
+  static constexpr std::string_view forbidden{"\0\t\n\r #/:<>?@[\\]^|", 17};
   return forbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
@@ -90,7 +81,7 @@ bool ends_in_number(std::string_view domain) {
     parts.pop_back();
   }
   const auto last = parts.back();
-  if (!last.empty() && std::all_of(last.begin(), last.end(), is_digit)) {
+  if (!last.empty() && std::all_of(last.begin(), last.end(), is_ascii_digit)) {
     return true;
   }
   return parse_ipv4_number(last).has_value();
@@ -140,11 +131,11 @@ bool parse_ipv6_ipv4_tail(std::string_view input, std::size_t& at, Ipv6& address
       }
       ++at;
     }
-    if (at >= input.size() || !is_digit(input[at])) {
+    if (at >= input.size() || !is_ascii_digit(input[at])) {
       return false;
     }
     std::optional<unsigned> value;
-    while (at < input.size() && is_digit(input[at])) {
+    while (at < input.size() && is_ascii_digit(input[at])) {
       const unsigned digit = static_cast<unsigned>(input[at] - '0');
       if (value == 0u) {
         return false;
@@ -274,7 +265,13 @@ std::optional<std::string> icu_to_ascii(std::string_view domain) {
   constexpr std::uint32_t ignored = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
                                     UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
                                     UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
-  std::string out(std::max<std::size_t>(domain.size() * 4, 64), '\0');
+  // ICU counts in 32-bit lengths; no real host comes near that.
+  if (domain.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) {
+    return std::nullopt;
+  }
+  // Mapping can lengthen a name (one ligature becomes many letters), so a
+  // short first guess is retried once with the size ICU asks for.
+  std::string out(domain.size() + 64, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/url.hpp"
+#include "core/url_chars.hpp"
 #include "core/url_host.hpp"
 #include "core/url_percent.hpp"
 #include "core/url_scheme.hpp"
@@ -16,14 +17,13 @@ namespace tarvane {
 namespace {
 
 using url_detail::append_encoded;
+using url_detail::ascii_lower;
+using url_detail::is_ascii_alpha;
+using url_detail::is_ascii_digit;
 using url_detail::EncodeSet;
 using Kind = UrlParseError::Kind;
 
 constexpr int eof = -1;
-
-bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-char ascii_lower(int c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c); }
 
 bool equals_ignoring_case(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) {
@@ -45,7 +45,7 @@ bool is_double_dot(std::string_view segment) {
 }
 
 bool is_windows_drive_letter(std::string_view text, bool normalized) {
-  return text.size() == 2 && is_alpha(text[0]) && (text[1] == ':' || (!normalized && text[1] == '|'));
+  return text.size() == 2 && is_ascii_alpha(text[0]) && (text[1] == ':' || (!normalized && text[1] == '|'));
 }
 
 bool starts_with_windows_drive_letter(std::string_view text) {
@@ -196,7 +196,7 @@ class Parser {
   Step run_state(int c) {
     switch (state_) {
       case State::scheme_start:
-        if (is_alpha(c)) {
+        if (is_ascii_alpha(c)) {
           buffer_ += ascii_lower(c);
           state_ = State::scheme;
         } else {
@@ -294,7 +294,7 @@ class Parser {
   }
 
   Step on_scheme(int c) {
-    if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
+    if (is_ascii_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.') {
       buffer_ += ascii_lower(c);
       return {};
     }
@@ -413,7 +413,7 @@ class Parser {
   }
 
   Step on_port(int c) {
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
       buffer_ += static_cast<char>(c);
       return {};
     }
