@@ -38,6 +38,9 @@ FakeSeafile::FakeSeafile() : server_(TestCa::shared().server_certificate(), Test
   // Connections stay open as long as a client wants them, so reuse shows.
   server_.set_keep_alive_max_count(1000000);
   server_.set_keep_alive_timeout(60);
+  // Headers and body go out in separate writes; without this each reply
+  // waits for the client's delayed acknowledgement.
+  server_.set_tcp_nodelay(true);
   server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
 
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
