@@ -78,7 +78,6 @@ export function SignInForm() {
                 type="password"
                 required
                 autoFocus
-                autoComplete="current-password"
                 value={value}
                 onChange={(event) => setValue(event.target.value)}
               />
