@@ -65,6 +65,10 @@ FakeSeafile::FakeSeafile() : server_(TestCa::shared().server_certificate(), Test
         whole.body.append(data, length);
         return true;
       });
+      // Handlers read form fields by name, as from a query.
+      if (whole.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+        httplib::detail::parse_query_text(whole.body, whole.params);
+      }
     }
     handle(whole, response);
   };
