@@ -1,13 +1,12 @@
-import type { UserUpdateInput } from './types';
+import type { NewUserInput, UserUpdateInput } from './types';
 
 // The server counts a megabyte of quota as 10^6 bytes, like every size this
 // interface shows, so the edit form converts with the same factor both ways.
 const BYTES_PER_MB = 1_000_000;
 
-export type QuotaPatch = Pick<UserUpdateInput, 'quotaTotalMb'>;
-export type QuotaPatchResult = { valid: true; patch: QuotaPatch } | { valid: false };
-
-const invalid: QuotaPatchResult = { valid: false };
+export type QuotaPatchResult<Patch> = { valid: true; patch: Patch } | { valid: false };
+type CreatePatch = Pick<NewUserInput, 'quotaTotalMb'>;
+type EditPatch = Pick<UserUpdateInput, 'quotaTotalMb'>;
 
 /** Whole non-negative megabytes written as plain ASCII digits; null for anything else. */
 export function parseQuotaMb(text: string): number | null {
@@ -16,19 +15,19 @@ export function parseQuotaMb(text: string): number | null {
   return Number.isSafeInteger(value) ? value : null;
 }
 
-function numberPatch(text: string): QuotaPatchResult {
+function numberPatch(text: string): QuotaPatchResult<{ quotaTotalMb: number }> {
   const value = parseQuotaMb(text);
-  return value === null ? invalid : { valid: true, patch: { quotaTotalMb: value } };
+  return value === null ? { valid: false } : { valid: true, patch: { quotaTotalMb: value } };
 }
 
 /** An empty field creates the account without an individual quota. */
-export function quotaPatchForCreate(text: string): QuotaPatchResult {
+export function quotaPatchForCreate(text: string): QuotaPatchResult<CreatePatch> {
   const trimmed = text.trim();
   return trimmed === '' ? { valid: true, patch: {} } : numberPatch(trimmed);
 }
 
 /** Unchanged text leaves the quota alone; emptied text clears it. */
-export function quotaPatchForEdit(text: string, initialText: string): QuotaPatchResult {
+export function quotaPatchForEdit(text: string, initialText: string): QuotaPatchResult<EditPatch> {
   const trimmed = text.trim();
   if (trimmed === initialText.trim()) return { valid: true, patch: {} };
   if (trimmed === '') return { valid: true, patch: { quotaTotalMb: null } };
