@@ -10,6 +10,12 @@ export interface ConnectedSession {
   features: string[];
 }
 
+/** What `connect` and `authenticate` answer. */
+export type SessionStatus =
+  | { status: 'needsCredentials' }
+  | { status: 'needsOtp' }
+  | ({ status: 'connected' } & ConnectedSession);
+
 export type SessionPhase =
   | { kind: 'idle' }
   | { kind: 'connecting'; profileId: string }
@@ -27,4 +33,12 @@ export interface Profile {
   lastConnectedAt: string | null;
   diskCapacityBytes: number | null;
   statsRangeDays?: number;
+}
+
+/** A connection as the form sends it: the texts exactly as typed; the native side checks them. */
+export interface ProfileInput {
+  name: string;
+  baseUrl: string;
+  username: string;
+  diskCapacityBytes: number | null;
 }

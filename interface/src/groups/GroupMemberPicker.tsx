@@ -8,9 +8,9 @@ import { StatusPill } from '@/components/ui/status-pill';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
 import { avatarTint, initialsOf } from '@/lib/identity';
-import { listAccounts, searchAccounts } from './commands';
+import { listUsers, searchUsers } from '@/users/commands';
+import type { UserDto } from '@/users/types';
 import { listAllGroupMembers, shownAddress, splitAddableUsers } from './members';
-import type { PickableAccount } from './types';
 
 export const ACCOUNTS_PAGE_SIZE = 100;
 const NO_MEMBERS: ReadonlySet<string> = new Set();
@@ -51,7 +51,7 @@ function useMemberEmails(groupId: number) {
 
 /** The server's accounts, paged while browsing and whole while searching. */
 function useAccounts(query: string, page: number) {
-  const [users, setUsers] = useState<PickableAccount[]>([]);
+  const [users, setUsers] = useState<UserDto[]>([]);
   const [total, setTotal] = useState(0);
   const [loading, setLoading] = useState(false);
   const [listError, setListError] = useState<string | null>(null);
@@ -66,8 +66,8 @@ function useAccounts(query: string, page: number) {
     const trimmed = query.trim();
     const reply =
       trimmed === ''
-        ? listAccounts(page, ACCOUNTS_PAGE_SIZE).then((list) => ({ rows: list.users, total: list.totalCount, page }))
-        : searchAccounts(trimmed).then((rows) => ({ rows, total: rows.length, page: 1 }));
+        ? listUsers(page, ACCOUNTS_PAGE_SIZE).then((list) => ({ rows: list.users, total: list.totalCount, page }))
+        : searchUsers(trimmed).then((rows) => ({ rows, total: rows.length, page: 1 }));
     reply.then(
       (result) => {
         if (!current()) return;
@@ -90,7 +90,7 @@ function useAccounts(query: string, page: number) {
   return { users, total, loading, listError };
 }
 
-function AccountRow({ account, selected, onToggle }: { account: PickableAccount; selected: boolean; onToggle: () => void }) {
+function AccountRow({ account, selected, onToggle }: { account: UserDto; selected: boolean; onToggle: () => void }) {
   const { t } = useTranslation();
   const address = shownAddress(account);
   return (

@@ -1,6 +1,5 @@
 import { invoke } from '@/ipc/bridge';
 import type {
-  AccountPage,
   AddMembersOutcomeDto,
   GroupDto,
   GroupLibraryDto,
@@ -8,7 +7,6 @@ import type {
   GroupMemberDto,
   GroupMembersDto,
   NewGroupInput,
-  PickableAccount,
 } from './types';
 
 export const listGroups = (page: number, perPage: number) => invoke<GroupListDto>('list_groups', { page, perPage });
@@ -28,7 +26,3 @@ export const removeGroupMember = (groupId: number, email: string, isOwner: boole
   invoke<null>('remove_group_member', { groupId, email, isOwner });
 export const setGroupMemberAdmin = (groupId: number, email: string, isAdmin: boolean, isOwner: boolean) =>
   invoke<GroupMemberDto>('set_group_member_admin', { groupId, email, isAdmin, isOwner });
-
-// The member picker reads the server's accounts through the account commands.
-export const listAccounts = (page: number, perPage: number) => invoke<AccountPage>('list_users', { page, perPage });
-export const searchAccounts = (query: string) => invoke<PickableAccount[]>('search_users', { query });

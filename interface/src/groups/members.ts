@@ -1,6 +1,6 @@
 import { displayNameOf } from '@/lib/format';
 import { listGroupMembers } from './commands';
-import type { GroupMemberDto, PickableAccount } from './types';
+import type { GroupMemberDto } from './types';
 
 export const MEMBERS_PAGE_SIZE = 50;
 const ALL_MEMBERS_PAGE_SIZE = 100;
@@ -38,7 +38,7 @@ export interface AddableAccounts<T> {
 }
 
 /** The accounts not yet in the group, compared by exact email. */
-export function splitAddableUsers<T extends Pick<PickableAccount, 'email'>>(
+export function splitAddableUsers<T extends { email: string }>(
   accounts: readonly T[],
   memberEmails: ReadonlySet<string>,
 ): AddableAccounts<T> {

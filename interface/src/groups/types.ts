@@ -59,16 +59,3 @@ export interface GroupLibraryDto {
   permission: string;
   encrypted: boolean;
 }
-
-/** What the member picker reads of an account record of the account commands. */
-export interface PickableAccount {
-  email: string;
-  name: string;
-  contactEmail: string | null;
-  isActive: boolean;
-}
-
-export interface AccountPage {
-  users: PickableAccount[];
-  totalCount: number;
-}

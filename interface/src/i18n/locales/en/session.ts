@@ -8,6 +8,11 @@ const session: Texts = {
   signOut: 'Sign out',
   signOutConfirmTitle: 'Sign out of {{name}}?',
   signOutConsequence: 'The saved sign-in for this server is removed — the next connection asks for the password (and the 2FA code) again.',
+  password: 'Password',
+  otp: 'One-time code',
+  otpHint: 'Open your authenticator app and enter the six-digit code shown there.',
+  signIn: 'Sign in',
+  verify: 'Verify',
 };
 
 export default session;

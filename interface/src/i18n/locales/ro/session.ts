@@ -8,6 +8,11 @@ const session: Texts = {
   signOut: 'Deconectare',
   signOutConfirmTitle: 'Te deconectezi de la {{name}}?',
   signOutConsequence: 'Autentificarea salvată pentru acest server este ștearsă — următoarea conectare cere din nou parola (și codul 2FA).',
+  password: 'Parolă',
+  otp: 'Cod de unică folosință',
+  otpHint: 'Deschide aplicația de autentificare și introdu codul de șase cifre afișat acolo.',
+  signIn: 'Autentificare',
+  verify: 'Verifică',
 };
 
 export default session;
