@@ -221,6 +221,20 @@ def test_foreign_callers(session, foreign, driver_log):
     expect(invoke(session, "plugin:app|version") == {"ok": True, "value": "1.2.0"}, "the page still works")
 
 
+def test_fatal_setup(binary, scratch):
+    """A file where the data directory belongs ends start-up with status 101."""
+    data_home = os.path.join(scratch, "blocked-data")
+    os.makedirs(data_home, exist_ok=True)
+    with open(os.path.join(data_home, "ro.tarvane-hub.admin"), "w") as blocker:
+        blocker.write("not a directory")
+    environment = dict(os.environ, XDG_DATA_HOME=data_home, NO_COLOR="1")
+    run = subprocess.run([binary], env=environment, capture_output=True, timeout=60)
+    expect(run.returncode == 101, f"exit status 101, got {run.returncode}")
+    first = run.stderr.decode().splitlines()[0] if run.stderr else ""
+    expect(first.startswith("Failed to setup app: error encountered during setup hook: "),
+           f"fatal message on standard error, got {first!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -241,6 +255,13 @@ def main():
         ("foreign callers", lambda s: test_foreign_callers(s, foreign, driver_log)),
     ]
     passed = failed = 0
+    try:
+        test_fatal_setup(os.path.abspath(options.binary), options.artifacts)
+        passed += 1
+        print("ok: fatal set-up")
+    except (AssertionError, subprocess.TimeoutExpired) as error:
+        failed += 1
+        print(f"FAILED: fatal set-up: {error}")
     session = None
     try:
         session = open_session(base_url, os.path.abspath(options.binary))
