@@ -131,6 +131,9 @@ def test_calls(session):
     for command, expected in cases:
         got = invoke(session, command, {"title": "x"})
         expect(got == expected, f"{command}: expected {expected}, got {got}")
+    got = invoke(session, "plugin:dialog|open", {"options": 5})
+    expect(got == {"ok": False, "value": "invalid args `options` for command `plugin:dialog|open`: expected an object"},
+           f"dialog options are checked: {got}")
 
 
 BURST = """
@@ -221,6 +224,32 @@ def test_foreign_callers(session, foreign, driver_log):
     expect(invoke(session, "plugin:app|version") == {"ok": True, "value": "1.2.0"}, "the page still works")
 
 
+def program_pids(binary):
+    pids = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/exe") == binary:
+                    pids.append(int(entry))
+            except OSError:
+                pass
+    return pids
+
+
+def test_close_and_storage(session, base_url, binary):
+    """Closing the window ends the program; the page's storage outlives it."""
+    session.close()
+    deadline = time.time() + 15
+    while program_pids(binary) and time.time() < deadline:
+        time.sleep(0.1)
+    expect(not program_pids(binary), "closing the window ended the program")
+    again = open_session(base_url, binary)
+    try:
+        expect(again.execute("return localStorage.getItem('e2e');") == "kept", "local storage survived a restart")
+    finally:
+        again.close()
+
+
 def test_fatal_setup(binary, scratch):
     """A file where the data directory belongs ends start-up with status 101."""
     data_home = os.path.join(scratch, "blocked-data")
@@ -228,9 +257,15 @@ def test_fatal_setup(binary, scratch):
     with open(os.path.join(data_home, "ro.tarvane-hub.admin"), "w") as blocker:
         blocker.write("not a directory")
     environment = dict(os.environ, XDG_DATA_HOME=data_home, NO_COLOR="1")
-    run = subprocess.run([binary], env=environment, capture_output=True, timeout=60)
+    # Files, not pipes: helper processes that outlive the program may keep a
+    # pipe open.
+    stderr_path = os.path.join(scratch, "fatal-setup.stderr")
+    with open(stderr_path, "wb") as stderr, open(os.devnull, "wb") as stdout:
+        run = subprocess.run([binary], env=environment, stdout=stdout, stderr=stderr, timeout=60)
     expect(run.returncode == 101, f"exit status 101, got {run.returncode}")
-    first = run.stderr.decode().splitlines()[0] if run.stderr else ""
+    with open(stderr_path, "rb") as stderr:
+        lines = stderr.read().decode(errors="replace").splitlines()
+    first = lines[0] if lines else ""
     expect(first.startswith("Failed to setup app: error encountered during setup hook: "),
            f"fatal message on standard error, got {first!r}")
 
@@ -243,6 +278,7 @@ def main():
     if not os.environ.get("DISPLAY") or shutil.which("WebKitWebDriver") is None:
         print("no display or no WebKitWebDriver: skipped (run under scripts/with-test-services)")
         return SKIP
+    options.artifacts = os.path.abspath(options.artifacts)
     os.makedirs(options.artifacts, exist_ok=True)
     driver_log = os.path.join(options.artifacts, "e2e-shell-program.log")
     driver, base_url = start_driver(driver_log)
@@ -264,7 +300,9 @@ def main():
         print(f"FAILED: fatal set-up: {error}")
     session = None
     try:
-        session = open_session(base_url, os.path.abspath(options.binary))
+        binary = os.path.abspath(options.binary)
+        session = open_session(base_url, binary)
+        tests.append(("close and storage", lambda s: test_close_and_storage(s, base_url, binary)))
         for name, test in tests:
             try:
                 test(session)
