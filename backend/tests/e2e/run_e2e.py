@@ -7,6 +7,7 @@ import base64
 import http.server
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -250,6 +251,30 @@ def test_close_and_storage(session, base_url, binary):
         again.close()
 
 
+def test_restart(base_url, binary, driver_log):
+    """The restart operation starts the program anew in the same process."""
+    def starts():
+        with open(driver_log, "rb") as log:
+            return log.read().count("Tarvane Admin v1.2.0 indul".encode())
+    session = open_session(base_url, binary)
+    before = starts()
+    pids = program_pids(binary)
+    try:
+        session.execute("window.__TARVANE__.invoke('plugin:process|restart', {}); return true;")
+    except WebDriverError:
+        pass  # the page may be gone before the driver hears back
+    deadline = time.time() + 15
+    while starts() == before and time.time() < deadline:
+        time.sleep(0.1)
+    try:
+        expect(starts() == before + 1, "the program started again")
+        expect(program_pids(binary) == pids, "in the same process")
+    finally:
+        # The driver lost this session with the old page; end the program.
+        for pid in program_pids(binary):
+            os.kill(pid, signal.SIGTERM)
+
+
 def test_fatal_setup(binary, scratch):
     """A file where the data directory belongs ends start-up with status 101."""
     data_home = os.path.join(scratch, "blocked-data")
@@ -303,6 +328,7 @@ def main():
         binary = os.path.abspath(options.binary)
         session = open_session(base_url, binary)
         tests.append(("close and storage", lambda s: test_close_and_storage(s, base_url, binary)))
+        tests.append(("restart", lambda s: test_restart(base_url, binary, driver_log)))
         for name, test in tests:
             try:
                 test(session)
