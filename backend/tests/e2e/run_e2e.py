@@ -217,10 +217,12 @@ def test_foreign_callers(session, foreign, driver_log):
         time.sleep(0.1)
     else:
         raise AssertionError("the forged call was not refused")
-    # Navigating off the origin is refused: the interface stays.
-    session.execute("window.location.href = arguments[0] + '/elsewhere';", foreign.url)
-    time.sleep(1)
-    expect(session.command("GET", "/url").startswith(ORIGIN), "navigation off the origin was refused")
+    # Navigating off the origin is refused: the interface stays, also when a
+    # dropped file would open it.
+    for target in (foreign.url + "/elsewhere", "file:///etc/hostname"):
+        session.execute("window.location.href = arguments[0];", target)
+        time.sleep(1)
+        expect(session.command("GET", "/url").startswith(ORIGIN), f"navigation to {target} was refused")
     expect(foreign.requests == [], f"the other origin was never loaded: {foreign.requests}")
     expect(invoke(session, "plugin:app|version") == {"ok": True, "value": "1.2.0"}, "the page still works")
 
