@@ -7,8 +7,9 @@
 #include <cstring>
 #include <optional>
 
-#include "lib.hpp"
+#include "config/app_config.hpp"
 #include "core/task_runtime.hpp"
+#include "lib.hpp"
 #include "shell/context.hpp"
 #include "shell/plugins.hpp"
 #include "shell/window.hpp"
@@ -18,6 +19,10 @@ namespace shell {
 namespace {
 
 constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
+
+// The start-up line, the data directory and the configuration name one program.
+static_assert(config::version == app_version);
+static_assert(config::identifier == bundle_identifier);
 
 [[noreturn]] void fatal(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
