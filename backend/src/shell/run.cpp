@@ -81,8 +81,10 @@ gboolean on_loop_ready(gpointer data) {
   auto window = open_main_window({startup->context, *startup->dispatcher, storage, startup->automation});
   if (!window) fatal("Failed to setup app: " + window.error().message());
 
-  auto state = data_dir ? setup_app(*data_dir) : Result<std::shared_ptr<AppState>>(std::unexpected(data_dir.error()));
-  if (!state) fatal("Failed to setup app: error encountered during setup hook: " + state.error().message());
+  const std::string setup_failed = "Failed to setup app: error encountered during setup hook: ";
+  if (!data_dir) fatal(setup_failed + data_dir.error().message());
+  auto state = setup_app(*data_dir);
+  if (!state) fatal(setup_failed + state.error().message());
   startup->dispatcher->register_state(std::move(*state));
   return G_SOURCE_REMOVE;
 }
