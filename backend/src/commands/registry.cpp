@@ -1,9 +1,13 @@
+#include "commands/profiles.hpp"
+#include "commands/session.hpp"
 #include "lib.hpp"
 
 namespace tarvane {
 
 CommandTable build_command_table() {
   CommandTable table;
+  register_profile_commands(table);
+  register_session_commands(table);
   return table;
 }
 

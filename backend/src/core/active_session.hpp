@@ -2,29 +2,32 @@
 // The connected server session and the live NAS session that the shared
 // state holds.
 
+#include <cstdint>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "api/client.hpp"
+#include "core/uuid.hpp"
 
 namespace tarvane {
 
-// The fields of a connected session as the interface sees them.
-struct ConnectedSession {
-  std::string profile_id;
-  std::string profile_name;
-  std::string base_url;
-  std::string username;
-  std::string canonical_email;
-  std::string server_version;
-  std::string edition;
-  std::vector<std::string> features;
+// What the connect checks learnt about the server.
+struct ServerCapabilities {
+  // Exact, case-sensitive names; ordered by their bytes.
+  std::set<std::string> features;
+  std::uint32_t major = 0;
+  std::uint32_t minor = 0;
+  std::uint32_t patch = 0;
+  bool is_pro = false;
 };
 
+// The one connected server session. It keeps no copy of the profile's texts:
+// those go to the interface only, so editing a profile's name never leaves a
+// stale copy here.
 struct ActiveSession {
   api::ApiClient client;
-  std::string profile_id;
-  ConnectedSession status;
+  ServerCapabilities server;
+  Uuid profile_id;
 };
 
 // Filled by the NAS module when it signs in to the NAS.

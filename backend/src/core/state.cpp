@@ -11,7 +11,7 @@ Result<api::ApiClient> active_client(AppState& state) {
 Result<std::string> active_profile_id(AppState& state) {
   std::lock_guard lock(state.session->mutex);
   if (!state.session->value) return fail(ErrorCode::notConnectedToServer);
-  return state.session->value->profile_id;
+  return state.session->value->profile_id.text();
 }
 
 }  // namespace tarvane

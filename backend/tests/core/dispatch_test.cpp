@@ -200,7 +200,7 @@ TEST(BlockingPool, AbnormalEndBecomesInternalError) {
 TEST(SessionAccess, NoSessionMeansNotConnected) {
   auto state = memory_state();
   EXPECT_EQ(active_client(*state).error().code(), "notConnectedToServer");
-  state->session->value = ActiveSession{api::ApiClient{"https://a/", "tok", nullptr, nullptr}, "id", {}};
+  state->session->value = ActiveSession{api::ApiClient{"https://a/", "tok", nullptr, nullptr}, {}, Uuid{}};
   auto client = active_client(*state);
   ASSERT_TRUE(client.has_value());
   state->session->value.reset();

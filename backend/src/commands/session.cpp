@@ -1,0 +1,216 @@
+#include "commands/session.hpp"
+
+#include <mutex>
+
+#include "api/account_info.hpp"
+#include "api/admin_probe.hpp"
+#include "api/auth.hpp"
+#include "api/server_info.hpp"
+#include "core/task_runtime.hpp"
+
+namespace tarvane {
+namespace {
+
+// The slot is changed only while this lock is held; a holder may keep it
+// across requests and blocking jobs.
+using SessionLock = std::unique_lock<std::mutex>;
+
+SessionLock lock_session(AppState& state) { return SessionLock(state.session->mutex); }
+
+Result<std::optional<std::string>> read_stored_token(AppState& state, const Uuid& id) {
+  auto job = run_blocking([secrets = state.secrets, key = id.text()] { return secrets->get(key); });
+  if (!job) return fail(std::move(job.error()));
+  return std::move(*job);
+}
+
+Status store_token(AppState& state, const Uuid& id, const std::string& token) {
+  auto job = run_blocking([secrets = state.secrets, key = id.text(), token] { return secrets->set(key, token); });
+  if (!job) return fail(std::move(job.error()));
+  return std::move(*job);
+}
+
+Status record_connection_time(AppState& state, const Uuid& id) {
+  auto connection = state.db->lock();
+  if (!connection) return fail(std::move(connection.error()));
+  return touch_last_connected(**connection, id);
+}
+
+// The session's client: both HTTP clients are HTTPS only and built before
+// any request is sent.
+Result<api::ApiClient> build_session_client(const Url& base_url, const std::string& token,
+                                            const SessionClientLimits& limits) {
+  auto http = api::HttpClient::create(limits.http);
+  if (!http) return fail(std::move(http.error()));
+  auto transfer_http = api::HttpClient::create(limits.transfer_http);
+  if (!transfer_http) return fail(std::move(transfer_http.error()));
+  return api::ApiClient{.base_url = base_url.href(), .token = token, .http = *http, .transfer_http = *transfer_http};
+}
+
+ConnectedStatus connected_status(const ProfileRow& profile, const api::AccountInfo& account,
+                                 const api::ServerVersion& version, const ServerCapabilities& server) {
+  return ConnectedStatus{
+      .profile_id = profile.id.text(),
+      .profile_name = profile.name,
+      .base_url = profile.base_url,
+      .username = profile.username,
+      .canonical_email = account.email,
+      .server_version = version.text(),
+      .edition = server.is_pro ? "pro" : "ce",
+      .features = {server.features.begin(), server.features.end()},
+  };
+}
+
+}  // namespace
+
+Json SessionStatus::to_json() const {
+  switch (kind) {
+    case Kind::needsCredentials: return Json{{"status", "needsCredentials"}};
+    case Kind::needsOtp: return Json{{"status", "needsOtp"}};
+    case Kind::connected: break;
+  }
+  return Json{{"status", "connected"},
+              {"profileId", connected.profile_id},
+              {"profileName", connected.profile_name},
+              {"baseUrl", connected.base_url},
+              {"username", connected.username},
+              {"canonicalEmail", connected.canonical_email},
+              {"serverVersion", connected.server_version},
+              {"edition", connected.edition},
+              {"features", connected.features}};
+}
+
+Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSession>& slot,
+                                        const ProfileRow& profile, const std::string& token,
+                                        const std::optional<std::string>& token_to_store,
+                                        const SessionClientLimits& limits) {
+  auto base_url = normalize_base_url(profile.base_url);
+  if (!base_url) return fail(std::move(base_url.error()));
+  auto client = build_session_client(*base_url, token, limits);
+  if (!client) return fail(std::move(client.error()));
+
+  auto info = api::fetch_server_info(*client);
+  if (!info) return fail(std::move(info.error()));
+  auto version = api::parse_server_version(info->version);
+  if (!version) return fail(std::move(version.error()));
+  ServerCapabilities server{.features = {info->features.begin(), info->features.end()},
+                            .major = version->major,
+                            .minor = version->minor,
+                            .patch = version->patch};
+  server.is_pro = server.features.contains("seafile-pro");
+
+  if (auto admin = api::probe_admin(*client); !admin) return fail(std::move(admin.error()));
+  auto account = api::fetch_account_info(*client);
+  if (!account) return fail(std::move(account.error()));
+
+  if (auto touched = record_connection_time(state, profile.id); !touched) return fail(std::move(touched.error()));
+  if (token_to_store) {
+    if (auto stored = store_token(state, profile.id, *token_to_store); !stored) return fail(std::move(stored.error()));
+  }
+
+  SessionStatus status{SessionStatus::Kind::connected, connected_status(profile, *account, *version, server)};
+  slot = ActiveSession{.client = std::move(*client), .server = std::move(server), .profile_id = profile.id};
+  return status;
+}
+
+Status delete_token_task(std::shared_ptr<SecretStore> secrets, Uuid profile_id) {
+  return secrets->remove(profile_id.text());
+}
+
+Status delete_stored_token(AppState& state, const Uuid& profile_id) {
+  auto job = run_blocking([secrets = state.secrets, profile_id] { return delete_token_task(secrets, profile_id); });
+  if (!job) return fail(std::move(job.error()));
+  return std::move(*job);
+}
+
+Result<SessionStatus> connect(AppState& state, const std::string& profile_id) {
+  auto id = parse_profile_id(profile_id);
+  if (!id) return fail(std::move(id.error()));
+  SessionLock session = lock_session(state);
+  auto profile = load_profile(*state.db, *id);
+  if (!profile) return fail(std::move(profile.error()));
+  auto token = read_stored_token(state, *id);
+  if (!token) return fail(std::move(token.error()));
+  if (!*token) return SessionStatus::needs_credentials();
+
+  auto status = establish_session(state, state.session->value, *profile, **token, std::nullopt);
+  if (status || status.error().kind() != ErrorCode::invalidCredentials) return status;
+  // The server no longer accepts the stored token: forget it, so the next
+  // attempt asks for the password instead of failing the same way.
+  if (auto deleted = delete_stored_token(state, *id); !deleted) return fail(std::move(deleted.error()));
+  return SessionStatus::needs_credentials();
+}
+
+Result<SessionStatus> authenticate(AppState& state, const std::string& profile_id, const std::string& password,
+                                   const std::optional<std::string>& otp, std::chrono::milliseconds sign_in_limit) {
+  auto id = parse_profile_id(profile_id);
+  if (!id) return fail(std::move(id.error()));
+  // No session lock while the sign-in runs: a slow server must not hold up
+  // connecting, disconnecting or editing profiles.
+  auto first = load_profile(*state.db, *id);
+  if (!first) return fail(std::move(first.error()));
+  auto server = normalize_base_url(first->base_url);
+  if (!server) return fail(std::move(server.error()));
+  auto reply = api::obtain_auth_token(*server, first->username, password, otp, sign_in_limit);
+  if (!reply) return fail(std::move(reply.error()));
+  auto outcome = api::classify_auth_response(*reply, otp.has_value());
+  if (!outcome) return fail(std::move(outcome.error()));
+  switch (outcome->kind) {
+    case api::AuthOutcome::Kind::OtpRequired: return SessionStatus::needs_otp();
+    case api::AuthOutcome::Kind::OtpInvalid: return fail(ErrorCode::invalidOtp);
+    case api::AuthOutcome::Kind::InvalidCredentials: return fail(ErrorCode::invalidCredentials);
+    case api::AuthOutcome::Kind::Token: break;
+  }
+
+  SessionLock session = lock_session(state);
+  auto second = load_profile(*state.db, *id);
+  if (!second) return fail(std::move(second.error()));
+  // The token was issued for the address and account of the first read; an
+  // edit saved meanwhile must not receive it.
+  if (second->base_url != first->base_url || second->username != first->username) {
+    return fail(ErrorCode::profileRetargeted);
+  }
+  return establish_session(state, state.session->value, *second, outcome->token, outcome->token);
+}
+
+void disconnect(AppState& state) {
+  SessionLock session = lock_session(state);
+  state.session->value.reset();
+}
+
+Status sign_out(AppState& state) {
+  SessionLock session = lock_session(state);
+  if (!state.session->value) return {};
+  // The lock stays held across the deletion, so no command sees a session
+  // whose token is half removed.
+  if (auto deleted = delete_stored_token(state, state.session->value->profile_id); !deleted) {
+    return fail(std::move(deleted.error()));
+  }
+  state.session->value.reset();
+  return {};
+}
+
+void register_session_commands(CommandTable& table) {
+  auto status_json = [](Result<SessionStatus> status) -> Result<Json> {
+    if (!status) return fail(std::move(status.error()));
+    return status->to_json();
+  };
+  table.add(
+      "connect", [status_json](AppState& state, std::string id) { return status_json(connect(state, id)); },
+      arg::Text{"profileId"});
+  table.add(
+      "authenticate",
+      [status_json](AppState& state, std::string id, std::string password, std::optional<std::string> otp) {
+        return status_json(authenticate(state, id, password, otp));
+      },
+      arg::Text{"profileId"}, arg::Text{"password"}, arg::OptionalText{"otp"});
+  table.add("disconnect", [](AppState& state) -> Result<Json> {
+    disconnect(state);
+    return Json(nullptr);
+  });
+  table.add("sign_out", [](AppState& state) -> Result<Json> {
+    if (auto done = sign_out(state); !done) return fail(std::move(done.error()));
+    return Json(nullptr);
+  });
+}
+
+}  // namespace tarvane

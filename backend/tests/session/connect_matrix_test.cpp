@@ -1,0 +1,130 @@
+// connect and authenticate against the fake server over real HTTPS.
+
+#include <gtest/gtest.h>
+
+#include "commands/profiles.hpp"
+#include "commands/session.hpp"
+#include "support/fake_seafile_account.hpp"
+#include "support/test_app_state.hpp"
+#include "support/test_ca.hpp"
+
+namespace tarvane {
+namespace {
+
+using testing::MemorySecretStore;
+
+class ConnectMatrix : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestCa::shared().trust();
+    store = std::make_shared<MemorySecretStore>();
+    app = testing::make_test_app_state(store);
+    ASSERT_TRUE(app->state);
+    auto created = create_profile(*app->state, ProfileInput{"Fake", server.base_url(), account.username, {}});
+    ASSERT_TRUE(created) << created.error().message();
+    id = (*created)["id"];
+  }
+
+  void serve() { test::serve_admin_account(server, account); }
+  AppState& state() { return *app->state; }
+
+  test::FakeSeafile server;
+  test::AdminAccount account;
+  std::shared_ptr<MemorySecretStore> store;
+  std::unique_ptr<testing::TestAppState> app;
+  std::string id;
+};
+
+TEST_F(ConnectMatrix, StoredTokenPaths) {
+  serve();
+  EXPECT_EQ(connect(state(), id)->to_json()["status"], "needsCredentials");
+  EXPECT_TRUE(server.requests().empty());
+
+  store->put(id, "stale");
+  EXPECT_EQ(connect(state(), id)->to_json()["status"], "needsCredentials");
+  EXPECT_EQ(store->stored(id), std::nullopt) << "a rejected token is deleted";
+
+  store->put(id, account.token);
+  auto connected = connect(state(), id);
+  ASSERT_TRUE(connected) << connected.error().message();
+  const Json status = connected->to_json();
+  EXPECT_EQ(status["status"], "connected");
+  EXPECT_EQ(status["canonicalEmail"], account.username);
+  EXPECT_EQ(status["serverVersion"], "11.0.5");
+  EXPECT_EQ(status["edition"], "ce");
+  EXPECT_TRUE(state().session->value);
+  EXPECT_FALSE((*list_profiles(state()))[0]["lastConnectedAt"].is_null());
+}
+
+TEST_F(ConnectMatrix, ServerChecksRefuseAndKeepTheToken) {
+  struct Case {
+    std::string version;
+    bool admin;
+    const char* code;
+  };
+  for (const Case& c : {Case{"10.0.9", true, "unsupportedServer"}, Case{"v11", true, "unparseableVersion"},
+                        Case{"12.0.1", false, "notAdmin"}}) {
+    account.version = c.version;
+    account.is_admin = c.admin;
+    serve();
+    store->put(id, account.token);
+    auto refused = connect(state(), id);
+    ASSERT_FALSE(refused) << c.code;
+    EXPECT_EQ(refused.error().code(), c.code);
+    EXPECT_EQ(store->stored(id), account.token);
+    EXPECT_FALSE(state().session->value);
+  }
+  account.version = "11.0.5";
+  account.is_admin = true;
+  serve();
+  server.add_fault("GET", "/api2/server-info/", {.status = 500, .body = "<html>down</html>"});
+  auto broken = connect(state(), id);
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error().code(), "unexpectedResponse");
+  EXPECT_EQ(broken.error().detail(), "HTTP 500: HTML");
+  server.clear_faults();
+  server.add_fault("GET", "/api2/account/info/", {.status = 200, .body = "<html>login</html>"});
+  EXPECT_EQ(connect(state(), id).error().code(), "responseNotJson");
+}
+
+TEST_F(ConnectMatrix, SignInWithPasswordAndCode) {
+  account.otp = "123456";
+  serve();
+  EXPECT_EQ(authenticate(state(), id, "wrong", std::nullopt).error().code(), "invalidCredentials");
+  EXPECT_EQ(authenticate(state(), id, account.password, std::nullopt)->to_json()["status"], "needsOtp");
+  EXPECT_FALSE(server.last_request().header("X-SEAFILE-OTP"));
+  EXPECT_EQ(authenticate(state(), id, account.password, "654321").error().code(), "invalidOtp");
+  EXPECT_EQ(store->stored(id), std::nullopt);
+
+  server.clear_requests();
+  auto connected = authenticate(state(), id, account.password, "123456");
+  ASSERT_TRUE(connected) << connected.error().message();
+  EXPECT_EQ(connected->to_json()["status"], "connected");
+  EXPECT_EQ(store->stored(id), account.token);
+
+  const auto sign_in = server.requests().front();
+  EXPECT_EQ(sign_in.body, "username=admin%40example.org&password=correct+horse");
+  EXPECT_EQ(sign_in.header("Authorization"), std::nullopt);
+
+  ASSERT_TRUE(sign_out(state()));
+  EXPECT_EQ(store->stored(id), std::nullopt);
+  EXPECT_FALSE(state().session->value);
+  EXPECT_EQ(connect(state(), id)->to_json()["status"], "needsCredentials");
+}
+
+TEST_F(ConnectMatrix, PasswordOnlySignInAndAFailedChecksStoresNothing) {
+  account.version = "9.0.0";
+  serve();
+  EXPECT_EQ(authenticate(state(), id, account.password, std::nullopt).error().code(), "unsupportedServer");
+  EXPECT_EQ(store->stored(id), std::nullopt);
+  account.version = "11.0.0";
+  account.features = {"seafile-pro", "b", "a", "b"};
+  serve();
+  auto connected = authenticate(state(), id, account.password, std::nullopt);
+  ASSERT_TRUE(connected) << connected.error().message();
+  EXPECT_EQ(connected->to_json()["edition"], "pro");
+  EXPECT_EQ(connected->to_json()["features"], Json({"a", "b", "seafile-pro"}));
+}
+
+}  // namespace
+}  // namespace tarvane

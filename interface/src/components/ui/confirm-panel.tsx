@@ -1,0 +1,60 @@
+import { useEffect, useRef, type ComponentType, type KeyboardEvent, type ReactNode } from 'react';
+import { Button } from './button';
+
+export interface ConfirmPanelProps {
+  icon: ComponentType<{ className?: string; 'aria-hidden'?: boolean | 'true' | 'false' }>;
+  title: string;
+  message?: ReactNode;
+  extra?: ReactNode;
+  confirmLabel: string;
+  cancelLabel: string;
+  busy?: boolean;
+  onConfirm: () => void;
+  onCancel: () => void;
+}
+
+/** Inline confirmation of a weighty action, shown in place of what it concerns. */
+export function ConfirmPanel({
+  icon: Icon,
+  title,
+  message,
+  extra,
+  confirmLabel,
+  cancelLabel,
+  busy = false,
+  onConfirm,
+  onCancel,
+}: ConfirmPanelProps) {
+  const cancelRef = useRef<HTMLButtonElement>(null);
+
+  // The safe choice gets the focus when the panel appears.
+  useEffect(() => {
+    cancelRef.current?.focus();
+  }, []);
+
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== 'Escape' || busy) return;
+    event.stopPropagation();
+    event.preventDefault();
+    onCancel();
+  };
+
+  return (
+    <div role="group" aria-label={title} className="space-y-3 rounded-md border border-status-error p-4" onKeyDown={onKeyDown}>
+      <h3 className="flex items-center gap-2 font-medium text-status-error">
+        <Icon className="size-4 shrink-0" aria-hidden="true" />
+        {title}
+      </h3>
+      {message !== undefined && message !== null && <div className="text-sm">{message}</div>}
+      {extra !== undefined && extra !== null && <div className="text-sm font-medium text-status-error">{extra}</div>}
+      <div className="flex gap-2">
+        <Button type="button" variant="destructive" disabled={busy} onClick={onConfirm}>
+          {confirmLabel}
+        </Button>
+        <Button ref={cancelRef} type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+          {cancelLabel}
+        </Button>
+      </div>
+    </div>
+  );
+}

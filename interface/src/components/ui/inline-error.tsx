@@ -1,0 +1,21 @@
+import { cn } from '@/lib/cn';
+
+const forms = {
+  line: 'text-sm text-destructive',
+  box: 'rounded-md border border-status-error bg-status-error-bg px-3 py-2 text-sm text-status-error',
+} as const;
+
+export interface InlineErrorProps {
+  message: string;
+  form?: keyof typeof forms;
+  className?: string;
+}
+
+/** A failure shown next to what failed: a plain destructive line or a boxed message. */
+export function InlineError({ message, form = 'line', className }: InlineErrorProps) {
+  return (
+    <div role="alert" className={cn(forms[form], className)}>
+      {message}
+    </div>
+  );
+}

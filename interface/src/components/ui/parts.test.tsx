@@ -1,0 +1,119 @@
+import { fireEvent, render, screen } from '@testing-library/react';
+import { TriangleAlert } from 'lucide-react';
+import { describe, expect, it, vi } from 'vitest';
+import { Card } from './card';
+import { ConfirmPanel } from './confirm-panel';
+import { IconButton } from './icon-button';
+import { IconTile, brandTileClasses } from './icon-tile';
+import { ProgressBar } from './progress-bar';
+import { StatusPill } from './status-pill';
+
+describe('ProgressBar', () => {
+  it.each([
+    [100.4, '100%', '100', '100%'],
+    [-3, '0%', '0', '0%'],
+    [49.5, '50%', '50', '50%'],
+  ])('percent %d shows %s', (percent, text, now, width) => {
+    render(<ProgressBar percent={percent} label="Reading shares" detail="3/8" />);
+    const bar = screen.getByRole('progressbar', { name: 'Reading shares' });
+    expect(bar).toHaveAttribute('aria-valuenow', now);
+    expect(bar).toHaveAttribute('aria-valuemin', '0');
+    expect(bar).toHaveAttribute('aria-valuemax', '100');
+    expect(bar.firstElementChild).toHaveStyle({ width });
+    expect(screen.getByText(text, { exact: false })).toHaveTextContent(`3/8${text}`);
+  });
+
+  it('pulses over the full width without a value when the share is unknown', () => {
+    render(<ProgressBar percent={null} label="Fetching" />);
+    const bar = screen.getByRole('progressbar', { name: 'Fetching' });
+    expect(bar).not.toHaveAttribute('aria-valuenow');
+    expect(bar.firstElementChild).toHaveClass('animate-pulse');
+    expect(bar.firstElementChild).toHaveStyle({ width: '100%' });
+    expect(screen.queryByText(/%/)).toBeNull();
+  });
+});
+
+describe('ConfirmPanel', () => {
+  const panel = (busy: boolean, onConfirm = vi.fn(), onCancel = vi.fn()) => (
+    <ConfirmPanel
+      icon={TriangleAlert}
+      title="Delete it?"
+      message="It goes away."
+      extra="This cannot be undone."
+      confirmLabel="Delete"
+      cancelLabel="Cancel"
+      busy={busy}
+      onConfirm={onConfirm}
+      onCancel={onCancel}
+    />
+  );
+
+  it('focuses cancel, confirms, and cancels on Escape without letting it out', () => {
+    const onConfirm = vi.fn();
+    const onCancel = vi.fn();
+    const outer = vi.fn();
+    render(<div onKeyDown={outer}>{panel(false, onConfirm, onCancel)}</div>);
+    expect(screen.getByRole('group', { name: 'Delete it?' })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus();
+    fireEvent.click(screen.getByRole('button', { name: 'Delete' }));
+    expect(onConfirm).toHaveBeenCalledTimes(1);
+    fireEvent.keyDown(screen.getByRole('button', { name: 'Cancel' }), { key: 'Escape' });
+    expect(onCancel).toHaveBeenCalledTimes(1);
+    expect(outer).not.toHaveBeenCalled();
+  });
+
+  it('while busy disables both buttons and ignores Escape; afterwards Escape cancels', () => {
+    const onCancel = vi.fn();
+    const { rerender } = render(panel(true, vi.fn(), onCancel));
+    expect(screen.getByRole('button', { name: 'Delete' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: 'Cancel' })).toBeDisabled();
+    fireEvent.keyDown(screen.getByRole('group'), { key: 'Escape' });
+    expect(onCancel).not.toHaveBeenCalled();
+    rerender(panel(false, vi.fn(), onCancel));
+    fireEvent.keyDown(screen.getByRole('group'), { key: 'Escape' });
+    expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('class merging and variants', () => {
+  it("lets a caller's class replace the component's own for the same property", () => {
+    render(<Card data-testid="card" className="border-destructive" />);
+    const card = screen.getByTestId('card');
+    expect(card).toHaveClass('border-destructive');
+    expect(card).not.toHaveClass('border-border');
+  });
+
+  it('replaces the tint of an icon tile given the brand classes', () => {
+    render(<IconTile data-testid="tile" className={brandTileClasses} />);
+    expect(screen.getByTestId('tile')).not.toHaveClass('bg-slate-100');
+    expect(screen.getByTestId('tile')).toHaveClass('bg-[var(--brand-corporate-soft)]');
+  });
+
+  it('draws online like active and expired like error', () => {
+    render(
+      <>
+        <StatusPill status="online">a</StatusPill>
+        <StatusPill status="active">b</StatusPill>
+        <StatusPill status="expired">c</StatusPill>
+        <StatusPill status="error">d</StatusPill>
+      </>,
+    );
+    const classes = ['a', 'b', 'c', 'd'].map((text) => screen.getByText(text).className);
+    expect(classes[0]).toBe(classes[1]);
+    expect(classes[2]).toBe(classes[3]);
+  });
+
+  it('adds the destructive look to an icon button only when asked', () => {
+    render(
+      <>
+        <IconButton label="Close">x</IconButton>
+        <IconButton label="Delete" destructive>
+          x
+        </IconButton>
+      </>,
+    );
+    expect(screen.getByRole('button', { name: 'Close' })).not.toHaveClass('text-destructive');
+    expect(screen.getByRole('button', { name: 'Delete' })).toHaveClass('text-destructive', 'hover:bg-destructive/10');
+    expect(screen.getByRole('button', { name: 'Delete' })).toHaveAttribute('title', 'Delete');
+  });
+});

@@ -1,0 +1,121 @@
+import { useId, useState, type FormEvent } from 'react';
+import { Pencil, Plus } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card, CardContent } from '@/components/ui/card';
+import { InlineError } from '@/components/ui/inline-error';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { errorMessage } from '@/ipc/errors';
+import { capacityBytes, capacityText } from './capacity';
+import type { Profile, ProfileInput } from './types';
+
+export interface ProfileFormProps {
+  initial?: Profile;
+  /** Saves the connection; rejects with the command's failure. */
+  onSubmit: (input: ProfileInput) => Promise<unknown>;
+  onCancel: () => void;
+}
+
+/** Adds or edits one connection; the address and names are checked by the native side. */
+export function ProfileForm({ initial, onSubmit, onCancel }: ProfileFormProps) {
+  const { t } = useTranslation();
+  const id = useId();
+  const [name, setName] = useState(initial?.name ?? '');
+  const [baseUrl, setBaseUrl] = useState(initial?.baseUrl ?? '');
+  const [username, setUsername] = useState(initial?.username ?? '');
+  const [capacity, setCapacity] = useState(capacityText(initial?.diskCapacityBytes ?? null));
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    setBusy(true);
+    setError(null);
+    try {
+      await onSubmit({ name, baseUrl, username, diskCapacityBytes: capacityBytes(capacity) });
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const Icon = initial ? Pencil : Plus;
+  const field = (suffix: string) => `${id}-${suffix}`;
+
+  return (
+    <Card>
+      <CardContent className="space-y-5 pt-6">
+        <h2 className="flex items-center gap-2 text-lg font-semibold">
+          <Icon aria-hidden="true" className="size-5" />
+          {t(initial ? 'profiles.editTitle' : 'profiles.addTitle')}
+        </h2>
+        <form className="space-y-4" onSubmit={(event) => void submit(event)}>
+          <RequiredField
+            id={field('name')}
+            label={t('profiles.name')}
+            placeholder={t('profiles.namePlaceholder')}
+            value={name}
+            onChange={setName}
+          />
+          <RequiredField
+            id={field('baseUrl')}
+            label={t('profiles.baseUrl')}
+            placeholder={t('profiles.baseUrlPlaceholder')}
+            value={baseUrl}
+            onChange={setBaseUrl}
+          />
+          <RequiredField
+            id={field('username')}
+            label={t('profiles.username')}
+            placeholder={t('profiles.usernamePlaceholder')}
+            value={username}
+            onChange={setUsername}
+          />
+          <div className="space-y-2">
+            <Label htmlFor={field('capacity')}>{t('profiles.diskCapacity')}</Label>
+            <Input
+              id={field('capacity')}
+              type="number"
+              min={0}
+              step="any"
+              value={capacity}
+              aria-describedby={field('capacityHint')}
+              onChange={(event) => setCapacity(event.target.value)}
+            />
+            <p id={field('capacityHint')} className="text-xs text-muted-foreground">
+              {t('profiles.diskCapacityHint')}
+            </p>
+          </div>
+          {error !== null && <InlineError form="box" message={error} />}
+          <div className="flex gap-2">
+            <Button type="submit" disabled={busy}>
+              {t('profiles.save')}
+            </Button>
+            <Button type="button" variant="outline" onClick={onCancel}>
+              {t('profiles.cancel')}
+            </Button>
+          </div>
+        </form>
+      </CardContent>
+    </Card>
+  );
+}
+
+interface RequiredFieldProps {
+  id: string;
+  label: string;
+  placeholder: string;
+  value: string;
+  onChange: (value: string) => void;
+}
+
+function RequiredField({ id, label, placeholder, value, onChange }: RequiredFieldProps) {
+  return (
+    <div className="space-y-2">
+      <Label htmlFor={id}>{label}</Label>
+      <Input id={id} required value={value} placeholder={placeholder} onChange={(event) => onChange(event.target.value)} />
+    </div>
+  );
+}

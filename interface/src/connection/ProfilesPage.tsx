@@ -1,0 +1,148 @@
+import { useCallback, useEffect, useState } from 'react';
+import { Plus, Server, Trash2 } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card, CardContent } from '@/components/ui/card';
+import { ConfirmPanel } from '@/components/ui/confirm-panel';
+import { IconTile, brandTileClasses } from '@/components/ui/icon-tile';
+import { InlineError } from '@/components/ui/inline-error';
+import { notify } from '@/feedback/store';
+import { errorMessage } from '@/ipc/errors';
+import { createProfile, deleteProfile, listProfiles, updateProfile } from './commands';
+import { ProfileCard } from './ProfileCard';
+import { ProfileForm } from './ProfileForm';
+import { useSessionStore } from './session-store';
+import type { Profile, ProfileInput } from './types';
+
+type FormState = { kind: 'closed' } | { kind: 'new' } | { kind: 'edit'; profile: Profile };
+
+/** The stored connections: add, edit, delete, and start a connection. */
+export function ProfilesPage() {
+  const { t } = useTranslation();
+  const connect = useSessionStore((state) => state.connect);
+  const [profiles, setProfiles] = useState<Profile[] | null>(null);
+  const [form, setForm] = useState<FormState>({ kind: 'closed' });
+  const [pageError, setPageError] = useState<string | null>(null);
+  const [connectingId, setConnectingId] = useState<string | null>(null);
+  const [confirmingDelete, setConfirmingDelete] = useState<Profile | null>(null);
+  const [deleting, setDeleting] = useState(false);
+
+  // A successful load leaves an earlier failure in view: it may be a failed delete.
+  const load = useCallback(async () => {
+    try {
+      setProfiles(await listProfiles());
+    } catch (failure) {
+      setPageError(errorMessage(failure));
+    }
+  }, []);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const save = async (input: ProfileInput) => {
+    if (form.kind === 'edit') await updateProfile(form.profile.id, input);
+    else await createProfile(input);
+    setForm({ kind: 'closed' });
+    void load();
+    notify(t('feedback.profileSaved'));
+  };
+
+  const startConnect = async (profileId: string) => {
+    setConnectingId(profileId);
+    await connect(profileId);
+    setConnectingId(null);
+  };
+
+  const confirmDelete = async (profile: Profile) => {
+    setPageError(null);
+    setDeleting(true);
+    try {
+      await deleteProfile(profile.id);
+      void load();
+      notify(t('feedback.profileDeleted', { name: profile.name }));
+    } catch (failure) {
+      setPageError(errorMessage(failure));
+    } finally {
+      setDeleting(false);
+      setConfirmingDelete(null);
+    }
+  };
+
+  if (form.kind !== 'closed') {
+    return (
+      <div className="mx-auto max-w-md">
+        <ProfileForm
+          initial={form.kind === 'edit' ? form.profile : undefined}
+          onSubmit={save}
+          onCancel={() => setForm({ kind: 'closed' })}
+        />
+      </div>
+    );
+  }
+
+  return (
+    <div className="space-y-4">
+      <div className="flex items-center justify-between gap-4">
+        <div className="flex items-center gap-3">
+          <IconTile className={brandTileClasses}>
+            <Server aria-hidden="true" />
+          </IconTile>
+          <h1 className="text-xl font-semibold">{t('profiles.heading')}</h1>
+        </div>
+        <Button type="button" onClick={() => setForm({ kind: 'new' })}>
+          <Plus aria-hidden="true" className="size-4" />
+          {t('profiles.add')}
+        </Button>
+      </div>
+      {pageError !== null && <InlineError message={pageError} />}
+      {profiles === null ? (
+        pageError === null && <LoadingCards label={t('profiles.loading')} />
+      ) : profiles.length === 0 ? (
+        <Card>
+          <CardContent className="flex items-center gap-3 pt-6 text-sm text-muted-foreground">
+            <Server aria-hidden="true" className="size-5" />
+            {t('profiles.empty')}
+          </CardContent>
+        </Card>
+      ) : (
+        <ul className="space-y-3" aria-label={t('profiles.heading')}>
+          {profiles.map((profile) => (
+            <li key={profile.id} aria-label={profile.name}>
+              {confirmingDelete?.id === profile.id ? (
+                <ConfirmPanel
+                  icon={Trash2}
+                  title={profile.name}
+                  message={t('profiles.confirmDelete')}
+                  confirmLabel={t('profiles.confirmDeleteAction')}
+                  cancelLabel={t('profiles.cancel')}
+                  busy={deleting}
+                  onConfirm={() => void confirmDelete(profile)}
+                  onCancel={() => setConfirmingDelete(null)}
+                />
+              ) : (
+                <ProfileCard
+                  profile={profile}
+                  connecting={connectingId === profile.id}
+                  onConnect={() => void startConnect(profile.id)}
+                  onEdit={() => setForm({ kind: 'edit', profile })}
+                  onDelete={() => setConfirmingDelete(profile)}
+                />
+              )}
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}
+
+function LoadingCards({ label }: { label: string }) {
+  return (
+    <div aria-busy="true" aria-label={label} className="space-y-3">
+      {[0, 1].map((placeholder) => (
+        <Card key={placeholder} className="h-[74px] animate-pulse bg-muted" />
+      ))}
+    </div>
+  );
+}

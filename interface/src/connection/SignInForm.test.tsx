@@ -1,0 +1,87 @@
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { useFeedbackStore } from '@/feedback/store';
+import { commandError, deferred, mockBridge } from './mock-bridge';
+import { useSessionStore } from './session-store';
+import { SignInForm } from './SignInForm';
+import type { Profile, SessionStatus } from './types';
+
+const office: Profile = {
+  id: '8f1d3c2a-5b6e-4f70-9a81-b2c3d4e5f607',
+  name: 'Head office',
+  baseUrl: 'https://files.example.com/',
+  username: 'admin@example.com',
+  lastConnectedAt: null,
+  diskCapacityBytes: null,
+};
+
+const phase = () => useSessionStore.getState().phase;
+const startSignIn = () => act(() => useSessionStore.setState({ phase: { kind: 'needsCredentials', profileId: office.id } }));
+
+beforeEach(() => {
+  useSessionStore.getState().reset();
+});
+
+afterEach(() => {
+  delete window.__TARVANE__;
+  useFeedbackStore.getState().reset();
+});
+
+describe('SignInForm', () => {
+  it('renders nothing outside the sign-in phases', () => {
+    mockBridge({ list_profiles: () => [office] });
+    const { container } = render(<SignInForm />);
+    expect(container).toBeEmptyDOMElement();
+  });
+
+  it('asks for the password, then for the code, emptying each field and showing a wrong code', async () => {
+    mockBridge({
+      list_profiles: () => [office],
+      authenticate: ({ otp }) => {
+        if (otp === null) return { status: 'needsOtp' };
+        throw commandError('invalidOtp');
+      },
+    });
+    startSignIn();
+    render(<SignInForm />);
+    expect(await screen.findByText('Head office')).toBeInTheDocument();
+    expect(screen.getByTitle('admin@example.com')).toBeInTheDocument();
+
+    const password = screen.getByLabelText('Password');
+    expect(password).toHaveFocus();
+    fireEvent.change(password, { target: { value: 's3cret' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Sign in' }));
+
+    const code = await screen.findByLabelText('One-time code');
+    expect(code).toHaveFocus();
+    expect(code).toHaveAttribute('autocomplete', 'one-time-code');
+    expect(code).toHaveAttribute('inputmode', 'numeric');
+    expect(screen.getByRole('heading', { name: 'Verify' })).toBeInTheDocument();
+
+    fireEvent.change(code, { target: { value: '000000' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Verify' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent('Incorrect or expired one-time code.');
+    expect(screen.getByLabelText('One-time code')).toHaveValue('');
+    expect(useSessionStore.getState().pendingPassword).toBe('s3cret');
+  });
+
+  it('cancels a running sign-in at once; its late reply changes nothing', async () => {
+    const reply = deferred<SessionStatus>();
+    mockBridge({
+      list_profiles: () => {
+        throw commandError('databaseError', 'busy');
+      },
+      authenticate: () => reply.promise,
+    });
+    startSignIn();
+    render(<SignInForm />);
+    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 's3cret' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Sign in' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Sign in' })).toBeDisabled());
+
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(phase()).toEqual({ kind: 'idle' });
+    await act(async () => reply.resolve({ status: 'needsOtp' }));
+    expect(phase()).toEqual({ kind: 'idle' });
+  });
+});

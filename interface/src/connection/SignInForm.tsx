@@ -1,0 +1,138 @@
+import { useEffect, useId, useState, type FormEvent } from 'react';
+import { KeyRound, Server, ShieldCheck } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card, CardContent } from '@/components/ui/card';
+import { InlineError } from '@/components/ui/inline-error';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { listProfiles } from './commands';
+import { useSessionStore } from './session-store';
+import type { Profile } from './types';
+
+/** The password step, then the one-time-code step when the server asks for one. */
+export function SignInForm() {
+  const { t } = useTranslation();
+  const phase = useSessionStore((state) => state.phase);
+  const submitPassword = useSessionStore((state) => state.submitPassword);
+  const submitOtp = useSessionStore((state) => state.submitOtp);
+  const reset = useSessionStore((state) => state.reset);
+  const id = useId();
+  const [value, setValue] = useState('');
+  const [busy, setBusy] = useState(false);
+
+  const signingIn = phase.kind === 'needsCredentials' || phase.kind === 'needsOtp';
+  const profile = useProfile(signingIn ? phase.profileId : null);
+  if (!signingIn) return null;
+
+  const otpStep = phase.kind === 'needsOtp';
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    setBusy(true);
+    try {
+      await (otpStep ? submitOtp(value) : submitPassword(value));
+    } finally {
+      // Neither the password nor the code stays on screen, whatever the outcome.
+      setValue('');
+      setBusy(false);
+    }
+  };
+
+  const Icon = otpStep ? ShieldCheck : KeyRound;
+  const title = t(otpStep ? 'session.verify' : 'session.signIn');
+  const fieldId = `${id}-secret`;
+
+  return (
+    <Card>
+      <CardContent className="space-y-5 pt-6">
+        <h2 className="flex items-center gap-2 text-lg font-semibold">
+          <Icon aria-hidden="true" className="size-5" />
+          {title}
+        </h2>
+        {profile && <ProfileBox profile={profile} />}
+        <form className="space-y-4" onSubmit={(event) => void submit(event)}>
+          <div className="space-y-2">
+            <Label htmlFor={fieldId}>{t(otpStep ? 'session.otp' : 'session.password')}</Label>
+            {otpStep ? (
+              <>
+                <Input
+                  key="otp"
+                  id={fieldId}
+                  required
+                  autoFocus
+                  inputMode="numeric"
+                  autoComplete="one-time-code"
+                  className="font-mono"
+                  value={value}
+                  aria-describedby={`${id}-hint`}
+                  onChange={(event) => setValue(event.target.value)}
+                />
+                <p id={`${id}-hint`} className="text-xs text-muted-foreground">
+                  {t('session.otpHint')}
+                </p>
+              </>
+            ) : (
+              <Input
+                key="password"
+                id={fieldId}
+                type="password"
+                required
+                autoFocus
+                value={value}
+                onChange={(event) => setValue(event.target.value)}
+              />
+            )}
+          </div>
+          {phase.error !== undefined && <InlineError message={phase.error} />}
+          <div className="flex gap-2">
+            <Button type="submit" disabled={busy}>
+              {title}
+            </Button>
+            <Button type="button" variant="outline" onClick={reset}>
+              {t('profiles.cancel')}
+            </Button>
+          </div>
+        </form>
+      </CardContent>
+    </Card>
+  );
+}
+
+/** The profile being signed in to, for the heading box; none while unknown or on failure. */
+function useProfile(profileId: string | null): Profile | null {
+  const [found, setFound] = useState<Profile | null>(null);
+
+  useEffect(() => {
+    setFound(null);
+    if (profileId === null) return;
+    let current = true;
+    listProfiles().then(
+      (profiles) => {
+        if (current) setFound(profiles.find((profile) => profile.id === profileId) ?? null);
+      },
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
+  }, [profileId]);
+
+  return found?.id === profileId ? found : null;
+}
+
+function ProfileBox({ profile }: { profile: Profile }) {
+  return (
+    <div className="flex items-start gap-3 rounded-md bg-muted px-3 py-2 text-sm">
+      <Server aria-hidden="true" className="mt-0.5 size-4 shrink-0 text-muted-foreground" />
+      <div className="min-w-0 space-y-0.5">
+        <p className="truncate font-medium">{profile.name}</p>
+        <p className="truncate font-mono text-xs text-muted-foreground" title={profile.baseUrl}>
+          {profile.baseUrl}
+        </p>
+        <p className="truncate font-mono text-xs text-muted-foreground" title={profile.username}>
+          {profile.username}
+        </p>
+      </div>
+    </div>
+  );
+}

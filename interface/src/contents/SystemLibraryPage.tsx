@@ -1,0 +1,3 @@
+export function SystemLibraryPage() {
+  return null;
+}

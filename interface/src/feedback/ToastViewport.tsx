@@ -1,0 +1,59 @@
+import { CircleCheck, TriangleAlert, X } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { IconButton } from '@/components/ui/icon-button';
+import { cn } from '@/lib/cn';
+import { useFeedbackStore, type Toast } from './store';
+
+export function ToastViewport() {
+  const toasts = useFeedbackStore((state) => state.toasts);
+  if (toasts.length === 0) return null;
+  return (
+    <div className="pointer-events-none fixed bottom-4 right-4 z-50 flex w-80 flex-col gap-2">
+      {toasts.map((toast) => (
+        <ToastItem key={toast.id} toast={toast} />
+      ))}
+    </div>
+  );
+}
+
+function ToastItem({ toast }: { toast: Toast }) {
+  const { t } = useTranslation();
+  const { dismiss, hold, release, runUndo } = useFeedbackStore.getState();
+  const failed = toast.tone === 'undoError';
+  const Icon = failed ? TriangleAlert : CircleCheck;
+  return (
+    <div
+      role={failed ? 'alert' : 'status'}
+      onPointerEnter={() => hold(toast.id)}
+      onPointerLeave={() => release(toast.id)}
+      className={cn(
+        'pointer-events-auto flex items-start gap-2 rounded-md border bg-card p-3 text-sm shadow-md',
+        failed ? 'border-status-error' : 'border-border',
+      )}
+    >
+      <Icon
+        aria-hidden="true"
+        className={cn('mt-0.5 size-4 shrink-0', failed ? 'text-status-error' : 'text-status-active')}
+      />
+      <div className="min-w-0 flex-1 space-y-1">
+        {failed && <div className="font-medium text-status-error">{t('feedback.undoFailedTitle')}</div>}
+        <div>{toast.message}</div>
+        {toast.undo && (
+          <Button
+            type="button"
+            variant="ghost"
+            size="sm"
+            disabled={toast.undoRunning}
+            onClick={() => void runUndo(toast.id)}
+          >
+            {t('feedback.undo')}
+          </Button>
+        )}
+      </div>
+      <IconButton label={t('feedback.dismiss')} onClick={() => dismiss(toast.id)}>
+        <X className="size-4" />
+      </IconButton>
+    </div>
+  );
+}

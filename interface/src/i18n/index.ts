@@ -1,0 +1,42 @@
+import i18next from 'i18next';
+import { initReactI18next } from 'react-i18next';
+import { resources } from './resources';
+import {
+  DEFAULT_LANGUAGE,
+  LANGUAGES,
+  readStoredLanguage,
+  resolveLanguage,
+  storeLanguage,
+  type LanguageCode,
+} from './languages';
+
+export const i18n = i18next.createInstance();
+
+function applyLanguage(code: LanguageCode): void {
+  storeLanguage(code);
+  document.documentElement.lang = code;
+}
+
+/** Resolves the stored language, writes it back and sets the document's language. */
+export function startLanguage(): LanguageCode {
+  const language = resolveLanguage(readStoredLanguage());
+  void i18n.changeLanguage(language);
+  applyLanguage(language);
+  return language;
+}
+
+i18n.use(initReactI18next).init({
+  resources: Object.fromEntries(
+    Object.entries(resources).map(([code, tree]) => [code, { translation: tree }]),
+  ),
+  supportedLngs: LANGUAGES.map((language) => language.code),
+  fallbackLng: DEFAULT_LANGUAGE,
+  lng: resolveLanguage(readStoredLanguage()),
+  initAsync: false,
+  // Values are shown as plain text by React, never as markup.
+  interpolation: { escapeValue: false },
+});
+
+i18n.on('languageChanged', (code) => applyLanguage(resolveLanguage(code)));
+
+startLanguage();

@@ -1,0 +1,14 @@
+import type { Texts } from '../../types';
+
+const shell: Texts = {
+  connected: 'Connected',
+  serverDetails: 'Server details',
+  users: 'Users',
+  groups: 'Groups',
+  libraries: 'Libraries',
+  shares: 'Shares',
+  systemLibrary: 'System library',
+  nas: 'NAS',
+};
+
+export default shell;

@@ -1,0 +1,7 @@
+import type { Texts } from '../../types';
+
+const language: Texts = {
+  aria: 'Nyelv',
+};
+
+export default language;

@@ -1,0 +1,7 @@
+import type { Texts } from '../../types';
+
+const libraries: Texts = {
+  ownerIsGroup: 'csoport',
+};
+
+export default libraries;

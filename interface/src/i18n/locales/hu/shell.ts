@@ -1,0 +1,14 @@
+import type { Texts } from '../../types';
+
+const shell: Texts = {
+  connected: 'Csatlakozva',
+  serverDetails: 'Szerver adatai',
+  users: 'Felhasználók',
+  groups: 'Csoportok',
+  libraries: 'Könyvtárak',
+  shares: 'Megosztások',
+  systemLibrary: 'Rendszerkönyvtár',
+  nas: 'NAS',
+};
+
+export default shell;

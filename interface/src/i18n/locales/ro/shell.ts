@@ -1,0 +1,14 @@
+import type { Texts } from '../../types';
+
+const shell: Texts = {
+  connected: 'Conectat',
+  serverDetails: 'Detalii server',
+  users: 'Utilizatori',
+  groups: 'Grupuri',
+  libraries: 'Biblioteci',
+  shares: 'Partajări',
+  systemLibrary: 'Bibliotecă de sistem',
+  nas: 'NAS',
+};
+
+export default shell;

@@ -1,0 +1,3 @@
+export function NasPage() {
+  return null;
+}

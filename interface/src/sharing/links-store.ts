@@ -1,0 +1,3 @@
+import { createAreaStore } from '@/lib/area-store';
+
+export const useLinksStore = createAreaStore();

@@ -1,0 +1,12 @@
+import { LanguageSwitcher } from '@/i18n/LanguageSwitcher';
+import { UpdateControl } from '@/updates/UpdateControl';
+
+/** The update control and the language switcher, shown at the right of both headers. */
+export function HeaderControls() {
+  return (
+    <>
+      <UpdateControl />
+      <LanguageSwitcher />
+    </>
+  );
+}

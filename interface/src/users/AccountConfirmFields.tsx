@@ -1,0 +1,49 @@
+import { useId } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { shownAddressOf } from './account';
+import type { UserDto } from './types';
+
+export interface AccountConfirmFieldsProps {
+  user: UserDto;
+  /** The prompt when the account is known by its email, and when it is known by another address. */
+  promptKeys: { email: string; identifier: string };
+  value: string;
+  onChange: (value: string) => void;
+  disabled?: boolean;
+}
+
+/** Who the account is, and the field in which its login address is typed to confirm. */
+export function AccountConfirmFields({ user, promptKeys, value, onChange, disabled }: AccountConfirmFieldsProps) {
+  const { t } = useTranslation();
+  const id = useId();
+  const address = shownAddressOf(user);
+  const knownByEmail = address === user.email;
+  return (
+    <div className="space-y-3">
+      <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-sm">
+        {!knownByEmail && (
+          <>
+            <dt className="text-muted-foreground">{t('users.realEmail')}</dt>
+            <dd className="break-all font-mono">{address}</dd>
+          </>
+        )}
+        <dt className="text-muted-foreground">{t('users.loginIdentifier')}</dt>
+        <dd className="break-all font-mono">{user.email}</dd>
+      </dl>
+      <div className="space-y-1.5">
+        <Label htmlFor={id}>{t(knownByEmail ? promptKeys.email : promptKeys.identifier)}</Label>
+        <Input
+          id={id}
+          autoFocus
+          autoComplete="off"
+          spellCheck={false}
+          disabled={disabled}
+          value={value}
+          onChange={(event) => onChange(event.target.value)}
+        />
+      </div>
+    </div>
+  );
+}

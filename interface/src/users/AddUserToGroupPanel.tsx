@@ -1,0 +1,115 @@
+import { useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card, CardContent } from '@/components/ui/card';
+import { InlineError } from '@/components/ui/inline-error';
+import { Input } from '@/components/ui/input';
+import { notify } from '@/feedback/store';
+import { errorMessage } from '@/ipc/errors';
+import { addUserToGroup, searchGroups, type GroupDto } from './group-commands';
+
+export interface AddUserToGroupPanelProps {
+  email: string;
+  /** Ids of the groups the account is already in. */
+  memberGroupIds: ReadonlySet<number>;
+  onDone: () => void;
+  onCancel: () => void;
+}
+
+export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }: AddUserToGroupPanelProps) {
+  const { t } = useTranslation();
+  const [text, setText] = useState('');
+  const [results, setResults] = useState<GroupDto[] | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const lastSearch = useRef(0);
+  const title = t('users.addToGroup');
+
+  const search = async () => {
+    const query = text.trim();
+    if (query === '') return;
+    const ticket = ++lastSearch.current;
+    setBusy(true);
+    setError(null);
+    try {
+      const found = await searchGroups(query);
+      if (ticket !== lastSearch.current) return;
+      setResults(found);
+    } catch (failure) {
+      if (ticket !== lastSearch.current) return;
+      setResults(null);
+      setError(errorMessage(failure));
+    } finally {
+      if (ticket === lastSearch.current) setBusy(false);
+    }
+  };
+
+  const add = async (group: GroupDto) => {
+    setBusy(true);
+    setError(null);
+    try {
+      await addUserToGroup(group.id, email);
+      notify(t('feedback.memberAdded', { name: email, group: group.name }));
+      onDone();
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <Card role="group" aria-label={title}>
+      <CardContent className="space-y-3 p-4">
+        <h4 className="text-sm font-semibold">{title}</h4>
+        <div className="flex gap-2">
+          <Input
+            aria-label={t('users.searchGroupsHint')}
+            placeholder={t('users.searchGroupsHint')}
+            disabled={busy}
+            value={text}
+            onChange={(event) => setText(event.target.value)}
+            onKeyDown={(event) => {
+              if (event.key !== 'Enter' || busy) return;
+              event.preventDefault();
+              void search();
+            }}
+          />
+          <Button type="button" variant="outline" disabled={busy || text.trim() === ''} onClick={() => void search()}>
+            {t('groups.search')}
+          </Button>
+        </div>
+        {error !== null && <InlineError message={error} form="box" />}
+        {results !== null &&
+          (results.length === 0 ? (
+            <p className="text-sm text-muted-foreground">{t('users.noGroupMatches')}</p>
+          ) : (
+            <ul className="divide-y divide-border rounded-md border border-border">
+              {results.map((group) => (
+                <li key={group.id} className="flex items-center justify-between gap-3 px-3 py-2 text-sm">
+                  <span className="truncate">{group.name}</span>
+                  {memberGroupIds.has(group.id) ? (
+                    <span className="shrink-0 text-xs text-muted-foreground">{t('users.alreadyMember')}</span>
+                  ) : (
+                    <Button
+                      type="button"
+                      variant="outline"
+                      size="sm"
+                      aria-label={`${t('users.addToGroup')}: ${group.name}`}
+                      disabled={busy}
+                      onClick={() => void add(group)}
+                    >
+                      {t('users.addToGroup')}
+                    </Button>
+                  )}
+                </li>
+              ))}
+            </ul>
+          ))}
+        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+          {t('groups.cancel')}
+        </Button>
+      </CardContent>
+    </Card>
+  );
+}

@@ -1,0 +1,108 @@
+import { fireEvent, render, screen } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import '@/i18n';
+import { useSessionStore } from '@/connection/session-store';
+import type { ConnectedSession } from '@/connection/types';
+import { resetUserPassword, setUserPassword } from './commands';
+import { ResetPasswordPanel } from './ResetPasswordPanel';
+import type { UserDto } from './types';
+
+vi.mock('./commands', () => ({ resetUserPassword: vi.fn(), setUserPassword: vi.fn() }));
+
+const account = (change: Partial<UserDto> = {}): UserDto => ({
+  email: 'admin@example.org',
+  name: 'Ada Admin',
+  contactEmail: 'ada@mail.example.org',
+  loginId: '',
+  isStaff: true,
+  isActive: true,
+  quotaUsage: 0,
+  quotaTotal: null,
+  role: 'default',
+  createTime: null,
+  lastLogin: null,
+  lastAccessTime: null,
+  ...change,
+});
+
+function connectAs(canonicalEmail: string) {
+  const session: ConnectedSession = {
+    profileId: 'p',
+    profileName: 'Office',
+    baseUrl: 'https://files.example.org/',
+    username: 'admin',
+    canonicalEmail,
+    serverVersion: '11.0.0',
+    edition: 'community',
+    features: [],
+  };
+  useSessionStore.setState({ phase: { kind: 'connected', session } });
+}
+
+const continueButton = () => screen.queryByRole('button', { name: 'Continue' });
+const methodHeading = () => screen.queryByText('How do you want to reset the password?');
+
+beforeEach(() => {
+  vi.mocked(resetUserPassword).mockReset();
+  vi.mocked(setUserPassword).mockReset();
+  useSessionStore.getState().reset();
+});
+
+describe('the password reset panel', () => {
+  it('puts the own account behind a typed confirmation, matched without case or blanks', () => {
+    connectAs('  Admin@Example.ORG ');
+    render(<ResetPasswordPanel user={account()} onClose={vi.fn()} />);
+    expect(methodHeading()).toBeNull();
+    const field = screen.getByLabelText("To confirm, type your account's login identifier:");
+    expect(field).toHaveFocus();
+    expect(continueButton()).toBeDisabled();
+    fireEvent.change(field, { target: { value: 'admin@example.or' } });
+    expect(continueButton()).toBeDisabled();
+    fireEvent.change(field, { target: { value: ' ADMIN@example.org ' } });
+    fireEvent.click(continueButton()!);
+    expect(methodHeading()).toBeInTheDocument();
+  });
+
+  it.each([
+    ['another account', 'someone@example.org'],
+    ['an empty canonical email', '   '],
+  ])('opens at the method choice for %s', (_case, canonicalEmail) => {
+    connectAs(canonicalEmail);
+    render(<ResetPasswordPanel user={account()} onClose={vi.fn()} />);
+    expect(continueButton()).toBeNull();
+    expect(methodHeading()).toBeInTheDocument();
+  });
+
+  it('offers no link for a blank contact email and saves a typed password only when both fields match', async () => {
+    vi.mocked(setUserPassword).mockResolvedValue(null);
+    render(<ResetPasswordPanel user={account({ contactEmail: '  ' })} onClose={vi.fn()} />);
+    expect(screen.queryByRole('button', { name: 'Send reset link' })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Set a password' }));
+    const save = screen.getByRole('button', { name: 'Save password' });
+    expect(save).toBeDisabled();
+    fireEvent.change(screen.getByLabelText('New password'), { target: { value: ' s3cret ' } });
+    fireEvent.change(screen.getByLabelText('Repeat the new password'), { target: { value: ' s3cre' } });
+    expect(screen.getByText("The two fields don't match.")).toBeInTheDocument();
+    expect(save).toBeDisabled();
+    fireEvent.change(screen.getByLabelText('Repeat the new password'), { target: { value: ' s3cret ' } });
+    fireEvent.click(save);
+    expect(await screen.findByText('Password changed')).toBeInTheDocument();
+    expect(setUserPassword).toHaveBeenCalledWith('admin@example.org', ' s3cret ');
+  });
+
+  it('shows a generated password with its warnings and copies it', async () => {
+    vi.mocked(resetUserPassword).mockResolvedValue({ kind: 'newPassword', password: 'Xy7-generated' });
+    const writeText = vi.fn().mockResolvedValue(undefined);
+    Object.assign(navigator, { clipboard: { writeText } });
+    const onClose = vi.fn();
+    render(<ResetPasswordPanel user={account()} onClose={onClose} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Send reset link' }));
+    expect(await screen.findByText('Xy7-generated')).toBeInTheDocument();
+    expect(screen.getByText(/only time this password will be shown/)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Copy' }));
+    expect(await screen.findByRole('button', { name: 'Copied' })).toBeInTheDocument();
+    expect(writeText).toHaveBeenCalledWith('Xy7-generated');
+    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});

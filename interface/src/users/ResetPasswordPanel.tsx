@@ -1,0 +1,173 @@
+import { useId, useState } from 'react';
+import { ShieldAlert } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card, CardContent } from '@/components/ui/card';
+import { InlineError } from '@/components/ui/inline-error';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { errorMessage } from '@/ipc/errors';
+import { AccountConfirmFields } from './AccountConfirmFields';
+import { isSelfAccount, shownAddressOf, typedAddressMatches } from './account';
+import { resetUserPassword, setUserPassword } from './commands';
+import { ResetPasswordResult, type ResetOutcome } from './ResetPasswordResult';
+import type { UserDto } from './types';
+import { useOwnEmail } from './useOwnEmail';
+
+export interface ResetPasswordPanelProps {
+  user: UserDto;
+  onClose: () => void;
+}
+
+type Step = { kind: 'selfGate' } | { kind: 'chooseMethod' } | { kind: 'done'; outcome: ResetOutcome };
+
+export const passwordsMatch = (first: string, second: string) => first !== '' && first === second;
+
+const gatePrompts = { email: 'users.resetSelfTypeEmail', identifier: 'users.resetSelfTypeIdentifier' };
+
+export function ResetPasswordPanel({ user, onClose }: ResetPasswordPanelProps) {
+  const ownEmail = useOwnEmail();
+  const [step, setStep] = useState<Step>(() => ({ kind: isSelfAccount(user, ownEmail) ? 'selfGate' : 'chooseMethod' }));
+  const address = shownAddressOf(user);
+
+  if (step.kind === 'done') return <ResetPasswordResult address={address} outcome={step.outcome} onClose={onClose} />;
+  if (step.kind === 'selfGate') {
+    return <SelfGate user={user} onContinue={() => setStep({ kind: 'chooseMethod' })} onCancel={onClose} />;
+  }
+  return <ChooseMethod user={user} onDone={(outcome) => setStep({ kind: 'done', outcome })} onCancel={onClose} />;
+}
+
+function SelfGate({ user, onContinue, onCancel }: { user: UserDto; onContinue: () => void; onCancel: () => void }) {
+  const { t } = useTranslation();
+  const [typed, setTyped] = useState('');
+  return (
+    <Card role="group" aria-label={t('users.resetPassword')} className="border-status-error">
+      <CardContent className="space-y-4 p-5">
+        <p className="flex items-start gap-2 text-sm font-medium text-status-error">
+          <ShieldAlert className="mt-0.5 size-4 shrink-0" aria-hidden="true" />
+          {t('users.resetSelfWarning')}
+        </p>
+        <AccountConfirmFields user={user} promptKeys={gatePrompts} value={typed} onChange={setTyped} />
+        <div className="flex gap-2">
+          <Button type="button" disabled={!typedAddressMatches(typed, user.email)} onClick={onContinue}>
+            {t('users.resetContinue')}
+          </Button>
+          <Button type="button" variant="ghost" onClick={onCancel}>
+            {t('users.cancel')}
+          </Button>
+        </div>
+      </CardContent>
+    </Card>
+  );
+}
+
+function ChooseMethod({ user, onDone, onCancel }: {
+  user: UserDto;
+  onDone: (outcome: ResetOutcome) => void;
+  onCancel: () => void;
+}) {
+  const { t } = useTranslation();
+  const id = useId();
+  const [manualShown, setManualShown] = useState(false);
+  const [password, setPassword] = useState('');
+  const [repeat, setRepeat] = useState('');
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const contactEmail = user.contactEmail.trim();
+  const matching = passwordsMatch(password, repeat);
+
+  const run = async (action: () => Promise<ResetOutcome>) => {
+    setBusy(true);
+    setError(null);
+    try {
+      onDone(await action());
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const sendLink = () => run(async () => ({ via: 'email', result: await resetUserPassword(user.email) }));
+  const savePassword = () => {
+    if (!matching) return;
+    void run(async () => {
+      await setUserPassword(user.email, password);
+      return { via: 'manual' };
+    });
+  };
+
+  return (
+    <Card role="group" aria-label={t('users.resetPassword')}>
+      <CardContent className="space-y-4 p-5">
+        <h2 className="text-base font-semibold">{t('users.resetChooseMethodHeading')}</h2>
+        <div className="grid gap-4 lg:grid-cols-2">
+          <section aria-labelledby={`${id}-email`} className="space-y-3 rounded-md border border-border p-4">
+            <h3 id={`${id}-email`} className="font-medium">
+              {t('users.resetMethodEmailTitle')}
+            </h3>
+            {contactEmail !== '' ? (
+              <>
+                <p className="text-sm">{t('users.resetMethodEmailBody', { email: contactEmail })}</p>
+                <Button type="button" disabled={busy} onClick={() => void sendLink()}>
+                  {t('users.resetMethodEmailSend')}
+                </Button>
+              </>
+            ) : (
+              <p className="text-sm text-muted-foreground">{t('users.resetMethodEmailUnavailable')}</p>
+            )}
+          </section>
+          <section aria-labelledby={`${id}-manual`} className="space-y-3 rounded-md border border-border p-4">
+            <h3 id={`${id}-manual`} className="font-medium">
+              {t('users.resetMethodManualTitle')}
+            </h3>
+            <p className="text-sm">{t('users.resetMethodManualBody')}</p>
+            {!manualShown ? (
+              <Button type="button" variant="outline" disabled={busy} onClick={() => setManualShown(true)}>
+                {t('users.resetMethodManualReveal')}
+              </Button>
+            ) : (
+              <form
+                className="space-y-3"
+                onSubmit={(event) => {
+                  event.preventDefault();
+                  savePassword();
+                }}
+              >
+                <div className="space-y-1.5">
+                  <Label htmlFor={`${id}-new`}>{t('users.newPasswordLabel')}</Label>
+                  <Input
+                    id={`${id}-new`}
+                    type="password"
+                    autoComplete="new-password"
+                    autoFocus
+                    value={password}
+                    onChange={(event) => setPassword(event.target.value)}
+                  />
+                </div>
+                <div className="space-y-1.5">
+                  <Label htmlFor={`${id}-repeat`}>{t('users.repeatPasswordLabel')}</Label>
+                  <Input
+                    id={`${id}-repeat`}
+                    type="password"
+                    autoComplete="new-password"
+                    value={repeat}
+                    onChange={(event) => setRepeat(event.target.value)}
+                  />
+                </div>
+                {repeat !== '' && repeat !== password && <InlineError message={t('users.passwordMismatch')} />}
+                <Button type="submit" disabled={busy || !matching}>
+                  {t('users.resetMethodManualSave')}
+                </Button>
+              </form>
+            )}
+          </section>
+        </div>
+        {error !== null && <InlineError message={error} form="box" />}
+        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+          {t('users.cancel')}
+        </Button>
+      </CardContent>
+    </Card>
+  );
+}

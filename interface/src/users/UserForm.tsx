@@ -1,0 +1,162 @@
+import { useId, useState, type FormEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card, CardContent } from '@/components/ui/card';
+import { InlineError } from '@/components/ui/inline-error';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { notify } from '@/feedback/store';
+import { errorMessage } from '@/ipc/errors';
+import { createUser, updateUser } from './commands';
+import { GrantAdminConfirm } from './GrantAdminConfirm';
+import { quotaPatchForCreate, quotaPatchForEdit, quotaTextOf } from './quota';
+import type { UserDto } from './types';
+
+export interface UserFormProps {
+  /** The account to edit; without one the form creates an account. */
+  initial: UserDto | null;
+  onDone: () => void;
+  onCancel: () => void;
+}
+
+export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
+  const { t } = useTranslation();
+  const id = useId();
+  const editing = initial !== null;
+  const initialQuota = quotaTextOf(initial?.quotaTotal ?? null);
+  const [email, setEmail] = useState(initial?.email ?? '');
+  const [password, setPassword] = useState('');
+  const [name, setName] = useState(initial?.name ?? '');
+  const [quota, setQuota] = useState(initialQuota);
+  const [isStaff, setIsStaff] = useState(false);
+  const [confirmingAdmin, setConfirmingAdmin] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const save = async () => {
+    setError(null);
+    setSaving(true);
+    try {
+      if (initial !== null) {
+        const quotaPatch = quotaPatchForEdit(quota, initialQuota);
+        if (!quotaPatch.valid) {
+          setError(t('users.invalidQuotaMb'));
+          return;
+        }
+        await updateUser(initial.email, { name, ...quotaPatch.patch });
+        notify(t('feedback.saved'));
+      } else {
+        const quotaPatch = quotaPatchForCreate(quota);
+        if (!quotaPatch.valid) {
+          setError(t('users.invalidQuotaMb'));
+          return;
+        }
+        await createUser({ email, password, ...(name !== '' && { name }), isStaff, ...quotaPatch.patch });
+        notify(t('feedback.userCreated', { name: email }));
+      }
+      onDone();
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (!editing && isStaff) setConfirmingAdmin(true);
+    else void save();
+  };
+
+  if (confirmingAdmin) {
+    return (
+      <GrantAdminConfirm
+        name={name !== '' ? name : email}
+        busy={saving}
+        onConfirm={() => {
+          setConfirmingAdmin(false);
+          void save();
+        }}
+        onCancel={() => setConfirmingAdmin(false)}
+      />
+    );
+  }
+
+  const title = t(editing ? 'users.editTitle' : 'users.createTitle');
+  return (
+    <Card>
+      <CardContent className="p-5">
+        <form aria-label={title} className="space-y-4" onSubmit={submit}>
+          <h2 className="text-base font-semibold">{title}</h2>
+          <div className="grid gap-4 sm:grid-cols-2">
+            <div className="space-y-1.5">
+              <Label htmlFor={`${id}-email`}>{t(editing ? 'users.loginIdentifier' : 'users.email')}</Label>
+              <Input
+                id={`${id}-email`}
+                autoComplete="off"
+                required
+                disabled={editing}
+                value={email}
+                onChange={(event) => setEmail(event.target.value)}
+              />
+            </div>
+            {!editing && (
+              <div className="space-y-1.5">
+                <Label htmlFor={`${id}-password`}>{t('users.password')}</Label>
+                <Input
+                  id={`${id}-password`}
+                  type="password"
+                  autoComplete="new-password"
+                  required
+                  value={password}
+                  onChange={(event) => setPassword(event.target.value)}
+                />
+              </div>
+            )}
+            <div className="space-y-1.5">
+              <Label htmlFor={`${id}-name`}>{t('users.name')}</Label>
+              <Input id={`${id}-name`} autoComplete="off" value={name} onChange={(event) => setName(event.target.value)} />
+            </div>
+            <div className="space-y-1.5">
+              <Label htmlFor={`${id}-quota`}>{t('users.quotaMb')}</Label>
+              <Input
+                id={`${id}-quota`}
+                inputMode="numeric"
+                autoComplete="off"
+                value={quota}
+                onChange={(event) => setQuota(event.target.value)}
+              />
+            </div>
+          </div>
+          {!editing && (
+            <div className="flex items-start gap-2">
+              <input
+                id={`${id}-admin`}
+                type="checkbox"
+                className="mt-0.5 size-4"
+                aria-describedby={`${id}-admin-hint`}
+                checked={isStaff}
+                onChange={(event) => setIsStaff(event.target.checked)}
+              />
+              <div>
+                <Label htmlFor={`${id}-admin`}>{t('users.createAsAdmin')}</Label>
+                <p id={`${id}-admin-hint`} className="text-xs text-muted-foreground">
+                  {t('users.createAsAdminHint')}
+                </p>
+              </div>
+            </div>
+          )}
+          {error !== null && <InlineError message={error} form="box" />}
+          <div className="flex gap-2">
+            <Button type="submit" disabled={saving}>
+              {t('users.save')}
+            </Button>
+            <Button type="button" variant="ghost" onClick={onCancel}>
+              {t('users.cancel')}
+            </Button>
+          </div>
+        </form>
+      </CardContent>
+    </Card>
+  );
+}

@@ -1,0 +1,166 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { TFunction } from 'i18next';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card, CardContent } from '@/components/ui/card';
+import { InlineError } from '@/components/ui/inline-error';
+import { notify } from '@/feedback/store';
+import { errorMessage } from '@/ipc/errors';
+import { AddUserToGroupPanel } from './AddUserToGroupPanel';
+import {
+  addUserToGroup,
+  listUserGroups,
+  removeUserFromGroup,
+  setGroupMemberAdmin,
+  type UserGroupDto,
+} from './group-commands';
+
+export interface UserGroupsSectionProps {
+  email: string;
+  /** Libraries the account reaches through each group; null while unknown. */
+  grants: ReadonlyMap<number, number> | null;
+  /** Groups whose libraries could not be read. */
+  unknownGroupIds: ReadonlySet<number>;
+}
+
+const roleKeys = { Owner: 'groups.roleOwner', Admin: 'groups.roleAdmin', Member: 'groups.roleMember' } as const;
+
+function grantsText(t: TFunction, groupId: number, grants: ReadonlyMap<number, number> | null, unknown: ReadonlySet<number>) {
+  if (grants === null || unknown.has(groupId)) return '—';
+  const count = grants.get(groupId) ?? 0;
+  return count === 0 ? t('users.groupGrantsNone') : t('users.groupGrantsCount', { count });
+}
+
+export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroupsSectionProps) {
+  const { t } = useTranslation();
+  const [groups, setGroups] = useState<UserGroupDto[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState<string | null>(null);
+  const [removingId, setRemovingId] = useState<number | null>(null);
+  const [adding, setAdding] = useState(false);
+  const lastLoad = useRef(0);
+
+  const load = useCallback(async () => {
+    const ticket = ++lastLoad.current;
+    setLoading(true);
+    setError(null);
+    try {
+      const found = await listUserGroups(email);
+      if (ticket === lastLoad.current) setGroups(found);
+    } catch (failure) {
+      if (ticket !== lastLoad.current) return;
+      setGroups([]);
+      setError(errorMessage(failure));
+    } finally {
+      if (ticket === lastLoad.current) setLoading(false);
+    }
+  }, [email]);
+
+  // Later reloads (after a removal or its undo) go to the account shown by then.
+  const reload = useRef(load);
+  reload.current = load;
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const leave = async (group: UserGroupDto) => {
+    setRemovingId(group.id);
+    setError(null);
+    try {
+      await removeUserFromGroup(group.id, email, false);
+      await reload.current();
+      const names = { name: email, group: group.name };
+      notify(t('feedback.memberRemoved', names), {
+        run: async () => {
+          await addUserToGroup(group.id, email);
+          if (group.role === 'Admin') await setGroupMemberAdmin(group.id, email, true, false);
+          await reload.current();
+        },
+        undoneMessage: t('feedback.memberRestored', names),
+      });
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setRemovingId(null);
+    }
+  };
+
+  const heading = t('users.groups');
+  return (
+    <Card role="region" aria-label={heading}>
+      <CardContent className="space-y-3 p-5">
+        <h3 className="text-sm font-semibold">{heading}</h3>
+        {error !== null && <InlineError message={error} form="box" />}
+        {loading && <p className="text-sm text-muted-foreground">{t('users.groupsLoading')}</p>}
+        {!loading && error === null && groups.length === 0 && (
+          <p className="text-sm text-muted-foreground">{t('users.noGroups')}</p>
+        )}
+        {!loading && groups.length > 0 && (
+          <div className="overflow-x-auto">
+            <table className="w-full text-left text-sm">
+              <thead className="border-b border-border text-xs uppercase tracking-wide text-muted-foreground">
+                <tr>
+                  <th scope="col" className="px-3 py-2 font-semibold">
+                    {t('groups.name')}
+                  </th>
+                  <th scope="col" className="px-3 py-2 font-semibold">
+                    {t('users.groupRole')}
+                  </th>
+                  <th scope="col" className="px-3 py-2">
+                    <span className="sr-only">{t('users.groupGrantsColumn')}</span>
+                  </th>
+                  <th scope="col" className="px-3 py-2">
+                    <span className="sr-only">{t('groups.actions')}</span>
+                  </th>
+                </tr>
+              </thead>
+              <tbody>
+                {groups.map((group) => (
+                  <tr key={group.id} className="border-b border-border last:border-0">
+                    <td className="px-3 py-2 font-medium">{group.name}</td>
+                    <td className="px-3 py-2">{t(roleKeys[group.role] ?? roleKeys.Member)}</td>
+                    <td className="px-3 py-2 text-muted-foreground">
+                      {grantsText(t, group.id, grants, unknownGroupIds)}
+                    </td>
+                    <td className="px-3 py-2 text-right">
+                      {group.role === 'Owner' ? (
+                        <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>
+                      ) : (
+                        <Button
+                          type="button"
+                          variant="outline"
+                          size="sm"
+                          aria-label={`${t('users.removeFromGroup')}: ${group.name}`}
+                          disabled={removingId === group.id}
+                          onClick={() => void leave(group)}
+                        >
+                          {t('users.removeFromGroup')}
+                        </Button>
+                      )}
+                    </td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+        {adding ? (
+          <AddUserToGroupPanel
+            email={email}
+            memberGroupIds={new Set(groups.map((group) => group.id))}
+            onDone={() => {
+              setAdding(false);
+              void reload.current();
+            }}
+            onCancel={() => setAdding(false)}
+          />
+        ) : (
+          <Button type="button" variant="outline" size="sm" onClick={() => setAdding(true)}>
+            {t('users.addToGroup')}
+          </Button>
+        )}
+      </CardContent>
+    </Card>
+  );
+}

@@ -1,0 +1,80 @@
+import { Info, KeyRound, Pencil, Power, PowerOff, Trash2 } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Badge } from '@/components/ui/badge';
+import { IconButton } from '@/components/ui/icon-button';
+import { StatusPill } from '@/components/ui/status-pill';
+import { shownAddressOf } from './account';
+import { lastActivityOf } from './activity';
+import { StorageUsage } from './StorageUsage';
+import type { UserDto } from './types';
+import { UserAvatar } from './UserAvatar';
+
+export interface UserRowActions {
+  onDetails: (user: UserDto) => void;
+  onEdit: (user: UserDto) => void;
+  onToggleActive: (user: UserDto) => void;
+  onReset: (user: UserDto) => void;
+  onDelete: (user: UserDto) => void;
+}
+
+export interface UserRowProps extends UserRowActions {
+  user: UserDto;
+  busy: boolean;
+  language: string;
+  now: number;
+}
+
+export function UserRow({ user, busy, language, now, onDetails, onEdit, onToggleActive, onReset, onDelete }: UserRowProps) {
+  const { t } = useTranslation();
+  const address = shownAddressOf(user);
+  return (
+    <tr className="border-b border-border last:border-0 hover:bg-muted/50">
+      <td className="px-4 py-3">
+        <div className="flex min-w-0 items-center gap-3">
+          <UserAvatar user={user} />
+          <div className="min-w-0">
+            <div className="flex min-w-0 items-center gap-2">
+              <span className="truncate font-medium">{user.name !== '' ? user.name : address}</span>
+              {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
+            </div>
+            <div className="truncate text-xs text-muted-foreground">{address}</div>
+          </div>
+        </div>
+      </td>
+      <td className="px-4 py-3">
+        <StorageUsage user={user} language={language} />
+      </td>
+      <td className="px-4 py-3 text-sm text-muted-foreground">
+        {lastActivityOf(user.lastAccessTime, language, now) ?? t('users.never')}
+      </td>
+      <td className="px-4 py-3">
+        <StatusPill status={user.isActive ? 'active' : 'offline'} size="sm">
+          {t(user.isActive ? 'users.active' : 'users.inactive')}
+        </StatusPill>
+      </td>
+      <td className="px-4 py-3">
+        <div className="flex justify-end gap-0.5">
+          <IconButton label={t('users.details')} onClick={() => onDetails(user)}>
+            <Info />
+          </IconButton>
+          <IconButton label={t('users.edit')} disabled={busy} onClick={() => onEdit(user)}>
+            <Pencil />
+          </IconButton>
+          <IconButton
+            label={t(user.isActive ? 'users.deactivate' : 'users.activate')}
+            disabled={busy}
+            onClick={() => onToggleActive(user)}
+          >
+            {user.isActive ? <PowerOff /> : <Power />}
+          </IconButton>
+          <IconButton label={t('users.resetPassword')} disabled={busy} onClick={() => onReset(user)}>
+            <KeyRound />
+          </IconButton>
+          <IconButton label={t('users.delete')} destructive disabled={busy} onClick={() => onDelete(user)}>
+            <Trash2 />
+          </IconButton>
+        </div>
+      </td>
+    </tr>
+  );
+}

@@ -1,0 +1,25 @@
+import { displayNameOf } from '@/lib/format';
+import type { UserDto } from './types';
+
+const normalised = (text: string) => text.trim().toLowerCase();
+
+/** The address people know the account by: the contact email when set, else the login email. */
+export function shownAddressOf(user: UserDto): string {
+  return displayNameOf(user.contactEmail, user.email);
+}
+
+/** How toasts and confirmations name an account. */
+export function accountLabelOf(user: UserDto): string {
+  return user.name !== '' ? user.name : shownAddressOf(user);
+}
+
+/** A typed confirmation counts regardless of case and surrounding blanks. */
+export function typedAddressMatches(typed: string, email: string): boolean {
+  return normalised(typed) === normalised(email);
+}
+
+/** Whether the account is the signed-in administrator's own; an unknown own address matches nothing. */
+export function isSelfAccount(user: Pick<UserDto, 'email'>, canonicalEmail: string | null | undefined): boolean {
+  const own = normalised(canonicalEmail ?? '');
+  return own !== '' && own === normalised(user.email);
+}

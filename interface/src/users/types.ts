@@ -1,0 +1,42 @@
+/** One account as the account commands return it. */
+export interface UserDto {
+  email: string;
+  name: string;
+  contactEmail: string;
+  loginId: string;
+  isStaff: boolean;
+  isActive: boolean;
+  /** Bytes. */
+  quotaUsage: number;
+  /** Bytes; null when the account has no individual quota. */
+  quotaTotal: number | null;
+  role: string;
+  createTime: string | null;
+  lastLogin: string | null;
+  lastAccessTime: string | null;
+}
+
+export interface UserListDto {
+  users: UserDto[];
+  totalCount: number;
+  page: number;
+  perPage: number;
+}
+
+export interface NewUserInput {
+  email: string;
+  password: string;
+  name?: string;
+  isStaff: boolean;
+  quotaTotalMb?: number;
+}
+
+/** Absent keys leave the account as it is; `quotaTotalMb: null` clears the individual quota. */
+export interface UserUpdateInput {
+  name?: string;
+  quotaTotalMb?: number | null;
+  isActive?: boolean;
+  isStaff?: boolean;
+}
+
+export type ResetPasswordResultDto = { kind: 'newPassword'; password: string } | { kind: 'emailedLink'; tip: string };

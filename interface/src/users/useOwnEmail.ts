@@ -1,0 +1,6 @@
+import { useSessionStore } from '@/connection/session-store';
+
+/** The canonical email of the connected session, or null when no session is connected. */
+export function useOwnEmail(): string | null {
+  return useSessionStore((state) => (state.phase.kind === 'connected' ? state.phase.session.canonicalEmail : null));
+}

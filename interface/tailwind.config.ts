@@ -1,0 +1,73 @@
+import type { Config } from 'tailwindcss';
+
+const tokenColour = (name: string) => `hsl(var(--${name}) / <alpha-value>)`;
+const plainColour = (name: string) => `var(--${name})`;
+
+const semantic = [
+  'background',
+  'foreground',
+  'card',
+  'card-foreground',
+  'primary',
+  'primary-foreground',
+  'secondary',
+  'secondary-foreground',
+  'muted',
+  'muted-foreground',
+  'destructive',
+  'destructive-foreground',
+  'border',
+  'input',
+  'ring',
+];
+
+const statusTones = ['trial', 'active', 'warning', 'error', 'info', 'offline'];
+
+const colours: Record<string, string> = { 'brand-corporate': plainColour('brand-corporate') };
+for (const name of semantic) colours[name] = tokenColour(name);
+for (const tone of statusTones) {
+  colours[`status-${tone}`] = plainColour(`status-${tone}`);
+  colours[`status-${tone}-bg`] = plainColour(`status-${tone}-bg`);
+}
+
+export default {
+  content: ['./index.html', './src/**/*.{ts,tsx}'],
+  theme: {
+    screens: {
+      sm: '640px',
+      lg: '1024px',
+    },
+    extend: {
+      colors: colours,
+      borderRadius: {
+        lg: 'var(--radius)',
+        md: 'calc(var(--radius) - 2px)',
+        sm: 'calc(var(--radius) - 4px)',
+      },
+      fontFamily: {
+        sans: [
+          'Inter',
+          'ui-sans-serif',
+          'system-ui',
+          'sans-serif',
+          'Apple Color Emoji',
+          'Segoe UI Emoji',
+          'Segoe UI Symbol',
+          'Noto Color Emoji',
+        ],
+        mono: [
+          'JetBrains Mono',
+          'ui-monospace',
+          'SFMono-Regular',
+          'Menlo',
+          'Monaco',
+          'Consolas',
+          'Liberation Mono',
+          'Courier New',
+          'monospace',
+        ],
+      },
+    },
+  },
+  plugins: [],
+} satisfies Config;

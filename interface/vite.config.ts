@@ -1,0 +1,56 @@
+/// <reference types="vitest/config" />
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+
+const fromHere = (path: string) => fileURLToPath(new URL(path, import.meta.url));
+
+// Font files keep their family and subset in the emitted name; the native side
+// embeds whatever lands in dist, so only the content hash varies between builds.
+const fontNames: Record<string, string> = {
+  'inter-latin-wght-normal.woff2': 'Inter-latin',
+  'inter-latin-ext-wght-normal.woff2': 'Inter-latin-ext',
+  'jetbrains-mono-latin-wght-normal.woff2': 'JetBrainsMono-latin',
+  'jetbrains-mono-latin-ext-wght-normal.woff2': 'JetBrainsMono-latin-ext',
+};
+
+export default defineConfig({
+  base: '/',
+  plugins: [react()],
+  resolve: {
+    alias: {
+      '@': fromHere('./src'),
+      '@fonts/inter': fromHere('./node_modules/@fontsource-variable/inter/files'),
+      '@fonts/jetbrains-mono': fromHere('./node_modules/@fontsource-variable/jetbrains-mono/files'),
+    },
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    // The page runs under a strict content security policy with one hashed
+    // script: no inline polyfill, no extra chunks, no data: URLs for fonts.
+    modulePreload: { polyfill: false },
+    assetsInlineLimit: 0,
+    cssCodeSplit: false,
+    rollupOptions: {
+      output: {
+        inlineDynamicImports: true,
+        assetFileNames: (asset) => {
+          const original = asset.originalFileNames?.[0]?.split('/').pop() ?? asset.names?.[0] ?? '';
+          const font = fontNames[original];
+          if (font) return `assets/${font}-[hash][extname]`;
+          // The one style sheet is named after the page's entry, like the script.
+          return original.endsWith('.css') || asset.names?.[0]?.endsWith('.css')
+            ? 'assets/index-[hash][extname]'
+            : 'assets/[name]-[hash][extname]';
+        },
+      },
+    },
+  },
+  test: {
+    environment: 'jsdom',
+    globals: true,
+    setupFiles: ['./src/test/setup.ts'],
+    css: false,
+  },
+});
