@@ -1,11 +1,9 @@
 #include "lib.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
 #include "core/logging.hpp"
-#include "core/task_runtime.hpp"
 #include "db/database.hpp"
 #include "secrets/keyring_secret_store.hpp"
 
@@ -63,24 +61,6 @@ Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_di
   state->nas = std::make_shared<SessionSlot<NasSession>>();
   state->bulk_lock = std::make_shared<BulkRunGuard>();
   return state;
-}
-
-}  // namespace tarvane
-
-namespace tarvane {
-
-// Until the window is built, the program runs its set-up and stops.
-int run(int /*argc*/, char** /*argv*/) {
-  install_logging();
-  auto fatal = [](const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    end_process(101);
-  };
-  auto data_dir = resolve_data_dir();
-  if (!data_dir) fatal("Failed to setup app: error encountered during setup hook: " + data_dir.error().message());
-  auto state = setup_app(*data_dir);
-  if (!state) fatal("Failed to setup app: error encountered during setup hook: " + state.error().message());
-  end_process(0);
 }
 
 }  // namespace tarvane

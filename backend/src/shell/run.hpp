@@ -1,0 +1,14 @@
+#pragma once
+// The program's start-up with a given command table (the program's own, or
+// the end-to-end build's with its test commands added).
+
+#include "core/commands.hpp"
+
+namespace tarvane::shell {
+
+// The flag under which a WebDriver session may drive the window.
+inline constexpr std::string_view automation_flag = "--automation";
+
+[[noreturn]] void run_with_commands(int argc, char** argv, CommandTable table);
+
+}  // namespace tarvane::shell

@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the shell: the real program under the test display,
+driven through WebKitWebDriver. Exits 77 when there is no display or driver."""
+
+import argparse
+import base64
+import http.server
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import threading
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webdriver import Session, WebDriverError  # noqa: E402
+
+SKIP = 77
+ORIGIN = "tarvane://localhost/"
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class RecordingServer:
+    """A local HTTP server standing in for 'any other origin': it records every
+    request, so a test can show that the page never reached it."""
+
+    def __init__(self):
+        self.requests = []
+        recorder = self.requests
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                recorder.append(self.path)
+                body = b"window.foreignScriptRan = true;" if self.path.endswith(".js") else b"<html>foreign</html>"
+                self.send_response(200)
+                self.send_header("Content-Type", "text/javascript" if self.path.endswith(".js") else "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+
+
+def start_driver(log_path):
+    port = free_port()
+    log = open(log_path, "wb")
+    driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
+                              stdout=log, stderr=subprocess.STDOUT)
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=1):
+                return driver, f"http://127.0.0.1:{port}"
+        except OSError:
+            time.sleep(0.1)
+    driver.kill()
+    raise RuntimeError("WebKitWebDriver did not start")
+
+
+def open_session(base_url, binary):
+    session = Session(base_url, {"webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]}})
+    session.command("POST", "/timeouts", {"script": 60000})
+    # The interface's page has loaded once the bridge is there.
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        if session.execute("return typeof window.__TARVANE__ === 'object';"):
+            return session
+        time.sleep(0.1)
+    raise AssertionError("the bridge never appeared in the page")
+
+
+INVOKE = """
+const done = arguments[arguments.length - 1];
+window.__TARVANE__.invoke(arguments[0], arguments[1]).then(
+  (value) => done({ ok: true, value }),
+  (value) => done({ ok: false, value }));
+"""
+
+
+def invoke(session, command, args=None):
+    return session.execute_async(INVOKE, command, args or {})
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def test_window(session, artifacts):
+    expect(session.execute("return document.title;") == "Tarvane Admin", "page title")
+    expect(session.command("GET", "/url").startswith(ORIGIN), "served from the program's own origin")
+    rect = session.command("GET", "/window/rect")
+    expect((rect["width"], rect["height"]) == (1280, 800), f"opens at 1280x800, got {rect}")
+    session.command("POST", "/window/rect", {"width": 600, "height": 400})
+    time.sleep(0.5)
+    rect = session.command("GET", "/window/rect")
+    expect(rect["width"] >= 1024 and rect["height"] >= 640, f"cannot shrink below 1024x640, got {rect}")
+    session.command("POST", "/window/rect", {"width": 1280, "height": 800})
+    time.sleep(0.5)
+    png = base64.b64decode(session.command("GET", "/screenshot"))
+    with open(os.path.join(artifacts, "shell-main-window.png"), "wb") as out:
+        out.write(png)
+    expect(session.execute("localStorage.setItem('e2e', 'kept'); return localStorage.getItem('e2e');") == "kept",
+           "the page has storage")
+
+
+def test_calls(session):
+    cases = [
+        ("plugin:app|version", {"ok": True, "value": "1.2.0"}),
+        ("x", {"ok": False, "value": "Command x not found"}),
+        ("List_profiles", {"ok": False, "value": "Command List_profiles not found"}),
+        ("plugin:window|set_title", {"ok": False, "value": "Command plugin:window|set_title not allowed by ACL"}),
+        ("plugin:dialog|message", {"ok": False, "value": "Command plugin:dialog|message not allowed by ACL"}),
+        ("plugin:process|exit", {"ok": False, "value": "Command plugin:process|exit not allowed by ACL"}),
+    ]
+    for command, expected in cases:
+        got = invoke(session, command, {"title": "x"})
+        expect(got == expected, f"{command}: expected {expected}, got {got}")
+    got = invoke(session, "plugin:dialog|open", {"options": 5})
+    expect(got == {"ok": False, "value": "invalid args `options` for command `plugin:dialog|open`: expected an object"},
+           f"dialog options are checked: {got}")
+
+
+BURST = """
+const done = arguments[arguments.length - 1];
+const received = [];
+const id = window.__TARVANE__.createChannel((message) => received.push(message));
+window.__TARVANE__.invoke("e2e_channel_burst", { onProgress: "__CHANNEL__:" + id }).then(
+  (value) => done({ ok: true, value, received }),
+  (value) => done({ ok: false, value, received }));
+"""
+
+
+def test_channel_order(session):
+    result = session.execute_async(BURST)
+    expect(result["ok"] and result["value"] == 1000, f"burst reply: {result['value']}")
+    seqs = [message["seq"] for message in result["received"]]
+    expect(seqs == list(range(1000)), f"1000 messages once each in order; got {len(seqs)}, first wrong at "
+           f"{next((i for i, s in enumerate(seqs) if s != i), None)}")
+    threads = {message["thread"] for message in result["received"]}
+    expect(threads == set(range(8)), f"sent from eight threads, got {threads}")
+    refused = invoke(session, "e2e_channel_burst", {"onProgress": "nope"})
+    expect(refused == {"ok": False, "value": "invalid channel value `nope`, expected a string in the "
+                       "`__CHANNEL__:ID` format"}, f"bad channel text: {refused}")
+
+
+POLICY = """
+const done = arguments[arguments.length - 1];
+const foreign = arguments[0];
+const outcome = {};
+const settle = (element, key) => new Promise((resolve) => {
+  element.addEventListener("load", () => { outcome[key] = "loaded"; resolve(); });
+  element.addEventListener("error", () => { outcome[key] = "blocked"; resolve(); });
+  setTimeout(() => { outcome[key] = outcome[key] || "timeout"; resolve(); }, 5000);
+});
+const dataImage = document.createElement("img");
+const remoteImage = document.createElement("img");
+const script = document.createElement("script");
+const waits = [settle(dataImage, "dataImage"), settle(remoteImage, "remoteImage"), settle(script, "foreignScript")];
+dataImage.src = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+remoteImage.src = foreign + "/pixel.png";
+script.src = foreign + "/foreign.js";
+const styled = document.createElement("div");
+styled.setAttribute("style", "width: 123px; height: 7px");
+document.body.append(dataImage, remoteImage, script, styled);
+Promise.all(waits).then(() => {
+  outcome.dataImageWidth = dataImage.naturalWidth;
+  outcome.styledWidth = styled.getBoundingClientRect().width;
+  outcome.foreignScriptRan = window.foreignScriptRan === true;
+  done(outcome);
+});
+"""
+
+
+def test_policy(session, foreign):
+    outcome = session.execute_async(POLICY, foreign.url)
+    expect(outcome["dataImage"] == "loaded" and outcome["dataImageWidth"] == 1, f"data-URL image shows: {outcome}")
+    expect(outcome["remoteImage"] == "blocked", f"remote image blocked: {outcome}")
+    expect(outcome["foreignScript"] == "blocked" and not outcome["foreignScriptRan"], f"foreign script: {outcome}")
+    expect(outcome["styledWidth"] == 123, f"style attribute applies: {outcome}")
+    expect(foreign.requests == [], f"nothing reached the other origin: {foreign.requests}")
+
+
+FORGED = """
+const done = arguments[arguments.length - 1];
+window.webkit.messageHandlers.tarvane.postMessage(
+  JSON.stringify({ id: 999999, command: "plugin:app|version", args: {} }));
+setTimeout(() => done(true), 500);
+"""
+
+
+def test_foreign_callers(session, foreign, driver_log):
+    # A caller without the bridge (what another origin has at most) gets
+    # nothing: the call is refused before routing.
+    session.execute_async(FORGED)
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        with open(driver_log, "rb") as log:
+            if "a hívás nem a híd felől érkezett".encode() in log.read():
+                break
+        time.sleep(0.1)
+    else:
+        raise AssertionError("the forged call was not refused")
+    # Navigating off the origin is refused: the interface stays.
+    session.execute("window.location.href = arguments[0] + '/elsewhere';", foreign.url)
+    time.sleep(1)
+    expect(session.command("GET", "/url").startswith(ORIGIN), "navigation off the origin was refused")
+    expect(foreign.requests == [], f"the other origin was never loaded: {foreign.requests}")
+    expect(invoke(session, "plugin:app|version") == {"ok": True, "value": "1.2.0"}, "the page still works")
+
+
+def program_pids(binary):
+    pids = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/exe") == binary:
+                    pids.append(int(entry))
+            except OSError:
+                pass
+    return pids
+
+
+def test_close_and_storage(session, base_url, binary):
+    """Closing the window ends the program; the page's storage outlives it."""
+    session.close()
+    deadline = time.time() + 15
+    while program_pids(binary) and time.time() < deadline:
+        time.sleep(0.1)
+    expect(not program_pids(binary), "closing the window ended the program")
+    again = open_session(base_url, binary)
+    try:
+        expect(again.execute("return localStorage.getItem('e2e');") == "kept", "local storage survived a restart")
+    finally:
+        again.close()
+
+
+def test_fatal_setup(binary, scratch):
+    """A file where the data directory belongs ends start-up with status 101."""
+    data_home = os.path.join(scratch, "blocked-data")
+    os.makedirs(data_home, exist_ok=True)
+    with open(os.path.join(data_home, "ro.tarvane-hub.admin"), "w") as blocker:
+        blocker.write("not a directory")
+    environment = dict(os.environ, XDG_DATA_HOME=data_home, NO_COLOR="1")
+    # Files, not pipes: helper processes that outlive the program may keep a
+    # pipe open.
+    stderr_path = os.path.join(scratch, "fatal-setup.stderr")
+    with open(stderr_path, "wb") as stderr, open(os.devnull, "wb") as stdout:
+        run = subprocess.run([binary], env=environment, stdout=stdout, stderr=stderr, timeout=60)
+    expect(run.returncode == 101, f"exit status 101, got {run.returncode}")
+    with open(stderr_path, "rb") as stderr:
+        lines = stderr.read().decode(errors="replace").splitlines()
+    first = lines[0] if lines else ""
+    expect(first.startswith("Failed to setup app: error encountered during setup hook: "),
+           f"fatal message on standard error, got {first!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--artifacts", required=True)
+    options = parser.parse_args()
+    if not os.environ.get("DISPLAY") or shutil.which("WebKitWebDriver") is None:
+        print("no display or no WebKitWebDriver: skipped (run under scripts/with-test-services)")
+        return SKIP
+    options.artifacts = os.path.abspath(options.artifacts)
+    os.makedirs(options.artifacts, exist_ok=True)
+    driver_log = os.path.join(options.artifacts, "e2e-shell-program.log")
+    driver, base_url = start_driver(driver_log)
+    foreign = RecordingServer()
+    tests = [
+        ("window", lambda s: test_window(s, options.artifacts)),
+        ("calls", test_calls),
+        ("channel order", test_channel_order),
+        ("policy", lambda s: test_policy(s, foreign)),
+        ("foreign callers", lambda s: test_foreign_callers(s, foreign, driver_log)),
+    ]
+    passed = failed = 0
+    try:
+        test_fatal_setup(os.path.abspath(options.binary), options.artifacts)
+        passed += 1
+        print("ok: fatal set-up")
+    except (AssertionError, subprocess.TimeoutExpired) as error:
+        failed += 1
+        print(f"FAILED: fatal set-up: {error}")
+    session = None
+    try:
+        binary = os.path.abspath(options.binary)
+        session = open_session(base_url, binary)
+        tests.append(("close and storage", lambda s: test_close_and_storage(s, base_url, binary)))
+        for name, test in tests:
+            try:
+                test(session)
+                passed += 1
+                print(f"ok: {name}")
+            except (AssertionError, WebDriverError, KeyError, TypeError) as error:
+                failed += 1
+                print(f"FAILED: {name}: {error}")
+    except Exception:  # the session itself did not start
+        traceback.print_exc()
+        failed += 1
+    finally:
+        if session is not None:
+            session.close()
+        foreign.stop()
+        driver.terminate()
+        try:
+            driver.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            driver.kill()
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "shell/call_router.hpp"
+
+using namespace tarvane;
+using namespace tarvane::shell;
+
+namespace {
+
+struct Answer {
+  bool success;
+  Json value;
+};
+
+class CallRouterTest : public ::testing::Test {
+ protected:
+  CallRouterTest() : dispatcher_(make_table()), router_(dispatcher_, make_plugins()) {
+    dispatcher_.register_state(std::make_shared<AppState>());
+  }
+
+  static CommandTable make_table() {
+    CommandTable table;
+    table.add("echo_text", [](AppState&, std::string text) -> Result<Json> { return Json(text); },
+              arg::Text{"text"});
+    return table;
+  }
+
+  static PluginTable make_plugins() {
+    PluginTable plugins;
+    plugins["app|version"] = [](const Json&, ReplyFn reply) { reply(true, Json("1.2.0")); };
+    return plugins;
+  }
+
+  Answer call(std::string command, Json args = Json::object(), std::string_view label = "main") {
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto answer = promise->get_future();
+    router_.route(label, Invocation{std::move(command), std::move(args),
+                                    [promise](bool success, Json value) { promise->set_value({success, value}); },
+                                    nullptr});
+    return answer.get();
+  }
+
+  Dispatcher dispatcher_;
+  CallRouter router_;
+};
+
+}  // namespace
+
+TEST_F(CallRouterTest, PluginCallsOutsideTheGrantsAreRefused) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"plugin:window|set_title", "Command plugin:window|set_title not allowed by ACL"},
+      {"plugin:window|close", "Command plugin:window|close not allowed by ACL"},
+      {"plugin:dialog|message", "Command plugin:dialog|message not allowed by ACL"},
+      {"plugin:dialog|ask", "Command plugin:dialog|ask not allowed by ACL"},
+      {"plugin:dialog|confirm", "Command plugin:dialog|confirm not allowed by ACL"},
+      {"plugin:process|exit", "Command plugin:process|exit not allowed by ACL"},
+      {"plugin:shell|open", "Command plugin:shell|open not allowed by ACL"},
+  };
+  for (const auto& [command, text] : refused) {
+    Answer answer = call(command);
+    EXPECT_FALSE(answer.success) << command;
+    EXPECT_EQ(answer.value, Json(text)) << command;
+  }
+}
+
+TEST_F(CallRouterTest, GrantedPluginCallsRunOnlyForTheMainWindow) {
+  Answer version = call("plugin:app|version");
+  EXPECT_TRUE(version.success);
+  EXPECT_EQ(version.value, Json("1.2.0"));
+
+  Answer other = call("plugin:app|version", Json::object(), "other");
+  EXPECT_FALSE(other.success);
+  EXPECT_EQ(other.value, Json("Command plugin:app|version not allowed by ACL"));
+
+  // Granted, but no plug-in of this shell carries it.
+  Answer unknown = call("plugin:window|title");
+  EXPECT_FALSE(unknown.success);
+  EXPECT_EQ(unknown.value, Json("Command plugin:window|title not found"));
+}
+
+TEST_F(CallRouterTest, OwnCommandsNeedNoGrantAndUnknownNamesAreNotFound) {
+  Answer echo = call("echo_text", {{"text", "szia"}});
+  EXPECT_TRUE(echo.success);
+  EXPECT_EQ(echo.value, Json("szia"));
+
+  for (const char* name : {"x", "Echo_text", "echo_text ", "echo-text", "plugin:echo_text"}) {
+    Answer answer = call(name);
+    EXPECT_FALSE(answer.success) << name;
+    const std::string expected = std::string_view(name).starts_with("plugin:")
+                                     ? "Command plugin:echo_text not allowed by ACL"
+                                     : "Command " + std::string(name) + " not found";
+    EXPECT_EQ(answer.value, Json(expected)) << name;
+  }
+}
+
+TEST(PageCalls, OnlyTheBridgesOwnCallsAreRead) {
+  auto call = read_page_call(R"({"token":"t0k","id":7,"command":"x","args":{"a":1}})", "t0k");
+  ASSERT_TRUE(call) << call.error();
+  EXPECT_EQ(call->id, 7u);
+  EXPECT_EQ(call->command, "x");
+  EXPECT_EQ(call->args, Json({{"a", 1}}));
+
+  const char* refused[] = {
+      R"({"id":7,"command":"x","args":{}})",                    // no token: not the bridge
+      R"({"token":"other","id":7,"command":"x","args":{}})",    // someone else's token
+      R"({"token":"t0k","id":-1,"command":"x","args":{}})",
+      R"({"token":"t0k","id":7,"args":{}})",
+      R"(["t0k"])",
+      "not json",
+  };
+  for (const char* message : refused) EXPECT_FALSE(read_page_call(message, "t0k")) << message;
+}
+
+TEST(PageCalls, OwnOriginIsExactlyTheAppScheme) {
+  const std::pair<const char*, bool> cases[] = {
+      {"tarvane://localhost/index.html", true},
+      {"tarvane://localhost/", true},
+      {"tarvane://localhost", true},
+      {"tarvane://localhost.example/", false},
+      {"tarvane://localhostx/", false},
+      {"tarvane://other/", false},
+      {"http://localhost/", false},
+      {"file:///home/user/dropped.html", false},
+      {"about:blank", false},
+  };
+  for (const auto& [uri, own] : cases) EXPECT_EQ(is_own_origin(uri), own) << uri;
+}
+
+TEST(PageCalls, ChannelsNamedByArguments) {
+  Json args = {{"onProgress", "__CHANNEL__:12"}, {"plan", "__CHANNEL__:x"}, {"path", "/tmp"}, {"page", 3},
+               {"other", "__CHANNEL__:"}};
+  EXPECT_EQ(channels_named(args), std::vector<std::uint64_t>{12});
+  EXPECT_TRUE(channels_named(Json::array()).empty());
+}
