@@ -1,0 +1,188 @@
+#include "api/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+
+namespace tarvane::api {
+namespace {
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct ShareDeleter {
+  void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+};
+using ShareHandle = std::unique_ptr<CURLSH, ShareDeleter>;
+
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+Status global_init() {
+  static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (code != CURLE_OK) return fail(AppError::network({"the HTTP library could not start", curl_easy_strerror(code)}));
+  return {};
+}
+
+bool has_control_character(std::string_view value) {
+  for (unsigned char c : value) {
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+  }
+  return false;
+}
+
+std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
+}
+
+std::size_t collect_header(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& headers = *static_cast<Headers*>(target);
+  std::string_view line(data, size * count);
+  // Every response of a redirect chain starts with its status line.
+  if (line.starts_with("HTTP/")) {
+    headers.clear();
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+  }
+  return size * count;
+}
+
+}  // namespace
+
+struct HttpClient::Shared {
+  // Declared before the share object: its clean-up still takes a lock.
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+  ShareHandle share;
+  std::mutex pool_mutex;
+  std::vector<EasyHandle> idle;
+
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<Shared*>(self)->locks[data].lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* self) { static_cast<Shared*>(self)->locks[data].unlock(); }
+
+  // A handle keeps its open connections between requests; one that is idle
+  // is reused first, so sequential requests travel one connection.
+  EasyHandle take() {
+    {
+      std::lock_guard guard(pool_mutex);
+      if (!idle.empty()) {
+        EasyHandle handle = std::move(idle.back());
+        idle.pop_back();
+        curl_easy_reset(handle.get());
+        return handle;
+      }
+    }
+    return EasyHandle(curl_easy_init());
+  }
+
+  void give_back(EasyHandle handle) {
+    std::lock_guard guard(pool_mutex);
+    idle.push_back(std::move(handle));
+  }
+};
+
+HttpLimits HttpLimits::api() { return HttpLimits{.total = std::chrono::seconds(30)}; }
+
+HttpLimits HttpLimits::transfer() {
+  return HttpLimits{.connect = std::chrono::seconds(10), .idle = std::chrono::seconds(60)};
+}
+
+HttpClient::HttpClient(HttpLimits limits, std::optional<std::string> ca_file, std::unique_ptr<Shared> shared)
+    : limits_(limits), ca_file_(std::move(ca_file)), shared_(std::move(shared)) {}
+
+HttpClient::~HttpClient() = default;
+
+Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpLimits limits) {
+  if (auto started = global_init(); !started) return fail(started.error());
+  auto shared = std::make_unique<Shared>();
+  shared->share.reset(curl_share_init());
+  if (!shared->share) return fail(AppError::network({"the HTTP client could not be built"}));
+  CURLSH* share = shared->share.get();
+  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
+  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+  curl_share_setopt(share, CURLSHOPT_USERDATA, shared.get());
+  for (curl_lock_data data : {CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION}) {
+    if (CURLSHcode code = curl_share_setopt(share, CURLSHOPT_SHARE, data); code != CURLSHE_OK) {
+      return fail(AppError::network({"the HTTP client could not be built", curl_share_strerror(code)}));
+    }
+  }
+  std::optional<std::string> ca_file;
+  if (const char* named = std::getenv("SSL_CERT_FILE"); named != nullptr && *named != '\0') ca_file = named;
+  return std::shared_ptr<HttpClient>(new HttpClient(limits, std::move(ca_file), std::move(shared)));
+}
+
+Result<HttpReply> HttpClient::send(const HttpRequest& request) {
+  const std::string building = "error building the request";
+  HeaderList headers;
+  for (const auto& [name, value] : request.headers) {
+    // The value is never repeated: it may be a token.
+    if (has_control_character(value)) return fail(AppError::network({building, "header `" + name + "` holds a control character"}));
+    headers.reset(curl_slist_append(headers.release(), (name + ": " + value).c_str()));
+  }
+  // curl would otherwise wait for "100 Continue" before a larger body.
+  headers.reset(curl_slist_append(headers.release(), "Expect:"));
+
+  EasyHandle handle = shared_->take();
+  if (!handle || !headers) return fail(AppError::network({building}));
+  CURL* curl = handle.get();
+
+  HttpReply reply;
+  std::array<char, CURL_ERROR_SIZE> error_text{};
+  curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share.get());
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (ca_file_) curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file_->c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  if (limits_.total) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total->count()));
+  if (limits_.connect) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect->count()));
+  if (limits_.idle) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((limits_.idle->count() + 999) / 1000));
+  }
+  if (request.method == "GET") {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else if (request.method != "POST") {
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+  if (request.body) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->data());
+  }
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &collect_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text.data());
+
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  // The handle must not keep pointers into this call's buffers.
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  shared_->give_back(std::move(handle));
+
+  if (code != CURLE_OK) {
+    const std::string what = reply.status == 0 ? "error sending the request" : "error reading the response body";
+    return fail(AppError::network({what, curl_easy_strerror(code), error_text.data()}));
+  }
+  return reply;
+}
+
+}  // namespace tarvane::api

@@ -1,0 +1,98 @@
+#include "api/request.hpp"
+
+#include <fmt/format.h>
+
+#include "api/http_client.hpp"
+#include "core/json.hpp"
+
+namespace tarvane::api {
+namespace {
+
+constexpr std::size_t detail_length = 300;
+
+Result<Reply> send(const ApiClient& client, std::string_view method, std::string_view path, const Form* form) {
+  HttpRequest request{.method = std::string(method),
+                      .url = client.base_url + std::string(path),
+                      .headers = {{"Authorization", "Token " + client.token}, {"Accept", "application/json"}}};
+  if (form != nullptr) {
+    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    request.body = encode_form(*form);
+  }
+  auto reply = client.http->send(request);
+  if (!reply) return fail(reply.error());
+  return Reply{reply->status, utf8_lossy(reply->body)};
+}
+
+// The text under `key` when the body is a JSON object holding a text there.
+std::optional<std::string> text_member(std::string_view body, std::string_view key) {
+  const Json document = Json::parse(body, nullptr, false);
+  if (!document.is_object()) return std::nullopt;
+  const auto found = document.find(key);
+  if (found == document.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+}  // namespace
+
+Result<Reply> get(const ApiClient& client, std::string_view path) { return send(client, "GET", path, nullptr); }
+
+Result<Reply> post_form(const ApiClient& client, std::string_view path, const Form& form) {
+  return send(client, "POST", path, &form);
+}
+
+Result<Reply> put_form(const ApiClient& client, std::string_view path, const Form& form) {
+  return send(client, "PUT", path, &form);
+}
+
+Result<Reply> delete_request(const ApiClient& client, std::string_view path) {
+  return send(client, "DELETE", path, nullptr);
+}
+
+Result<Reply> delete_form(const ApiClient& client, std::string_view path, const Form& form) {
+  return send(client, "DELETE", path, &form);
+}
+
+std::string response_detail(std::string_view body) {
+  const std::string_view trimmed = trim_white_space(body);
+  if (trimmed.empty()) return "empty";
+  if (trimmed.front() == '<') return "HTML";
+  const std::string_view head = utf8_prefix(trimmed, detail_length);
+  if (head.size() == trimmed.size()) return std::string(trimmed);
+  return std::string(head) + "\xE2\x80\xA6";
+}
+
+std::string error_msg_text(std::string_view body) {
+  if (auto message = text_member(body, "error_msg"); message && !message->empty()) return *message;
+  return response_detail(body);
+}
+
+std::string server_error_text(std::string_view body) {
+  if (auto message = text_member(body, "error")) {
+    if (const std::string_view trimmed = trim_white_space(*message); !trimmed.empty()) return std::string(trimmed);
+  }
+  return response_detail(body);
+}
+
+AppError unexpected_status(long status, std::string_view body) {
+  return AppError::with_text(ErrorCode::unexpectedResponse, fmt::format("HTTP {}: {}", status, response_detail(body)));
+}
+
+Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check) {
+  if (!sent) return fail(sent.error());
+  const long status = sent->status;
+  if (status == 200 || (status == 201 && check.accepts_created)) return std::move(sent->body);
+  if (status == 401) return fail(ErrorCode::invalidCredentials);
+  if (check.known_failure) {
+    if (auto known = check.known_failure(status, sent->body)) return fail(std::move(*known));
+  }
+  if (status == 403 && check.not_permitted) return fail(*check.not_permitted);
+  if (status == 404 && check.not_found) return fail(*check.not_found);
+  return fail(unexpected_status(status, sent->body));
+}
+
+bool looks_like_html(std::string_view body) {
+  const std::string_view trimmed = trim_white_space(body);
+  return !trimmed.empty() && trimmed.front() == '<';
+}
+
+}  // namespace tarvane::api

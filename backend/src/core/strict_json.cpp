@@ -1,0 +1,246 @@
+#include "core/strict_json.hpp"
+
+#include <iterator>
+
+#include "core/json.hpp"
+
+namespace tarvane::strict {
+namespace {
+
+// Deeper documents are refused rather than risking the stack.
+constexpr std::size_t max_depth = 128;
+
+// An input iterator that tells the parser's handler how far the lexer has
+// read, so every value knows where it ended.
+struct CountingIterator {
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  const char* at = nullptr;
+  const char* start = nullptr;
+  std::size_t* consumed = nullptr;
+
+  reference operator*() const { return *at; }
+  CountingIterator& operator++() {
+    ++at;
+    *consumed = static_cast<std::size_t>(at - start);
+    return *this;
+  }
+  CountingIterator operator++(int) {
+    CountingIterator before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const CountingIterator& a, const CountingIterator& b) { return a.at == b.at; }
+};
+
+bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+
+class TreeBuilder {
+ public:
+  using number_integer_t = nlohmann::json::number_integer_t;
+  using number_unsigned_t = nlohmann::json::number_unsigned_t;
+  using number_float_t = nlohmann::json::number_float_t;
+  using string_t = nlohmann::json::string_t;
+  using binary_t = nlohmann::json::binary_t;
+
+  TreeBuilder(std::string_view input, const std::size_t& consumed) : input_(input), consumed_(consumed) {}
+
+  bool null() { return add(Value{}); }
+  bool boolean(bool b) {
+    Value v;
+    v.kind = Value::Kind::boolean;
+    v.boolean = b;
+    return add(std::move(v));
+  }
+  bool number_integer(number_integer_t n) {
+    Value v;
+    if (n >= 0) {
+      v.kind = Value::Kind::unsigned_integer;
+      v.unsigned_integer = static_cast<std::uint64_t>(n);
+    } else {
+      v.kind = Value::Kind::negative_integer;
+      v.negative_integer = n;
+    }
+    return add_number(std::move(v));
+  }
+  bool number_unsigned(number_unsigned_t n) {
+    Value v;
+    v.kind = Value::Kind::unsigned_integer;
+    v.unsigned_integer = n;
+    return add_number(std::move(v));
+  }
+  bool number_float(number_float_t n, const string_t& written) {
+    Value v;
+    v.kind = Value::Kind::floating;
+    v.floating = n;
+    v.text = written;
+    return add_number(std::move(v));
+  }
+  bool string(string_t& s) {
+    Value v;
+    v.kind = Value::Kind::string;
+    v.text = std::move(s);
+    return add(std::move(v));
+  }
+  bool binary(binary_t&) { return false; }
+  bool start_object(std::size_t) { return open(Value::Kind::object); }
+  bool key(string_t& k) {
+    pending_key_ = std::move(k);
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Value::Kind::array); }
+  bool end_array() { return close(); }
+
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
+    // `position` counts the characters read, the offending one included.
+    if (done_) {
+      error_ = Document(input_).error_at(position, "trailing characters");
+    } else {
+      // The parser's own text without its "[json.exception...] parse error at line.., column..: " prefix.
+      std::string message = ex.what();
+      if (auto at = message.find("column "); at != std::string::npos) {
+        if (auto colon = message.find(": ", at); colon != std::string::npos) message = message.substr(colon + 2);
+      }
+      error_ = Document(input_).error_at(position, std::move(message));
+    }
+    return false;
+  }
+
+  std::expected<Value, Error> finish(bool parsed) {
+    if (error_) return std::unexpected(std::move(*error_));
+    if (!parsed) return std::unexpected(Document(input_).error_at(consumed_, "recursion limit exceeded"));
+    return std::move(root_);
+  }
+
+ private:
+  bool add_number(Value v) {
+    // The lexer reads one character past a number to see where it ends.
+    std::size_t end = consumed_;
+    if (end > 0 && end <= input_.size() && !is_number_char(input_[end - 1])) --end;
+    v.end = end;
+    return place(std::move(v));
+  }
+  bool add(Value v) {
+    v.end = consumed_;
+    return place(std::move(v));
+  }
+  bool place(Value v) {
+    if (stack_.empty()) {
+      root_ = std::move(v);
+      done_ = true;
+      return true;
+    }
+    Value& parent = *stack_.back();
+    if (parent.kind == Value::Kind::object) {
+      parent.members.push_back(Member{std::move(pending_key_), std::move(v)});
+    } else {
+      parent.items.push_back(std::move(v));
+    }
+    return true;
+  }
+  Value* last_placed() {
+    if (stack_.empty()) return &root_;
+    Value& parent = *stack_.back();
+    return parent.kind == Value::Kind::object ? &parent.members.back().value : &parent.items.back();
+  }
+  bool open(Value::Kind kind) {
+    if (stack_.size() >= max_depth) return false;
+    Value v;
+    v.kind = kind;
+    const bool top = stack_.empty();
+    place(std::move(v));
+    if (top) done_ = false;
+    stack_.push_back(last_placed());
+    return true;
+  }
+  bool close() {
+    stack_.back()->end = consumed_;
+    stack_.pop_back();
+    if (stack_.empty()) done_ = true;
+    return true;
+  }
+
+  std::string_view input_;
+  const std::size_t& consumed_;
+  Value root_;
+  std::vector<Value*> stack_;
+  std::string pending_key_;
+  bool done_ = false;
+  std::optional<Error> error_;
+};
+
+}  // namespace
+
+std::string Error::text() const {
+  return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
+}
+
+AppError Error::as_processing_error() const { return AppError::processing(message, std::pair{line, column}); }
+
+AppError Error::as_unexpected_response() const { return AppError::with_text(ErrorCode::unexpectedResponse, text()); }
+
+std::string describe(const Value& value) {
+  switch (value.kind) {
+    case Value::Kind::null: return "null";
+    case Value::Kind::boolean: return std::string("boolean `") + (value.boolean ? "true" : "false") + "`";
+    case Value::Kind::negative_integer: return "integer `" + std::to_string(value.negative_integer) + "`";
+    case Value::Kind::unsigned_integer: return "integer `" + std::to_string(value.unsigned_integer) + "`";
+    case Value::Kind::floating: return "floating point `" + value.text + "`";
+    case Value::Kind::string: return "string " + Json(value.text).dump();
+    case Value::Kind::array: return "sequence";
+    case Value::Kind::object: return "map";
+  }
+  return "value";
+}
+
+Error Document::error_at(std::size_t offset, std::string message) const {
+  if (offset > input_.size()) offset = input_.size();
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (input_[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return Error{std::move(message), line, offset - line_start};
+}
+
+Error Document::invalid_type(const Value& value, std::string_view expected) const {
+  return error_at(value, "invalid type: " + describe(value) + ", expected " + std::string(expected));
+}
+
+std::expected<Value, Error> parse(std::string_view input) {
+  std::size_t consumed = 0;
+  TreeBuilder builder(input, consumed);
+  CountingIterator first{input.data(), input.data(), &consumed};
+  CountingIterator last{input.data() + input.size(), input.data(), &consumed};
+  const bool parsed = nlohmann::json::sax_parse(first, last, &builder);
+  return builder.finish(parsed);
+}
+
+Outcome<bool> ValueReader<bool>::read(const Value& value, const Document& doc) {
+  if (value.kind != Value::Kind::boolean) return std::unexpected(doc.invalid_type(value, "a boolean"));
+  return value.boolean;
+}
+
+Outcome<std::string> ValueReader<std::string>::read(const Value& value, const Document& doc) {
+  if (value.kind != Value::Kind::string) return std::unexpected(doc.invalid_type(value, "a string"));
+  return value.text;
+}
+
+Outcome<double> ValueReader<double>::read(const Value& value, const Document& doc) {
+  switch (value.kind) {
+    case Value::Kind::unsigned_integer: return static_cast<double>(value.unsigned_integer);
+    case Value::Kind::negative_integer: return static_cast<double>(value.negative_integer);
+    case Value::Kind::floating: return value.floating;
+    default: return std::unexpected(doc.invalid_type(value, "f64"));
+  }
+}
+
+}  // namespace tarvane::strict
