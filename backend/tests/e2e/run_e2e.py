@@ -7,6 +7,7 @@ import base64
 import http.server
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -216,10 +217,12 @@ def test_foreign_callers(session, foreign, driver_log):
         time.sleep(0.1)
     else:
         raise AssertionError("the forged call was not refused")
-    # Navigating off the origin is refused: the interface stays.
-    session.execute("window.location.href = arguments[0] + '/elsewhere';", foreign.url)
-    time.sleep(1)
-    expect(session.command("GET", "/url").startswith(ORIGIN), "navigation off the origin was refused")
+    # Navigating off the origin is refused: the interface stays, also when a
+    # dropped file would open it.
+    for target in (foreign.url + "/elsewhere", "file:///etc/hostname"):
+        session.execute("window.location.href = arguments[0];", target)
+        time.sleep(1)
+        expect(session.command("GET", "/url").startswith(ORIGIN), f"navigation to {target} was refused")
     expect(foreign.requests == [], f"the other origin was never loaded: {foreign.requests}")
     expect(invoke(session, "plugin:app|version") == {"ok": True, "value": "1.2.0"}, "the page still works")
 
@@ -248,6 +251,30 @@ def test_close_and_storage(session, base_url, binary):
         expect(again.execute("return localStorage.getItem('e2e');") == "kept", "local storage survived a restart")
     finally:
         again.close()
+
+
+def test_restart(base_url, binary, driver_log):
+    """The restart operation starts the program anew in the same process."""
+    def starts():
+        with open(driver_log, "rb") as log:
+            return log.read().count("Tarvane Admin v1.2.0 indul".encode())
+    session = open_session(base_url, binary)
+    before = starts()
+    pids = program_pids(binary)
+    try:
+        session.execute("window.__TARVANE__.invoke('plugin:process|restart', {}); return true;")
+    except WebDriverError:
+        pass  # the page may be gone before the driver hears back
+    deadline = time.time() + 15
+    while starts() == before and time.time() < deadline:
+        time.sleep(0.1)
+    try:
+        expect(starts() == before + 1, "the program started again")
+        expect(program_pids(binary) == pids, "in the same process")
+    finally:
+        # The driver lost this session with the old page; end the program.
+        for pid in program_pids(binary):
+            os.kill(pid, signal.SIGTERM)
 
 
 def test_fatal_setup(binary, scratch):
@@ -303,6 +330,7 @@ def main():
         binary = os.path.abspath(options.binary)
         session = open_session(base_url, binary)
         tests.append(("close and storage", lambda s: test_close_and_storage(s, base_url, binary)))
+        tests.append(("restart", lambda s: test_restart(base_url, binary, driver_log)))
         for name, test in tests:
             try:
                 test(session)

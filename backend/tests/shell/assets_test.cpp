@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 
 #include "config/app_config.hpp"
@@ -90,4 +91,25 @@ TEST(EmbeddedAssets, ContentTypesByExtension) {
       {"/assets/unknown.bin", "application/octet-stream"},
   };
   for (const auto& [key, type] : cases) EXPECT_EQ(content_type_for(key), type) << key;
+}
+
+TEST(EmbeddedAssets, EveryReferenceOfThePagesAndStyleSheetsIsAKey) {
+  const AssetTables& tables = embedded_assets();
+  // src="/…" and href="/…" in pages; url(/…) in style sheets.
+  const std::regex page_reference(R"re((?:src|href)="([^"]+)")re");
+  const std::regex style_reference(R"re(url\(\s*["']?([^"')]+)["']?\s*\))re");
+  int references = 0;
+  for (const EmbeddedAsset& asset : tables.assets) {
+    const bool page = asset.key.ends_with(".html");
+    if (!page && !asset.key.ends_with(".css")) continue;
+    const std::string text = *decompress(asset);
+    const std::regex& form = page ? page_reference : style_reference;
+    for (std::sregex_iterator it(text.begin(), text.end(), form), end; it != end; ++it) {
+      const std::string reference = (*it)[1];
+      if (reference.starts_with("data:")) continue;
+      ++references;
+      EXPECT_NE(find_asset(tables, reference), nullptr) << asset.key << " refers to " << reference;
+    }
+  }
+  EXPECT_GT(references, 0);
 }
