@@ -194,8 +194,11 @@ Result<HttpReply> HttpClient::send(const HttpRequest& request) {
   shared_->give_back(std::move(handle));
 
   if (code != CURLE_OK) {
-    const std::string what = reply.status == 0 ? "error sending the request" : "error reading the response body";
-    return fail(AppError::network({what, curl_easy_strerror(code), error_text.data()}));
+    // curl skips the bodies of redirects it follows, so data seen here is the final reply's.
+    const bool in_body = !reply.body.empty() || code == CURLE_PARTIAL_FILE;
+    const std::string what = in_body ? "error reading the response body" : "error sending the request";
+    // curl's own detail usually holds its short text; the chain then drops the repeat.
+    return fail(AppError::network({what, error_text.data(), curl_easy_strerror(code)}));
   }
   return reply;
 }

@@ -52,6 +52,18 @@ Result<Reply> delete_form(const ApiClient& client, std::string_view path, const 
   return send(client, "DELETE", path, &form);
 }
 
+Result<std::string> upload(const ApiClient& client, const std::string& link, const MultipartBody& body) {
+  HttpRequest request{.method = "POST",
+                      .url = link,
+                      .headers = {{"Accept", "application/json"}, {"Content-Type", body.content_type}},
+                      .body = body.bytes};
+  auto reply = client.transfer_http->send(request);
+  if (!reply) return fail(reply.error());
+  std::string text = utf8_lossy(reply->body);
+  if (reply->status != 200) return fail(ErrorCode::uploadFailed, server_error_text(text));
+  return text;
+}
+
 std::string response_detail(std::string_view body) {
   const std::string_view trimmed = trim_white_space(body);
   if (trimmed.empty()) return "empty";

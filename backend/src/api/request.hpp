@@ -39,6 +39,19 @@ Result<Reply> put_form(const ApiClient& client, std::string_view path, const For
 Result<Reply> delete_request(const ApiClient& client, std::string_view path);
 Result<Reply> delete_form(const ApiClient& client, std::string_view path, const Form& form);
 
+// A multipart/form-data body built whole by the caller.
+struct MultipartBody {
+  // "multipart/form-data; boundary=..."
+  std::string content_type;
+  std::string bytes;
+};
+
+// POSTs the body to an upload link the server handed out, on the transfer
+// client, with "Accept: application/json" and no Authorization (the link
+// carries its own). Status 200 gives the body text; any other status
+// (201 too) is `uploadFailed` with server_error_text; no reply is `network`.
+Result<std::string> upload(const ApiClient& client, const std::string& link, const MultipartBody& body);
+
 // The summary of a body for an error detail: "empty", "HTML", or its first
 // 300 characters, with "…" when there were more.
 std::string response_detail(std::string_view body);

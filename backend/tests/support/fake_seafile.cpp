@@ -38,14 +38,41 @@ FakeSeafile::FakeSeafile() : server_(TestCa::shared().server_certificate(), Test
   // Connections stay open as long as a client wants them, so reuse shows.
   server_.set_keep_alive_max_count(1000000);
   server_.set_keep_alive_timeout(60);
+  // Headers and body go out in separate writes; without this each reply
+  // waits for the client's delayed acknowledgement.
+  server_.set_tcp_nodelay(true);
   server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
 
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+  // The server library always takes a multipart body apart; its parts are
+  // recorded by name. Any other body is kept byte for byte.
+  const auto dispatch_raw = [this](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& read) {
+    httplib::Request whole = request;
+    if (request.is_multipart_form_data()) {
+      httplib::MultipartFormDataMap::iterator current;
+      read(
+          [&](const httplib::MultipartFormData& part) {
+            current = whole.files.emplace(part.name, part);
+            return true;
+          },
+          [&](const char* data, std::size_t length) {
+            current->second.content.append(data, length);
+            return true;
+          });
+    } else {
+      read([&whole](const char* data, std::size_t length) {
+        whole.body.append(data, length);
+        return true;
+      });
+    }
+    handle(whole, response);
+  };
   server_.Get(".*", dispatch);
-  server_.Post(".*", dispatch);
-  server_.Put(".*", dispatch);
+  server_.Post(".*", dispatch_raw);
+  server_.Put(".*", dispatch_raw);
+  server_.Patch(".*", dispatch_raw);
   server_.Delete(".*", dispatch);
-  server_.Patch(".*", dispatch);
 
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake Seafile: no free port");
@@ -134,7 +161,8 @@ void FakeSeafile::handle(const httplib::Request& request, httplib::Response& res
   {
     std::lock_guard guard(mutex_);
     requests_.push_back(
-        RecordedRequest{request.method, request.target, request.path, request.headers, request.body, request.remote_port});
+        RecordedRequest{request.method, request.target, request.path, request.headers, request.body, request.files,
+                        request.remote_port});
     fault = fault_for(request);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
       if (it->method == request.method && std::regex_match(request.path, it->pattern)) {

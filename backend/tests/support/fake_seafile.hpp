@@ -69,6 +69,8 @@ struct RecordedRequest {
   std::string path;  // decoded, as routes match it
   httplib::Headers headers;
   std::string body;
+  // The parts of a multipart body, by name.
+  httplib::MultipartFormDataMap parts;
   int remote_port = 0;
 
   std::optional<std::string> header(const std::string& name) const;

@@ -1,0 +1,83 @@
+// What the authorised helpers put on the wire, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include "api/request.hpp"
+#include "support/fake_seafile.hpp"
+
+namespace tarvane::api {
+namespace {
+
+class WireForm : public ::testing::Test {
+ protected:
+  test::FakeSeafile server;
+  ApiClient client = server.client("tok-123");
+};
+
+TEST_F(WireForm, GetSendsTokenAcceptAndTheEncodedTargetUnchanged) {
+  server.reply("GET", ".*", 200, "{}");
+  const std::string path = "api/v2.1/admin/users/" + encode_path_segment("a b/c+d@x.hu") +
+                           "/?q=" + encode_query_value("a b/c+d") + "&per_page=25";
+  ASSERT_TRUE(get(client, path).has_value());
+  const auto request = server.last_request();
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_EQ(request.target, "/api/v2.1/admin/users/a%20b%2Fc%2Bd%40x.hu/?q=a+b%2Fc%2Bd&per_page=25");
+  EXPECT_EQ(request.header("Authorization"), "Token tok-123");
+  EXPECT_EQ(request.header("Accept"), "application/json");
+  EXPECT_EQ(request.header("Content-Type"), std::nullopt);
+  EXPECT_EQ(request.body, "");
+}
+
+TEST_F(WireForm, FormHelpersSendThePairsInOrder) {
+  server.reply("POST", ".*", 201, "{}");
+  server.reply("PUT", ".*", 200, "{}");
+  server.reply("DELETE", ".*", 200, "{}");
+  const Form form = {{"name", "A & B"}, {"email", "x+y@z.hu"}, {"note", "\xC3\xA9 line\n"}};
+  const std::string encoded = "name=A+%26+B&email=x%2By%40z.hu&note=%C3%A9+line%0A";
+
+  const struct {
+    const char* method;
+    std::function<Result<Reply>()> send;
+    std::string body;
+    bool form;
+  } cases[] = {
+      {"POST", [&] { return post_form(client, "api/v2.1/admin/groups/", form); }, encoded, true},
+      {"PUT", [&] { return put_form(client, "api/v2.1/admin/groups/", form); }, encoded, true},
+      {"DELETE", [&] { return delete_form(client, "api/v2.1/admin/groups/", form); }, encoded, true},
+      {"POST", [&] { return post_form(client, "api/v2.1/admin/groups/", {}); }, "", true},
+      {"DELETE", [&] { return delete_request(client, "api/v2.1/admin/groups/"); }, "", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.send().has_value()) << c.method;
+    const auto request = server.last_request();
+    EXPECT_EQ(request.method, c.method);
+    EXPECT_EQ(request.target, "/api/v2.1/admin/groups/");
+    EXPECT_EQ(request.body, c.body) << c.method;
+    EXPECT_EQ(request.header("Authorization"), "Token tok-123");
+    EXPECT_EQ(request.header("Content-Type"),
+              c.form ? std::optional<std::string>("application/x-www-form-urlencoded") : std::nullopt)
+        << c.method;
+  }
+}
+
+TEST_F(WireForm, ABodyIsReadAsUtf8WithReplacement) {
+  server.route("GET", "/bytes", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("ok \xC3\xA9 \xFF!", "text/plain");
+  });
+  auto reply = get(client, "bytes");
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, "ok \xC3\xA9 \xEF\xBF\xBD!");
+}
+
+TEST_F(WireForm, SequentialRequestsShareOneConnection) {
+  server.reply("GET", ".*", 200, "{}");
+  const ApiClient copy = client.clone();
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(get(i % 2 == 0 ? client : copy, "api2/server-info/").has_value());
+  }
+  EXPECT_EQ(server.tls_handshakes(), 1u);
+}
+
+}  // namespace
+}  // namespace tarvane::api
