@@ -41,11 +41,13 @@ struct BodyTarget {
   CURL* curl;
   const HttpRequest& request;
   HttpReply& reply;
+  bool received = false;  // any of the body, kept or handed over
 };
 
 std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* target) {
   auto& body = *static_cast<BodyTarget*>(target);
   const std::string_view piece(data, size * count);
+  body.received = body.received || !piece.empty();
   if (!body.request.on_body) {
     body.reply.body.append(piece);
     return piece.size();
@@ -195,7 +197,7 @@ Result<HttpReply> HttpClient::send(const HttpRequest& request) {
 
   if (code != CURLE_OK) {
     // curl skips the bodies of redirects it follows, so data seen here is the final reply's.
-    const bool in_body = !reply.body.empty() || code == CURLE_PARTIAL_FILE;
+    const bool in_body = body_target.received || code == CURLE_PARTIAL_FILE;
     const std::string what = in_body ? "error reading the response body" : "error sending the request";
     // curl's own detail usually holds its short text; the chain then drops the repeat.
     return fail(AppError::network({what, error_text.data(), curl_easy_strerror(code)}));

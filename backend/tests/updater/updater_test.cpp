@@ -165,6 +165,24 @@ TEST_F(UpdaterTest, SendsStartedProgressAndFinishedInOrder) {
   EXPECT_EQ(received, package.size());
 }
 
+TEST_F(UpdaterTest, FailsADownloadThatBreaksOffOrIsRefused) {
+  auto updater = make_updater();
+  const auto rid = (*updater->check())["rid"].get<std::uint64_t>();
+  server.add_fault("GET", package_path, {.status = 200, .body = package.substr(0, 1000), .cut_off = true});
+  auto cut = updater->download(rid, Channel(std::make_shared<RecordingSink>(), 1));
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().kind(), ErrorCode::network);
+  EXPECT_NE(cut.error().message().find("error reading the response body"), std::string::npos) << cut.error().message();
+
+  server.clear_faults();
+  server.add_fault("GET", package_path, {.status = 404, .body = "<html>gone</html>"});
+  auto sink = std::make_shared<RecordingSink>();
+  auto missing = updater->download(rid, Channel(sink, 1));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind(), ErrorCode::unexpectedResponse);
+  for (const Json& message : sink->messages()) EXPECT_NE(message["event"], "Progress");
+}
+
 TEST_F(UpdaterTest, RefusesAPackageAddressWithoutHttps) {
   serve_release("1.3.0", signer.signature_file_base64(package),
                 "http://127.0.0.1:" + std::to_string(server.port()) + package_path);
