@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <strings.h>
+
 #include <charconv>
 
 #include "core/logging.hpp"
@@ -21,7 +23,7 @@ AppError unexpected_status(long status) {
   return AppError::with_text(ErrorCode::unexpectedResponse, fmt::format("HTTP {}", status));
 }
 
-std::optional<std::uint64_t> content_length(const api::Headers& headers) {
+std::optional<std::uint64_t> declared_length(const api::Headers& headers) {
   for (const auto& [name, value] : headers) {
     if (name.size() != 14 || strncasecmp(name.c_str(), "content-length", 14) != 0) continue;
     std::uint64_t length = 0;
@@ -107,7 +109,7 @@ Result<std::uint64_t> Updater::download(std::uint64_t update_rid, const Channel&
   const auto start = [&](const api::Headers& headers) {
     if (started) return;
     started = true;
-    events.send(started_event_json(content_length(headers)));
+    events.send(started_event_json(declared_length(headers)));
   };
   api::HttpRequest request{.method = "GET", .url = manifest->url, .headers = {}, .body = std::nullopt};
   request.on_body = [&](long status, const api::Headers& headers, std::string_view piece) {
