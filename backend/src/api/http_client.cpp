@@ -37,9 +37,25 @@ bool has_control_character(std::string_view value) {
   return false;
 }
 
+struct BodyTarget {
+  CURL* curl;
+  const HttpRequest& request;
+  HttpReply& reply;
+  bool received = false;  // any of the body, kept or handed over
+};
+
 std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto& body = *static_cast<BodyTarget*>(target);
+  const std::string_view piece(data, size * count);
+  body.received = body.received || !piece.empty();
+  if (!body.request.on_body) {
+    body.reply.body.append(piece);
+    return piece.size();
+  }
+  long status = 0;
+  curl_easy_getinfo(body.curl, CURLINFO_RESPONSE_CODE, &status);
+  // Any count other than the piece's size makes curl stop the transfer.
+  return body.request.on_body(status, body.reply.headers, piece) ? piece.size() : 0;
 }
 
 std::size_t collect_header(char* data, std::size_t size, std::size_t count, void* target) {
@@ -166,7 +182,8 @@ Result<HttpReply> HttpClient::send(const HttpRequest& request) {
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  BodyTarget body_target{curl, request, reply};
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_target);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &collect_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text.data());
@@ -180,7 +197,7 @@ Result<HttpReply> HttpClient::send(const HttpRequest& request) {
 
   if (code != CURLE_OK) {
     // curl skips the bodies of redirects it follows, so data seen here is the final reply's.
-    const bool in_body = !reply.body.empty() || code == CURLE_PARTIAL_FILE;
+    const bool in_body = body_target.received || code == CURLE_PARTIAL_FILE;
     const std::string what = in_body ? "error reading the response body" : "error sending the request";
     // curl's own detail usually holds its short text; the chain then drops the repeat.
     return fail(AppError::network({what, error_text.data(), curl_easy_strerror(code)}));

@@ -5,6 +5,7 @@
 // ApiClient reuse connections whichever thread sends.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ struct HttpRequest {
   Headers headers;
   // Sent as it is; none sends no body at all.
   std::optional<std::string> body;
+  // When set, the reply body is handed over piece by piece as it arrives,
+  // with the reply's status and headers, and not kept in HttpReply::body;
+  // returning false stops the transfer, which then fails as `network`.
+  std::function<bool(long status, const Headers& headers, std::string_view piece)> on_body;
 };
 
 struct HttpReply {

@@ -1,12 +1,126 @@
 import { create } from 'zustand';
+import { errorMessage } from '@/ipc/errors';
+import {
+  checkForUpdate,
+  downloadUpdate,
+  installUpdate,
+  programVersion,
+  restartProgram,
+  type DownloadEvent,
+  type UpdateHandle,
+} from './commands';
+import { releaseNotesByLanguage, type NotesByLanguage } from './release-notes';
 
-interface UpdatesState {
-  /** Looks for a newer release; `silent` keeps a failure off the screen. */
-  check: (options?: { silent?: boolean }) => Promise<void>;
+export type UpdatePhase =
+  | { kind: 'idle' }
+  | { kind: 'checking' }
+  | { kind: 'available'; version: string; notes: string | null; notesByLang: NotesByLanguage | null }
+  | { kind: 'downloading'; percent: number | null }
+  | { kind: 'ready'; version: string }
+  | { kind: 'failed'; message: string };
+
+/** The update the last check found and, once downloaded, the package install needs. */
+export interface PendingUpdate {
+  handle: UpdateHandle;
+  bytesRid: number | null;
 }
 
-// The update flow (version, check, download, install) fills this store; until
-// then a check finds nothing.
-export const useUpdatesStore = create<UpdatesState>()(() => ({
-  check: async () => {},
+interface UpdatesState {
+  version: string | null;
+  phase: UpdatePhase;
+  pending: PendingUpdate | null;
+  loadVersion: () => Promise<void>;
+  /** Looks for a newer release; `silent` keeps a failure off the screen. */
+  check: (options?: { silent?: boolean }) => Promise<void>;
+  download: () => Promise<void>;
+  install: () => Promise<void>;
+}
+
+// A newer check or download voids every older one, whatever its kind.
+let lastTicket = 0;
+const takeTicket = () => ++lastTicket;
+const isCurrent = (ticket: number) => ticket === lastTicket;
+
+export const useUpdatesStore = create<UpdatesState>()((set, get) => ({
+  version: null,
+  phase: { kind: 'idle' },
+  pending: null,
+
+  loadVersion: async () => {
+    try {
+      set({ version: await programVersion() });
+    } catch {
+      set({ version: null });
+    }
+  },
+
+  check: async ({ silent = false } = {}) => {
+    const ticket = takeTicket();
+    set({ phase: { kind: 'checking' } });
+    try {
+      const update = await checkForUpdate();
+      if (!isCurrent(ticket)) return;
+      if (!update) {
+        set({ pending: null, phase: { kind: 'idle' } });
+        return;
+      }
+      set({
+        pending: { handle: update, bytesRid: null },
+        phase: {
+          kind: 'available',
+          version: update.version,
+          notes: update.body ?? null,
+          notesByLang: releaseNotesByLanguage(update.rawJson),
+        },
+      });
+    } catch (failure) {
+      if (!isCurrent(ticket)) return;
+      set({ pending: null });
+      if (silent) {
+        console.warn('[updates] a háttér-ellenőrzés nem sikerült:', failure);
+        set({ phase: { kind: 'idle' } });
+      } else {
+        set({ phase: { kind: 'failed', message: errorMessage(failure) } });
+      }
+    }
+  },
+
+  download: async () => {
+    const { pending, phase } = get();
+    if (!pending || phase.kind !== 'available') return;
+    const { version } = phase;
+    const ticket = takeTicket();
+    set({ phase: { kind: 'downloading', percent: null } });
+    let total = 0;
+    let received = 0;
+    const onEvent = (message: DownloadEvent) => {
+      if (!isCurrent(ticket)) return;
+      if (message.event === 'Started') {
+        total = (message.data as { contentLength?: number | null } | undefined)?.contentLength ?? 0;
+      } else if (message.event === 'Progress') {
+        received += (message.data as { chunkLength: number }).chunkLength;
+        const percent = total > 0 ? Math.min(100, Math.round((received * 100) / total)) : null;
+        set({ phase: { kind: 'downloading', percent } });
+      }
+    };
+    try {
+      const bytesRid = await downloadUpdate(pending.handle.rid, onEvent);
+      if (!isCurrent(ticket)) return;
+      set({ pending: { ...pending, bytesRid }, phase: { kind: 'ready', version } });
+    } catch (failure) {
+      if (!isCurrent(ticket)) return;
+      set({ phase: { kind: 'failed', message: errorMessage(failure) } });
+    }
+  },
+
+  install: async () => {
+    const { pending, phase } = get();
+    if (!pending || pending.bytesRid === null || phase.kind !== 'ready') return;
+    try {
+      await installUpdate(pending.handle.rid, pending.bytesRid);
+      await restartProgram();
+    } catch (failure) {
+      set({ phase: { kind: 'failed', message: errorMessage(failure) } });
+    }
+  },
 }));

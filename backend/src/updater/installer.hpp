@@ -1,0 +1,23 @@
+#pragma once
+// Running a verified update package and starting the program afresh.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/app_error.hpp"
+
+namespace tarvane::updater {
+
+// Writes the package to a new file in a fresh directory that only this user
+// can enter, runs it with `arguments`, waits for it, and removes both. Fails
+// when the installer cannot be written or started or exits with a status
+// other than 0.
+Status run_installer(std::span<const std::uint8_t> package, const std::vector<std::string>& arguments);
+
+// Replaces the running image with a fresh start of the same program with
+// `arguments` (the first one is the program's name); returns only on failure.
+Status restart_program(const std::vector<std::string>& arguments);
+
+}  // namespace tarvane::updater

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "support/fake_seafile.hpp"
+#include "support/test_ca.hpp"
+#include "updater/installer.hpp"
+#include "updater/test_signer.hpp"
+#include "updater/updater.hpp"
+#include "updater/updater_plugin.hpp"
+
+namespace tarvane::updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* manifest_path = "/tarvane-admin/latest.json";
+constexpr const char* package_path = "/releases/tarvane-admin-setup.exe";
+
+class RecordingSink final : public ChannelSink {
+ public:
+  bool send(std::uint64_t, std::string json_message) override {
+    std::lock_guard guard(mutex_);
+    messages_.push_back(Json::parse(json_message));
+    return true;
+  }
+  std::vector<Json> messages() {
+    std::lock_guard guard(mutex_);
+    return messages_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Json> messages_;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A release server on 127.0.0.1 serving one manifest and one package, and an
+// installer that writes down how it was started.
+class UpdaterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestCa::shared().trust();
+    work = fs::temp_directory_path() / ("tarvane-updater-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(work);
+    fs::create_directories(work);
+    record = work / "installer-record";
+    // Large enough to arrive in several pieces.
+    package = "#!/bin/sh\nstat -c %a \"$(dirname \"$0\")\" > '" + record.string() + "'\nprintf '%s\\n' \"$@\" >> '" +
+              record.string() + "'\nexit 0\n#" + std::string(300'000, 'x') + "\n";
+    serve_release("1.3.0", signer.signature_file_base64(package));
+    server.route("GET", package_path, [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content(package, "application/octet-stream");
+    });
+  }
+
+  void TearDown() override { fs::remove_all(work); }
+
+  void serve_release(const std::string& version, const std::string& signature,
+                     std::string url = std::string()) {
+    if (url.empty()) url = server.base_url() + std::string(package_path).substr(1);
+    manifest = Json{{"version", version},
+                    {"notes", "Fixes"},
+                    {"pub_date", "2026-12-01T10:00:00Z"},
+                    {"url", url},
+                    {"signature", signature},
+                    {"notes_i18n", {{"hu", "Javítások"}}}};
+    server.reply("GET", manifest_path, 200, manifest.dump());
+  }
+
+  std::shared_ptr<Updater> make_updater(std::string current_version = "1.2.0") {
+    auto made = Updater::create({.endpoint = server.base_url() + std::string(manifest_path).substr(1),
+                                 .public_key = signer.public_key_file_base64(),
+                                 .installer_args = {"/VERYSILENT", "/NORESTART"},
+                                 .current_version = std::move(current_version)});
+    EXPECT_TRUE(made) << (made ? "" : made.error().message());
+    return *made;
+  }
+
+  test::FakeSeafile server;
+  test::TestSigner signer;
+  fs::path work;
+  fs::path record;
+  std::string package;
+  Json manifest;
+};
+
+TEST_F(UpdaterTest, OffersOnlyANewerVersion) {
+  struct Case {
+    std::string current;
+    std::string offered;
+    bool newer;
+  };
+  const Case cases[] = {
+      {"1.2.0", "1.3.0", true},         {"1.2.0", "1.2.0", false},         {"1.2.0", "1.1.9", false},
+      {"1.2.0", "1.3.0-beta.1", true},  {"1.2.0", "1.2.0-rc.1", false},    {"1.3.0-beta.1", "1.3.0", true},
+      {"1.3.0-beta.2", "1.3.0-beta.10", true}, {"1.2.0", "1.2.0+rebuild.2", false},
+  };
+  for (const Case& release : cases) {
+    serve_release(release.offered, "unused");
+    auto found = make_updater(release.current)->check();
+    ASSERT_TRUE(found) << found.error().message();
+    EXPECT_EQ(!found->is_null(), release.newer) << release.current << " → " << release.offered;
+  }
+}
+
+TEST_F(UpdaterTest, GivesTheHandleWithTheWholeManifest) {
+  auto found = make_updater()->check();
+  ASSERT_TRUE(found);
+  EXPECT_TRUE((*found)["rid"].is_number_unsigned());
+  EXPECT_EQ((*found)["currentVersion"], "1.2.0");
+  EXPECT_EQ((*found)["version"], "1.3.0");
+  EXPECT_EQ((*found)["date"], "2026-12-01T10:00:00Z");
+  EXPECT_EQ((*found)["body"], "Fixes");
+  EXPECT_EQ((*found)["rawJson"], manifest);
+}
+
+TEST_F(UpdaterTest, ReadsNoContentAsNoUpdateAndOtherAnswersAsFailures) {
+  server.reply("GET", manifest_path, 204, "");
+  auto none = make_updater()->check();
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->is_null());
+
+  server.reply("GET", manifest_path, 500, "{}");
+  auto failed = make_updater()->check();
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().kind(), ErrorCode::unexpectedResponse);
+
+  server.reply("GET", manifest_path, 200, R"({"version":"one","url":"https://x/","signature":"s"})");
+  EXPECT_FALSE(make_updater()->check());
+}
+
+TEST_F(UpdaterTest, SendsStartedProgressAndFinishedInOrder) {
+  auto updater = make_updater();
+  const auto rid = (*updater->check())["rid"].get<std::uint64_t>();
+  auto sink = std::make_shared<RecordingSink>();
+  auto downloaded = updater->download(rid, Channel(sink, 5));
+  ASSERT_TRUE(downloaded) << downloaded.error().message();
+
+  const auto messages = sink->messages();
+  ASSERT_GE(messages.size(), 4u);  // Started, several pieces, Finished
+  EXPECT_EQ(messages.front(), (Json{{"event", "Started"}, {"data", {{"contentLength", package.size()}}}}));
+  EXPECT_EQ(messages.back(), (Json{{"event", "Finished"}}));
+  std::uint64_t received = 0;
+  for (std::size_t i = 1; i + 1 < messages.size(); ++i) {
+    ASSERT_EQ(messages[i]["event"], "Progress");
+    received += messages[i]["data"]["chunkLength"].get<std::uint64_t>();
+  }
+  EXPECT_EQ(received, package.size());
+}
+
+TEST_F(UpdaterTest, FailsADownloadThatBreaksOffOrIsRefused) {
+  auto updater = make_updater();
+  const auto rid = (*updater->check())["rid"].get<std::uint64_t>();
+  server.add_fault("GET", package_path, {.status = 200, .body = package.substr(0, 1000), .cut_off = true});
+  auto cut = updater->download(rid, Channel(std::make_shared<RecordingSink>(), 1));
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().kind(), ErrorCode::network);
+  EXPECT_NE(cut.error().message().find("error reading the response body"), std::string::npos) << cut.error().message();
+
+  server.clear_faults();
+  server.add_fault("GET", package_path, {.status = 404, .body = "<html>gone</html>"});
+  auto sink = std::make_shared<RecordingSink>();
+  auto missing = updater->download(rid, Channel(sink, 1));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind(), ErrorCode::unexpectedResponse);
+  for (const Json& message : sink->messages()) EXPECT_NE(message["event"], "Progress");
+}
+
+TEST_F(UpdaterTest, RefusesAPackageAddressWithoutHttps) {
+  serve_release("1.3.0", signer.signature_file_base64(package),
+                "http://127.0.0.1:" + std::to_string(server.port()) + package_path);
+  auto updater = make_updater();
+  const auto rid = (*updater->check())["rid"].get<std::uint64_t>();
+  server.clear_requests();
+  auto sink = std::make_shared<RecordingSink>();
+  auto downloaded = updater->download(rid, Channel(sink, 1));
+  ASSERT_FALSE(downloaded);
+  EXPECT_EQ(downloaded.error().kind(), ErrorCode::insecureUrl);
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(sink->messages().empty());
+}
+
+TEST_F(UpdaterTest, NeverStartsTheInstallerOfAPackageWhoseSignatureFails) {
+  std::string tampered = package;
+  tampered[tampered.size() - 2] = 'y';
+  const std::map<std::string, std::string> faults = {
+      {"tampered package", signer.signature_file_base64(tampered)},
+      {"wrong key id", signer.signature_file_base64(package, {.foreign_key_id = true})},
+      {"bad trusted-comment signature", signer.signature_file_base64(package, {.spoiled_global_signature = true})},
+      {"another key", test::TestSigner().signature_file_base64(package)},
+  };
+  for (const auto& [name, signature] : faults) {
+    serve_release("1.3.0", signature);
+    auto updater = make_updater();
+    const auto rid = (*updater->check())["rid"].get<std::uint64_t>();
+    auto downloaded = updater->download(rid, Channel(std::make_shared<RecordingSink>(), 1));
+    ASSERT_FALSE(downloaded) << name;
+    EXPECT_NE(downloaded.error().message().find("aláírása érvénytelen"), std::string::npos) << name;
+    // No package number was handed out; none the page could guess installs.
+    for (std::uint64_t guess = 0; guess <= rid + 2; ++guess) EXPECT_FALSE(updater->install(rid, guess)) << name;
+    EXPECT_FALSE(fs::exists(record)) << name;
+  }
+}
+
+TEST(Installer, ReportsAnInstallerThatFails) {
+  const std::string script = "#!/bin/sh\nexit 3\n";
+  auto ran = run_installer({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, {});
+  ASSERT_FALSE(ran);
+  EXPECT_NE(ran.error().message().find("kilépési kódja 3"), std::string::npos) << ran.error().message();
+}
+
+std::pair<bool, Json> call(const std::vector<std::pair<std::string, UpdaterOperation>>& operations,
+                           std::string_view name, Json args, std::shared_ptr<ChannelSink> channels) {
+  for (const auto& [operation_name, operation] : operations) {
+    if (operation_name != name) continue;
+    std::promise<std::pair<bool, Json>> replied;
+    operation(args, std::move(channels), [&replied](bool success, Json value) {
+      replied.set_value({success, std::move(value)});
+    });
+    return replied.get_future().get();
+  }
+  ADD_FAILURE() << "no operation " << name;
+  return {false, Json()};
+}
+
+// As the page drives it: check, download with progress, install, restart.
+TEST_F(UpdaterTest, UpdatesEndToEndThroughThePluginOperations) {
+  const auto operations = updater_operations(make_updater());
+  auto sink = std::make_shared<RecordingSink>();
+
+  auto [checked, handle] = call(operations, "updater|check", Json::object(), sink);
+  ASSERT_TRUE(checked) << handle.dump();
+  ASSERT_EQ(handle["version"], "1.3.0");
+
+  auto refused = call(operations, "updater|download", {{"rid", handle["rid"]}}, sink);
+  EXPECT_FALSE(refused.first);
+  EXPECT_EQ(refused.second,
+            "invalid args `onEvent` for command `plugin:updater|download`: command plugin:updater|download missing "
+            "required key onEvent");
+
+  auto [downloaded, bytes_rid] =
+      call(operations, "updater|download", {{"onEvent", "__CHANNEL__:9"}, {"rid", handle["rid"]}}, sink);
+  ASSERT_TRUE(downloaded) << bytes_rid.dump();
+  const auto messages = sink->messages();
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages.front()["event"], "Started");
+  EXPECT_EQ(messages[1]["event"], "Progress");
+  EXPECT_FALSE(fs::exists(record));
+
+  auto [installed, nothing] =
+      call(operations, "updater|install", {{"updateRid", handle["rid"]}, {"bytesRid", bytes_rid}}, sink);
+  ASSERT_TRUE(installed) << nothing.dump();
+  EXPECT_TRUE(nothing.is_null());
+  // Started from a directory only this user may enter, with the two arguments.
+  EXPECT_EQ(read_file(record), "700\n/VERYSILENT\n/NORESTART\n");
+
+  // The restart replaces the process with a fresh start of the same program:
+  // here the test program itself, asked only to list its tests.
+  const fs::path listing = work / "restarted";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int out = ::open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, STDOUT_FILENO);
+    (void)restart_program({"test_updater", "--gtest_list_tests", "--gtest_filter=UpdaterTest.*"});
+    ::_exit(99);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(read_file(listing).find("UpdatesEndToEndThroughThePluginOperations"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvane::updater
