@@ -66,7 +66,7 @@ void CallRouter::route(std::string_view window_label, Invocation invocation) con
       invocation.reply(false, Json(command_not_found_text(name)));
       return;
     }
-    plugin->second(invocation.args, std::move(invocation.reply));
+    plugin->second(invocation.args, std::move(invocation.channels), std::move(invocation.reply));
     return;
   }
   if (!dispatcher_.dispatch(invocation)) invocation.reply(false, Json(command_not_found_text(invocation.command)));

@@ -17,8 +17,9 @@ inline constexpr std::string_view own_origin = "tarvane://localhost";
 // True for addresses on the program's own origin.
 bool is_own_origin(std::string_view uri);
 
-// A plug-in operation: its arguments and the reply, called once.
-using PluginOperation = std::function<void(const Json& args, ReplyFn reply)>;
+// A plug-in operation: its arguments, the calling page's channels (for
+// progress) and the reply, called once.
+using PluginOperation = std::function<void(const Json& args, std::shared_ptr<ChannelSink> channels, ReplyFn reply)>;
 // Keyed "<plugin>|<operation>".
 using PluginTable = std::map<std::string, PluginOperation, std::less<>>;
 

@@ -141,10 +141,10 @@ void show_dialog(GtkWindow* parent, std::string_view operation, const Json& args
 }  // namespace
 
 void add_dialog_plugin(PluginTable& table, GtkWindow* parent) {
-  table["dialog|open"] = [parent](const Json& args, ReplyFn reply) {
+  table["dialog|open"] = [parent](const Json& args, std::shared_ptr<ChannelSink>, ReplyFn reply) {
     show_dialog(parent, "dialog|open", args, std::move(reply), false);
   };
-  table["dialog|save"] = [parent](const Json& args, ReplyFn reply) {
+  table["dialog|save"] = [parent](const Json& args, std::shared_ptr<ChannelSink>, ReplyFn reply) {
     show_dialog(parent, "dialog|save", args, std::move(reply), true);
   };
 }

@@ -15,6 +15,8 @@ void remember_arguments(int argc, char** argv);
 void add_app_plugin(PluginTable& table);
 void add_dialog_plugin(PluginTable& table, GtkWindow* parent);
 void add_process_plugin(PluginTable& table);
+// Check, download and install, with the built-in endpoint and key.
+void add_updater_plugin(PluginTable& table);
 
 // The refusal text for a plug-in argument, in the dispatcher's own form.
 std::string invalid_plugin_args_text(std::string_view key, std::string_view operation, std::string_view reason);

@@ -244,6 +244,7 @@ Status open_main_window(const WindowSetup& setup) {
   add_app_plugin(plugins);
   add_dialog_plugin(plugins, GTK_WINDOW(main->window));
   add_process_plugin(plugins);
+  add_updater_plugin(plugins);
   main->router = std::make_unique<CallRouter>(setup.dispatcher, std::move(plugins));
 
   g_signal_connect(main->view, "decide-policy", G_CALLBACK(on_decide_policy), main);

@@ -29,7 +29,7 @@ class CallRouterTest : public ::testing::Test {
 
   static PluginTable make_plugins() {
     PluginTable plugins;
-    plugins["app|version"] = [](const Json&, ReplyFn reply) { reply(true, Json("1.2.0")); };
+    plugins["app|version"] = [](const Json&, std::shared_ptr<ChannelSink>, ReplyFn reply) { reply(true, Json("1.2.0")); };
     return plugins;
   }
 

@@ -37,7 +37,7 @@ class DialogPluginTest : public ::testing::Test {
 
   void start(const std::string& operation, Json args) {
     answer_.reset();
-    plugins_.at(operation)(args, [this](bool success, Json value) { answer_ = Answer{success, std::move(value)}; });
+    plugins_.at(operation)(args, nullptr, [this](bool success, Json value) { answer_ = Answer{success, std::move(value)}; });
   }
 
   template <class Done>
