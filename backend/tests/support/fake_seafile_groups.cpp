@@ -12,6 +12,10 @@ using Model = SeafileModel;
 const std::string prefix = "/api/v2.1/admin/groups/";
 const std::string group_id_pattern = "(-?[0-9]+)";
 
+bool name_taken(const Model& model, const std::string& name) {
+  return std::any_of(model.groups.begin(), model.groups.end(), [&](const auto& g) { return g.name == name; });
+}
+
 void json(httplib::Response& response, int status, const Json& body) {
   response.status = status;
   response.set_content(body.dump(), "application/json");
@@ -119,9 +123,7 @@ void serve_group_list(FakeSeafile& server) {
       const std::string name = request.get_param_value("group_name");
       const std::string owner = request.get_param_value("group_owner");
       if (find_user(model, owner) == nullptr) return error(response, 404, "User " + owner + " not found.");
-      for (const auto& group : model.groups) {
-        if (group.name == name) return error(response, 400, "There is already a group with that name.");
-      }
+      if (name_taken(model, name)) return error(response, 400, "There is already a group with that name.");
       std::int64_t id = 1;
       for (const auto& group : model.groups) id = std::max(id, group.id + 1);
       model.groups.push_back(Model::Group{id, name, owner, {owner}, {}});
@@ -134,7 +136,11 @@ void serve_one_group(FakeSeafile& server) {
   const std::string path = prefix + group_id_pattern + "/";
   server.route("PUT", path, on_group(server, [](const httplib::Request& request, httplib::Response& response,
                                                 Model& model, Model::Group& group) {
-    if (request.has_param("name")) group.name = request.get_param_value("name");
+    if (request.has_param("name")) {
+      const std::string name = request.get_param_value("name");
+      if (name_taken(model, name)) return error(response, 400, "There is already a group with that name.");
+      group.name = name;
+    }
     if (request.has_param("new_owner")) {
       const std::string owner = request.get_param_value("new_owner");
       if (find_user(model, owner) == nullptr) return error(response, 404, "User " + owner + " not found.");
