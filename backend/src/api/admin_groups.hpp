@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/client.hpp"
-#include "api/group_role.hpp"
+#include "core/group_role.hpp"
 #include "api/request.hpp"
 #include "core/datetime.hpp"
 #include "core/page_info.hpp"

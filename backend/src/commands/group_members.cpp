@@ -29,7 +29,7 @@ Json group_member_dto(const api::GroupMember& member) {
               {"contactEmail", member.contact_email ? Json(*member.contact_email) : Json(nullptr)},
               {"loginId", member.login_id},
               {"isAdmin", member.is_admin},
-              {"role", api::group_role_text(member.role)}};
+              {"role", group_role_text(member.role)}};
 }
 
 Result<Json> list_group_members(AppState& state, std::int64_t group_id, std::uint32_t page, std::uint32_t per_page) {

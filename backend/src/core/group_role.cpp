@@ -1,14 +1,14 @@
-#include "api/group_role.hpp"
+#include "core/group_role.hpp"
 
 #include <fmt/format.h>
 
-namespace tarvane::api {
+namespace tarvane {
 
 Result<GroupRole> parse_group_role(std::string_view text) {
   if (text == "Owner") return GroupRole::owner;
   if (text == "Admin") return GroupRole::admin;
   if (text == "Member") return GroupRole::member;
-  return fail(ErrorCode::unknownServerData, quoted_text(text));
+  return fail(ErrorCode::unknownServerData, debug_quoted(text));
 }
 
 std::string_view group_role_text(GroupRole role) {
@@ -20,7 +20,7 @@ std::string_view group_role_text(GroupRole role) {
   return "Member";
 }
 
-std::string quoted_text(std::string_view text) {
+std::string debug_quoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -39,4 +39,4 @@ std::string quoted_text(std::string_view text) {
   return out + "\"";
 }
 
-}  // namespace tarvane::api
+}  // namespace tarvane
