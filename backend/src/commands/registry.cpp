@@ -1,3 +1,4 @@
+#include "commands/groups.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
 #include "lib.hpp"
@@ -8,6 +9,7 @@ CommandTable build_command_table() {
   CommandTable table;
   register_profile_commands(table);
   register_session_commands(table);
+  register_group_commands(table);
   return table;
 }
 

@@ -36,6 +36,8 @@ struct SeafileModel {
     std::string name;
     std::string owner;
     std::vector<std::string> members;
+    // Members with the group administrator flag (the owner has it anyway).
+    std::vector<std::string> admins;
   };
   struct Library {
     std::string id;
