@@ -44,7 +44,11 @@ Read<std::optional<bool>> optional_boolean(const Json& object, std::string_view 
 }
 
 Read<std::uint64_t> megabytes(const Json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+  // Parsed text holds positives as unsigned; a value built in code may hold
+  // them signed.
+  if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) {
+    return value.get<std::uint64_t>();
+  }
   if (value.is_number_integer()) return std::unexpected("invalid value: " + describe_json(value) + ", expected u64");
   return invalid_type(value, "u64");
 }
