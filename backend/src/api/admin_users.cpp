@@ -47,7 +47,7 @@ struct BeSharedEnvelope {
 
   static const strict::Record<BeSharedEnvelope>& record() {
     static const strict::Record<BeSharedEnvelope> r{"BeSharedEnvelope",
-                                                     {strict::field("repo_list", &BeSharedEnvelope::repo_list)}};
+                                                    {strict::field("repo_list", &BeSharedEnvelope::repo_list)}};
     return r;
   }
 };
@@ -99,19 +99,19 @@ std::expected<bool, std::string> read_bool_or_int(const strict::Value& value) {
 }
 
 User user_from_raw(RawUser raw) {
-  return User{.email = std::move(raw.email),
-              .name = std::move(raw.name),
-              .contact_email = std::move(raw.contact_email),
-              .login_id = std::move(raw.login_id),
-              .is_staff = raw.is_staff,
-              .is_active = raw.is_active,
-              .quota_usage = raw.quota_usage > 0 ? static_cast<std::uint64_t>(raw.quota_usage) : 0,
-              .quota_total = raw.quota_total >= 0 ? std::optional(static_cast<std::uint64_t>(raw.quota_total))
-                                                  : std::nullopt,
-              .role = std::move(raw.role),
-              .create_time = raw.create_time,
-              .last_login = raw.last_login,
-              .last_access_time = raw.last_access_time};
+  return User{
+      .email = std::move(raw.email),
+      .name = std::move(raw.name),
+      .contact_email = std::move(raw.contact_email),
+      .login_id = std::move(raw.login_id),
+      .is_staff = raw.is_staff,
+      .is_active = raw.is_active,
+      .quota_usage = raw.quota_usage > 0 ? static_cast<std::uint64_t>(raw.quota_usage) : 0,
+      .quota_total = raw.quota_total >= 0 ? std::optional(static_cast<std::uint64_t>(raw.quota_total)) : std::nullopt,
+      .role = std::move(raw.role),
+      .create_time = raw.create_time,
+      .last_login = raw.last_login,
+      .last_access_time = raw.last_access_time};
 }
 
 Result<std::string> check_users_response(Result<Reply> sent, std::optional<AppError> not_found) {

@@ -134,7 +134,8 @@ Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_p
   if (!envelope) return fail(std::move(envelope.error()));
   Json users = Json::array();
   append_users(users, envelope->data, per_page);
-  return Json{{"users", std::move(users)}, {"totalCount", envelope->total_count}, {"page", page}, {"perPage", per_page}};
+  return Json{
+      {"users", std::move(users)}, {"totalCount", envelope->total_count}, {"page", page}, {"perPage", per_page}};
 }
 
 Result<Json> search_users(AppState& state, const std::string& query) {

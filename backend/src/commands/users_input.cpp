@@ -106,7 +106,8 @@ std::expected<UserUpdateInput, std::string> UserUpdateInput::from_json(const Jso
   if (!is_active) return std::unexpected(is_active.error());
   auto is_staff = optional_boolean(value, "isStaff");
   if (!is_staff) return std::unexpected(is_staff.error());
-  return UserUpdateInput{.name = std::move(*name), .quota_total_mb = *quota, .is_active = *is_active, .is_staff = *is_staff};
+  return UserUpdateInput{
+      .name = std::move(*name), .quota_total_mb = *quota, .is_active = *is_active, .is_staff = *is_staff};
 }
 
 }  // namespace tarvane::api

@@ -13,9 +13,12 @@ Result<GroupRole> parse_group_role(std::string_view text) {
 
 std::string_view group_role_text(GroupRole role) {
   switch (role) {
-    case GroupRole::owner: return "Owner";
-    case GroupRole::admin: return "Admin";
-    case GroupRole::member: return "Member";
+    case GroupRole::owner:
+      return "Owner";
+    case GroupRole::admin:
+      return "Admin";
+    case GroupRole::member:
+      return "Member";
   }
   return "Member";
 }
@@ -25,15 +28,29 @@ std::string debug_quoted(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
-        if (byte < 0x20 || byte == 0x7F) out += fmt::format("\\u{{{:x}}}", byte);
-        else out += c;
+        if (byte < 0x20 || byte == 0x7F)
+          out += fmt::format("\\u{{{:x}}}", byte);
+        else
+          out += c;
     }
   }
   return out + "\"";

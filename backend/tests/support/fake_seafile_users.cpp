@@ -1,9 +1,8 @@
 #include "support/fake_seafile_users.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 namespace tarvane::test {
 namespace {
@@ -44,7 +43,8 @@ Json user_json(const Model::User& user) {
 }
 
 Model::User* find_user(Model& model, const std::string& email) {
-  auto found = std::find_if(model.users.begin(), model.users.end(), [&](const Model::User& u) { return u.email == email; });
+  auto found =
+      std::find_if(model.users.begin(), model.users.end(), [&](const Model::User& u) { return u.email == email; });
   return found == model.users.end() ? nullptr : &*found;
 }
 
@@ -82,8 +82,10 @@ std::optional<bool> flag(const httplib::Request& request, const std::string& nam
 std::optional<std::string> apply_quota(Model::User& user, const std::string& value) {
   const long long megabytes = std::stoll(value);
   if (megabytes < 0) return "Space quota is too low (minimum value is 0).";
-  if (megabytes == 0) user.quota_total.reset();
-  else user.quota_total = megabytes * bytes_per_mb;
+  if (megabytes == 0)
+    user.quota_total.reset();
+  else
+    user.quota_total = megabytes * bytes_per_mb;
   return std::nullopt;
 }
 
@@ -139,12 +141,13 @@ void serve_users(FakeSeafile& server, std::string token) {
   const std::string one_user = users + "[^/]+/";
   // Every route checks the token first, then runs `body` on the model.
   const auto add = [&server, token](std::string method, const std::string& pattern, auto body) {
-    server.route(std::move(method), pattern, [&server, token, body](const httplib::Request& request, httplib::Response& response) {
-      if (request.get_header_value("Authorization") != "Token " + token) {
-        return answer(response, 401, {{"detail", "Invalid token"}});
-      }
-      server.with_model([&](Model& model) { body(model, request, response); });
-    });
+    server.route(std::move(method), pattern,
+                 [&server, token, body](const httplib::Request& request, httplib::Response& response) {
+                   if (request.get_header_value("Authorization") != "Token " + token) {
+                     return answer(response, 401, {{"detail", "Invalid token"}});
+                   }
+                   server.with_model([&](Model& model) { body(model, request, response); });
+                 });
   };
 
   add("GET", users, [](Model& model, const httplib::Request& request, httplib::Response& response) {
@@ -179,12 +182,13 @@ void serve_users(FakeSeafile& server, std::string token) {
     answer(response, 200, {{"success", true}});
   });
 
-  add("PUT", one_user + "reset-password/", [](Model& model, const httplib::Request& request, httplib::Response& response) {
-    Model::User* user = find_user(model, email_of(request));
-    if (!user) return refuse(response, 404, "User not found.");
-    user->password = "Fresh-password-1";
-    answer(response, 200, {{"new_password", user->password}});
-  });
+  add("PUT", one_user + "reset-password/",
+      [](Model& model, const httplib::Request& request, httplib::Response& response) {
+        Model::User* user = find_user(model, email_of(request));
+        if (!user) return refuse(response, 404, "User not found.");
+        user->password = "Fresh-password-1";
+        answer(response, 200, {{"new_password", user->password}});
+      });
 
   add("GET", one_user + "groups/", [](Model& model, const httplib::Request& request, httplib::Response& response) {
     const std::string email = email_of(request);
@@ -192,28 +196,30 @@ void serve_users(FakeSeafile& server, std::string token) {
     answer(response, 200, {{"group_list", user_groups(model, email)}});
   });
 
-  add("GET", one_user + "beshared-repos/", [](Model& model, const httplib::Request& request, httplib::Response& response) {
-    const std::string email = email_of(request);
-    if (!find_user(model, email)) return refuse(response, 404, "User " + email + " not found.");
-    answer(response, 200, {{"repo_list", shared_to(model, email)}});
-  });
+  add("GET", one_user + "beshared-repos/",
+      [](Model& model, const httplib::Request& request, httplib::Response& response) {
+        const std::string email = email_of(request);
+        if (!find_user(model, email)) return refuse(response, 404, "User " + email + " not found.");
+        answer(response, 200, {{"repo_list", shared_to(model, email)}});
+      });
 
-  add("GET", "/api/v2\\.1/admin/search-user/", [](Model& model, const httplib::Request& request, httplib::Response& response) {
-    const std::string query = lower(request.get_param_value("query"));
-    if (query.empty()) return refuse(response, 400, "query invalid.");
-    std::vector<Model::User> matches;
-    for (const Model::User& user : model.users) {
-      if (lower(user.email).find(query) != std::string::npos || lower(user.name).find(query) != std::string::npos) {
-        matches.push_back(user);
-      }
-    }
-    if (!request.has_param("page") && !request.has_param("per_page")) {
-      return answer(response, 200, {{"user_list", page_of(matches, 1, unpaged_search_limit, 0)}});
-    }
-    const int page = number_param(request, "page", 1);
-    const int per_page = number_param(request, "per_page", 25);
-    answer(response, 200, {{"user_list", page_of(matches, page, per_page, 0)}});
-  });
+  add("GET", "/api/v2\\.1/admin/search-user/",
+      [](Model& model, const httplib::Request& request, httplib::Response& response) {
+        const std::string query = lower(request.get_param_value("query"));
+        if (query.empty()) return refuse(response, 400, "query invalid.");
+        std::vector<Model::User> matches;
+        for (const Model::User& user : model.users) {
+          if (lower(user.email).find(query) != std::string::npos || lower(user.name).find(query) != std::string::npos) {
+            matches.push_back(user);
+          }
+        }
+        if (!request.has_param("page") && !request.has_param("per_page")) {
+          return answer(response, 200, {{"user_list", page_of(matches, 1, unpaged_search_limit, 0)}});
+        }
+        const int page = number_param(request, "page", 1);
+        const int per_page = number_param(request, "per_page", 25);
+        answer(response, 200, {{"user_list", page_of(matches, page, per_page, 0)}});
+      });
 }
 
 }  // namespace tarvane::test

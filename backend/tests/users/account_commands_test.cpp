@@ -19,8 +19,10 @@ std::vector<std::string> emails_of(const Json& users) {
 TEST_F(AccountCommands, ListKeepsOnePageOfRows) {
   connect();
   for (int i = 0; i < 5; ++i) add_user({.email = fmt::format("u{}@example.org", i)});
-  for (const auto& [page, expected] : std::vector<std::pair<int, std::vector<std::string>>>{
-           {1, {"u0@example.org", "u1@example.org"}}, {2, {"u2@example.org", "u3@example.org"}}, {3, {"u4@example.org"}}}) {
+  for (const auto& [page, expected] :
+       std::vector<std::pair<int, std::vector<std::string>>>{{1, {"u0@example.org", "u1@example.org"}},
+                                                             {2, {"u2@example.org", "u3@example.org"}},
+                                                             {3, {"u4@example.org"}}}) {
     auto listed = call("list_users", {{"page", page}, {"perPage", 2}});
     ASSERT_TRUE(listed) << listed.error().message();
     EXPECT_EQ(emails_of((*listed)["users"]), expected) << "page " << page;
@@ -104,7 +106,8 @@ TEST_F(AccountCommands, ResetPasswordReplies) {
     std::string code = "ok";
   };
   const std::vector<Case> cases = {
-      {R"({"new_password":"","passwd":"second","reset_tip":"sent"})", {{"kind", "newPassword"}, {"password", "second"}}},
+      {R"({"new_password":"","passwd":"second","reset_tip":"sent"})",
+       {{"kind", "newPassword"}, {"password", "second"}}},
       {R"({"new_password":" ","reset_tip":"sent"})", {{"kind", "newPassword"}, {"password", " "}}},
       {R"({"reset_tip":"A link was sent."})", {{"kind", "emailedLink"}, {"tip", "A link was sent."}}},
       {R"({"reset_tip":""})", nullptr, "passwordNotReturned"},
@@ -133,9 +136,11 @@ TEST_F(AccountCommands, SetPasswordRefusals) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().code(), "weakPassword");
   EXPECT_EQ(refused.error().detail(), "Password is too short.");
-  for (const auto& [body, detail] : std::vector<std::pair<std::string, std::string>>{
-           {"", "empty"}, {"<html>no</html>", "HTML"}, {R"({"error_msg":""})", R"({"error_msg":""})"},
-           {R"({"error_msg":null})", R"({"error_msg":null})"}}) {
+  for (const auto& [body, detail] :
+       std::vector<std::pair<std::string, std::string>>{{"", "empty"},
+                                                        {"<html>no</html>", "HTML"},
+                                                        {R"({"error_msg":""})", R"({"error_msg":""})"},
+                                                        {R"({"error_msg":null})", R"({"error_msg":null})"}}) {
     server.reply("PUT", "/api/v2\\.1/admin/users/ann@example\\.org/", 400, body);
     auto result = call("set_user_password", {{"email", "ann@example.org"}, {"password", "x"}});
     ASSERT_FALSE(result) << body;

@@ -112,13 +112,14 @@ TEST_F(AccountLists, GroupsAndSharedLibrariesOfAnAccount) {
     std::string groups_body;
     std::string code;
   };
-  for (const Case& c : std::vector<Case>{
-           {"{}", "ok"},
-           {R"({"group_list":null})", "unexpectedResponse"},
-           {R"({"group_list":[{"id":1,"owner_email":"o@x","role":"Owner"},{"id":2,"owner_email":"o@x","role":"owner"}]})",
-            "unknownServerData"},
-           {"  <html></html>", "responseNotJson"},
-       }) {
+  for (
+      const Case& c : std::vector<Case>{
+          {"{}", "ok"},
+          {R"({"group_list":null})", "unexpectedResponse"},
+          {R"({"group_list":[{"id":1,"owner_email":"o@x","role":"Owner"},{"id":2,"owner_email":"o@x","role":"owner"}]})",
+           "unknownServerData"},
+          {"  <html></html>", "responseNotJson"},
+      }) {
     server.reply("GET", "/api/v2\\.1/admin/users/ann@example\\.org/groups/", 200, c.groups_body);
     auto listed = api::admin_list_user_groups(client, "ann@example.org");
     EXPECT_EQ(listed ? "ok" : std::string(listed.error().code()), c.code) << c.groups_body;

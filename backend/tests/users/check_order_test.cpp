@@ -18,7 +18,9 @@ TEST_F(CheckOrder, ArgumentsBeforeSession) {
   const std::vector<Case> cases = {
       {"create_user", {{"input", {{"email", "nobody"}, {"password", "p"}, {"quotaTotalMb", huge}}}}, "invalidEmail"},
       {"create_user", {{"input", {{"email", "a@b@c"}, {"password", "p"}}}}, "invalidEmail"},
-      {"create_user", {{"input", {{"email", " a@example.org "}, {"password", "p"}, {"quotaTotalMb", huge}}}}, "invalidQuota"},
+      {"create_user",
+       {{"input", {{"email", " a@example.org "}, {"password", "p"}, {"quotaTotalMb", huge}}}},
+       "invalidQuota"},
       {"update_user", {{"email", " \u3000 "}, {"input", {{"quotaTotalMb", huge}}}}, "emptyUsername"},
       {"update_user", {{"email", "a@example.org"}, {"input", {{"quotaTotalMb", huge}}}}, "invalidQuota"},
       {"update_user", {{"email", ".."}, {"input", Json::object()}}, "invalidEmail"},
@@ -27,7 +29,8 @@ TEST_F(CheckOrder, ArgumentsBeforeSession) {
       {"reset_user_password", {{"email", ""}}, "emptyUsername"},
       {"set_user_password", {{"email", "\n"}, {"password", ""}}, "emptyUsername"},
       // Accepted arguments: only the missing session stops them.
-      {"create_user", {{"input", {{"email", "a@example.org"}, {"password", "p"}, {"quotaTotalMb", 1073741824}}}},
+      {"create_user",
+       {{"input", {{"email", "a@example.org"}, {"password", "p"}, {"quotaTotalMb", 1073741824}}}},
        "notConnectedToServer"},
       {"update_user", {{"email", "a@example.org"}, {"input", {{"quotaTotalMb", nullptr}}}}, "notConnectedToServer"},
       {"delete_user", {{"email", "a@example.org"}}, "notConnectedToServer"},

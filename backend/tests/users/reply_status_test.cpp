@@ -28,18 +28,53 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> all = {
       {"list_users", {{"page", 1}, {"perPage", 25}}, "GET", "/api/v2.1/admin/users/", R"({"data":[]})", ""},
       {"search_users", {{"query", "a"}}, "GET", "/api/v2.1/admin/search-user/", R"({"user_list":[]})", ""},
-      {"create_user", {{"input", {{"email", "a@example.org"}, {"password", "pw"}}}}, "POST", "/api/v2.1/admin/users/",
-       account_json, "", true, "userAlreadyExists"},
-      {"update_user", {{"email", "a@example.org"}, {"input", Json::object()}}, "PUT",
-       "/api/v2.1/admin/users/a@example.org/", account_json, "userNotFound"},
-      {"delete_user", {{"email", "a@example.org"}}, "DELETE", "/api/v2.1/admin/users/a@example.org/", "", "userNotFound",
+      {"create_user",
+       {{"input", {{"email", "a@example.org"}, {"password", "pw"}}}},
+       "POST",
+       "/api/v2.1/admin/users/",
+       account_json,
+       "",
+       true,
+       "userAlreadyExists"},
+      {"update_user",
+       {{"email", "a@example.org"}, {"input", Json::object()}},
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/",
+       account_json,
+       "userNotFound"},
+      {"delete_user",
+       {{"email", "a@example.org"}},
+       "DELETE",
+       "/api/v2.1/admin/users/a@example.org/",
+       "",
+       "userNotFound",
        false},
-      {"reset_user_password", {{"email", "a@example.org"}}, "PUT", "/api/v2.1/admin/users/a@example.org/reset-password/",
-       R"({"new_password":"x"})", "userNotFound"},
-      {"set_user_password", {{"email", "a@example.org"}, {"password", "pw"}}, "PUT",
-       "/api/v2.1/admin/users/a@example.org/", "", "userNotFound", false, "weakPassword"},
+      {"reset_user_password",
+       {{"email", "a@example.org"}},
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/reset-password/",
+       R"({"new_password":"x"})",
+       "userNotFound"},
+      {"set_user_password",
+       {{"email", "a@example.org"}, {"password", "pw"}},
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/",
+       "",
+       "userNotFound",
+       false,
+       "weakPassword"},
   };
   return all;
+}
+
+struct Expect {
+  std::string code;
+  std::optional<std::string> detail = std::nullopt;
+};
+using Rule = std::function<Expect(const Command&)>;
+
+Rule always(Expect expect) {
+  return [expect](const Command&) { return expect; };
 }
 
 TEST_F(ReplyStatus, StatusAndBodyTable) {
@@ -47,39 +82,30 @@ TEST_F(ReplyStatus, StatusAndBodyTable) {
     int status;
     std::string body;
     std::string content_type;
-    // Given a command, the expected code and detail (nullopt: not checked).
-    std::function<std::pair<std::string, std::optional<std::string>>(const Command&)> expect;
+    Rule expect;
   };
+  const std::string json = "application/json";
   const std::string exists = R"({"error_msg":"User a@example.org already exists."})";
   const std::vector<Row> rows = {
-      {201, "", "application/json", [](const Command&) { return std::pair{std::string("ok"), std::optional<std::string>()}; }},
-      {401, R"({"detail":"Invalid token"})", "application/json",
-       [](const Command&) { return std::pair{std::string("invalidCredentials"), std::optional<std::string>()}; }},
-      {403, R"({"detail":"Permission denied."})", "application/json",
-       [](const Command&) { return std::pair{std::string("userManagementNotPermitted"), std::optional<std::string>()}; }},
-      {404, "", "application/json",
+      {201, "", json, always({"ok"})},
+      {401, R"({"detail":"Invalid token"})", json, always({"invalidCredentials"})},
+      {403, R"({"detail":"Permission denied."})", json, always({"userManagementNotPermitted"})},
+      {404, "", json,
        [](const Command& c) {
-         if (!c.not_found.empty()) return std::pair{c.not_found, std::optional<std::string>()};
-         return std::pair{std::string("unexpectedResponse"), std::optional<std::string>("HTTP 404: empty")};
+         return c.not_found.empty() ? Expect{"unexpectedResponse", "HTTP 404: empty"} : Expect{c.not_found};
        }},
-      {400, exists, "application/json",
+      {400, exists, json,
        [exists](const Command& c) {
-         if (c.on_400 == "weakPassword") return std::pair{c.on_400, std::optional<std::string>("User a@example.org already exists.")};
-         if (c.on_400 == "userAlreadyExists") return std::pair{c.on_400, std::optional<std::string>()};
-         return std::pair{c.on_400, std::optional<std::string>("HTTP 400: " + exists)};
+         if (c.on_400 == "weakPassword") return Expect{c.on_400, "User a@example.org already exists."};
+         if (c.on_400 == "userAlreadyExists") return Expect{c.on_400};
+         return Expect{c.on_400, "HTTP 400: " + exists};
        }},
-      {500, "<html><body>Server Error</body></html>", "text/html",
-       [](const Command&) { return std::pair{std::string("unexpectedResponse"), std::optional<std::string>("HTTP 500: HTML")}; }},
-      {204, "", "application/json",
-       [](const Command&) { return std::pair{std::string("unexpectedResponse"), std::optional<std::string>("HTTP 204: empty")}; }},
+      {500, "<html><body>Server Error</body></html>", "text/html", always({"unexpectedResponse", "HTTP 500: HTML"})},
+      {204, "", json, always({"unexpectedResponse", "HTTP 204: empty"})},
       {200, " \n<!DOCTYPE html><html></html>", "text/html",
-       [](const Command& c) {
-         return std::pair{std::string(c.reads_body ? "responseNotJson" : "ok"), std::optional<std::string>()};
-       }},
-      {200, R"({"email":"a@example.org"} x)", "application/json",
-       [](const Command& c) {
-         return std::pair{std::string(c.reads_body ? "unexpectedResponse" : "ok"), std::optional<std::string>()};
-       }},
+       [](const Command& c) { return Expect{c.reads_body ? "responseNotJson" : "ok"}; }},
+      {200, R"({"email":"a@example.org"} x)", json,
+       [](const Command& c) { return Expect{c.reads_body ? "unexpectedResponse" : "ok"}; }},
   };
   connect();
   for (const Command& command : commands()) {
@@ -87,12 +113,13 @@ TEST_F(ReplyStatus, StatusAndBodyTable) {
       SCOPED_TRACE(command.name + " " + std::to_string(row.status) + " " + row.body);
       server.clear_faults();
       const std::string body = row.status == 201 ? command.success : row.body;
-      server.add_fault(command.method, command.path, {.status = row.status, .body = body, .content_type = row.content_type});
-      const auto [code, detail] = row.expect(command);
+      server.add_fault(command.method, command.path,
+                       {.status = row.status, .body = body, .content_type = row.content_type});
+      const Expect expected = row.expect(command);
       auto result = call(command.name, command.args);
-      EXPECT_EQ(code_of(result), code);
-      if (!result && detail) {
-        EXPECT_EQ(result.error().detail(), detail);
+      EXPECT_EQ(code_of(result), expected.code);
+      if (!result && expected.detail) {
+        EXPECT_EQ(result.error().detail(), expected.detail);
       }
     }
   }
