@@ -7,8 +7,6 @@
 namespace tarvane::api {
 namespace {
 
-std::string_view true_false(bool value) { return value ? "True" : "False"; }
-
 struct RawUserGroup {
   std::int64_t id = 0;
   std::string name;
@@ -131,17 +129,19 @@ Result<std::string> user_path(std::string_view email, std::string_view tail) {
   return std::string(users_root) + *segment + "/" + std::string(tail);
 }
 
+std::string_view form_boolean(bool value) { return value ? "True" : "False"; }
+
 Form user_update_form(const UserUpdateInput& changes) {
   Form form;
   if (changes.name) form.emplace_back("name", *changes.name);
-  if (changes.is_active) form.emplace_back("is_active", true_false(*changes.is_active));
+  if (changes.is_active) form.emplace_back("is_active", form_boolean(*changes.is_active));
   if (changes.quota_total_mb) {
     // The server refuses a negative quota; 0 removes the individual quota and
     // lets the default apply.
     const auto* megabytes = std::get_if<std::uint64_t>(&*changes.quota_total_mb);
     form.emplace_back("quota_total", std::to_string(megabytes ? *megabytes : 0));
   }
-  if (changes.is_staff) form.emplace_back("is_staff", true_false(*changes.is_staff));
+  if (changes.is_staff) form.emplace_back("is_staff", form_boolean(*changes.is_staff));
   return form;
 }
 

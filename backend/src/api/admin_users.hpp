@@ -115,6 +115,9 @@ Result<User> decode_user(std::string_view body);
 // refused (invalidEmail) since a resolver would climb a level.
 Result<std::string> user_path(std::string_view email, std::string_view tail = "");
 
+// Account flags in forms: "True" or "False".
+std::string_view form_boolean(bool value);
+
 // The form of an update, in the server's order: name, is_active,
 // quota_total, is_staff.
 Form user_update_form(const UserUpdateInput& changes);

@@ -164,7 +164,8 @@ Result<Json> create_user(AppState& state, const NewUserInput& input) {
   if (too_large(input.quota_total_mb)) return fail(ErrorCode::invalidQuota);
   auto client = active_client(state);
   if (!client) return fail(std::move(client.error()));
-  Form form{{"email", *email}, {"password", input.password}, {"is_staff", input.is_staff ? "True" : "False"}};
+  Form form{
+      {"email", *email}, {"password", input.password}, {"is_staff", std::string(api::form_boolean(input.is_staff))}};
   if (input.name) form.emplace_back("name", *input.name);
   if (input.quota_total_mb) form.emplace_back("quota_total", std::to_string(*input.quota_total_mb));
   auto body = check_create_user_response(api::post_form(*client, api::users_root, form));
