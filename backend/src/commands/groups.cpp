@@ -183,6 +183,7 @@ void register_group_commands(CommandTable& table) {
             arg::Boolean{"isOwner"});
   table.add("set_group_member_admin", set_group_member_admin, arg::Integer{"groupId"}, arg::Text{"email"},
             arg::Boolean{"isAdmin"}, arg::Boolean{"isOwner"});
+  table.add("list_user_groups", list_user_groups, arg::Text{"email"});
   table.add("add_user_to_group", add_user_to_group, arg::Integer{"groupId"}, arg::Text{"email"});
   table.add("remove_user_from_group", remove_user_from_group, arg::Integer{"groupId"}, arg::Text{"email"},
             arg::Boolean{"isOwner"});

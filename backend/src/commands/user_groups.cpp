@@ -1,6 +1,9 @@
 #include "commands/user_groups.hpp"
 
 #include "api/admin_groups.hpp"
+#include "api/admin_users.hpp"
+#include "core/datetime.hpp"
+#include "core/group_role.hpp"
 #include "core/identity.hpp"
 
 namespace tarvane {
@@ -12,7 +15,28 @@ AppError as_account_side(AppError error) {
   return error;
 }
 
+Json user_group_json(const api::UserGroup& group) {
+  return Json{{"id", group.id},
+              {"name", group.name},
+              {"owner", group.owner_email},
+              {"ownerName", group.owner_name},
+              {"createdAt", group.created_at ? Json(format_rfc3339(*group.created_at)) : Json(nullptr)},
+              {"role", group_role_text(group.role)}};
+}
+
 }  // namespace
+
+Result<Json> list_user_groups(AppState& state, const std::string& email) {
+  auto address = require_identifier(email);
+  if (!address) return fail(std::move(address.error()));
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  auto groups = api::admin_list_user_groups(*client, *address);
+  if (!groups) return fail(std::move(groups.error()));
+  Json list = Json::array();
+  for (const api::UserGroup& group : *groups) list.push_back(user_group_json(group));
+  return list;
+}
 
 Result<Json> add_user_to_group(AppState& state, std::int64_t group_id, const std::string& email) {
   auto address = require_identifier(email);

@@ -295,6 +295,22 @@ TEST_F(GroupCommands, AUsersMembershipFromTheAccountSide) {
             "adminRightsRevoked");
 }
 
+TEST_F(GroupCommands, AUsersGroupsInTheServersOrder) {
+  EXPECT_EQ(code_of(call("list_user_groups", {{"email", " \t"}})), "emptyUsername");
+  EXPECT_EQ(code_of(call("list_user_groups", {{"email", "bob@x.hu"}})), "notConnectedToServer");
+  connect();
+  server.reply("GET", "/api/v2.1/admin/users/[^/]+/groups/", 200,
+               R"({"group_list":[{"id":7,"name":"Ops","owner_email":"ann@x.hu","owner_name":"Ann",)"
+               R"("created_at":"2024-05-01T10:00:00+02:00","role":"Admin"},)"
+               R"({"id":3,"name":"All","owner_email":"bob@x.hu","owner_name":"Bob","created_at":null,"role":"Owner"}]})");
+  auto groups = call("list_user_groups", {{"email", " bob@x.hu "}});
+  ASSERT_TRUE(groups) << groups.error().message();
+  EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/users/bob%40x.hu/groups/");
+  EXPECT_EQ(groups->dump(),
+            R"([{"id":7,"name":"Ops","owner":"ann@x.hu","ownerName":"Ann","createdAt":"2024-05-01T08:00:00+00:00","role":"Admin"},)"
+            R"({"id":3,"name":"All","owner":"bob@x.hu","ownerName":"Bob","createdAt":null,"role":"Owner"}])");
+}
+
 TEST_F(GroupCommands, GroupLibrariesAndTheirCount) {
   for (const bool older : {false, true}) {
     test::serve_groups(server, {.sharer_as_shared_by = older});
