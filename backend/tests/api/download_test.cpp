@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -69,6 +71,30 @@ TEST_F(Download, StreamsTheBodyOntoTheTargetWithoutHeadersOfItsOwn) {
   EXPECT_EQ(request.header("Authorization"), std::nullopt);
   // The HTTP client's own "*/*" may be there, but not the API's JSON.
   EXPECT_NE(request.header("Accept"), "application/json");
+}
+
+// Each download writes its own temporary file, so the target ends as one
+// complete body, never a mix of both.
+TEST_F(Download, TwoDownloadsToOneTargetDoNotMix) {
+  const std::string first = large_body();
+  const std::string second(first.size(), '#');
+  server.route("GET", "/seafhttp/files/(first|second)",
+               [&](const httplib::Request& request, httplib::Response& response) {
+                 response.set_content(request.path.ends_with("first") ? first : second, "application/octet-stream");
+               });
+  const fs::path target = folder / "report.pdf";
+  const ApiClient client = server.client();
+  auto fetch = [&](const std::string& name) {
+    const std::string link = server.base_url() + "seafhttp/files/" + name;
+    return std::async(std::launch::async, [&, link] { return download(client, link, target); });
+  };
+  auto a = fetch("first");
+  auto b = fetch("second");
+  ASSERT_TRUE(a.get().has_value());
+  ASSERT_TRUE(b.get().has_value());
+  const std::string saved = read_file(target);
+  EXPECT_TRUE(saved == first || saved == second);
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"report.pdf"});
 }
 
 TEST_F(Download, AnEmptyBodyGivesAnEmptyFile) {
