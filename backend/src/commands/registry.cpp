@@ -1,5 +1,7 @@
+#include "commands/groups.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
+#include "commands/users.hpp"
 #include "lib.hpp"
 
 namespace tarvane {
@@ -8,6 +10,8 @@ CommandTable build_command_table() {
   CommandTable table;
   register_profile_commands(table);
   register_session_commands(table);
+  register_user_commands(table);
+  register_group_commands(table);
   return table;
 }
 

@@ -30,12 +30,22 @@ struct SeafileModel {
     std::string name;
     bool is_active = true;
     bool is_staff = false;
+    std::string password;
+    std::string contact_email;
+    std::string login_id;
+    std::string role = "default";
+    std::int64_t quota_usage = 0;
+    // Bytes; none: no individual quota, which the server writes as -2.
+    std::optional<std::int64_t> quota_total;
+    std::string create_time = "2024-03-01T08:15:00+00:00";
   };
   struct Group {
     std::int64_t id = 0;
     std::string name;
     std::string owner;
     std::vector<std::string> members;
+    // Members with the group administrator flag (the owner has it anyway).
+    std::vector<std::string> admins;
   };
   struct Library {
     std::string id;

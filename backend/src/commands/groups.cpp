@@ -1,0 +1,192 @@
+#include "commands/groups.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <fmt/format.h>
+
+#include "commands/group_members.hpp"
+#include "commands/user_groups.hpp"
+#include "core/arguments.hpp"
+#include "core/encoding.hpp"
+#include "core/identity.hpp"
+
+namespace tarvane {
+namespace {
+
+std::expected<std::string, std::string> required_text(const Json& object, std::string_view key) {
+  const auto found = object.find(key);
+  if (found == object.end()) return std::unexpected(fmt::format("missing field `{}`", key));
+  if (!found->is_string()) return std::unexpected("invalid type: " + describe_json(*found) + ", expected a string");
+  return found->get<std::string>();
+}
+
+bool allowed_in_group_name(UChar32 c) {
+  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
+  const auto type = static_cast<UCharCategory>(u_charType(c));
+  if (type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER) return true;
+  return std::u32string_view(U" -.'()_").find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+// The one group that a successful write reply carries.
+Result<Json> group_reply(Result<std::string> body) {
+  if (!body) return fail(std::move(body.error()));
+  auto group = api::decode_reply<api::RawGroup>(*body);
+  if (!group) return fail(std::move(group.error()));
+  return group_dto(*group);
+}
+
+Json group_dtos(const std::vector<api::RawGroup>& groups) {
+  Json out = Json::array();
+  for (const api::RawGroup& group : groups) out.push_back(group_dto(group));
+  return out;
+}
+
+Result<std::vector<api::GroupLibrary>> read_group_libraries(AppState& state, std::int64_t group_id) {
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  return api::admin_list_group_libraries(*client, group_id);
+}
+
+}  // namespace
+
+std::expected<NewGroupInput, std::string> NewGroupInput::from_json(const Json& value) {
+  if (!value.is_object()) return std::unexpected("invalid type: " + describe_json(value) + ", expected struct NewGroupInput");
+  auto name = required_text(value, "name");
+  if (!name) return std::unexpected(name.error());
+  auto owner = required_text(value, "owner");
+  if (!owner) return std::unexpected(owner.error());
+  return NewGroupInput{std::move(*name), std::move(*owner)};
+}
+
+Result<std::string> validate_group_name(std::string_view text) {
+  const std::string_view name = trim_white_space(text);
+  if (name.empty()) return fail(ErrorCode::emptyGroupName);
+  std::int32_t offset = 0;
+  const auto length = static_cast<std::int32_t>(name.size());
+  while (offset < length) {
+    const std::int32_t start = offset;
+    UChar32 c = 0;
+    U8_NEXT(name.data(), offset, length, c);
+    // A broken sequence is refused as the bytes it is made of.
+    if (c < 0 || !allowed_in_group_name(c)) {
+      return fail(ErrorCode::groupNameHasDisallowedCharacter, std::string(name.substr(start, offset - start)));
+    }
+  }
+  return std::string(name);
+}
+
+Json group_dto(const api::RawGroup& group) {
+  return Json{{"id", group.id},
+              {"name", group.name},
+              {"owner", group.owner},
+              {"ownerName", group.owner_name},
+              {"createdAt", group.created_at ? Json(format_rfc3339(*group.created_at)) : Json(nullptr)}};
+}
+
+Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_page) {
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  const std::string path = fmt::format("{}?page={}&per_page={}", api::groups_prefix, page, per_page);
+  auto body = api::check_group_read_response(api::get(*client, path));
+  if (!body) return fail(std::move(body.error()));
+  auto envelope = api::decode_reply<api::GroupListEnvelope>(*body);
+  if (!envelope) return fail(std::move(envelope.error()));
+  return Json{{"groups", group_dtos(envelope->groups)},
+              {"hasNextPage", envelope->page_info.has_next_page},
+              {"currentPage", envelope->page_info.current_page},
+              {"perPage", per_page}};
+}
+
+Result<Json> search_groups(AppState& state, const std::string& query) {
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  const std::string path = std::string(api::groups_prefix) + "?name=" + encode_query_value(query);
+  auto body = api::check_group_read_response(api::get(*client, path));
+  if (!body) return fail(std::move(body.error()));
+  auto envelope = api::decode_reply<api::GroupSearchEnvelope>(*body);
+  if (!envelope) return fail(std::move(envelope.error()));
+  return group_dtos(envelope->groups);
+}
+
+Result<Json> create_group(AppState& state, const NewGroupInput& input) {
+  auto name = validate_group_name(input.name);
+  if (!name) return fail(std::move(name.error()));
+  auto owner = validate_email(input.owner);
+  if (!owner) return fail(std::move(owner.error()));
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  const Form form = {{"group_name", *name}, {"group_owner", *owner}};
+  return group_reply(api::check_group_write_response(api::post_form(*client, api::groups_prefix, form)));
+}
+
+Result<Json> rename_group(AppState& state, std::int64_t group_id, const std::string& new_name) {
+  auto name = validate_group_name(new_name);
+  if (!name) return fail(std::move(name.error()));
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  const Form form = {{"name", *name}};
+  return group_reply(api::check_group_write_response(api::put_form(*client, api::group_path(group_id), form)));
+}
+
+Result<Json> transfer_group_owner(AppState& state, std::int64_t group_id, const std::string& new_owner) {
+  auto owner = validate_email(new_owner);
+  if (!owner) return fail(std::move(owner.error()));
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  const Form form = {{"new_owner", *owner}};
+  return group_reply(api::check_group_write_response(api::put_form(*client, api::group_path(group_id), form)));
+}
+
+Result<Json> delete_group(AppState& state, std::int64_t group_id) {
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  auto body = api::check_group_write_response(api::delete_request(*client, api::group_path(group_id)));
+  if (!body) return fail(std::move(body.error()));
+  return Json(nullptr);
+}
+
+Result<Json> list_group_libraries(AppState& state, std::int64_t group_id) {
+  auto libraries = read_group_libraries(state, group_id);
+  if (!libraries) return fail(std::move(libraries.error()));
+  Json out = Json::array();
+  for (const api::GroupLibrary& library : *libraries) {
+    out.push_back(Json{{"repoId", library.repo_id},
+                       {"name", library.name},
+                       {"size", library.size},
+                       {"sharedByName", library.shared_by_name},
+                       {"permission", library.permission.text()},
+                       {"encrypted", library.encrypted}});
+  }
+  return out;
+}
+
+Result<Json> count_group_libraries(AppState& state, std::int64_t group_id) {
+  auto libraries = read_group_libraries(state, group_id);
+  if (!libraries) return fail(std::move(libraries.error()));
+  return Json(libraries->size());
+}
+
+void register_group_commands(CommandTable& table) {
+  table.add("list_groups", list_groups, arg::Count{"page"}, arg::Count{"perPage"});
+  table.add("search_groups", search_groups, arg::Text{"query"});
+  table.add("create_group", create_group, arg::Record<NewGroupInput>{"input"});
+  table.add("rename_group", rename_group, arg::Integer{"groupId"}, arg::Text{"newName"});
+  table.add("transfer_group_owner", transfer_group_owner, arg::Integer{"groupId"}, arg::Text{"newOwner"});
+  table.add("delete_group", delete_group, arg::Integer{"groupId"});
+  table.add("count_group_libraries", count_group_libraries, arg::Integer{"groupId"});
+  table.add("list_group_libraries", list_group_libraries, arg::Integer{"groupId"});
+  table.add("list_group_members", list_group_members, arg::Integer{"groupId"}, arg::Count{"page"},
+            arg::Count{"perPage"});
+  table.add("add_group_members", add_group_members, arg::Integer{"groupId"}, arg::TextList{"emails"});
+  table.add("remove_group_member", remove_group_member, arg::Integer{"groupId"}, arg::Text{"email"},
+            arg::Boolean{"isOwner"});
+  table.add("set_group_member_admin", set_group_member_admin, arg::Integer{"groupId"}, arg::Text{"email"},
+            arg::Boolean{"isAdmin"}, arg::Boolean{"isOwner"});
+  table.add("list_user_groups", list_user_groups, arg::Text{"email"});
+  table.add("add_user_to_group", add_user_to_group, arg::Integer{"groupId"}, arg::Text{"email"});
+  table.add("remove_user_from_group", remove_user_from_group, arg::Integer{"groupId"}, arg::Text{"email"},
+            arg::Boolean{"isOwner"});
+}
+
+}  // namespace tarvane

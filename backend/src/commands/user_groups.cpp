@@ -1,0 +1,64 @@
+#include "commands/user_groups.hpp"
+
+#include "api/admin_groups.hpp"
+#include "api/admin_users.hpp"
+#include "core/datetime.hpp"
+#include "core/group_role.hpp"
+#include "core/identity.hpp"
+
+namespace tarvane {
+namespace {
+
+// From the account's side, lost rights read as "you may not manage groups".
+AppError as_account_side(AppError error) {
+  if (error.kind() == ErrorCode::adminRightsRevoked) return AppError::plain(ErrorCode::groupManagementNotPermitted);
+  return error;
+}
+
+Json user_group_json(const api::UserGroup& group) {
+  return Json{{"id", group.id},
+              {"name", group.name},
+              {"owner", group.owner_email},
+              {"ownerName", group.owner_name},
+              {"createdAt", group.created_at ? Json(format_rfc3339(*group.created_at)) : Json(nullptr)},
+              {"role", group_role_text(group.role)}};
+}
+
+}  // namespace
+
+Result<Json> list_user_groups(AppState& state, const std::string& email) {
+  auto address = require_identifier(email);
+  if (!address) return fail(std::move(address.error()));
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  auto groups = api::admin_list_user_groups(*client, *address);
+  if (!groups) return fail(std::move(groups.error()));
+  Json list = Json::array();
+  for (const api::UserGroup& group : *groups) list.push_back(user_group_json(group));
+  return list;
+}
+
+Result<Json> add_user_to_group(AppState& state, std::int64_t group_id, const std::string& email) {
+  auto address = require_identifier(email);
+  if (!address) return fail(std::move(address.error()));
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  auto outcome = api::admin_add_group_members(*client, group_id, {*address});
+  if (!outcome) return fail(as_account_side(std::move(outcome.error())));
+  auto added = api::ensure_member_added(std::move(*outcome));
+  if (!added) return fail(std::move(added.error()));
+  return Json(nullptr);
+}
+
+Result<Json> remove_user_from_group(AppState& state, std::int64_t group_id, const std::string& email, bool is_owner) {
+  if (is_owner) return fail(ErrorCode::lastOwnerRemoval);
+  auto address = require_identifier(email);
+  if (!address) return fail(std::move(address.error()));
+  auto client = active_client(state);
+  if (!client) return fail(std::move(client.error()));
+  auto removed = api::admin_remove_group_member(*client, group_id, *address);
+  if (!removed) return fail(as_account_side(std::move(removed.error())));
+  return Json(nullptr);
+}
+
+}  // namespace tarvane

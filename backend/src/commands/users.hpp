@@ -1,0 +1,51 @@
+#pragma once
+// The account commands: list, search, create, update, delete, and the two
+// password commands. Every check of an argument comes before the session is
+// used, so a bad value is reported even with no server connected.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "api/admin_users.hpp"
+#include "core/commands.hpp"
+#include "core/json.hpp"
+#include "core/state.hpp"
+
+namespace tarvane {
+
+// The largest quota accepted, in megabytes.
+inline constexpr std::uint64_t max_quota_mb = 1024ull * 1024 * 1024;
+
+// The `input` argument of create_user.
+struct NewUserInput {
+  std::string email;
+  // Absent or null: no name is sent.
+  std::optional<std::string> name;
+  // Sent as given; the server alone judges it.
+  std::string password;
+  bool is_staff = false;
+  // Whole megabytes; absent or null: no quota is sent.
+  std::optional<std::uint64_t> quota_total_mb;
+
+  static std::expected<NewUserInput, std::string> from_json(const Json& value);
+};
+
+// One account as the interface receives it (camelCase keys, RFC 3339 times).
+Json to_user_dto(const api::User& user);
+
+// {users, totalCount, page, perPage}; at most `per_page` rows.
+Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_page);
+// Every matching account; a blank query matches none.
+Result<Json> search_users(AppState& state, const std::string& query);
+Result<Json> create_user(AppState& state, const NewUserInput& input);
+Result<Json> update_user(AppState& state, const std::string& email, const api::UserUpdateInput& input);
+Result<Json> delete_user(AppState& state, const std::string& email);
+// {kind: "newPassword", password} or {kind: "emailedLink", tip}.
+Result<Json> reset_user_password(AppState& state, const std::string& email);
+Result<Json> set_user_password(AppState& state, const std::string& email, const std::string& password);
+
+void register_user_commands(CommandTable& table);
+
+}  // namespace tarvane
