@@ -7,24 +7,17 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form  # noqa: E402
 from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
 from page import Page  # noqa: E402
 
-ADMIN = "admin@example.org"
-PASSWORD = "correct horse"
 CODE = "246810"
-PROFILE = "Head office"
 TABS = ["Server details", "Users", "Groups", "Libraries", "Shares", "System library", "NAS"]
 
 
 def create_profile(page, server_url):
     page.wait_for_text("No servers yet. Add one to get started.")
-    page.click("button", "New connection")
-    page.find("heading", "Add connection")
-    page.type("Label", PROFILE)
-    page.type("Server address", server_url)
-    page.type("Username", ADMIN)
-    page.type("Disk capacity (GB, optional)", "500")
+    fill_profile_form(page, PROFILE, server_url, ADMIN, capacity_gb="500")
     page.screenshot("connection-profile-form")
     page.click("button", "Save")
     page.find("listitem", PROFILE)

@@ -11,6 +11,10 @@ from webdriver import WebDriverError
 # W3C key for a web element reference in WebDriver replies.
 ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
 
+# WebDriver key codes: Control held for "a", released, then Backspace.
+SELECT_ALL = "\ue009a\ue000"
+BACKSPACE = "\ue003"
+
 # Finds visible elements by role and accessible name, in document order. The
 # name rules are the ones these pages need: aria-labelledby, aria-label, a
 # <label for>, then the element's own text (or its title).
@@ -22,6 +26,11 @@ const implicit = (el) => {
   if (tag === 'button') return 'button';
   if (tag === 'a' && el.hasAttribute('href')) return 'link';
   if (tag === 'li') return 'listitem';
+  if (tag === 'tr') return 'row';
+  if (tag === 'td') return 'cell';
+  if (tag === 'table') return 'table';
+  if (tag === 'form') return 'form';
+  if (tag === 'section' && (el.hasAttribute('aria-label') || el.hasAttribute('aria-labelledby'))) return 'region';
   if (tag === 'ul' || tag === 'ol') return 'list';
   if (tag === 'nav') return 'navigation';
   if (/^h[1-6]$/.test(tag)) return 'heading';
@@ -32,6 +41,7 @@ const implicit = (el) => {
     if (type === 'checkbox') return 'checkbox';
     if (type === 'radio') return 'radio';
     if (type === 'number') return 'spinbutton';
+    if (type === 'search') return 'searchbox';
     if (type === 'button' || type === 'submit') return 'button';
     return 'textbox';
   }
@@ -49,7 +59,10 @@ const nameOf = (el) => {
   return squeeze(el.textContent) || squeeze(el.getAttribute('title'));
 };
 const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
-const matches = (el, r, n) => implicit(el) === r && (n === null || nameOf(el) === n);
+// A name is exact text, or {contains: text} for elements named by all their
+// text, such as table rows.
+const named = (el, n) => n === null || (typeof n === 'string' ? nameOf(el) === n : nameOf(el).includes(n.contains));
+const matches = (el, r, n) => implicit(el) === r && named(el, n);
 const all = (root, r, n) => [...root.querySelectorAll('*')].filter((el) => visible(el) && matches(el, r, n));
 const roots = withinRole === null ? [document] : all(document, withinRole, withinName);
 return roots.flatMap((root) => all(root, role, name));
@@ -66,11 +79,25 @@ document.fonts.ready
   .then(() => done(true));
 """
 
+FIELD = """
+const squeeze = (t) => (t || '').replace(/\\s+/g, ' ').trim();
+const shown = (el) => el.getClientRects().length > 0;
+const label = [...document.querySelectorAll('label')].find((l) => squeeze(l.textContent) === arguments[0] && shown(l));
+if (label) return document.getElementById(label.htmlFor);
+return [...document.querySelectorAll('input, textarea, select')]
+  .find((el) => squeeze(el.getAttribute('aria-label')) === arguments[0] && shown(el)) || null;
+"""
+
 TEXT_SHOWN = "return document.body.innerText.includes(arguments[0]);"
 
 
 class TimedOut(AssertionError):
     pass
+
+
+def contains(text):
+    """A name that matches any accessible name holding this text."""
+    return {"contains": text}
 
 
 class Page:
@@ -115,14 +142,8 @@ class Page:
         return self.wait_until(f"{role} {name!r}{where}", one, timeout)
 
     def field(self, label, timeout=None):
-        """The form control labelled by this text, whatever its role."""
-        def labelled():
-            return self.script(
-                "const squeeze = (t) => (t || '').replace(/\\s+/g, ' ').trim();"
-                "const label = [...document.querySelectorAll('label')]"
-                "  .find((l) => squeeze(l.textContent) === arguments[0] && l.getClientRects().length > 0);"
-                "return label ? document.getElementById(label.htmlFor) : null;", label)
-        return self.wait_until(f"field {label!r}", labelled, timeout)
+        """The form control labelled by this text (a <label> or its aria-label)."""
+        return self.wait_until(f"field {label!r}", lambda: self.script(FIELD, label), timeout)
 
     def _element(self, element, action, body=None):
         return self.session.command("POST", f"/element/{element[ELEMENT_KEY]}/{action}", body or {})
@@ -135,10 +156,15 @@ class Page:
         return element
 
     def type(self, label, text):
-        """Clears the labelled field and types the text, as keystrokes."""
+        """Empties the labelled field and types the text, all as keystrokes, so
+        the page sees the input events a user's typing makes."""
         element = self.field(label)
-        self._element(element, "clear")
-        self._element(element, "value", {"text": text})
+        if self.value(element):
+            self._element(element, "value", {"text": SELECT_ALL + BACKSPACE})
+        if self.value(element):
+            self._element(element, "clear")
+        if text:
+            self._element(element, "value", {"text": text})
         return element
 
     def submit(self, label, text, button):
