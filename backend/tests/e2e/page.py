@@ -14,6 +14,7 @@ ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
 # WebDriver key codes: Control held for "a", released, then Backspace.
 SELECT_ALL = "\ue009a\ue000"
 BACKSPACE = "\ue003"
+ENTER = "\ue007"
 
 # Finds visible elements by role and accessible name, in document order. The
 # name rules are the ones these pages need: aria-labelledby, aria-label, a
@@ -56,6 +57,8 @@ const nameOf = (el) => {
     const label = document.querySelector(`label[for="${CSS.escape(el.id)}"]`);
     if (label) return squeeze(label.textContent);
   }
+  const wrapping = el.closest('label');
+  if (wrapping) return squeeze(wrapping.textContent);
   return squeeze(el.textContent) || squeeze(el.getAttribute('title'));
 };
 const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
