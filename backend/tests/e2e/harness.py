@@ -151,10 +151,11 @@ def run_checks(checks, flow=False, page=None, name="e2e"):
         if flow and failed:
             print(f"not run: {check_name}", flush=True)
             continue
+        started = time.time()
         try:
             check()
             passed += 1
-            print(f"ok: {check_name}", flush=True)
+            print(f"ok: {check_name} ({time.time() - started:.1f} s)", flush=True)
             continue
         except (AssertionError, WebDriverError, KeyError, TypeError) as error:
             print(f"FAILED: {check_name}: {error}", flush=True)
