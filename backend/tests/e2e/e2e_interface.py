@@ -24,7 +24,6 @@ def check_loaded(page):
     page.find("img", "Tarvane Admin")
     page.find("button", "New connection")
     page.wait_for_text("No servers yet. Add one to get started.")
-    page.screenshot("interface-not-connected-en")
 
 
 def check_language(page, button, code, heading):
