@@ -43,7 +43,9 @@ void post_to_main(std::function<void()> task) {
   q.tasks.push_back(std::move(task));
   if (!q.scheduled) {
     q.scheduled = true;
-    g_idle_add(drain, nullptr);
+    // Default priority, not idle: while the page animates, the window's own
+    // events never let an idle source run, and replies would wait for seconds.
+    g_idle_add_full(G_PRIORITY_DEFAULT, drain, nullptr, nullptr);
   }
 }
 

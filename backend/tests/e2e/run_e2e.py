@@ -2,13 +2,10 @@
 """End-to-end checks of the shell: the real program under the test display,
 driven through WebKitWebDriver. Exits 77 when there is no display or driver."""
 
-import argparse
 import base64
 import http.server
 import os
-import shutil
 import signal
-import socket
 import subprocess
 import sys
 import threading
@@ -16,16 +13,10 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Session, WebDriverError  # noqa: E402
+from harness import SKIP, can_run, expect, open_session, start_driver, suite_options  # noqa: E402
+from webdriver import WebDriverError  # noqa: E402
 
-SKIP = 77
 ORIGIN = "tarvane://localhost/"
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 class RecordingServer:
@@ -57,34 +48,6 @@ class RecordingServer:
         self.server.shutdown()
 
 
-def start_driver(log_path):
-    port = free_port()
-    log = open(log_path, "wb")
-    driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
-                              stdout=log, stderr=subprocess.STDOUT)
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        try:
-            with socket.create_connection(("127.0.0.1", port), timeout=1):
-                return driver, f"http://127.0.0.1:{port}"
-        except OSError:
-            time.sleep(0.1)
-    driver.kill()
-    raise RuntimeError("WebKitWebDriver did not start")
-
-
-def open_session(base_url, binary):
-    session = Session(base_url, {"webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]}})
-    session.command("POST", "/timeouts", {"script": 60000})
-    # The interface's page has loaded once the bridge is there.
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        if session.execute("return typeof window.__TARVANE__ === 'object';"):
-            return session
-        time.sleep(0.1)
-    raise AssertionError("the bridge never appeared in the page")
-
-
 INVOKE = """
 const done = arguments[arguments.length - 1];
 window.__TARVANE__.invoke(arguments[0], arguments[1]).then(
@@ -95,11 +58,6 @@ window.__TARVANE__.invoke(arguments[0], arguments[1]).then(
 
 def invoke(session, command, args=None):
     return session.execute_async(INVOKE, command, args or {})
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def test_window(session, artifacts):
@@ -298,15 +256,9 @@ def test_fatal_setup(binary, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--artifacts", required=True)
-    options = parser.parse_args()
-    if not os.environ.get("DISPLAY") or shutil.which("WebKitWebDriver") is None:
-        print("no display or no WebKitWebDriver: skipped (run under scripts/with-test-services)")
+    options = suite_options()
+    if not can_run():
         return SKIP
-    options.artifacts = os.path.abspath(options.artifacts)
-    os.makedirs(options.artifacts, exist_ok=True)
     driver_log = os.path.join(options.artifacts, "e2e-shell-program.log")
     driver, base_url = start_driver(driver_log)
     foreign = RecordingServer()

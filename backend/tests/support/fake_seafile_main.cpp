@@ -4,27 +4,94 @@
 #include <csignal>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
+#include "support/fake_seafile_groups.hpp"
+#include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
-// --admin USER --password PW [--otp CODE] [--server-version V] serve one
-// administrator account for sign-in runs.
-int main(int argc, char** argv) {
+namespace {
+
+struct Options {
   std::optional<tarvane::test::AdminAccount> account;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool users = false;
+  bool groups = false;
+  std::vector<tarvane::test::SeafileModel::User> seeded;
+};
+
+// "EMAIL=Name" or "EMAIL"; the contact address is the login address, so a
+// reset link has somewhere to go.
+tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
+  const auto split = text.find('=');
+  tarvane::test::SeafileModel::User user;
+  user.email = std::string(text.substr(0, split));
+  user.name = split == std::string_view::npos ? "" : std::string(text.substr(split + 1));
+  user.contact_email = user.email;
+  user.password = "initial password";
+  return user;
+}
+
+// --admin USER --password PW [--otp CODE] [--server-version V] serve one
+// administrator account for sign-in runs; --users and --groups add those
+// areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it.
+std::optional<Options> parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
-    if (!account) account.emplace();
-    if (flag == "--admin") account->username = argv[i + 1];
-    else if (flag == "--password") account->password = argv[i + 1];
-    else if (flag == "--otp") account->otp = argv[i + 1];
-    else if (flag == "--server-version") account->version = argv[i + 1];
+    if (flag == "--users") {
+      options.users = true;
+      continue;
+    }
+    if (flag == "--groups") {
+      options.groups = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "flag " << flag << " needs a value\n";
+      return std::nullopt;
+    }
+    const char* value = argv[++i];
+    if (flag == "--user") {
+      options.seeded.push_back(seeded_user(value));
+      continue;
+    }
+    if (!options.account) options.account.emplace();
+    if (flag == "--admin") options.account->username = value;
+    else if (flag == "--password") options.account->password = value;
+    else if (flag == "--otp") options.account->otp = value;
+    else if (flag == "--server-version") options.account->version = value;
     else {
       std::cerr << "unknown flag " << flag << "\n";
-      return 2;
+      return std::nullopt;
     }
   }
+  return options;
+}
+
+void serve(tarvane::test::FakeSeafile& server, const Options& options) {
+  if (options.account) tarvane::test::serve_admin_account(server, *options.account);
+  // The areas come after the account: their routes answer in place of the
+  // account's bare administrator probe.
+  if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
+  if (options.groups) tarvane::test::serve_groups(server);
+  server.with_model([&](tarvane::test::SeafileModel& model) {
+    if (options.account && (options.users || options.groups)) {
+      tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
+      admin.is_staff = true;
+      admin.password = options.account->password;
+      model.users.push_back(admin);
+    }
+    model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = parse(argc, argv);
+  if (!options) return 2;
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
@@ -33,7 +100,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   tarvane::test::FakeSeafile server;
-  if (account) tarvane::test::serve_admin_account(server, *account);
+  serve(server, *options);
   std::cout << "port=" << server.port() << "\n"
             << "ca=" << tarvane::test::TestCa::shared().ca_file() << std::endl;
   int received = 0;

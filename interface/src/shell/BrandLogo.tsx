@@ -6,7 +6,7 @@ export function BrandLogo({ className }: { className?: string }) {
     <svg
       role="img"
       aria-label="Tarvane Admin"
-      viewBox="11 95 1061 186"
+      viewBox="11 95 1135 186"
       xmlns="http://www.w3.org/2000/svg"
       className={cn('h-[30px] w-auto shrink-0', className)}
     >

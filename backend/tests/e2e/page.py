@@ -1,0 +1,202 @@
+"""Page helpers for the end-to-end suites: find elements the way a user names
+them (role and accessible name, field label, visible text), click, type, and
+wait for the page to reach a state. Every wait polls; none sleeps blindly."""
+
+import base64
+import os
+import time
+
+from webdriver import WebDriverError
+
+# W3C key for a web element reference in WebDriver replies.
+ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
+
+# WebDriver key codes: Control held for "a", released, then Backspace.
+SELECT_ALL = "\ue009a\ue000"
+BACKSPACE = "\ue003"
+ENTER = "\ue007"
+
+# Finds visible elements by role and accessible name, in document order. The
+# name rules are the ones these pages need: aria-labelledby, aria-label, a
+# <label for>, then the element's own text (or its title).
+FINDER = """
+const [role, name, withinRole, withinName] = arguments;
+const implicit = (el) => {
+  const tag = el.tagName.toLowerCase();
+  if (el.hasAttribute('role')) return el.getAttribute('role');
+  if (tag === 'button') return 'button';
+  if (tag === 'a' && el.hasAttribute('href')) return 'link';
+  if (tag === 'li') return 'listitem';
+  if (tag === 'tr') return 'row';
+  if (tag === 'td') return 'cell';
+  if (tag === 'table') return 'table';
+  if (tag === 'form') return 'form';
+  if (tag === 'section' && (el.hasAttribute('aria-label') || el.hasAttribute('aria-labelledby'))) return 'region';
+  if (tag === 'ul' || tag === 'ol') return 'list';
+  if (tag === 'nav') return 'navigation';
+  if (/^h[1-6]$/.test(tag)) return 'heading';
+  if (tag === 'textarea') return 'textbox';
+  if (tag === 'select') return 'combobox';
+  if (tag === 'input') {
+    const type = (el.getAttribute('type') || 'text').toLowerCase();
+    if (type === 'checkbox') return 'checkbox';
+    if (type === 'radio') return 'radio';
+    if (type === 'number') return 'spinbutton';
+    if (type === 'search') return 'searchbox';
+    if (type === 'button' || type === 'submit') return 'button';
+    return 'textbox';
+  }
+  return null;
+};
+const squeeze = (text) => (text || '').replace(/\\s+/g, ' ').trim();
+const nameOf = (el) => {
+  const by = el.getAttribute('aria-labelledby');
+  if (by) return squeeze(by.split(/\\s+/).map((id) => document.getElementById(id)?.textContent).join(' '));
+  if (el.hasAttribute('aria-label')) return squeeze(el.getAttribute('aria-label'));
+  if (el.id) {
+    const label = document.querySelector(`label[for="${CSS.escape(el.id)}"]`);
+    if (label) return squeeze(label.textContent);
+  }
+  const wrapping = el.closest('label');
+  if (wrapping) return squeeze(wrapping.textContent);
+  return squeeze(el.textContent) || squeeze(el.getAttribute('title'));
+};
+const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+// A name is exact text, or {contains: text} for elements named by all their
+// text, such as table rows.
+const named = (el, n) => n === null || (typeof n === 'string' ? nameOf(el) === n : nameOf(el).includes(n.contains));
+const matches = (el, r, n) => implicit(el) === r && named(el, n);
+const all = (root, r, n) => [...root.querySelectorAll('*')].filter((el) => visible(el) && matches(el, r, n));
+const roots = withinRole === null ? [document] : all(document, withinRole, withinName);
+return roots.flatMap((root) => all(root, role, name));
+"""
+
+SETTLE = """
+const done = arguments[arguments.length - 1];
+const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+const finite = () => document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity);
+document.fonts.ready
+  .then(frames)
+  .then(() => Promise.all(finite().map((a) => a.finished.catch(() => null))))
+  .then(frames)
+  .then(() => done(true));
+"""
+
+FIELD = """
+const squeeze = (t) => (t || '').replace(/\\s+/g, ' ').trim();
+const shown = (el) => el.getClientRects().length > 0;
+const label = [...document.querySelectorAll('label')].find((l) => squeeze(l.textContent) === arguments[0] && shown(l));
+if (label) return document.getElementById(label.htmlFor);
+return [...document.querySelectorAll('input, textarea, select')]
+  .find((el) => squeeze(el.getAttribute('aria-label')) === arguments[0] && shown(el)) || null;
+"""
+
+TEXT_SHOWN = "return document.body.innerText.includes(arguments[0]);"
+
+
+class TimedOut(AssertionError):
+    pass
+
+
+def contains(text):
+    """A name that matches any accessible name holding this text."""
+    return {"contains": text}
+
+
+class Page:
+    """One WebDriver session on the program's window."""
+
+    def __init__(self, session, artifacts, timeout=15):
+        self.session = session
+        self.artifacts = artifacts
+        self.timeout = timeout
+
+    def script(self, source, *args):
+        return self.session.execute(source, *args)
+
+    def wait_until(self, what, probe, timeout=None):
+        """Polls probe() until it gives something truthy, and returns that."""
+        deadline = time.time() + (timeout or self.timeout)
+        while True:
+            try:
+                value = probe()
+            except WebDriverError:
+                value = None  # the page may be re-rendering between polls
+            if value:
+                return value
+            if time.time() > deadline:
+                raise TimedOut(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def find_all(self, role, name=None, within=None):
+        within_role, within_name = within if within else (None, None)
+        return self.script(FINDER, role, name, within_role, within_name) or []
+
+    def find(self, role, name=None, within=None, timeout=None):
+        """The one visible element with this role and name; waits for it."""
+        where = f" inside {within[0]} {within[1]!r}" if within else ""
+
+        def one():
+            found = self.find_all(role, name, within)
+            if len(found) > 1:
+                raise AssertionError(f"{len(found)} elements are {role} {name!r}{where}")
+            return found[0] if found else None
+
+        return self.wait_until(f"{role} {name!r}{where}", one, timeout)
+
+    def field(self, label, timeout=None):
+        """The form control labelled by this text (a <label> or its aria-label)."""
+        return self.wait_until(f"field {label!r}", lambda: self.script(FIELD, label), timeout)
+
+    def _element(self, element, action, body=None):
+        return self.session.command("POST", f"/element/{element[ELEMENT_KEY]}/{action}", body or {})
+
+    def click(self, role, name=None, within=None):
+        element = self.find(role, name, within)
+        self.wait_until(f"{role} {name!r} to be enabled",
+                        lambda: self.script("return !arguments[0].disabled;", element))
+        self._element(element, "click")
+        return element
+
+    def type(self, label, text):
+        """Empties the labelled field and types the text, all as keystrokes, so
+        the page sees the input events a user's typing makes."""
+        element = self.field(label)
+        if self.value(element):
+            self._element(element, "value", {"text": SELECT_ALL + BACKSPACE})
+        if self.value(element):
+            self._element(element, "clear")
+        if text:
+            self._element(element, "value", {"text": text})
+        return element
+
+    def submit(self, label, text, button):
+        self.type(label, text)
+        self.click("button", button)
+
+    def value(self, element):
+        return self.script("return arguments[0].value;", element)
+
+    def text(self, element):
+        return self.script("return arguments[0].innerText.trim();", element)
+
+    def wait_for_text(self, text, timeout=None):
+        self.wait_until(f"the text {text!r}", lambda: self.script(TEXT_SHOWN, text), timeout)
+
+    def wait_gone(self, role, name=None, timeout=None):
+        self.wait_until(f"{role} {name!r} to go", lambda: not self.find_all(role, name), timeout)
+
+    def alert_texts(self):
+        return [self.text(alert) for alert in self.find_all("alert")]
+
+    def settle(self):
+        """Waits until fonts are in, transitions have ended (endless animations such as
+        spinners aside) and two frames have been drawn, for a steady screenshot."""
+        self.session.execute_async(SETTLE)
+
+    def screenshot(self, name):
+        self.settle()
+        path = os.path.join(self.artifacts, f"{name}.png")
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(self.session.command("GET", "/screenshot")))
+        return path
