@@ -8,9 +8,10 @@ import { StatusPill } from '@/components/ui/status-pill';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
 import { avatarTint, initialsOf } from '@/lib/identity';
+import { shownAddressOf } from '@/users/account';
 import { listUsers, searchUsers } from '@/users/commands';
 import type { UserDto } from '@/users/types';
-import { listAllGroupMembers, shownAddress, splitAddableUsers } from './members';
+import { listAllGroupMembers, splitAddableUsers } from './members';
 
 export const ACCOUNTS_PAGE_SIZE = 100;
 const NO_MEMBERS: ReadonlySet<string> = new Set();
@@ -92,7 +93,7 @@ function useAccounts(query: string, page: number) {
 
 function AccountRow({ account, selected, onToggle }: { account: UserDto; selected: boolean; onToggle: () => void }) {
   const { t } = useTranslation();
-  const address = shownAddress(account);
+  const address = shownAddressOf(account);
   return (
     <li>
       <button

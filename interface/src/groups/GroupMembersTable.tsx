@@ -3,8 +3,9 @@ import { useTranslation } from 'react-i18next';
 import { IconButton } from '@/components/ui/icon-button';
 import { cn } from '@/lib/cn';
 import { avatarTint, initialsOf } from '@/lib/identity';
+import { accountLabelOf, shownAddressOf } from '@/users/account';
 import { memberRoleBadge } from './memberRoleBadge';
-import { isOwner, shownAddress, shownName } from './members';
+import { isOwner } from './members';
 import type { GroupMemberDto } from './types';
 
 export interface GroupMembersTableProps {
@@ -33,7 +34,7 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
         </thead>
         <tbody>
           {members.map((member) => {
-            const address = shownAddress(member);
+            const address = shownAddressOf(member);
             const pending = pendingEmail === member.email;
             return (
               <tr key={member.email} className="border-b border-border last:border-0 hover:bg-muted/50">
@@ -48,7 +49,7 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
                     >
                       {initialsOf(member.name, address)}
                     </span>
-                    <span className="truncate">{shownName(member)}</span>
+                    <span className="truncate">{accountLabelOf(member)}</span>
                   </div>
                 </td>
                 <td className="px-4 py-2 font-mono text-xs">{address}</td>
