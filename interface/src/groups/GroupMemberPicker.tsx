@@ -7,10 +7,10 @@ import { Input } from '@/components/ui/input';
 import { StatusPill } from '@/components/ui/status-pill';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
-import { avatarTint, initialsOf } from '@/lib/identity';
-import { shownAddressOf } from '@/users/account';
+import { accountLabelOf, shownAddressOf } from '@/users/account';
 import { listUsers, searchUsers } from '@/users/commands';
 import type { UserDto } from '@/users/types';
+import { UserAvatar } from '@/users/UserAvatar';
 import { listAllGroupMembers, splitAddableUsers } from './members';
 
 export const ACCOUNTS_PAGE_SIZE = 100;
@@ -113,16 +113,8 @@ function AccountRow({ account, selected, onToggle }: { account: UserDto; selecte
           aria-hidden="true"
           className="pointer-events-none"
         />
-        <span
-          aria-hidden="true"
-          className={cn(
-            'inline-flex size-7 shrink-0 items-center justify-center rounded-full text-[11px] font-semibold',
-            avatarTint(account.email),
-          )}
-        >
-          {initialsOf(account.name, address)}
-        </span>
-        <span className="min-w-0 flex-1 truncate">{account.name === '' ? address : account.name}</span>{' '}
+        <UserAvatar user={account} size="xs" />
+        <span className="min-w-0 flex-1 truncate">{accountLabelOf(account)}</span>{' '}
         <span className="hidden font-mono text-xs text-muted-foreground sm:inline">{address}</span>
         {!account.isActive && ' '}
         {!account.isActive && (

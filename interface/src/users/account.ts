@@ -4,7 +4,7 @@ import type { UserDto } from './types';
 const normalised = (text: string) => text.trim().toLowerCase();
 
 /** What naming an account needs: a user or a group member alike. */
-type NamedAccount = Pick<UserDto, 'name' | 'email'> & { contactEmail: string | null };
+export type NamedAccount = Pick<UserDto, 'name' | 'email'> & { contactEmail: string | null };
 
 /** The address people know the account by: the contact email when set, else the login email. */
 export function shownAddressOf(user: Omit<NamedAccount, 'name'>): string {
