@@ -1,9 +1,8 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { Search } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
-import { Input } from '@/components/ui/input';
+import { SearchInput } from '@/components/ui/search-input';
 import { StatusPill } from '@/components/ui/status-pill';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
@@ -145,23 +144,14 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
 
   return (
     <div className="space-y-3">
-      <div className="relative">
-        <Search
-          className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
-          aria-hidden="true"
-        />
-        <Input
-          type="search"
-          aria-label={t('groups.pickerSearch')}
-          placeholder={t('groups.pickerSearch')}
-          className="pl-9"
-          value={query}
-          onChange={(event) => {
-            setQuery(event.target.value);
-            setPage(1);
-          }}
-        />
-      </div>
+      <SearchInput
+        label={t('groups.pickerSearch')}
+        value={query}
+        onChange={(event) => {
+          setQuery(event.target.value);
+          setPage(1);
+        }}
+      />
       {truncated && (
         <p role="status" className="rounded-md bg-status-warning-bg px-3 py-2 text-sm text-status-warning">
           {t('groups.pickerTruncated')}
