@@ -8,6 +8,7 @@
 #include "commands/group_members.hpp"
 #include "commands/user_groups.hpp"
 #include "core/arguments.hpp"
+#include "core/datetime.hpp"
 #include "core/encoding.hpp"
 #include "core/identity.hpp"
 #include "core/input_record.hpp"
@@ -75,7 +76,7 @@ Json group_dto(const api::RawGroup& group) {
               {"name", group.name},
               {"owner", group.owner},
               {"ownerName", group.owner_name},
-              {"createdAt", group.created_at ? Json(format_rfc3339(*group.created_at)) : Json(nullptr)}};
+              {"createdAt", optional_rfc3339(group.created_at)}};
 }
 
 Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_page) {

@@ -21,7 +21,7 @@ Json user_group_json(const api::UserGroup& group) {
               {"name", group.name},
               {"owner", group.owner_email},
               {"ownerName", group.owner_name},
-              {"createdAt", group.created_at ? Json(format_rfc3339(*group.created_at)) : Json(nullptr)},
+              {"createdAt", optional_rfc3339(group.created_at)},
               {"role", group_role_text(group.role)}};
 }
 
