@@ -8,18 +8,13 @@
 #include "commands/group_members.hpp"
 #include "commands/user_groups.hpp"
 #include "core/arguments.hpp"
+#include "core/datetime.hpp"
 #include "core/encoding.hpp"
 #include "core/identity.hpp"
+#include "core/input_record.hpp"
 
 namespace tarvane {
 namespace {
-
-std::expected<std::string, std::string> required_text(const Json& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end()) return std::unexpected(fmt::format("missing field `{}`", key));
-  if (!found->is_string()) return std::unexpected("invalid type: " + describe_json(*found) + ", expected a string");
-  return found->get<std::string>();
-}
 
 bool allowed_in_group_name(UChar32 c) {
   if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
@@ -51,10 +46,10 @@ Result<std::vector<api::GroupLibrary>> read_group_libraries(AppState& state, std
 }  // namespace
 
 std::expected<NewGroupInput, std::string> NewGroupInput::from_json(const Json& value) {
-  if (!value.is_object()) return std::unexpected("invalid type: " + describe_json(value) + ", expected struct NewGroupInput");
-  auto name = required_text(value, "name");
+  if (!value.is_object()) return record::invalid_type(value, "struct NewGroupInput");
+  auto name = record::required_text(value, "name");
   if (!name) return std::unexpected(name.error());
-  auto owner = required_text(value, "owner");
+  auto owner = record::required_text(value, "owner");
   if (!owner) return std::unexpected(owner.error());
   return NewGroupInput{std::move(*name), std::move(*owner)};
 }
@@ -81,7 +76,7 @@ Json group_dto(const api::RawGroup& group) {
               {"name", group.name},
               {"owner", group.owner},
               {"ownerName", group.owner_name},
-              {"createdAt", group.created_at ? Json(format_rfc3339(*group.created_at)) : Json(nullptr)}};
+              {"createdAt", optional_rfc3339(group.created_at)}};
 }
 
 Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_page) {

@@ -4,41 +4,19 @@
 
 #include <limits>
 
-#include "core/arguments.hpp"
 #include "core/encoding.hpp"
+#include "core/input_record.hpp"
 
 namespace tarvane {
-namespace {
-
-std::expected<std::string, std::string> required_text(const Json& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end()) return std::unexpected(fmt::format("missing field `{}`", key));
-  if (!found->is_string()) return std::unexpected("invalid type: " + describe_json(*found) + ", expected a string");
-  return found->get<std::string>();
-}
-
-std::expected<std::optional<std::uint64_t>, std::string> optional_count(const Json& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end() || found->is_null()) return std::nullopt;
-  if (found->is_number_unsigned()) return found->get<std::uint64_t>();
-  if (found->is_number_integer()) {
-    return std::unexpected("invalid value: " + describe_json(*found) + ", expected u64");
-  }
-  return std::unexpected("invalid type: " + describe_json(*found) + ", expected u64");
-}
-
-}  // namespace
-
 std::expected<ProfileInput, std::string> ProfileInput::from_json(const Json& value) {
-  if (!value.is_object()) return std::unexpected("invalid type: " + describe_json(value) + ", expected struct ProfileInput");
-  ProfileInput input;
-  auto name = required_text(value, "name");
+  if (!value.is_object()) return record::invalid_type(value, "struct ProfileInput");
+  auto name = record::required_text(value, "name");
   if (!name) return std::unexpected(name.error());
-  auto base_url = required_text(value, "baseUrl");
+  auto base_url = record::required_text(value, "baseUrl");
   if (!base_url) return std::unexpected(base_url.error());
-  auto username = required_text(value, "username");
+  auto username = record::required_text(value, "username");
   if (!username) return std::unexpected(username.error());
-  auto capacity = optional_count(value, "diskCapacityBytes");
+  auto capacity = record::optional_unsigned(value, "diskCapacityBytes");
   if (!capacity) return std::unexpected(capacity.error());
   return ProfileInput{std::move(*name), std::move(*base_url), std::move(*username), *capacity};
 }

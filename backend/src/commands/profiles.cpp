@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/session.hpp"
+#include "core/datetime.hpp"
 #include "core/task_runtime.hpp"
 
 namespace tarvane {
@@ -132,7 +133,7 @@ Json to_profile(const ProfileRow& row) {
               {"name", row.name},
               {"baseUrl", row.base_url},
               {"username", row.username},
-              {"lastConnectedAt", row.last_connected_at ? Json(format_rfc3339(*row.last_connected_at)) : Json(nullptr)},
+              {"lastConnectedAt", optional_rfc3339(row.last_connected_at)},
               {"diskCapacityBytes", row.disk_capacity_bytes ? Json(*row.disk_capacity_bytes) : Json(nullptr)},
               {"statsRangeDays", row.stats_range_days}};
 }

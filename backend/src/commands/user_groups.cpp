@@ -2,6 +2,7 @@
 
 #include "api/admin_groups.hpp"
 #include "api/admin_users.hpp"
+#include "commands/group_members.hpp"
 #include "core/datetime.hpp"
 #include "core/group_role.hpp"
 #include "core/identity.hpp"
@@ -20,7 +21,7 @@ Json user_group_json(const api::UserGroup& group) {
               {"name", group.name},
               {"owner", group.owner_email},
               {"ownerName", group.owner_name},
-              {"createdAt", group.created_at ? Json(format_rfc3339(*group.created_at)) : Json(nullptr)},
+              {"createdAt", optional_rfc3339(group.created_at)},
               {"role", group_role_text(group.role)}};
 }
 
@@ -51,14 +52,10 @@ Result<Json> add_user_to_group(AppState& state, std::int64_t group_id, const std
 }
 
 Result<Json> remove_user_from_group(AppState& state, std::int64_t group_id, const std::string& email, bool is_owner) {
-  if (is_owner) return fail(ErrorCode::lastOwnerRemoval);
-  auto address = require_identifier(email);
-  if (!address) return fail(std::move(address.error()));
-  auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  auto removed = api::admin_remove_group_member(*client, group_id, *address);
+  // The same removal as from the group's page; only a refusal reads differently.
+  auto removed = remove_group_member(state, group_id, email, is_owner);
   if (!removed) return fail(as_account_side(std::move(removed.error())));
-  return Json(nullptr);
+  return removed;
 }
 
 }  // namespace tarvane

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "api/request.hpp"
+#include "core/datetime.hpp"
 #include "core/encoding.hpp"
 #include "core/identity.hpp"
 
@@ -54,10 +55,6 @@ struct ResetPasswordBody {
     return r;
   }
 };
-
-Json optional_time(const std::optional<Instant>& instant) {
-  return instant ? Json(format_rfc3339(*instant)) : Json(nullptr);
-}
 
 bool too_large(std::optional<std::uint64_t> megabytes) { return megabytes && *megabytes > max_quota_mb; }
 
@@ -119,9 +116,9 @@ Json to_user_dto(const api::User& user) {
               {"quotaUsage", user.quota_usage},
               {"quotaTotal", user.quota_total ? Json(*user.quota_total) : Json(nullptr)},
               {"role", user.role},
-              {"createTime", optional_time(user.create_time)},
-              {"lastLogin", optional_time(user.last_login)},
-              {"lastAccessTime", optional_time(user.last_access_time)}};
+              {"createTime", optional_rfc3339(user.create_time)},
+              {"lastLogin", optional_rfc3339(user.last_login)},
+              {"lastAccessTime", optional_rfc3339(user.last_access_time)}};
 }
 
 Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_page) {

@@ -195,4 +195,8 @@ std::string format_rfc3339(Instant instant) {
   return text + "+00:00";
 }
 
+Json optional_rfc3339(const std::optional<Instant>& instant) {
+  return instant ? Json(format_rfc3339(*instant)) : Json(nullptr);
+}
+
 }  // namespace tarvane

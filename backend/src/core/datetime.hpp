@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json.hpp"
 #include "core/strict_json.hpp"
 
 namespace tarvane {
@@ -30,5 +31,9 @@ std::expected<std::optional<Instant>, std::string> deserialize_optional_datetime
 // "2024-05-01T10:20:30+00:00", with ".123", ".123456" or ".123456789" only
 // when the fraction is not zero (the fewest digits that are exact).
 std::string format_rfc3339(Instant instant);
+
+// How a result carries a date-time that may be missing: its RFC 3339 text,
+// or null.
+Json optional_rfc3339(const std::optional<Instant>& instant);
 
 }  // namespace tarvane

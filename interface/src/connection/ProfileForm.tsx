@@ -6,7 +6,7 @@ import { Card, CardContent } from '@/components/ui/card';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { capacityBytes, capacityText } from './capacity';
 import type { Profile, ProfileInput } from './types';
 
@@ -25,20 +25,11 @@ export function ProfileForm({ initial, onSubmit, onCancel }: ProfileFormProps) {
   const [baseUrl, setBaseUrl] = useState(initial?.baseUrl ?? '');
   const [username, setUsername] = useState(initial?.username ?? '');
   const [capacity, setCapacity] = useState(capacityText(initial?.diskCapacityBytes ?? null));
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const { busy, error, run } = useCommandRun();
 
-  const submit = async (event: FormEvent<HTMLFormElement>) => {
+  const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    setBusy(true);
-    setError(null);
-    try {
-      await onSubmit({ name, baseUrl, username, diskCapacityBytes: capacityBytes(capacity) });
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setBusy(false);
-    }
+    return run(() => onSubmit({ name, baseUrl, username, diskCapacityBytes: capacityBytes(capacity) }));
   };
 
   const Icon = initial ? Pencil : Plus;

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card, CardContent } from '@/components/ui/card';
 import { InlineError } from '@/components/ui/inline-error';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { addGroupMembers } from './commands';
 import { GroupMemberPicker } from './GroupMemberPicker';
 import type { AddMembersOutcomeDto } from './types';
@@ -55,22 +55,13 @@ export function AddGroupMembersPanel({ groupId, onDone, onCancel }: AddGroupMemb
   const [mode, setMode] = useState<Mode>('pick');
   const [text, setText] = useState('');
   const [selected, setSelected] = useState<string[]>([]);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const { busy, error, run } = useCommandRun();
   const [outcome, setOutcome] = useState<AddMembersOutcomeDto | null>(null);
   const title = t('groups.addMembers');
 
   const add = async (emails: string[]) => {
     if (emails.length === 0) return;
-    setBusy(true);
-    setError(null);
-    try {
-      setOutcome(await addGroupMembers(groupId, emails));
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setBusy(false);
-    }
+    await run(async () => setOutcome(await addGroupMembers(groupId, emails)));
   };
 
   const toggle = (email: string) =>

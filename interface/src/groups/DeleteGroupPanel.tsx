@@ -5,7 +5,7 @@ import { Button } from '@/components/ui/button';
 import { Card, CardContent } from '@/components/ui/card';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { countGroupLibraries, deleteGroup } from './commands';
 
 export interface DeleteGroupPanelProps {
@@ -20,8 +20,7 @@ export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelPr
   const ids = useId();
   const [libraryCount, setLibraryCount] = useState<number | null>(null);
   const [typed, setTyped] = useState('');
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const { busy, error, run } = useCommandRun();
   const title = t('groups.deleteTitle');
 
   useEffect(() => {
@@ -38,18 +37,11 @@ export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelPr
     };
   }, [group.id]);
 
-  const confirm = async () => {
-    setBusy(true);
-    setError(null);
-    try {
+  const confirm = () =>
+    run(async () => {
       await deleteGroup(group.id);
       onDone();
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+    });
 
   return (
     <Card className="border-destructive">

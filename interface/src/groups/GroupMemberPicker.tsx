@@ -1,16 +1,16 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { Search } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
-import { Input } from '@/components/ui/input';
+import { SearchInput } from '@/components/ui/search-input';
 import { StatusPill } from '@/components/ui/status-pill';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
-import { avatarTint, initialsOf } from '@/lib/identity';
+import { accountLabelOf, shownAddressOf } from '@/users/account';
 import { listUsers, searchUsers } from '@/users/commands';
 import type { UserDto } from '@/users/types';
-import { listAllGroupMembers, shownAddress, splitAddableUsers } from './members';
+import { UserAvatar } from '@/users/UserAvatar';
+import { listAllGroupMembers, splitAddableUsers } from './members';
 
 export const ACCOUNTS_PAGE_SIZE = 100;
 const NO_MEMBERS: ReadonlySet<string> = new Set();
@@ -92,7 +92,7 @@ function useAccounts(query: string, page: number) {
 
 function AccountRow({ account, selected, onToggle }: { account: UserDto; selected: boolean; onToggle: () => void }) {
   const { t } = useTranslation();
-  const address = shownAddress(account);
+  const address = shownAddressOf(account);
   return (
     <li>
       <button
@@ -112,16 +112,8 @@ function AccountRow({ account, selected, onToggle }: { account: UserDto; selecte
           aria-hidden="true"
           className="pointer-events-none"
         />
-        <span
-          aria-hidden="true"
-          className={cn(
-            'inline-flex size-7 shrink-0 items-center justify-center rounded-full text-[11px] font-semibold',
-            avatarTint(account.email),
-          )}
-        >
-          {initialsOf(account.name, address)}
-        </span>
-        <span className="min-w-0 flex-1 truncate">{account.name === '' ? address : account.name}</span>{' '}
+        <UserAvatar user={account} size="xs" />
+        <span className="min-w-0 flex-1 truncate">{accountLabelOf(account)}</span>{' '}
         <span className="hidden font-mono text-xs text-muted-foreground sm:inline">{address}</span>
         {!account.isActive && ' '}
         {!account.isActive && (
@@ -152,23 +144,14 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
 
   return (
     <div className="space-y-3">
-      <div className="relative">
-        <Search
-          className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
-          aria-hidden="true"
-        />
-        <Input
-          type="search"
-          aria-label={t('groups.pickerSearch')}
-          placeholder={t('groups.pickerSearch')}
-          className="pl-9"
-          value={query}
-          onChange={(event) => {
-            setQuery(event.target.value);
-            setPage(1);
-          }}
-        />
-      </div>
+      <SearchInput
+        label={t('groups.pickerSearch')}
+        value={query}
+        onChange={(event) => {
+          setQuery(event.target.value);
+          setPage(1);
+        }}
+      />
       {truncated && (
         <p role="status" className="rounded-md bg-status-warning-bg px-3 py-2 text-sm text-status-warning">
           {t('groups.pickerTruncated')}

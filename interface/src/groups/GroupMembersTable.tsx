@@ -1,10 +1,10 @@
 import { Lock, ShieldCheck, ShieldOff, UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { IconButton } from '@/components/ui/icon-button';
-import { cn } from '@/lib/cn';
-import { avatarTint, initialsOf } from '@/lib/identity';
+import { accountLabelOf, shownAddressOf } from '@/users/account';
+import { UserAvatar } from '@/users/UserAvatar';
 import { memberRoleBadge } from './memberRoleBadge';
-import { isOwner, shownAddress, shownName } from './members';
+import { isOwner } from './members';
 import type { GroupMemberDto } from './types';
 
 export interface GroupMembersTableProps {
@@ -33,22 +33,14 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
         </thead>
         <tbody>
           {members.map((member) => {
-            const address = shownAddress(member);
+            const address = shownAddressOf(member);
             const pending = pendingEmail === member.email;
             return (
               <tr key={member.email} className="border-b border-border last:border-0 hover:bg-muted/50">
                 <td className="px-4 py-2">
                   <div className="flex items-center gap-2.5">
-                    <span
-                      aria-hidden="true"
-                      className={cn(
-                        'inline-flex size-8 shrink-0 items-center justify-center rounded-full text-[11px] font-semibold',
-                        avatarTint(member.email),
-                      )}
-                    >
-                      {initialsOf(member.name, address)}
-                    </span>
-                    <span className="truncate">{shownName(member)}</span>
+                    <UserAvatar user={member} />
+                    <span className="truncate">{accountLabelOf(member)}</span>
                   </div>
                 </td>
                 <td className="px-4 py-2 font-mono text-xs">{address}</td>

@@ -1,11 +1,11 @@
 import { useEffect, useMemo, useState } from 'react';
-import { Search, Users } from 'lucide-react';
+import { Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { IconTile } from '@/components/ui/icon-tile';
 import { InlineError } from '@/components/ui/inline-error';
-import { Input } from '@/components/ui/input';
+import { SearchInput } from '@/components/ui/search-input';
 import { GroupForm } from './GroupForm';
 import { GroupsTable } from './GroupsTable';
 import { useGroupsStore } from './store';
@@ -71,23 +71,15 @@ export function GroupsPage({ onOpenGroup }: GroupsPageProps) {
       </div>
 
       <div className="flex flex-wrap items-center gap-2">
-        <div className="relative w-64">
-          <Search
-            className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
-            aria-hidden="true"
-          />
-          <Input
-            type="search"
-            aria-label={t('groups.search')}
-            placeholder={t('groups.search')}
-            className="pl-9"
-            value={text}
-            onChange={(event) => setText(event.target.value)}
-            onKeyDown={(event) => {
-              if (event.key === 'Enter') search();
-            }}
-          />
-        </div>
+        <SearchInput
+          label={t('groups.search')}
+          boxClassName="w-64"
+          value={text}
+          onChange={(event) => setText(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter') search();
+          }}
+        />
         <Button type="button" size="sm" onClick={search}>
           {t('groups.search')}
         </Button>

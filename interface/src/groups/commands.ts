@@ -7,6 +7,7 @@ import type {
   GroupMemberDto,
   GroupMembersDto,
   NewGroupInput,
+  UserGroupDto,
 } from './types';
 
 export const listGroups = (page: number, perPage: number) => invoke<GroupListDto>('list_groups', { page, perPage });
@@ -26,3 +27,10 @@ export const removeGroupMember = (groupId: number, email: string, isOwner: boole
   invoke<null>('remove_group_member', { groupId, email, isOwner });
 export const setGroupMemberAdmin = (groupId: number, email: string, isAdmin: boolean, isOwner: boolean) =>
   invoke<GroupMemberDto>('set_group_member_admin', { groupId, email, isAdmin, isOwner });
+
+// Membership seen from one account's side, for the account's own page.
+export const listUserGroups = (email: string) => invoke<UserGroupDto[]>('list_user_groups', { email });
+export const addUserToGroup = (groupId: number, email: string) =>
+  invoke<null>('add_user_to_group', { groupId, email });
+export const removeUserFromGroup = (groupId: number, email: string, isOwner: boolean) =>
+  invoke<null>('remove_user_from_group', { groupId, email, isOwner });

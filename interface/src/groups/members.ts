@@ -1,4 +1,3 @@
-import { displayNameOf } from '@/lib/format';
 import { listGroupMembers } from './commands';
 import type { GroupMemberDto } from './types';
 
@@ -7,14 +6,6 @@ const ALL_MEMBERS_PAGE_SIZE = 100;
 const ALL_MEMBERS_MAX_PAGES = 50;
 
 export const isOwner = (member: GroupMemberDto) => member.role === 'Owner';
-
-/** The address shown for an account: its contact email when it has one. */
-export const shownAddress = (person: { contactEmail: string | null; email: string }) =>
-  displayNameOf(person.contactEmail, person.email);
-
-/** The name shown for an account: its name, else its shown address. */
-export const shownName = (person: { name: string; contactEmail: string | null; email: string }) =>
-  person.name === '' ? shownAddress(person) : person.name;
 
 export interface AllGroupMembers {
   members: GroupMemberDto[];

@@ -24,6 +24,11 @@ export interface NewGroupInput {
 
 export type GroupRole = 'Owner' | 'Admin' | 'Member';
 
+/** One of an account's groups, with the account's role in it. */
+export interface UserGroupDto extends GroupDto {
+  role: GroupRole;
+}
+
 export interface GroupMemberDto {
   email: string;
   name: string;

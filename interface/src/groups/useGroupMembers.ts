@@ -2,8 +2,9 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
+import { accountLabelOf } from '@/users/account';
 import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdmin } from './commands';
-import { MEMBERS_PAGE_SIZE, isOwner, shownName } from './members';
+import { MEMBERS_PAGE_SIZE, isOwner } from './members';
 import type { GroupMemberDto } from './types';
 
 export interface GroupMembersState {
@@ -96,13 +97,13 @@ export function useGroupMembers(group: { id: number; name: string }) {
       setGroupMemberAdmin(groupId, member.email, !member.isAdmin, isOwner(member)),
     );
     if (!done) return;
-    notify(t(member.isAdmin ? 'feedback.adminRevoked' : 'feedback.adminGranted', { name: shownName(member) }));
+    notify(t(member.isAdmin ? 'feedback.adminRevoked' : 'feedback.adminGranted', { name: accountLabelOf(member) }));
   };
 
   const remove = async (member: GroupMemberDto) => {
     const done = await changeMember(member, () => removeGroupMember(groupId, member.email, isOwner(member)));
     if (!done) return;
-    const values = { name: shownName(member), group: groupName.current };
+    const values = { name: accountLabelOf(member), group: groupName.current };
     notify(t('feedback.memberRemoved', values), {
       undoneMessage: t('feedback.memberRestored', values),
       run: async () => {

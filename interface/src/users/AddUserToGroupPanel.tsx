@@ -6,7 +6,8 @@ import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
-import { addUserToGroup, searchGroups, type GroupDto } from './group-commands';
+import { addUserToGroup, searchGroups } from '@/groups/commands';
+import type { GroupDto } from '@/groups/types';
 
 export interface AddUserToGroupPanelProps {
   email: string;

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card, CardContent } from '@/components/ui/card';
 import { InlineError } from '@/components/ui/inline-error';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { typedAddressMatches } from './account';
 import { AccountConfirmFields } from './AccountConfirmFields';
 import { deleteUser } from './commands';
@@ -22,22 +22,14 @@ const prompts = { email: 'users.deleteTypeEmail', identifier: 'users.deleteTypeI
 export function DeleteUserPanel({ user, onDone, onCancel, onDeactivateInstead }: DeleteUserPanelProps) {
   const { t } = useTranslation();
   const [typed, setTyped] = useState('');
-  const [deleting, setDeleting] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const { busy: deleting, error, run } = useCommandRun();
   const title = t('users.deleteTitle');
 
-  const confirm = async () => {
-    setError(null);
-    setDeleting(true);
-    try {
+  const confirm = () =>
+    run(async () => {
       await deleteUser(user.email);
       onDone();
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setDeleting(false);
-    }
-  };
+    });
 
   return (
     <Card role="group" aria-label={title} className="border-status-error">

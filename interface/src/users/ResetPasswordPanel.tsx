@@ -6,7 +6,7 @@ import { Card, CardContent } from '@/components/ui/card';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { AccountConfirmFields } from './AccountConfirmFields';
 import { isSelfAccount, shownAddressOf, typedAddressMatches } from './account';
 import { resetUserPassword, setUserPassword } from './commands';
@@ -71,22 +71,11 @@ function ChooseMethod({ user, onDone, onCancel }: {
   const [manualShown, setManualShown] = useState(false);
   const [password, setPassword] = useState('');
   const [repeat, setRepeat] = useState('');
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const { busy, error, run: runCommand } = useCommandRun();
   const contactEmail = user.contactEmail.trim();
   const matching = passwordsMatch(password, repeat);
 
-  const run = async (action: () => Promise<ResetOutcome>) => {
-    setBusy(true);
-    setError(null);
-    try {
-      onDone(await action());
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const run = (action: () => Promise<ResetOutcome>) => runCommand(async () => onDone(await action()));
 
   const sendLink = () => run(async () => ({ via: 'email', result: await resetUserPassword(user.email) }));
   const savePassword = () => {

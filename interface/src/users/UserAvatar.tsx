@@ -1,14 +1,14 @@
 import { cn } from '@/lib/cn';
 import { avatarTint, initialsOf } from '@/lib/identity';
-import { shownAddressOf } from './account';
-import type { UserDto } from './types';
+import { shownAddressOf, type NamedAccount } from './account';
 
 const sizes = {
+  xs: 'size-7 text-[11px]',
   sm: 'size-8 text-[11px]',
   lg: 'size-14 text-lg',
 } as const;
 
-export function UserAvatar({ user, size = 'sm' }: { user: UserDto; size?: keyof typeof sizes }) {
+export function UserAvatar({ user, size = 'sm' }: { user: NamedAccount; size?: keyof typeof sizes }) {
   return (
     <span
       aria-hidden="true"

@@ -7,13 +7,8 @@ import { InlineError } from '@/components/ui/inline-error';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
-import {
-  addUserToGroup,
-  listUserGroups,
-  removeUserFromGroup,
-  setGroupMemberAdmin,
-  type UserGroupDto,
-} from './group-commands';
+import { addUserToGroup, listUserGroups, removeUserFromGroup, setGroupMemberAdmin } from '@/groups/commands';
+import type { UserGroupDto } from '@/groups/types';
 
 export interface UserGroupsSectionProps {
   email: string;

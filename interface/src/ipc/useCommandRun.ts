@@ -1,0 +1,28 @@
+import { useCallback, useState } from 'react';
+import { errorMessage } from './errors';
+
+export interface CommandRun {
+  /** True while a job runs. */
+  busy: boolean;
+  /** The last job's refusal, as the text to show; null once a new job starts. */
+  error: string | null;
+  run: (job: () => Promise<unknown>) => Promise<void>;
+}
+
+/** One panel's command at a time: busy while it runs, and its refusal kept as text instead of thrown. */
+export function useCommandRun(): CommandRun {
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const run = useCallback(async (job: () => Promise<unknown>) => {
+    setBusy(true);
+    setError(null);
+    try {
+      await job();
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setBusy(false);
+    }
+  }, []);
+  return { busy, error, run };
+}
