@@ -250,9 +250,9 @@ def test_fatal_setup(binary, scratch):
     expect(run.returncode == 101, f"exit status 101, got {run.returncode}")
     with open(stderr_path, "rb") as stderr:
         lines = stderr.read().decode(errors="replace").splitlines()
-    first = lines[0] if lines else ""
-    expect(first.startswith("Failed to setup app: error encountered during setup hook: "),
-           f"fatal message on standard error, got {first!r}")
+    # Libraries of the window may write their own lines beside ours.
+    expect(any(line.startswith("Failed to setup app: error encountered during setup hook: ") for line in lines),
+           f"fatal message on standard error, got {lines!r}")
 
 
 def main():
