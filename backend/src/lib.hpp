@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/app_error.hpp"
-#include "core/commands.hpp"
-#include "core/state.hpp"
+#include "app/commands.hpp"
+#include "app/state.hpp"
 
 namespace tarvane {
 

@@ -5,8 +5,9 @@
 //   auto reply = api::get(client, "api/v2.1/admin/users/?page=" + std::to_string(page));
 //   auto body = api::check_reply(std::move(reply), {.not_permitted = ErrorCode::userManagementNotPermitted,
 //                                                   .not_found = AppError::plain(ErrorCode::userNotFound)});
-//   if (!body) return fail(body.error());
+//   if (!body) return fail(body);
 //   auto users = api::decode_reply<RawUserList>(*body);
+// or both steps in one call with decode_checked.
 
 #include <functional>
 #include <optional>
@@ -96,6 +97,15 @@ Result<T> decode_reply(std::string_view body) {
   auto record = strict::read<T>(body);
   if (!record) return fail(record.error().as_unexpected_response());
   return std::move(*record);
+}
+
+// One call of an area: the reply checked by `check`, then its body read as T.
+//   return api::decode_checked<RawGroup>(api::post_form(client, path, form), group_write_check);
+template <class T>
+Result<T> decode_checked(Result<Reply> sent, const ReplyCheck& check) {
+  auto body = check_reply(std::move(sent), check);
+  if (!body) return fail(body);
+  return decode_reply<T>(*body);
 }
 
 }  // namespace tarvane::api

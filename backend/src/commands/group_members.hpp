@@ -8,7 +8,7 @@
 
 #include "api/admin_groups.hpp"
 #include "core/json.hpp"
-#include "core/state.hpp"
+#include "app/state.hpp"
 
 namespace tarvane {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "api/admin_groups.hpp"
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "core/json.hpp"
-#include "core/state.hpp"
+#include "app/state.hpp"
 
 namespace tarvane {
 

@@ -8,10 +8,10 @@
 
 #include "commands/profile_rules.hpp"
 #include "core/app_error.hpp"
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "core/datetime.hpp"
 #include "core/json.hpp"
-#include "core/state.hpp"
+#include "app/state.hpp"
 #include "core/uuid.hpp"
 #include "db/connection.hpp"
 

@@ -11,9 +11,9 @@
 #include "api/http_client.hpp"
 #include "commands/profiles.hpp"
 #include "core/app_error.hpp"
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "core/json.hpp"
-#include "core/state.hpp"
+#include "app/state.hpp"
 #include "core/uuid.hpp"
 
 namespace tarvane {

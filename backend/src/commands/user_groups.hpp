@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/json.hpp"
-#include "core/state.hpp"
+#include "app/state.hpp"
 
 namespace tarvane {
 

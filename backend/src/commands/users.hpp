@@ -9,9 +9,9 @@
 #include <string>
 
 #include "api/admin_users.hpp"
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "core/json.hpp"
-#include "core/state.hpp"
+#include "app/state.hpp"
 
 namespace tarvane {
 

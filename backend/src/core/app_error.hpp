@@ -162,6 +162,15 @@ inline std::unexpected<AppError> fail(ErrorCode code) { return std::unexpected(A
 inline std::unexpected<AppError> fail(ErrorCode code, std::string text) {
   return std::unexpected(AppError::with_text(code, std::move(text)));
 }
+// Forwards the failure of a result that failed: `if (!x) return fail(x);`.
+template <class T>
+std::unexpected<AppError> fail(std::expected<T, AppError>& failed) {
+  return std::unexpected(std::move(failed.error()));
+}
+template <class T>
+std::unexpected<AppError> fail(std::expected<T, AppError>&& failed) {
+  return std::unexpected(std::move(failed.error()));
+}
 
 // Joins a failure's own text and the texts of its causes with ": ", leaving out
 // a cause whose text already stands inside the last text kept.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 
 namespace tarvane::shell {
 

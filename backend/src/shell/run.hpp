@@ -2,7 +2,7 @@
 // The program's start-up with a given command table (the program's own, or
 // the end-to-end build's with its test commands added).
 
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 
 namespace tarvane::shell {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "shell/context.hpp"
 
 namespace tarvane::shell {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/channel.hpp"
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "updater/updater.hpp"
 
 namespace tarvane::updater {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_error.hpp"
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 
 namespace tarvane {
 namespace {

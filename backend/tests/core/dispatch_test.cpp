@@ -3,7 +3,7 @@
 #include <future>
 #include <mutex>
 
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "core/task_runtime.hpp"
 
 namespace tarvane {

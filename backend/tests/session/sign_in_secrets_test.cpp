@@ -8,7 +8,7 @@
 
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "core/logging.hpp"
 #include "secrets/keyring_secret_store.hpp"
 #include "support/fake_seafile_account.hpp"

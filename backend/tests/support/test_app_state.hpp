@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/state.hpp"
+#include "app/state.hpp"
 #include "secrets/secret_store.hpp"
 
 namespace tarvane::testing {

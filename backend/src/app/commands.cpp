@@ -1,4 +1,4 @@
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 
 #include "core/logging.hpp"
 #include "core/task_runtime.hpp"

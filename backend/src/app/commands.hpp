@@ -15,7 +15,7 @@
 #include "core/app_error.hpp"
 #include "core/arguments.hpp"
 #include "core/json.hpp"
-#include "core/state.hpp"
+#include "app/state.hpp"
 
 namespace tarvane {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "core/active_session.hpp"
+#include "app/active_session.hpp"
 #include "core/app_error.hpp"
 #include "core/poisonable_mutex.hpp"
 #include "db/connection.hpp"
