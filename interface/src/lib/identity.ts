@@ -1,3 +1,5 @@
+import { displayNameOf } from './format';
+
 export const AVATAR_TINTS = [
   'bg-[#e0e7ff] text-[#4338ca]',
   'bg-[#dbeafe] text-[#1d4ed8]',
@@ -51,4 +53,28 @@ export function groupIdentity(group: { id: number | string; name: string }): Own
 export function groupOwnerIdentity(group: { owner: string; ownerName: string }): OwnerIdentity {
   const label = group.ownerName === '' ? group.owner : group.ownerName;
   return { kind: 'user', label, monogram: initialsOf(group.ownerName, label), tint: avatarTint(group.owner) };
+}
+
+export interface LibraryOwner {
+  owner: string;
+  ownerName: string;
+  /** Trashed libraries carry none: pass "". */
+  ownerContactEmail: string;
+  groupName: string | null;
+}
+
+/**
+ * A library's owner as `OwnerCell` shows it. A group owner is named by its group's name first: the
+ * trash sends the number before "@" as `ownerName` of a group-owned library.
+ */
+export function libraryOwnerIdentity(library: LibraryOwner): OwnerIdentity {
+  const isGroup = library.groupName !== null;
+  const named = isGroup ? [library.groupName ?? '', library.ownerName] : [library.ownerName];
+  const label = named.find((name) => name !== '') ?? displayNameOf(library.ownerContactEmail, library.owner);
+  return {
+    kind: isGroup ? 'group' : 'user',
+    label,
+    monogram: initialsOf(library.ownerName, label),
+    tint: avatarTint(library.owner),
+  };
 }

@@ -1,4 +1,4 @@
-// Test support: a stand-in for the desktop bridge whose calls the test answers.
+// Test support: a stand-in for the desktop bridge whose calls the test answers (shared by the area suites).
 
 export interface BridgeCall {
   command: string;
