@@ -1,4 +1,5 @@
 import type { ComponentType } from 'react';
+import { LibraryContentsSection, LibraryHistorySection } from '@/contents/LibrarySections';
 import type { LibraryDto } from './types';
 
 /** What the library detail view hands each section it hosts. */
@@ -25,6 +26,6 @@ export interface LibraryDetailSections {
 
 export const libraryDetailSections: LibraryDetailSections = {
   shares: null,
-  contents: null,
-  history: null,
+  contents: LibraryContentsSection,
+  history: LibraryHistorySection,
 };

@@ -26,6 +26,8 @@ const feedback: Texts = {
   libraryRestored: '{{name}} restored from the trash.',
   libraryPurged: '{{name}} permanently deleted.',
   trashEmptied: 'Trash emptied.',
+  fileDeleted: '{{name}} deleted.',
+  downloadedTo: 'Saved to {{path}}.',
 };
 
 export default feedback;

@@ -5,6 +5,7 @@ const shares: Texts = {
   permissionRw: 'Read and write',
   permissionAdmin: 'Folder administrator',
   permissionUnknown: "The server's own permission: {{code}}",
+  cancel: 'Cancel',
 };
 
 export default shares;

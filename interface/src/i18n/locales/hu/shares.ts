@@ -5,6 +5,7 @@ const shares: Texts = {
   permissionRw: 'Olvasás és írás',
   permissionAdmin: 'Mappa-adminisztrátor',
   permissionUnknown: 'A szerver saját jogosultsága: {{code}}',
+  cancel: 'Mégse',
 };
 
 export default shares;

@@ -5,6 +5,7 @@ const shares: Texts = {
   permissionRw: 'Citire și scriere',
   permissionAdmin: 'Administrator de dosar',
   permissionUnknown: 'Permisiunea proprie a serverului: {{code}}',
+  cancel: 'Anulează',
 };
 
 export default shares;
