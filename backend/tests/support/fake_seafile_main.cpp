@@ -8,6 +8,7 @@
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
+#include "support/fake_seafile_contents.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
 #include "support/fake_seafile_users.hpp"
@@ -20,6 +21,7 @@ struct Options {
   bool users = false;
   bool groups = false;
   bool libraries = false;
+  bool contents = false;
   std::vector<tarvane::test::SeafileModel::User> seeded;
 };
 
@@ -38,7 +40,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // --admin USER --password PW [--otp CODE] [--server-version V] serve one
 // administrator account for sign-in runs; --users and --groups add those
 // areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
-// --libraries adds the libraries area with its demonstration libraries.
+// --libraries adds the libraries area with its demonstration libraries;
+// --contents (with --libraries) their folders and files on a Pro server.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -53,6 +56,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--libraries") {
       options.libraries = true;
+      continue;
+    }
+    if (flag == "--contents") {
+      options.contents = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -78,12 +85,17 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 void serve(tarvane::test::FakeSeafile& server, const Options& options) {
-  if (options.account) tarvane::test::serve_admin_account(server, *options.account);
+  if (options.account) {
+    tarvane::test::AdminAccount account = *options.account;
+    if (options.contents) account.features.push_back("seafile-pro");
+    tarvane::test::serve_admin_account(server, account);
+  }
   // The areas come after the account: their routes answer in place of the
   // account's bare administrator probe.
   if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
+  if (options.contents) tarvane::test::serve_library_contents(server, {.pro = true});
   server.with_model([&](tarvane::test::SeafileModel& model) {
     if (options.account && (options.users || options.groups || options.libraries)) {
       tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
@@ -93,6 +105,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     }
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
     if (options.libraries) tarvane::test::seed_libraries(model);
+    if (options.contents) tarvane::test::seed_library_contents(model);
   });
 }
 
