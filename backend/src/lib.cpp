@@ -47,11 +47,11 @@ Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_di
 
   const std::filesystem::path database_path = data_dir / database_file_name;
   auto connection = db::open_database(database_path);
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   log::info(target, "adatbázis megnyitva", {{"path", database_path.string()}});
 
   auto stale = mark_stale_runs_interrupted(*connection);
-  if (!stale) return fail(std::move(stale.error()));
+  if (!stale) return fail(stale);
   if (*stale != 0) log::info(target, "megszakadt bulk-futások interrupted-re zárva", {{"stale", std::to_string(*stale)}});
 
   auto state = std::make_shared<AppState>();

@@ -49,7 +49,7 @@ std::string group_path(std::int64_t group_id) {
 
 Result<std::string> group_member_path(std::int64_t group_id, std::string_view email) {
   auto segment = account_path_segment(email);
-  if (!segment) return fail(std::move(segment.error()));
+  if (!segment) return fail(segment);
   return group_path(group_id) + "members/" + *segment + "/";
 }
 
@@ -96,7 +96,7 @@ const strict::Record<RawMember>& RawMember::record() {
 
 Result<GroupMember> to_group_member(RawMember raw) {
   auto role = parse_group_role(raw.role);
-  if (!role) return fail(std::move(role.error()));
+  if (!role) return fail(role);
   return GroupMember{std::move(raw.email), std::move(raw.name), std::move(raw.contact_email),
                      std::move(raw.login_id), raw.is_admin, *role};
 }
@@ -106,7 +106,7 @@ Result<std::vector<GroupMember>> to_group_members(std::vector<RawMember> raw) {
   members.reserve(raw.size());
   for (RawMember& entry : raw) {
     auto member = to_group_member(std::move(entry));
-    if (!member) return fail(std::move(member.error()));
+    if (!member) return fail(member);
     members.push_back(std::move(*member));
   }
   return members;
@@ -173,11 +173,11 @@ Result<AddMembersOutcome> admin_add_group_members(const ApiClient& client, std::
   form.reserve(emails.size());
   for (const std::string& email : emails) form.emplace_back("email", email);
   auto body = check_group_write_response(post_form(client, group_path(group_id) + "members/", form));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   auto envelope = decode_reply<BulkEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!envelope) return fail(envelope);
   auto success = to_group_members(std::move(envelope->success));
-  if (!success) return fail(std::move(success.error()));
+  if (!success) return fail(success);
   return AddMembersOutcome{std::move(*success), std::move(envelope->failed)};
 }
 
@@ -188,21 +188,21 @@ Status ensure_member_added(AddMembersOutcome outcome) {
 
 Status admin_remove_group_member(const ApiClient& client, std::int64_t group_id, std::string_view email) {
   auto path = group_member_path(group_id, email);
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto body = check_group_write_response(delete_request(client, *path));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   return {};
 }
 
 Result<std::vector<GroupLibrary>> admin_list_group_libraries(const ApiClient& client, std::int64_t group_id) {
   auto body = check_group_read_response(get(client, group_path(group_id) + "libraries/"));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   return decode_group_libraries(*body);
 }
 
 Result<std::vector<GroupLibrary>> decode_group_libraries(std::string_view body) {
   auto envelope = decode_reply<LibrariesEnvelope>(body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!envelope) return fail(envelope);
   std::vector<GroupLibrary> libraries;
   libraries.reserve(envelope->libraries.size());
   for (RawGroupLibrary& raw : envelope->libraries) {

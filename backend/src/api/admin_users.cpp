@@ -119,13 +119,13 @@ Result<std::string> check_users_response(Result<Reply> sent, std::optional<AppEr
 
 Result<User> decode_user(std::string_view body) {
   auto raw = decode_reply<RawUser>(body);
-  if (!raw) return fail(std::move(raw.error()));
+  if (!raw) return fail(raw);
   return user_from_raw(std::move(*raw));
 }
 
 Result<std::string> user_path(std::string_view email, std::string_view tail) {
   auto segment = account_path_segment(email);
-  if (!segment) return fail(std::move(segment.error()));
+  if (!segment) return fail(segment);
   return std::string(users_root) + *segment + "/" + std::string(tail);
 }
 
@@ -147,25 +147,25 @@ Form user_update_form(const UserUpdateInput& changes) {
 
 Result<User> admin_update_user(const ApiClient& client, std::string_view email, const UserUpdateInput& changes) {
   auto path = user_path(email);
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto body = check_users_response(put_form(client, *path, user_update_form(changes)),
                                    AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   return decode_user(*body);
 }
 
 Result<std::vector<UserGroup>> admin_list_user_groups(const ApiClient& client, std::string_view email) {
   auto path = user_path(email, "groups/");
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto body = check_users_response(get(client, *path), AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   auto envelope = decode_reply<UserGroupsEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!envelope) return fail(envelope);
   std::vector<UserGroup> groups;
   groups.reserve(envelope->group_list.size());
   for (RawUserGroup& raw : envelope->group_list) {
     auto role = parse_group_role(raw.role);
-    if (!role) return fail(std::move(role.error()));
+    if (!role) return fail(role);
     groups.push_back(UserGroup{.id = raw.id,
                                .name = std::move(raw.name),
                                .owner_email = std::move(raw.owner_email),
@@ -178,11 +178,11 @@ Result<std::vector<UserGroup>> admin_list_user_groups(const ApiClient& client, s
 
 Result<std::vector<RawBeSharedRepo>> admin_list_user_beshared(const ApiClient& client, std::string_view email) {
   auto path = user_path(email, "beshared-repos/");
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto body = check_users_response(get(client, *path), AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   auto envelope = decode_reply<BeSharedEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!envelope) return fail(envelope);
   return std::move(envelope->repo_list);
 }
 

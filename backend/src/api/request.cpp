@@ -19,7 +19,7 @@ Result<Reply> send(const ApiClient& client, std::string_view method, std::string
     request.body = encode_form(*form);
   }
   auto reply = client.http->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   return Reply{reply->status, utf8_lossy(reply->body)};
 }
 
@@ -58,7 +58,7 @@ Result<std::string> upload(const ApiClient& client, const std::string& link, con
                       .headers = {{"Accept", "application/json"}, {"Content-Type", body.content_type}},
                       .body = body.bytes};
   auto reply = client.transfer_http->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   std::string text = utf8_lossy(reply->body);
   if (reply->status != 200) return fail(ErrorCode::uploadFailed, server_error_text(text));
   return text;
@@ -90,7 +90,7 @@ AppError unexpected_status(long status, std::string_view body) {
 }
 
 Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check) {
-  if (!sent) return fail(sent.error());
+  if (!sent) return fail(sent);
   const long status = sent->status;
   if (status == 200 || (status == 201 && check.accepts_created)) return std::move(sent->body);
   if (status == 401) return fail(ErrorCode::invalidCredentials);

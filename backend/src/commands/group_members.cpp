@@ -34,14 +34,14 @@ Json group_member_dto(const api::GroupMember& member) {
 
 Result<Json> list_group_members(AppState& state, std::int64_t group_id, std::uint32_t page, std::uint32_t per_page) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   const std::string path = fmt::format("{}members/?page={}&per_page={}", api::group_path(group_id), page, per_page);
   auto body = api::check_group_read_response(api::get(*client, path));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   auto envelope = api::decode_reply<api::MemberEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!envelope) return fail(envelope);
   auto members = api::to_group_members(std::move(envelope->members));
-  if (!members) return fail(std::move(members.error()));
+  if (!members) return fail(members);
   if (!envelope->total_count && !envelope->page_info) return fail(ErrorCode::unknownServerData, "total_count, page_info");
   const bool has_next = has_next_page(*envelope, members->size(), page, per_page);
   return Json{{"groupId", envelope->group_id},
@@ -53,9 +53,9 @@ Result<Json> list_group_members(AppState& state, std::int64_t group_id, std::uin
 
 Result<Json> add_group_members(AppState& state, std::int64_t group_id, const std::vector<std::string>& emails) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto outcome = api::admin_add_group_members(*client, group_id, emails);
-  if (!outcome) return fail(std::move(outcome.error()));
+  if (!outcome) return fail(outcome);
   Json failed = Json::array();
   for (const api::RawFailedAdd& entry : outcome->failed) {
     failed.push_back(Json{{"email", entry.email}, {"errorMsg", entry.error_msg}});
@@ -66,11 +66,11 @@ Result<Json> add_group_members(AppState& state, std::int64_t group_id, const std
 Result<Json> remove_group_member(AppState& state, std::int64_t group_id, const std::string& email, bool is_owner) {
   if (is_owner) return fail(ErrorCode::lastOwnerRemoval);
   auto address = require_identifier(email);
-  if (!address) return fail(std::move(address.error()));
+  if (!address) return fail(address);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto removed = api::admin_remove_group_member(*client, group_id, *address);
-  if (!removed) return fail(std::move(removed.error()));
+  if (!removed) return fail(removed);
   return Json(nullptr);
 }
 
@@ -78,18 +78,18 @@ Result<Json> set_group_member_admin(AppState& state, std::int64_t group_id, cons
                                     bool is_owner) {
   if (is_owner) return fail(ErrorCode::lastOwnerRemoval);
   auto address = require_identifier(email);
-  if (!address) return fail(std::move(address.error()));
+  if (!address) return fail(address);
   auto path = api::group_member_path(group_id, *address);
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   const Form form = {{"is_admin", is_admin ? "true" : "false"}};
   auto body = api::check_group_write_response(api::put_form(*client, *path, form));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   auto raw = api::decode_reply<api::RawMember>(*body);
-  if (!raw) return fail(std::move(raw.error()));
+  if (!raw) return fail(raw);
   auto member = api::to_group_member(std::move(*raw));
-  if (!member) return fail(std::move(member.error()));
+  if (!member) return fail(member);
   return group_member_dto(*member);
 }
 

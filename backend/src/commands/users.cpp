@@ -69,7 +69,7 @@ void append_users(Json& out, std::vector<api::RawUser>& rows, std::size_t limit)
 // The trimmed address in its path: blank is emptyUsername.
 Result<std::string> account_path(std::string_view email, std::string_view tail = "") {
   auto trimmed = require_identifier(email);
-  if (!trimmed) return fail(std::move(trimmed.error()));
+  if (!trimmed) return fail(trimmed);
   return api::user_path(*trimmed, tail);
 }
 
@@ -96,7 +96,7 @@ Result<std::string> check_set_password_response(Result<api::Reply> sent) {
 
 Result<Json> decode_reset_password(std::string_view body) {
   auto reply = api::decode_reply<ResetPasswordBody>(body);
-  if (!reply) return fail(std::move(reply.error()));
+  if (!reply) return fail(reply);
   for (const auto* password : {&reply->new_password, &reply->passwd}) {
     if (*password && !(*password)->empty()) return Json{{"kind", "newPassword"}, {"password", **password}};
   }
@@ -123,12 +123,12 @@ Json to_user_dto(const api::User& user) {
 
 Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_page) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   const std::string path = fmt::format("{}?page={}&per_page={}", api::users_root, page, per_page);
   auto body = api::check_users_response(api::get(*client, path), std::nullopt);
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   auto envelope = api::decode_reply<ListEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!envelope) return fail(envelope);
   Json users = Json::array();
   append_users(users, envelope->data, per_page);
   return Json{
@@ -137,7 +137,7 @@ Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_p
 
 Result<Json> search_users(AppState& state, const std::string& query) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   Json users = Json::array();
   // The server refuses a blank query, and a blank matches nobody anyway.
   if (trim_white_space(query).empty()) return users;
@@ -145,9 +145,9 @@ Result<Json> search_users(AppState& state, const std::string& query) {
   for (std::uint32_t page = 1; page <= search_page_limit; ++page) {
     const std::string path = fmt::format("{}&page={}&per_page={}", prefix, page, search_page_size);
     auto body = api::check_users_response(api::get(*client, path), std::nullopt);
-    if (!body) return fail(std::move(body.error()));
+    if (!body) return fail(body);
     auto envelope = api::decode_reply<SearchEnvelope>(*body);
-    if (!envelope) return fail(std::move(envelope.error()));
+    if (!envelope) return fail(envelope);
     const bool last_page = envelope->user_list.size() < search_page_size;
     append_users(users, envelope->user_list, search_page_size);
     if (last_page) break;
@@ -157,64 +157,64 @@ Result<Json> search_users(AppState& state, const std::string& query) {
 
 Result<Json> create_user(AppState& state, const NewUserInput& input) {
   auto email = validate_email(input.email);
-  if (!email) return fail(std::move(email.error()));
+  if (!email) return fail(email);
   if (too_large(input.quota_total_mb)) return fail(ErrorCode::invalidQuota);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   Form form{
       {"email", *email}, {"password", input.password}, {"is_staff", std::string(api::form_boolean(input.is_staff))}};
   if (input.name) form.emplace_back("name", *input.name);
   if (input.quota_total_mb) form.emplace_back("quota_total", std::to_string(*input.quota_total_mb));
   auto body = check_create_user_response(api::post_form(*client, api::users_root, form));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   auto user = api::decode_user(*body);
-  if (!user) return fail(std::move(user.error()));
+  if (!user) return fail(user);
   return to_user_dto(*user);
 }
 
 Result<Json> update_user(AppState& state, const std::string& email, const api::UserUpdateInput& input) {
   auto trimmed = require_identifier(email);
-  if (!trimmed) return fail(std::move(trimmed.error()));
+  if (!trimmed) return fail(trimmed);
   if (const auto* megabytes = input.quota_total_mb ? std::get_if<std::uint64_t>(&*input.quota_total_mb) : nullptr;
       megabytes && too_large(*megabytes)) {
     return fail(ErrorCode::invalidQuota);
   }
   // The path is checked here too, so a refused address never needs a session.
-  if (auto path = api::user_path(*trimmed); !path) return fail(std::move(path.error()));
+  if (auto path = api::user_path(*trimmed); !path) return fail(path);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto user = api::admin_update_user(*client, *trimmed, input);
-  if (!user) return fail(std::move(user.error()));
+  if (!user) return fail(user);
   return to_user_dto(*user);
 }
 
 Result<Json> delete_user(AppState& state, const std::string& email) {
   auto path = account_path(email);
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto body = api::check_users_response(api::delete_request(*client, *path), AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   return Json(nullptr);
 }
 
 Result<Json> reset_user_password(AppState& state, const std::string& email) {
   auto path = account_path(email, "reset-password/");
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto body = api::check_users_response(api::put_form(*client, *path, {}), AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   return decode_reset_password(*body);
 }
 
 Result<Json> set_user_password(AppState& state, const std::string& email, const std::string& password) {
   auto path = account_path(email);
-  if (!path) return fail(std::move(path.error()));
+  if (!path) return fail(path);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto body = check_set_password_response(api::put_form(*client, *path, {{"password", password}}));
-  if (!body) return fail(std::move(body.error()));
+  if (!body) return fail(body);
   return Json(nullptr);
 }
 

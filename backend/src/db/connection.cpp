@@ -51,7 +51,7 @@ Result<Statement> Connection::prepare(std::string_view sql) {
 
 Result<std::uint64_t> Connection::execute(std::string_view sql) {
   auto statement = prepare(sql);
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   return statement->run();
 }
 
@@ -63,7 +63,7 @@ Status Connection::execute_batch(std::string_view sql) {
 }
 
 Result<Transaction> Connection::begin() {
-  if (auto begun = execute_batch("BEGIN DEFERRED"); !begun) return fail(std::move(begun.error()));
+  if (auto begun = execute_batch("BEGIN DEFERRED"); !begun) return fail(begun);
   return Transaction(*this);
 }
 
@@ -117,7 +117,7 @@ Result<bool> Statement::step() {
 Result<std::uint64_t> Statement::run() {
   while (true) {
     auto more = step();
-    if (!more) return fail(std::move(more.error()));
+    if (!more) return fail(more);
     if (!*more) break;
   }
   return static_cast<std::uint64_t>(sqlite3_changes64(connection_->handle()));

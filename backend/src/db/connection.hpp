@@ -96,10 +96,10 @@ Result<std::vector<T>> collect_rows(Statement& statement, Reader read) {
   std::vector<T> rows;
   while (true) {
     auto more = statement.step();
-    if (!more) return fail(std::move(more.error()));
+    if (!more) return fail(more);
     if (!*more) return rows;
     auto row = read(statement);
-    if (!row) return fail(std::move(row.error()));
+    if (!row) return fail(row);
     rows.push_back(std::move(*row));
   }
 }
@@ -108,10 +108,10 @@ Result<std::vector<T>> collect_rows(Statement& statement, Reader read) {
 template <class T, class Reader>
 Result<std::optional<T>> first_row(Statement& statement, Reader read) {
   auto more = statement.step();
-  if (!more) return fail(std::move(more.error()));
+  if (!more) return fail(more);
   if (!*more) return std::optional<T>();
   auto row = read(statement);
-  if (!row) return fail(std::move(row.error()));
+  if (!row) return fail(row);
   return std::optional<T>(std::move(*row));
 }
 

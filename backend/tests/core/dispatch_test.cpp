@@ -61,12 +61,12 @@ class DispatchTest : public ::testing::Test {
     table.add("fails", [](AppState&) -> Result<Json> { return fail(ErrorCode::emptyAddress); });
     table.add("throws_holding_db", [](AppState& state) -> Result<Json> {
       auto guard = state.db->lock();
-      if (!guard) return fail(std::move(guard.error()));
+      if (!guard) return fail(guard);
       throw std::runtime_error("boom");
     });
     table.add("uses_db", [](AppState& state) -> Result<Json> {
       auto guard = state.db->lock();
-      if (!guard) return fail(std::move(guard.error()));
+      if (!guard) return fail(guard);
       return Json("ok");
     });
     return table;
