@@ -3,13 +3,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <fmt/format.h>
-
 #include "commands/group_members.hpp"
 #include "commands/user_groups.hpp"
 #include "core/arguments.hpp"
 #include "core/datetime.hpp"
-#include "core/encoding.hpp"
 #include "core/identity.hpp"
 #include "core/input_record.hpp"
 
@@ -24,9 +21,7 @@ bool allowed_in_group_name(UChar32 c) {
 }
 
 // The one group that a successful write reply carries.
-Result<Json> group_reply(Result<std::string> body) {
-  if (!body) return fail(body);
-  auto group = api::decode_reply<api::RawGroup>(*body);
+Result<Json> group_reply(Result<api::RawGroup> group) {
   if (!group) return fail(group);
   return group_dto(*group);
 }
@@ -82,10 +77,7 @@ Json group_dto(const api::RawGroup& group) {
 Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_page) {
   auto client = active_client(state);
   if (!client) return fail(client);
-  const std::string path = fmt::format("{}?page={}&per_page={}", api::groups_prefix, page, per_page);
-  auto body = api::check_group_read_response(api::get(*client, path));
-  if (!body) return fail(body);
-  auto envelope = api::decode_reply<api::GroupListEnvelope>(*body);
+  auto envelope = api::admin_list_groups(*client, page, per_page);
   if (!envelope) return fail(envelope);
   return Json{{"groups", group_dtos(envelope->groups)},
               {"hasNextPage", envelope->page_info.has_next_page},
@@ -96,12 +88,9 @@ Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_
 Result<Json> search_groups(AppState& state, const std::string& query) {
   auto client = active_client(state);
   if (!client) return fail(client);
-  const std::string path = std::string(api::groups_prefix) + "?name=" + encode_query_value(query);
-  auto body = api::check_group_read_response(api::get(*client, path));
-  if (!body) return fail(body);
-  auto envelope = api::decode_reply<api::GroupSearchEnvelope>(*body);
-  if (!envelope) return fail(envelope);
-  return group_dtos(envelope->groups);
+  auto groups = api::admin_search_groups(*client, query);
+  if (!groups) return fail(groups);
+  return group_dtos(*groups);
 }
 
 Result<Json> create_group(AppState& state, const NewGroupInput& input) {
@@ -111,8 +100,7 @@ Result<Json> create_group(AppState& state, const NewGroupInput& input) {
   if (!owner) return fail(owner);
   auto client = active_client(state);
   if (!client) return fail(client);
-  const Form form = {{"group_name", *name}, {"group_owner", *owner}};
-  return group_reply(api::check_group_write_response(api::post_form(*client, api::groups_prefix, form)));
+  return group_reply(api::admin_create_group(*client, *name, *owner));
 }
 
 Result<Json> rename_group(AppState& state, std::int64_t group_id, const std::string& new_name) {
@@ -120,8 +108,7 @@ Result<Json> rename_group(AppState& state, std::int64_t group_id, const std::str
   if (!name) return fail(name);
   auto client = active_client(state);
   if (!client) return fail(client);
-  const Form form = {{"name", *name}};
-  return group_reply(api::check_group_write_response(api::put_form(*client, api::group_path(group_id), form)));
+  return group_reply(api::admin_rename_group(*client, group_id, *name));
 }
 
 Result<Json> transfer_group_owner(AppState& state, std::int64_t group_id, const std::string& new_owner) {
@@ -129,15 +116,13 @@ Result<Json> transfer_group_owner(AppState& state, std::int64_t group_id, const 
   if (!owner) return fail(owner);
   auto client = active_client(state);
   if (!client) return fail(client);
-  const Form form = {{"new_owner", *owner}};
-  return group_reply(api::check_group_write_response(api::put_form(*client, api::group_path(group_id), form)));
+  return group_reply(api::admin_transfer_group(*client, group_id, *owner));
 }
 
 Result<Json> delete_group(AppState& state, std::int64_t group_id) {
   auto client = active_client(state);
   if (!client) return fail(client);
-  auto body = api::check_group_write_response(api::delete_request(*client, api::group_path(group_id)));
-  if (!body) return fail(body);
+  if (auto deleted = api::admin_delete_group(*client, group_id); !deleted) return fail(deleted);
   return Json(nullptr);
 }
 
