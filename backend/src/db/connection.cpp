@@ -1,6 +1,7 @@
 #include "db/connection.hpp"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <cctype>
 
@@ -25,6 +26,12 @@ bool only_space(std::string_view text) {
 }
 
 }  // namespace
+
+void SqliteCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+int Statement::column_count() const { return sqlite3_column_count(handle()); }
 
 AppError Connection::failure() const { return AppError::database(sqlite3_errmsg(handle())); }
 

@@ -5,8 +5,6 @@
 // failed: ..."); the extended result code of the last failure stays readable
 // on the connection for callers that must tell failures apart.
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,14 +15,18 @@
 
 #include "core/app_error.hpp"
 
+// SQLite's own handle types; only db/*.cpp see <sqlite3.h>.
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace tarvane::db {
 
 struct SqliteCloser {
-  void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+  void operator()(sqlite3* handle) const;
 };
 
 struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+  void operator()(sqlite3_stmt* statement) const;
 };
 
 class Statement;
@@ -71,6 +73,9 @@ class Statement {
   Result<bool> step();
   // Steps to the end and gives the number of rows changed.
   Result<std::uint64_t> run();
+
+  // The number of columns of the statement's rows.
+  int column_count() const;
 
   // Readers of the current row's columns, numbered from 0. A value of another
   // storage class than asked for fails instead of being converted, so a

@@ -1,5 +1,7 @@
 #include "db/database.hpp"
 
+#include <sqlite3.h>
+
 #include "db/embedded_migrations.hpp"
 #include "db/migrations.hpp"
 
