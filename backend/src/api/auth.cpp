@@ -103,6 +103,7 @@ Result<AuthReply> obtain_auth_token(const Url& server, std::string_view username
                       .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
                       .body = encode_form({{"username", std::string(username)}, {"password", std::string(password)}})};
   if (otp) request.headers.emplace_back("X-SEAFILE-OTP", *otp);
+  ask_in_english(request);
   const std::string origin = target->origin();
   Url current = std::move(*target);
   for (int hop = 0;; ++hop) {

@@ -100,6 +100,7 @@ Status download(const ApiClient& client, const std::string& link, const std::fil
                         if (!written) local_failure = written.error();
                         return written.has_value();
                       }};
+  ask_in_english(request);
   auto reply = client.transfer_http->send(request);
   if (local_failure) return fail(std::move(*local_failure));
   if (!reply) return fail(reply);

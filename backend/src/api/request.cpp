@@ -14,6 +14,7 @@ Result<Reply> send(const ApiClient& client, std::string_view method, std::string
   HttpRequest request{.method = std::string(method),
                       .url = client.base_url + std::string(path),
                       .headers = {{"Authorization", "Token " + client.token}, {"Accept", "application/json"}}};
+  ask_in_english(request);
   if (form != nullptr) {
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.body = encode_form(*form);
@@ -33,6 +34,8 @@ std::optional<std::string> text_member(std::string_view body, std::string_view k
 }
 
 }  // namespace
+
+void ask_in_english(HttpRequest& request) { request.headers.emplace_back("Accept-Language", "en"); }
 
 Result<Reply> get(const ApiClient& client, std::string_view path) { return send(client, "GET", path, nullptr); }
 
@@ -57,6 +60,7 @@ Result<std::string> upload(const ApiClient& client, const std::string& link, con
                       .url = link,
                       .headers = {{"Accept", "application/json"}, {"Content-Type", body.content_type}},
                       .body = body.bytes};
+  ask_in_english(request);
   auto reply = client.transfer_http->send(request);
   if (!reply) return fail(reply);
   std::string text = utf8_lossy(reply->body);
