@@ -27,8 +27,4 @@ Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_di
 // Every command of the program.
 CommandTable build_command_table();
 
-// The program's start-up: logging, the shell's window, the set-up step, then
-// the window's event loop until the process ends (src/shell/run.cpp).
-int run(int argc, char** argv);
-
 }  // namespace tarvane
