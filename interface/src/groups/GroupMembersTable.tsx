@@ -1,8 +1,8 @@
 import { Lock, ShieldCheck, ShieldOff, UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { IconButton } from '@/components/ui/icon-button';
-import { accountLabelOf, shownAddressOf } from '@/users/account';
-import { UserAvatar } from '@/users/UserAvatar';
+import { UserAvatar } from '@/components/ui/user-avatar';
+import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { memberRoleBadge } from './memberRoleBadge';
 import { isOwner } from './members';
 import type { GroupMemberDto } from './types';

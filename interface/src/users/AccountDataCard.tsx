@@ -2,7 +2,7 @@ import { useTranslation } from 'react-i18next';
 import { Card, CardContent } from '@/components/ui/card';
 import { useLanguage } from '@/i18n/useLanguage';
 import { formatDate, formatDateTime } from '@/lib/format';
-import { shownAddressOf } from './account';
+import { shownAddressOf } from '@/lib/identity';
 import type { UserDto } from './types';
 
 const readable = (text: string | null, format: (text: string) => string | null) => (text === null ? null : format(text));

@@ -3,11 +3,11 @@ import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
-import { shownAddressOf } from './account';
+import { UserAvatar } from '@/components/ui/user-avatar';
+import { shownAddressOf } from '@/lib/identity';
 import { lastActivityOf } from './activity';
 import { StorageUsage } from './StorageUsage';
 import type { UserDto } from './types';
-import { UserAvatar } from './UserAvatar';
 
 export interface UserRowActions {
   onDetails: (user: UserDto) => void;
