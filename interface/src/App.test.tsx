@@ -8,6 +8,7 @@ import { useLibrariesStore } from '@/libraries/store';
 import { useLinksStore } from '@/sharing/links-store';
 import { useShareMapStore } from '@/sharing/share-map-store';
 import { useUpdatesStore } from '@/updates/store';
+import { installBridge } from '@/test/fake-bridge';
 import { useUsersStore } from '@/users/store';
 import { App } from './App';
 
@@ -54,11 +55,7 @@ beforeEach(() => {
   useUpdatesStore.setState({ check });
   useSessionStore.setState({ phase: { kind: 'idle' } });
   listProfiles = async () => [{ id: 'p-1', name: 'Main office', diskCapacityBytes: 5e12, statsRangeDays: 7 }];
-  window.__TARVANE__ = {
-    invoke: vi.fn((command: string) => (command === 'list_profiles' ? listProfiles() : Promise.reject('unexpected'))),
-    createChannel: vi.fn(() => 1),
-    dropChannel: vi.fn(),
-  };
+  installBridge({ list_profiles: () => listProfiles() });
 });
 
 afterEach(() => {
