@@ -128,15 +128,15 @@ describe('AppShell', () => {
     expect(screen.getByText('server page null 30')).toBeInTheDocument();
   });
 
-  it('keeps the open group across tab switches', async () => {
+  it('keeps the open group across tab switches, each area loading its pages on first use', async () => {
     await connect();
     fireEvent.click(screen.getByRole('button', { name: 'Groups' }));
-    fireEvent.click(screen.getByRole('button', { name: 'open Sales' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'open Sales' }));
     fireEvent.click(screen.getByRole('button', { name: 'Users' }));
-    expect(screen.getByText('users page')).toBeInTheDocument();
+    expect(await screen.findByText('users page')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Groups' }));
-    fireEvent.click(screen.getByRole('button', { name: 'detail of Sales' }));
-    expect(screen.getByRole('button', { name: 'open Sales' })).toBeInTheDocument();
+    fireEvent.click(await screen.findByRole('button', { name: 'detail of Sales' }));
+    expect(await screen.findByRole('button', { name: 'open Sales' })).toBeInTheDocument();
   });
 
   it('resets the area stores in order before leaving, with both ways out disabled meanwhile', async () => {
