@@ -3,6 +3,7 @@ import { ShieldAlert } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card, CardContent } from '@/components/ui/card';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
@@ -49,14 +50,13 @@ function SelfGate({ user, onContinue, onCancel }: { user: UserDto; onContinue: (
           {t('users.resetSelfWarning')}
         </p>
         <AccountConfirmFields user={user} promptKeys={gatePrompts} value={typed} onChange={setTyped} />
-        <div className="flex gap-2">
-          <Button type="button" disabled={!typedAddressMatches(typed, user.email)} onClick={onContinue}>
-            {t('users.resetContinue')}
-          </Button>
-          <Button type="button" variant="ghost" onClick={onCancel}>
-            {t('users.cancel')}
-          </Button>
-        </div>
+        <FormFooter
+          submitLabel={t('users.resetContinue')}
+          onSubmit={onContinue}
+          submitDisabled={!typedAddressMatches(typed, user.email)}
+          cancelLabel={t('users.cancel')}
+          onCancel={onCancel}
+        />
       </CardContent>
     </Card>
   );
