@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { useLanguage } from '@/i18n/useLanguage';
 import { formatDate, formatDateTime } from '@/lib/format';
 import { shownAddressOf } from '@/lib/identity';

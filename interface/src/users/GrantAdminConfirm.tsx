@@ -1,6 +1,7 @@
 import { Shield } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { FormFooter } from '@/components/ui/form-footer';
 
 export interface GrantAdminConfirmProps {

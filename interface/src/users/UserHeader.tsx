@@ -2,7 +2,8 @@ import { ChevronLeft, KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Tras
 import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
 import { UserAvatar } from '@/components/ui/user-avatar';

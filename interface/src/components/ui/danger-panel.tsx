@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
-import { Card, CardContent } from './card';
+import { Card } from './card';
+import { CardContent } from './card-content';
 
 const roles = { group: 'group', region: 'region', none: undefined } as const;
 
@@ -16,9 +17,9 @@ export interface DangerPanelProps {
 export function DangerPanel({ title, icon: Icon, role = 'group', children }: DangerPanelProps) {
   const named = roles[role] !== undefined;
   return (
-    <Card role={roles[role]} aria-label={named ? title : undefined} className="border-status-error">
+    <Card role={roles[role]} aria-label={named ? title : undefined} className="border-destructive">
       <CardContent className="space-y-4 p-5">
-        <h3 className="flex items-center gap-2 font-semibold text-status-error">
+        <h3 className="flex items-center gap-2 font-semibold text-destructive">
           <Icon className="size-4 shrink-0" aria-hidden="true" />
           {title}
         </h3>
