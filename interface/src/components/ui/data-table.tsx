@@ -1,6 +1,5 @@
 import type { ReactNode } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
-import { cn } from '@/lib/cn';
 
 const tableVariants = cva('w-full text-left text-sm', {
   variants: {
@@ -43,7 +42,7 @@ export function DataTable({ columns, minWidth, children }: DataTableProps) {
             {columns.map(
               (column) =>
                 column && (
-                  <th key={column.key} scope="col" className={cn(headerVariants(column))}>
+                  <th key={column.key} scope="col" className={headerVariants({ align: column.align, fill: column.fill, nowrap: column.nowrap })}>
                     {column.srOnly ? <span className="sr-only">{column.label}</span> : column.label}
                   </th>
                 ),
