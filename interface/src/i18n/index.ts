@@ -18,8 +18,8 @@ import {
 export function startTexts(instance: I18n, language: LanguageCode) {
   return instance.use(languageTexts).init({
     supportedLngs: LANGUAGES.map(({ code }) => code),
-    // English backs a lookup that misses, once its texts are loaded; every
-    // language holds every key, so this is a safety net, not a reason to fetch it.
+    // English backs a lookup that misses once its texts are in, so starting in
+    // another language does not wait for them (see `loadFallbackTexts`).
     fallbackLng: () => (instance.hasResourceBundle(DEFAULT_LANGUAGE, 'translation') ? [DEFAULT_LANGUAGE] : []),
     lng: language,
     initAsync: false,
@@ -41,6 +41,15 @@ export function startLanguage(): LanguageCode {
   void i18n.changeLanguage(language);
   applyLanguage(language);
   return language;
+}
+
+/**
+ * Fetches the English texts that back every other language's lookups; nothing
+ * when English is the language in use. The page calls it once its first screen
+ * is drawn.
+ */
+export function loadFallbackTexts(): Promise<void> {
+  return i18n.loadLanguages(DEFAULT_LANGUAGE);
 }
 
 /** Settles once the starting language's texts are loaded; the page renders after that. */

@@ -38,15 +38,21 @@ describe('resolving the language', () => {
 });
 
 describe('loading texts', () => {
-  it('starts with the starting language only and fetches another when switched to', async () => {
+  it('starts with the starting language only, falls back to English once it is in, and fetches another when switched to', async () => {
     const fresh = i18next.createInstance();
     await startTexts(fresh, 'hu');
     const loaded = () => ['en', 'hu', 'ro'].filter((code) => fresh.hasResourceBundle(code, 'translation'));
     expect(loaded()).toEqual(['hu']);
     expect(fresh.t('session.connectedAs', { username: 'ada' })).toBe('Belépve mint ada');
 
+    await fresh.loadLanguages('en');
+    fresh.addResourceBundle('en', 'translation', { probe: { englishOnly: 'only in English' } }, true);
+    expect(loaded()).toEqual(['en', 'hu']);
+    expect(fresh.resolvedLanguage).toBe('hu');
+    expect(fresh.t('probe.englishOnly')).toBe('only in English');
+
     await fresh.changeLanguage('ro');
-    expect(loaded()).toEqual(['hu', 'ro']);
+    expect(loaded()).toEqual(['en', 'hu', 'ro']);
     expect(fresh.resolvedLanguage).toBe('ro');
     expect(fresh.t('errors.notAdmin')).toBe(i18n.getFixedT('ro')('errors.notAdmin'));
   });
