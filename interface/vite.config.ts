@@ -27,14 +27,24 @@ export default defineConfig({
   build: {
     outDir: 'dist',
     emptyOutDir: true,
-    // The page runs under a strict content security policy with one hashed
-    // script: no inline polyfill, no extra chunks, no data: URLs for fonts.
+    // The page runs under a strict content security policy that allows scripts
+    // of our own origin: no inline polyfill, no data: URLs for fonts. Each area's
+    // pages and each language's texts are chunks of their own, loaded on first use.
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     cssCodeSplit: false,
     rollupOptions: {
       output: {
-        inlineDynamicImports: true,
+        // A language's namespace files travel together: one fetch per language.
+        manualChunks: (id) => {
+          const language = /\/src\/i18n\/locales\/([^/]+)\//.exec(id)?.[1];
+          return language ? `texts-${language}` : undefined;
+        },
+        // An area's chunk is named after the area's folder.
+        chunkFileNames: (chunk) => {
+          const area = /\/src\/([^/]+)\//.exec(chunk.facadeModuleId ?? '')?.[1];
+          return area ? `assets/${area}-[hash].js` : 'assets/[name]-[hash].js';
+        },
         assetFileNames: (asset) => {
           const original = asset.originalFileNames?.[0]?.split('/').pop() ?? asset.names?.[0] ?? '';
           const font = fontNames[original];
