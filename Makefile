@@ -1,22 +1,33 @@
-# `make run` builds everything and starts the program; `make test` builds
-# everything and runs every test. Both install what is missing first.
+# `make run` builds everything and starts the program; `make test` checks the
+# layout of the sources, builds everything and runs every test. Both install
+# what is missing first.
+# `make format` lays the sources out as the check wants them.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps interface backend
+.PHONY: run test deps interface-packages interface backend format format-check
 
 deps:
 	bash scripts/install-deps
 
-interface: deps
+interface-packages: deps
+	bash scripts/install-interface-packages
+
+interface: interface-packages
 	bash scripts/build-interface
 
 backend: interface
 	cmake -S backend -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+format: interface-packages
+	bash scripts/format
+
+format-check: interface-packages
+	bash scripts/format --check
+
 run: backend
 	./$(BUILD_DIR)/tarvane-admin
 
-test: backend
+test: format-check backend
 	bash scripts/run-tests $(BUILD_DIR)
