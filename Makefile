@@ -1,6 +1,6 @@
 # `make run` builds everything and starts the program; `make test` checks the
 # layout of the sources, builds everything and runs every test. Both install
-# what is missing first.
+# what is missing first, and build only what changed since the last time.
 # `make format` lays the sources out as the check wants them.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
@@ -16,8 +16,9 @@ interface-packages: deps
 interface: interface-packages
 	bash scripts/build-interface
 
+# Once configured, the build itself configures again when a CMake file changed.
 backend: interface
-	cmake -S backend -B $(BUILD_DIR) -G Ninja
+	test -f $(BUILD_DIR)/build.ninja || cmake -S backend -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 format: interface-packages
