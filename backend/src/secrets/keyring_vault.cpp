@@ -4,17 +4,21 @@
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <string>
 
 #include "core/logging.hpp"
 #include "secrets/credential_vault.hpp"
+#include "version.hpp"
 
 namespace tarvane::secrets {
 namespace {
 
 constexpr std::string_view target = "tarvane_admin_lib::secrets";
 
+// The items' schema is named after the program.
+const std::string schema_name = std::string(product::identifier) + ".Credential";
 const SecretSchema credential_schema = {
-    "ro.tarvane-hub.admin.Credential",
+    schema_name.c_str(),
     SECRET_SCHEMA_NONE,
     {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"user", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
 };
