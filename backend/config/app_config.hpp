@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "version.hpp"
+#include "product.hpp"
 
 namespace tarvane::config {
 

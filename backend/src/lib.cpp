@@ -5,8 +5,8 @@
 
 #include "core/logging.hpp"
 #include "db/database.hpp"
+#include "product.hpp"
 #include "secrets/keyring_secret_store.hpp"
-#include "version.hpp"
 
 namespace tarvane {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "product.hpp"
 #include "secrets/utf16.hpp"
-#include "version.hpp"
 
 namespace tarvane {
 namespace {

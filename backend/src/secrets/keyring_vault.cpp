@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/logging.hpp"
+#include "product.hpp"
 #include "secrets/credential_vault.hpp"
-#include "version.hpp"
 
 namespace tarvane::secrets {
 namespace {
