@@ -10,8 +10,6 @@
 
 namespace tarvane {
 
-inline constexpr std::string_view app_version = "1.2.0";
-inline constexpr std::string_view bundle_identifier = "ro.tarvane-hub.admin";
 inline constexpr std::string_view database_file_name = "tarvane-admin.db";
 
 // Logging from TARVANE_LOG and NO_COLOR, then the start-up line.

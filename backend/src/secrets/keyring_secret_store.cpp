@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "product.hpp"
 #include "secrets/utf16.hpp"
 
 namespace tarvane {
@@ -9,7 +10,7 @@ namespace {
 
 using secrets::Credential;
 
-constexpr std::string_view service_name = "ro.tarvane-hub.admin";
+constexpr std::string_view service_name = product::identifier;
 constexpr std::string_view credential_comment = "Tarvane Admin credential vault v1";
 
 // The platform's limits, in bytes, checked before the vault is called.

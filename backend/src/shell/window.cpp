@@ -15,6 +15,7 @@
 #include "shell/main_thread.hpp"
 #include "shell/page_channels.hpp"
 #include "shell/plugins.hpp"
+#include "shell/startup_mark.hpp"
 
 namespace tarvane::shell {
 namespace {
@@ -107,6 +108,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
       .command = std::move(call->command),
       .args = std::move(call->args),
       .reply = [page, id = call->id, named = std::move(named)](bool success, Json value) {
+        mark_startup();
         page->reply(id, success, value, named);
       },
       .channels = page,

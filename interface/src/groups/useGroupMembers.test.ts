@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { commandError, installBridge, type Routes } from './fakeBridge';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import type { GroupMemberDto } from './types';
 import { useGroupMembers } from './useGroupMembers';
 

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
-import { accountLabelOf } from '@/users/account';
+import { accountLabelOf } from '@/lib/identity';
 import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdmin } from './commands';
 import { MEMBERS_PAGE_SIZE, isOwner, memberTotalOf } from './members';
 import type { GroupMemberDto } from './types';
