@@ -128,7 +128,8 @@ Result<ProfileRow> load_profile(DatabaseLock& db, const Uuid& id) {
 }
 
 Result<std::vector<ProfileRow>> list_profile_rows(db::Connection& connection) {
-  auto statement = connection.prepare(fmt::format("SELECT {} FROM profiles ORDER BY name COLLATE NOCASE", profile_columns));
+  auto statement =
+      connection.prepare(fmt::format("SELECT {} FROM profiles ORDER BY name COLLATE NOCASE", profile_columns));
   if (!statement) return fail(statement);
   auto raws = db::collect_rows<RawProfileRow>(*statement, read_profile_row);
   if (!raws) return fail(raws);
@@ -144,13 +145,13 @@ Result<std::vector<ProfileRow>> list_profile_rows(db::Connection& connection) {
 Status insert_profile(db::Connection& connection, const Uuid& id, const ValidatedProfile& profile) {
   const std::string id_text = id.text();
   const std::string created_at = format_rfc3339(now_utc());
-  auto statement = prepare_bound(connection,
-                                 "INSERT INTO profiles\n"
-                                 "(id, name, base_url, username, created_at, last_connected_at, disk_capacity_bytes)\n"
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6)",
-                                 std::string_view(id_text), std::string_view(profile.name),
-                                 std::string_view(profile.base_url), std::string_view(profile.username),
-                                 std::string_view(created_at), profile.disk_capacity_bytes);
+  auto statement =
+      prepare_bound(connection,
+                    "INSERT INTO profiles\n"
+                    "(id, name, base_url, username, created_at, last_connected_at, disk_capacity_bytes)\n"
+                    "VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6)",
+                    std::string_view(id_text), std::string_view(profile.name), std::string_view(profile.base_url),
+                    std::string_view(profile.username), std::string_view(created_at), profile.disk_capacity_bytes);
   if (!statement) return fail(statement);
   auto inserted = statement->run();
   if (!inserted) return fail(inserted);
@@ -159,13 +160,13 @@ Status insert_profile(db::Connection& connection, const Uuid& id, const Validate
 
 Status update_profile_row(db::Connection& connection, const Uuid& id, const ValidatedProfile& profile) {
   const std::string id_text = id.text();
-  auto statement = prepare_bound(connection,
-                                 "UPDATE profiles\n"
-                                 "SET name = ?2, base_url = ?3, username = ?4, disk_capacity_bytes = ?5\n"
-                                 "WHERE id = ?1",
-                                 std::string_view(id_text), std::string_view(profile.name),
-                                 std::string_view(profile.base_url), std::string_view(profile.username),
-                                 profile.disk_capacity_bytes);
+  auto statement =
+      prepare_bound(connection,
+                    "UPDATE profiles\n"
+                    "SET name = ?2, base_url = ?3, username = ?4, disk_capacity_bytes = ?5\n"
+                    "WHERE id = ?1",
+                    std::string_view(id_text), std::string_view(profile.name), std::string_view(profile.base_url),
+                    std::string_view(profile.username), profile.disk_capacity_bytes);
   if (!statement) return fail(statement);
   auto changed = statement->run();
   if (!changed) return fail(changed);
@@ -186,7 +187,8 @@ Status touch_last_connected(db::Connection& connection, const Uuid& id) {
 }
 
 Status delete_profile_and_token(AppState& state, const Uuid& id) {
-  return on_blocking_pool([db = state.db, secrets = state.secrets, id] { return delete_profile_task(db, secrets, id); });
+  return on_blocking_pool(
+      [db = state.db, secrets = state.secrets, id] { return delete_profile_task(db, secrets, id); });
 }
 
 Result<std::optional<std::string>> read_stored_token(AppState& state, const Uuid& id) {
