@@ -1,9 +1,24 @@
 /// <reference types="vitest/config" />
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
 const fromHere = (path: string) => fileURLToPath(new URL(path, import.meta.url));
+
+// The program's version is written once, in version.json, which the native build reads too.
+const { version } = JSON.parse(readFileSync(fromHere('../version.json'), 'utf8')) as { version: string };
+
+// Every emitted script names the release it belongs to; added once the scripts
+// are minified, which would drop the comment.
+const releaseBanner = (): Plugin => ({
+  name: 'release-banner',
+  generateBundle(_options, bundle) {
+    for (const file of Object.values(bundle)) {
+      if (file.type === 'chunk') file.code = `/*! Tarvane Admin ${version} */\n${file.code}`;
+    }
+  },
+});
 
 // Font files keep their family and subset in the emitted name; the native side
 // embeds whatever lands in dist, so only the content hash varies between builds.
@@ -16,7 +31,7 @@ const fontNames: Record<string, string> = {
 
 export default defineConfig({
   base: '/',
-  plugins: [react()],
+  plugins: [react(), releaseBanner()],
   resolve: {
     alias: {
       '@': fromHere('./src'),
