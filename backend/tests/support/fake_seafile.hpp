@@ -50,7 +50,21 @@ struct SeafileModel {
   struct Library {
     std::string id;
     std::string name;
+    // An account's email, or "<group id>@seafile_group".
     std::string owner;
+    std::int64_t size = 0;
+    std::int64_t file_count = 0;
+    bool encrypted = false;
+    // "normal" or "read-only", as the server writes it.
+    std::string status = "normal";
+    // As the server writes it; "" for none.
+    std::string last_modified = "2024-05-02T10:00:00+02:00";
+    // The server's own system library, and a library made of a sub-folder:
+    // the list drops both after paging.
+    bool system = false;
+    bool sub_folder = false;
+    // Set when the library went to the trash.
+    std::string delete_time;
   };
   struct Share {
     std::string repo_id;
@@ -68,6 +82,8 @@ struct SeafileModel {
   std::vector<User> users;
   std::vector<Group> groups;
   std::vector<Library> libraries;
+  // The library trash, in the order the libraries went there.
+  std::vector<Library> trashed_libraries;
   std::vector<Share> shares;
   std::vector<Link> links;
 };

@@ -9,6 +9,7 @@
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
 #include "support/fake_seafile_groups.hpp"
+#include "support/fake_seafile_libraries.hpp"
 #include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
@@ -18,6 +19,7 @@ struct Options {
   std::optional<tarvane::test::AdminAccount> account;
   bool users = false;
   bool groups = false;
+  bool libraries = false;
   std::vector<tarvane::test::SeafileModel::User> seeded;
 };
 
@@ -35,7 +37,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 
 // --admin USER --password PW [--otp CODE] [--server-version V] serve one
 // administrator account for sign-in runs; --users and --groups add those
-// areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it.
+// areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
+// --libraries adds the libraries area with its demonstration libraries.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -46,6 +49,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--groups") {
       options.groups = true;
+      continue;
+    }
+    if (flag == "--libraries") {
+      options.libraries = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -76,14 +83,16 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   // account's bare administrator probe.
   if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
   if (options.groups) tarvane::test::serve_groups(server);
+  if (options.libraries) tarvane::test::serve_libraries(server);
   server.with_model([&](tarvane::test::SeafileModel& model) {
-    if (options.account && (options.users || options.groups)) {
+    if (options.account && (options.users || options.groups || options.libraries)) {
       tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
       admin.is_staff = true;
       admin.password = options.account->password;
       model.users.push_back(admin);
     }
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
+    if (options.libraries) tarvane::test::seed_libraries(model);
   });
 }
 
