@@ -92,7 +92,9 @@ AppError unexpected_status(long status, std::string_view body) {
 Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check) {
   if (!sent) return fail(sent.error());
   const long status = sent->status;
-  if (status == 200 || (status == 201 && check.accepts_created)) return std::move(sent->body);
+  const bool success = check.accepts_any_success ? status >= 200 && status <= 299
+                                                 : status == 200 || (status == 201 && check.accepts_created);
+  if (success) return std::move(sent->body);
   if (status == 401) return fail(ErrorCode::invalidCredentials);
   if (check.known_failure) {
     if (auto known = check.known_failure(status, sent->body)) return fail(std::move(*known));

@@ -78,9 +78,16 @@ struct ReplyCheck {
   std::function<std::optional<AppError>(long status, std::string_view body)> known_failure = nullptr;
   // A few calls accept only 200.
   bool accepts_created = true;
+  // Some calls take every status from 200 to 299 (204 too) as success.
+  bool accepts_any_success = false;
 };
 
-// The body of a successful reply (200, or 201 where accepted); 401 is
+// Every status from 200 to 299 a success, 401 `invalidCredentials`, every
+// other status (403 and 404 too) `unexpectedResponse`.
+inline const ReplyCheck any_success_check{.accepts_any_success = true};
+
+// The body of a successful reply (200, 201 where accepted, any 2xx where the
+// check takes them all); 401 is
 // `invalidCredentials`; then the check's codes; any other status
 // `unexpectedResponse`. A failed send is passed on.
 Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check);
