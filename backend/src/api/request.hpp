@@ -29,7 +29,10 @@ struct Reply {
 };
 
 // `path` is relative to the base URL (no leading "/"), its segments and
-// query values already encoded. Each sends "Authorization: Token <token>"
+// query values already encoded; it is resolved against the base URL by the
+// URL standard's rules, so characters a URL cannot hold as they are get
+// percent-encoded (a path that cannot be resolved is `invalidUrl` with the
+// path and the parser's reason in brackets). Each sends "Authorization: Token <token>"
 // and "Accept: application/json" on the client with the 30 s limit; the
 // form helpers send the pairs in order as an
 // application/x-www-form-urlencoded body (empty form: empty body). A reply of
