@@ -1,3 +1,4 @@
+#include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
@@ -12,6 +13,7 @@ CommandTable build_command_table() {
   register_session_commands(table);
   register_user_commands(table);
   register_group_commands(table);
+  register_dashboard_commands(table);
   return table;
 }
 
