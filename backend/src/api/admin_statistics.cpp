@@ -34,13 +34,13 @@ std::expected<std::uint64_t, std::string> storage_from_text(std::string_view tex
   std::string_view digits = trim_white_space(text);
   if (digits.empty()) return std::unexpected("cannot parse integer from empty string");
   if (digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty()) return std::unexpected("invalid digit found in string");
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::unexpected("invalid digit found in string");
+  }
   std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  const bool all_digits = digits.find_first_not_of("0123456789") == std::string_view::npos;
-  if (!all_digits) return std::unexpected("invalid digit found in string");
-  if (error == std::errc::result_out_of_range) return std::unexpected("number too large to fit in target type");
-  if (error != std::errc{} || end != digits.data() + digits.size()) return std::unexpected("invalid digit found in string");
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc::result_out_of_range) {
+    return std::unexpected("number too large to fit in target type");
+  }
   return value;
 }
 

@@ -1,6 +1,5 @@
 #include "commands/dashboard.hpp"
 
-#include "api/request.hpp"
 #include "core/datetime.hpp"
 
 namespace tarvane {

@@ -1,3 +1,4 @@
+import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card, CardContent, CardHeader } from '@/components/ui/card';
@@ -11,10 +12,13 @@ export function DevicesCard() {
   const { t } = useTranslation();
   const { page, devicesPage, devicesError, previous, next } = useDevicesPage();
   const devices = devicesPage?.devices ?? [];
+  const titleId = useId();
   return (
-    <Card>
+    <Card role="region" aria-labelledby={titleId}>
       <CardHeader className="pb-3">
-        <h2 className="text-sm font-semibold">{t('dashboard.devicesTitle')}</h2>
+        <h2 id={titleId} className="text-sm font-semibold">
+          {t('dashboard.devicesTitle')}
+        </h2>
       </CardHeader>
       <CardContent className="space-y-3">
         {devicesError !== null ? (

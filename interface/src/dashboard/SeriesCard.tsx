@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { useId, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Card, CardContent, CardHeader } from '@/components/ui/card';
 import { InlineError } from '@/components/ui/inline-error';
@@ -28,11 +28,14 @@ export interface SeriesCardProps {
 export function SeriesCard({ title, legend = [], isEmpty, error, table, children }: SeriesCardProps) {
   const { t } = useTranslation();
   const [showTable, setShowTable] = useState(false);
+  const titleId = useId();
   const hasData = error === null && !isEmpty;
   return (
-    <Card>
+    <Card role="region" aria-labelledby={titleId}>
       <CardHeader className="flex-row items-center justify-between space-y-0 pb-3">
-        <h3 className="text-sm font-semibold">{title}</h3>
+        <h3 id={titleId} className="text-sm font-semibold">
+          {title}
+        </h3>
         {hasData && (
           <button
             type="button"

@@ -35,7 +35,7 @@ beforeEach(async () => {
 const answer = async (load: Pending<DashboardSeries> | undefined, reply: DashboardSeries) => {
   await act(async () => load!.resolve(reply));
 };
-const card = (title: string | RegExp) => screen.getByRole('heading', { name: title }).closest('div.rounded-lg') as HTMLElement;
+const card = (title: string) => screen.getByRole('region', { name: title });
 
 describe('StatisticsSection', () => {
   it('loads the initial range and shows the four series as charts', async () => {
