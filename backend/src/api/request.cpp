@@ -31,12 +31,13 @@ Result<Reply> send(const ApiClient& client, std::string_view method, std::string
   HttpRequest request{.method = std::string(method),
                       .url = std::move(*url),
                       .headers = {{"Authorization", "Token " + client.token}, {"Accept", "application/json"}}};
+  ask_in_english(request);
   if (form != nullptr) {
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.body = encode_form(*form);
   }
   auto reply = client.http->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   return Reply{reply->status, utf8_lossy(reply->body)};
 }
 
@@ -50,6 +51,8 @@ std::optional<std::string> text_member(std::string_view body, std::string_view k
 }
 
 }  // namespace
+
+void ask_in_english(HttpRequest& request) { request.headers.emplace_back("Accept-Language", "en"); }
 
 Result<Reply> get(const ApiClient& client, std::string_view path) { return send(client, "GET", path, nullptr); }
 
@@ -74,8 +77,9 @@ Result<std::string> upload(const ApiClient& client, const std::string& link, con
                       .url = link,
                       .headers = {{"Accept", "application/json"}, {"Content-Type", body.content_type}},
                       .body = body.bytes};
+  ask_in_english(request);
   auto reply = client.transfer_http->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   std::string text = utf8_lossy(reply->body);
   if (reply->status != 200) return fail(ErrorCode::uploadFailed, server_error_text(text));
   return text;
@@ -107,7 +111,7 @@ AppError unexpected_status(long status, std::string_view body) {
 }
 
 Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check) {
-  if (!sent) return fail(sent.error());
+  if (!sent) return fail(sent);
   const long status = sent->status;
   const bool success = check.accepts_any_success ? status >= 200 && status <= 299
                                                  : status == 200 || (status == 201 && check.accepts_created);

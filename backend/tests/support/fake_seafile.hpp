@@ -126,6 +126,11 @@ struct Fault {
   bool hang = false;
 };
 
+// A text the server translates: in English only when the request asks for it
+// ("Accept-Language: en"); otherwise in the language the server is set to,
+// Hungarian here, as a server that does not speak English by default.
+std::string translated(const httplib::Request& request, std::string english, std::string hungarian);
+
 class FakeSeafile {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
