@@ -73,12 +73,12 @@ std::expected<std::uint64_t, std::string> read_storage_figure(const strict::Valu
 }
 
 const strict::Record<StorageRow>& StorageRow::record() {
-  static const strict::Record<StorageRow> r{"StorageRow",
-                                            {
-                                                strict::field("datetime", &StorageRow::datetime),
-                                                strict::field("total_storage", &StorageRow::total_storage,
-                                                              read_storage_figure),
-                                            }};
+  static const strict::Record<StorageRow> r{
+      "StorageRow",
+      {
+          strict::field("datetime", &StorageRow::datetime),
+          strict::field("total_storage", &StorageRow::total_storage, read_storage_figure),
+      }};
   return r;
 }
 
@@ -131,11 +131,11 @@ template Result<std::vector<FileOpsRow>> fetch_statistics_series(const ApiClient
 template Result<std::vector<TrafficRow>> fetch_statistics_series(const ApiClient&, std::uint32_t, const Clock&);
 
 StatisticsSeries admin_fetch_statistics(const ApiClient& client, std::uint32_t days, const Clock& clock) {
-  auto [storage, active_users, file_operations, traffic] = run_together(
-      [&] { return fetch_statistics_series<StorageRow>(client, days, clock); },
-      [&] { return fetch_statistics_series<ActiveUsersRow>(client, days, clock); },
-      [&] { return fetch_statistics_series<FileOpsRow>(client, days, clock); },
-      [&] { return fetch_statistics_series<TrafficRow>(client, days, clock); });
+  auto [storage, active_users, file_operations, traffic] =
+      run_together([&] { return fetch_statistics_series<StorageRow>(client, days, clock); },
+                   [&] { return fetch_statistics_series<ActiveUsersRow>(client, days, clock); },
+                   [&] { return fetch_statistics_series<FileOpsRow>(client, days, clock); },
+                   [&] { return fetch_statistics_series<TrafficRow>(client, days, clock); });
   return StatisticsSeries{std::move(storage), std::move(active_users), std::move(file_operations), std::move(traffic)};
 }
 

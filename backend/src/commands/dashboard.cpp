@@ -22,7 +22,7 @@ Json point_dto(const api::FileOpsRow& row) {
 }
 
 Json point_dto(const api::TrafficRow& row) {
-  return Json{{"datetime", row.datetime},     {"webUp", row.web_upload},     {"webDown", row.web_download},
+  return Json{{"datetime", row.datetime},     {"webUp", row.web_upload},       {"webDown", row.web_download},
               {"syncUp", row.sync_upload},    {"syncDown", row.sync_download}, {"linkUp", row.link_upload},
               {"linkDown", row.link_download}};
 }
@@ -75,9 +75,8 @@ Json devices_page_dto(const api::DeviceEnvelope& envelope, std::uint32_t request
   Json devices = Json::array();
   for (const api::Device& device : envelope.devices) devices.push_back(device_dto(device));
   const PageInfo paging = envelope.page_info.value_or(PageInfo{.has_next_page = false, .current_page = requested_page});
-  return Json{{"devices", std::move(devices)},
-              {"hasNextPage", paging.has_next_page},
-              {"currentPage", paging.current_page}};
+  return Json{
+      {"devices", std::move(devices)}, {"hasNextPage", paging.has_next_page}, {"currentPage", paging.current_page}};
 }
 
 Result<Json> dashboard_overview(AppState& state) {

@@ -112,8 +112,9 @@ T outcome_of(std::future<T>& future) {
 template <class... Jobs>
 auto run_together(Jobs... jobs) -> std::tuple<std::invoke_result_t<Jobs>...> {
   auto futures = std::make_tuple(detail::spawn_on_command_pool(std::move(jobs))...);
-  return std::apply([](auto&... future) { return std::tuple<std::invoke_result_t<Jobs>...>(detail::outcome_of(future)...); },
-                    futures);
+  return std::apply(
+      [](auto&... future) { return std::tuple<std::invoke_result_t<Jobs>...>(detail::outcome_of(future)...); },
+      futures);
 }
 
 // Flushes the log and ends the process at once, without running destructors

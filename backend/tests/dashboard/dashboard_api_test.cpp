@@ -99,11 +99,17 @@ TEST_F(DashboardApi, EveryCallFollowsTheOneReplyRule) {
       {"401", json(401, R"({"detail":"Invalid token."})"), "invalidCredentials", "invalidCredentials", std::nullopt},
       {"403 JSON", json(403, R"( {"error_msg": "Permission denied."} )"), "unexpectedResponse", "unexpectedResponse",
        R"(HTTP 403: {"error_msg": "Permission denied."})"},
-      {"404 HTML", {.status = 404, .body = "<!DOCTYPE html><html>Not Found</html>"}, "unexpectedResponse",
-       "unexpectedResponse", "HTTP 404: HTML"},
+      {"404 HTML",
+       {.status = 404, .body = "<!DOCTYPE html><html>Not Found</html>"},
+       "unexpectedResponse",
+       "unexpectedResponse",
+       "HTTP 404: HTML"},
       {"500 empty", {.status = 500, .body = ""}, "unexpectedResponse", "unexpectedResponse", "HTTP 500: empty"},
-      {"200 HTML", {.status = 200, .body = "\n\n  <html><body>Login</body></html>"}, "processingError",
-       "responseNotJson", std::nullopt},
+      {"200 HTML",
+       {.status = 200, .body = "\n\n  <html><body>Login</body></html>"},
+       "processingError",
+       "responseNotJson",
+       std::nullopt},
   };
   for (const StatusCase& c : cases) {
     server.clear_faults();
@@ -114,9 +120,9 @@ TEST_F(DashboardApi, EveryCallFollowsTheOneReplyRule) {
       EXPECT_EQ(overview.detail, c.detail) << c.name;
     }
     const StatisticsSeries series = admin_fetch_statistics(client, 7, fixed_clock);
-    for (const Outcome& other : {outcome_of(admin_list_devices(client, 1)), outcome_of(series.storage),
-                                 outcome_of(series.active_users), outcome_of(series.file_operations),
-                                 outcome_of(series.traffic)}) {
+    for (const Outcome& other :
+         {outcome_of(admin_list_devices(client, 1)), outcome_of(series.storage), outcome_of(series.active_users),
+          outcome_of(series.file_operations), outcome_of(series.traffic)}) {
       EXPECT_EQ(other.code, c.others) << c.name;
       if (c.others != "network") {
         EXPECT_EQ(other.detail, c.detail) << c.name;

@@ -7,8 +7,8 @@
 #include "app/active_session.hpp"
 #include "commands/dashboard.hpp"
 #include "commands/profiles.hpp"
-#include "support/command_fixture.hpp"
 #include "core/uuid.hpp"
+#include "support/command_fixture.hpp"
 #include "support/fake_seafile_dashboard.hpp"
 
 namespace tarvane {
@@ -37,8 +37,8 @@ class DashboardCommands : public test::CommandFixture {
 
   // Connects to the fake server as a stored profile.
   std::string connect_stored_profile() {
-    auto profile = call("create_profile", {{"input", {{"name", "Office"}, {"baseUrl", server.base_url()},
-                                                      {"username", "admin@x.hu"}}}});
+    auto profile = call("create_profile",
+                        {{"input", {{"name", "Office"}, {"baseUrl", server.base_url()}, {"username", "admin@x.hu"}}}});
     EXPECT_TRUE(profile);
     const std::string id = (*profile)["id"];
     state().session->value = ActiveSession{.client = server.client(), .server = {}, .profile_id = *Uuid::parse(id)};
@@ -63,11 +63,10 @@ class DashboardCommands : public test::CommandFixture {
 };
 
 TEST_F(DashboardCommands, WithoutAConnectionEveryCommandFailsAndSendsNothing) {
-  for (const auto& [name, args] : std::vector<std::pair<std::string, Json>>{
-           {"dashboard_overview", Json::object()},
-           {"dashboard_series", {{"rangeDays", 7}}},
-           {"set_profile_stats_range", {{"days", 7}}},
-           {"dashboard_devices", {{"page", 1}}}}) {
+  for (const auto& [name, args] : std::vector<std::pair<std::string, Json>>{{"dashboard_overview", Json::object()},
+                                                                            {"dashboard_series", {{"rangeDays", 7}}},
+                                                                            {"set_profile_stats_range", {{"days", 7}}},
+                                                                            {"dashboard_devices", {{"page", 1}}}}) {
     EXPECT_EQ(code_of(call(name, args)), "notConnectedToServer") << name;
   }
   EXPECT_TRUE(server.requests().empty());
@@ -98,12 +97,14 @@ TEST_F(DashboardCommands, TheOverviewHandsOnEveryFigureInTableOrder) {
 
 TEST_F(DashboardCommands, TheSeriesCarryPointsOrTheFailureCodeAlone) {
   connect();
-  server.add_fault("GET", "/api/v2.1/admin/statistics/active-users/",
-                   {.status = 404, .body = R"({"error_msg": "Events not enabled."})", .content_type = "application/json"});
+  server.add_fault(
+      "GET", "/api/v2.1/admin/statistics/active-users/",
+      {.status = 404, .body = R"({"error_msg": "Events not enabled."})", .content_type = "application/json"});
   server.add_fault("GET", "/api/v2.1/admin/statistics/file-operations/",
                    {.status = 200, .body = "[]", .content_type = "application/json"});
   server.add_fault("GET", "/api/v2.1/admin/statistics/system-traffic/",
-                   {.status = 200, .body = R"([{"datetime": "2024-05-01", "web-file-upload": 5}])",
+                   {.status = 200,
+                    .body = R"([{"datetime": "2024-05-01", "web-file-upload": 5}])",
                     .content_type = "application/json"});
   auto series = call("dashboard_series", {{"rangeDays", 7}});
   ASSERT_TRUE(series);
@@ -159,9 +160,10 @@ TEST_F(DashboardCommands, DevicesComeAPageAtATime) {
   EXPECT_EQ(keys_of(*first), (std::vector<std::string>{"devices", "hasNextPage", "currentPage"}));
   EXPECT_EQ((*first)["devices"].size(), 25u);
   EXPECT_EQ((*first)["hasNextPage"], true);
-  EXPECT_EQ((*first)["devices"][6].dump(),
-            R"({"deviceName":"device-7","platform":"linux","clientVersion":"9.0.0","user":"user1@example.org",)"
-            R"("userName":"User 1","lastAccessed":"2024-05-07T10:11:12+01:00","lastLoginIp":"","isDesktopClient":true})");
+  EXPECT_EQ(
+      (*first)["devices"][6].dump(),
+      R"({"deviceName":"device-7","platform":"linux","clientVersion":"9.0.0","user":"user1@example.org",)"
+      R"("userName":"User 1","lastAccessed":"2024-05-07T10:11:12+01:00","lastLoginIp":"","isDesktopClient":true})");
   // Without a paging block the page is the one asked for.
   server.reply("GET", "/api/v2.1/admin/devices/", 200, R"({"devices": []})");
   EXPECT_EQ(call("dashboard_devices", {{"page", 5}}),

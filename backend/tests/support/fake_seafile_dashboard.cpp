@@ -37,25 +37,25 @@ std::optional<date::sys_days> day_of(const httplib::Request& request, const std:
 using RowMaker = std::function<Json(const Model& model, std::uint64_t day, std::uint64_t days)>;
 
 void serve_series(FakeSeafile& server, const DashboardServerOptions& options, const std::string& name, RowMaker row) {
-  server.route("GET", statistics_prefix + name + "/", [&server, options, row](const httplib::Request& request,
-                                                                              httplib::Response& response) {
-    if (!options.can_view_statistics) return error(response, 403, "Permission denied.");
-    if (!options.events_enabled) return error(response, 404, "Events not enabled.");
-    const auto start = day_of(request, "start");
-    const auto end = day_of(request, "end");
-    if (!start || !end || *end < *start) return error(response, 400, "start or end date invalid.");
-    const auto days = static_cast<std::uint64_t>((*end - *start).count()) + 1;
-    Json rows = Json::array();
-    server.with_model([&](const Model& model) {
-      for (std::uint64_t day = 0; day < days; ++day) {
-        Json point = row(model, day, days);
-        const auto date = *start + date::days(static_cast<int>(day));
-        point["datetime"] = date::format("%Y-%m-%dT00:00:00", date) + options.offset;
-        rows.push_back(std::move(point));
-      }
-    });
-    json(response, 200, rows);
-  });
+  server.route("GET", statistics_prefix + name + "/",
+               [&server, options, row](const httplib::Request& request, httplib::Response& response) {
+                 if (!options.can_view_statistics) return error(response, 403, "Permission denied.");
+                 if (!options.events_enabled) return error(response, 404, "Events not enabled.");
+                 const auto start = day_of(request, "start");
+                 const auto end = day_of(request, "end");
+                 if (!start || !end || *end < *start) return error(response, 400, "start or end date invalid.");
+                 const auto days = static_cast<std::uint64_t>((*end - *start).count()) + 1;
+                 Json rows = Json::array();
+                 server.with_model([&](const Model& model) {
+                   for (std::uint64_t day = 0; day < days; ++day) {
+                     Json point = row(model, day, days);
+                     const auto date = *start + date::days(static_cast<int>(day));
+                     point["datetime"] = date::format("%Y-%m-%dT00:00:00", date) + options.offset;
+                     rows.push_back(std::move(point));
+                   }
+                 });
+                 json(response, 200, rows);
+               });
 }
 
 Json device_json(const Model::Device& device) {
@@ -77,29 +77,31 @@ std::uint32_t count_param(const httplib::Request& request, const std::string& na
 }  // namespace
 
 void serve_dashboard(FakeSeafile& server, DashboardServerOptions options) {
-  server.route("GET", admin_prefix + "sysinfo/", [&server, options](const httplib::Request&, httplib::Response& response) {
-    if (!options.can_view_statistics) return error(response, 403, "Permission denied.");
-    server.with_model([&](const Model& model) {
-      const auto active = std::count_if(model.users.begin(), model.users.end(), [](const auto& u) { return u.is_active; });
-      json(response, 200,
-           {{"users_count", model.users.size()},
-            {"active_users_count", active},
-            {"repos_count", model.libraries.size()},
-            {"total_files_count", model.system.total_files_count},
-            {"groups_count", model.groups.size()},
-            {"org_count", 0},
-            {"multi_tenancy_enabled", false},
-            {"is_pro", model.system.is_pro},
-            {"with_license", model.system.with_license},
-            {"license_expiration", model.system.license_expiration},
-            {"license_mode", "life-time"},
-            {"license_maxusers", model.system.license_maxusers},
-            {"license_to", model.system.license_to},
-            {"total_storage", model.system.total_storage},
-            {"total_devices_count", model.devices.size()},
-            {"current_connected_devices_count", model.system.current_connected_devices_count}});
-    });
-  });
+  server.route("GET", admin_prefix + "sysinfo/",
+               [&server, options](const httplib::Request&, httplib::Response& response) {
+                 if (!options.can_view_statistics) return error(response, 403, "Permission denied.");
+                 server.with_model([&](const Model& model) {
+                   const auto active =
+                       std::count_if(model.users.begin(), model.users.end(), [](const auto& u) { return u.is_active; });
+                   json(response, 200,
+                        {{"users_count", model.users.size()},
+                         {"active_users_count", active},
+                         {"repos_count", model.libraries.size()},
+                         {"total_files_count", model.system.total_files_count},
+                         {"groups_count", model.groups.size()},
+                         {"org_count", 0},
+                         {"multi_tenancy_enabled", false},
+                         {"is_pro", model.system.is_pro},
+                         {"with_license", model.system.with_license},
+                         {"license_expiration", model.system.license_expiration},
+                         {"license_mode", "life-time"},
+                         {"license_maxusers", model.system.license_maxusers},
+                         {"license_to", model.system.license_to},
+                         {"total_storage", model.system.total_storage},
+                         {"total_devices_count", model.devices.size()},
+                         {"current_connected_devices_count", model.system.current_connected_devices_count}});
+                 });
+               });
 
   serve_series(server, options, "total-storage", [options](const Model& model, std::uint64_t day, std::uint64_t days) {
     // Growing towards today's figure by a two-hundredth of it a day.
@@ -118,31 +120,36 @@ void serve_dashboard(FakeSeafile& server, DashboardServerOptions options) {
   });
   serve_series(server, options, "system-traffic", [](const Model&, std::uint64_t day, std::uint64_t) {
     const std::uint64_t mb = 1'000'000;
-    return Json{{"web-file-upload", mb * (2 + day % 4)},   {"web-file-download", mb * (5 + day % 3)},
-                {"sync-file-upload", mb * (8 + day % 5)},  {"sync-file-download", mb * (12 + day % 6)},
-                {"link-file-upload", 0},                  {"link-file-download", mb * (day % 2)}};
+    return Json{{"web-file-upload", mb * (2 + day % 4)},
+                {"web-file-download", mb * (5 + day % 3)},
+                {"sync-file-upload", mb * (8 + day % 5)},
+                {"sync-file-download", mb * (12 + day % 6)},
+                {"link-file-upload", 0},
+                {"link-file-download", mb * (day % 2)}};
   });
 
-  server.route("GET", admin_prefix + "devices/", [&server](const httplib::Request& request, httplib::Response& response) {
-    const std::uint32_t page = count_param(request, "page", 1);
-    const std::uint32_t per_page = count_param(request, "per_page", 50);
-    if (page == 0) {
-      // The server computes a negative offset and fails.
-      response.status = 500;
-      response.set_content("<html><body><h1>Server Error (500)</h1></body></html>", "text/html");
-      return;
-    }
-    server.with_model([&](const Model& model) {
-      const std::size_t first = static_cast<std::size_t>(page - 1) * per_page;
-      Json devices = Json::array();
-      // One row beyond the page tells whether another page follows.
-      for (std::size_t i = first; i < model.devices.size() && i < first + per_page; ++i) {
-        devices.push_back(device_json(model.devices[i]));
-      }
-      const bool has_next = model.devices.size() > first + per_page;
-      json(response, 200, {{"devices", devices}, {"page_info", {{"has_next_page", has_next}, {"current_page", page}}}});
-    });
-  });
+  server.route("GET", admin_prefix + "devices/",
+               [&server](const httplib::Request& request, httplib::Response& response) {
+                 const std::uint32_t page = count_param(request, "page", 1);
+                 const std::uint32_t per_page = count_param(request, "per_page", 50);
+                 if (page == 0) {
+                   // The server computes a negative offset and fails.
+                   response.status = 500;
+                   response.set_content("<html><body><h1>Server Error (500)</h1></body></html>", "text/html");
+                   return;
+                 }
+                 server.with_model([&](const Model& model) {
+                   const std::size_t first = static_cast<std::size_t>(page - 1) * per_page;
+                   Json devices = Json::array();
+                   // One row beyond the page tells whether another page follows.
+                   for (std::size_t i = first; i < model.devices.size() && i < first + per_page; ++i) {
+                     devices.push_back(device_json(model.devices[i]));
+                   }
+                   const bool has_next = model.devices.size() > first + per_page;
+                   json(response, 200,
+                        {{"devices", devices}, {"page_info", {{"has_next_page", has_next}, {"current_page", page}}}});
+                 });
+               });
 }
 
 void seed_dashboard(Model& model) {

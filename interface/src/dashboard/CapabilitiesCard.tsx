@@ -1,6 +1,8 @@
 import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
-import { Card, CardContent, CardHeader } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { CardHeader } from '@/components/ui/card-header';
 
 /** The server's reported features, in its own order. */
 export function CapabilitiesCard({ features }: { features: readonly string[] }) {

@@ -58,5 +58,7 @@ export function ChartFrame({ labels, ticks, tooltip, children }: ChartFrameProps
 
 /** A small square in a series' colour. */
 export function Swatch({ color }: { color: string }) {
-  return <span aria-hidden="true" className="inline-block size-2.5 shrink-0 rounded-sm" style={{ background: color }} />;
+  return (
+    <span aria-hidden="true" className="inline-block size-2.5 shrink-0 rounded-sm" style={{ background: color }} />
+  );
 }

@@ -1,9 +1,16 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent, CardHeader } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { CardHeader } from '@/components/ui/card-header';
+import { DataTable } from '@/components/ui/data-table';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { useDevicesPage } from './useDevicesPage';
 import type { DeviceRow } from './types';
+
+const columns = ['deviceName', 'platform', 'clientVersion', 'deviceUser', 'lastAccessed'];
 
 /** The date part of the server's text; the dash is the same in every language. */
 const lastSeen = (device: DeviceRow) => (device.lastAccessed === null ? '—' : device.lastAccessed.slice(0, 10));
@@ -26,28 +33,19 @@ export function DevicesCard() {
         ) : devices.length === 0 ? (
           <p className="py-6 text-center text-sm text-muted-foreground">{t('dashboard.noDevices')}</p>
         ) : (
-          <table className="w-full text-sm">
-            <thead>
-              <tr className="text-left text-xs text-muted-foreground">
-                {['deviceName', 'platform', 'clientVersion', 'deviceUser', 'lastAccessed'].map((key) => (
-                  <th key={key} scope="col" className="px-2 py-1.5 font-semibold">
-                    {t(`dashboard.${key}`)}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {devices.map((device, i) => (
-                <tr key={i} className="border-t border-border">
-                  <td className="px-2 py-1.5">{device.deviceName}</td>
-                  <td className="px-2 py-1.5 font-mono text-xs">{device.platform}</td>
-                  <td className="px-2 py-1.5 font-mono text-xs">{device.clientVersion}</td>
-                  <td className="px-2 py-1.5">{device.userName === '' ? device.user : device.userName}</td>
-                  <td className="px-2 py-1.5 font-mono text-xs tabular-nums">{lastSeen(device)}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <DataTable columns={columns.map((key) => ({ key, label: t(`dashboard.${key}`) }))}>
+            {devices.map((device, i) => (
+              <TableRow key={i}>
+                <TableCell>{device.deviceName}</TableCell>
+                <TableCell className="font-mono text-xs">{device.platform}</TableCell>
+                <TableCell className="font-mono text-xs">{device.clientVersion}</TableCell>
+                <TableCell>{device.userName === '' ? device.user : device.userName}</TableCell>
+                <TableCell nowrap className="font-mono text-xs tabular-nums">
+                  {lastSeen(device)}
+                </TableCell>
+              </TableRow>
+            ))}
+          </DataTable>
         )}
         <div className="flex justify-end gap-2">
           <Button type="button" variant="outline" size="sm" disabled={page <= 1} onClick={previous}>

@@ -1,6 +1,8 @@
 import { useId, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent, CardHeader } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { CardHeader } from '@/components/ui/card-header';
 import { InlineError } from '@/components/ui/inline-error';
 import { Swatch } from './ChartFrame';
 
@@ -57,7 +59,11 @@ export function SeriesCard({ title, legend = [], isEmpty, error, table, children
               <thead className="sticky top-0 bg-card">
                 <tr>
                   {table.head.map((column) => (
-                    <th key={column} scope="col" className="px-2 py-1.5 text-left text-xs font-semibold text-muted-foreground">
+                    <th
+                      key={column}
+                      scope="col"
+                      className="px-2 py-1.5 text-left text-xs font-semibold text-muted-foreground"
+                    >
                       {column}
                     </th>
                   ))}

@@ -1,20 +1,13 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { ConnectedSession } from '@/connection/types';
 import { i18n } from '@/i18n';
-import { dashboardDevices, dashboardOverview, dashboardSeries, setProfileStatsRange } from './commands';
+import { commandError, installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { DevicesCard } from './DevicesCard';
 import { ServerOverviewPage } from './ServerOverviewPage';
 import { StorageCard } from './StorageCard';
-import { commandError, device, devicesPage, pending, type Pending } from './test-support';
-import type { DashboardOverview, DevicesPage } from './types';
-
-vi.mock('./commands', () => ({
-  dashboardOverview: vi.fn(),
-  dashboardSeries: vi.fn(),
-  setProfileStatsRange: vi.fn(),
-  dashboardDevices: vi.fn(),
-}));
+import { device, devicesPage } from './test-support';
+import type { DashboardOverview } from './types';
 
 const session: ConnectedSession = {
   profileId: 'p1',
@@ -44,25 +37,18 @@ const overview = (change: Partial<DashboardOverview> = {}): DashboardOverview =>
   ...change,
 });
 
-let overviews: Pending<DashboardOverview>[];
-let pages: Pending<DevicesPage>[];
+// Every call stays open until the test settles it.
+let bridge: FakeBridge;
+const overviews = () => bridge.named('dashboard_overview');
+const pages = () => bridge.named('dashboard_devices');
+const pageNumbers = () => pages().map((call) => call.args.page);
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-  overviews = [];
-  pages = [];
-  vi.mocked(dashboardOverview).mockReset().mockImplementation(() => {
-    const reply = pending<DashboardOverview>();
-    overviews.push(reply);
-    return reply.promise;
-  });
-  vi.mocked(dashboardDevices).mockReset().mockImplementation(() => {
-    const reply = pending<DevicesPage>();
-    pages.push(reply);
-    return reply.promise;
-  });
-  vi.mocked(dashboardSeries).mockReset().mockReturnValue(new Promise(() => {}));
-  vi.mocked(setProfileStatsRange).mockReset().mockResolvedValue(null);
+  bridge = installBridge();
+});
+afterEach(() => {
+  delete window.__TARVANE__;
 });
 
 const statValue = (label: string) => screen.getByText(label).nextElementSibling?.textContent;
@@ -73,7 +59,7 @@ describe('ServerOverviewPage', () => {
     expect(statValue('Edition')).toBe('PRO');
     expect(statValue('License')).toBe('None');
     expect(statValue('Users')).toBe('—');
-    await act(async () => overviews[0]!.resolve(overview()));
+    await act(async () => overviews()[0]!.resolve(overview()));
     expect(statValue('Version')).toBe('11.0.8');
     expect(statValue('License')).toBe('Acme Ltd');
     expect(statValue('Users')).toBe('3 / 12,345');
@@ -81,7 +67,7 @@ describe('ServerOverviewPage', () => {
     expect(screen.getByText('1.2 GB')).toBeInTheDocument();
     expect(screen.getByText('— connected now')).toBeInTheDocument();
     expect(screen.getByText('file-search')).toBeInTheDocument();
-    expect(vi.mocked(dashboardSeries).mock.calls).toEqual([[30]]);
+    expect(bridge.named('dashboard_series').map((call) => call.args)).toEqual([{ rangeDays: 30 }]);
   });
 
   it('reads the licence from its flag', async () => {
@@ -90,7 +76,7 @@ describe('ServerOverviewPage', () => {
       [{ withLicense: false }, 'None'],
     ] as const) {
       const { unmount } = render(<ServerOverviewPage session={session} diskCapacityBytes={null} statsRangeDays={30} />);
-      await act(async () => overviews[overviews.length - 1]!.resolve(overview(change)));
+      await act(async () => overviews().at(-1)!.resolve(overview(change)));
       expect(statValue('License')).toBe(shown);
       unmount();
     }
@@ -98,14 +84,14 @@ describe('ServerOverviewPage', () => {
 
   it('puts a failed overview in one card with a retry, leaving the rest of the page', async () => {
     render(<ServerOverviewPage session={{ ...session, features: [] }} diskCapacityBytes={null} statsRangeDays={30} />);
-    await act(async () => overviews[0]!.reject(commandError('network', 'connection refused')));
+    await act(async () => overviews()[0]!.reject(commandError('network', 'connection refused')));
     expect(screen.getByText('Could not load server statistics.')).toBeInTheDocument();
     expect(screen.getByText('The server could not be reached: connection refused')).toBeInTheDocument();
     expect(screen.queryByText('Users')).not.toBeInTheDocument();
     expect(screen.getByText('The server reported no capabilities.')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
     expect(statValue('Users')).toBe('—');
-    await act(async () => overviews[1]!.resolve(overview()));
+    await act(async () => overviews()[1]!.resolve(overview()));
     expect(statValue('Users')).toBe('3 / 12,345');
   });
 });
@@ -143,7 +129,11 @@ describe('StorageCard', () => {
 });
 
 describe('DevicesCard', () => {
-  const rows = () => screen.getAllByRole('row').slice(1).map((row) => [...row.children].map((cell) => cell.textContent));
+  const rows = () =>
+    screen
+      .getAllByRole('row')
+      .slice(1)
+      .map((row) => [...row.children].map((cell) => cell.textContent));
   const button = (name: string) => screen.getByRole('button', { name });
 
   it('pages through the devices and keeps the last loaded page when one fails', async () => {
@@ -152,9 +142,13 @@ describe('DevicesCard', () => {
     expect(button('Previous')).toBeDisabled();
     expect(button('Next')).toBeDisabled();
     await act(async () =>
-      pages[0]!.resolve(
+      pages()[0]!.resolve(
         devicesPage(
-          [device('laptop', { userName: 'Ann' }), device('phone', { lastAccessed: null, platform: 'android' }), device('old', { lastAccessed: 'today' })],
+          [
+            device('laptop', { userName: 'Ann' }),
+            device('phone', { lastAccessed: null, platform: 'android' }),
+            device('old', { lastAccessed: 'today' }),
+          ],
           true,
         ),
       ),
@@ -165,19 +159,19 @@ describe('DevicesCard', () => {
       ['old', 'linux', '9.0.1', 'old@x.test', 'today'],
     ]);
     fireEvent.click(button('Next'));
-    expect(vi.mocked(dashboardDevices).mock.calls).toEqual([[1], [2]]);
-    await act(async () => pages[1]!.reject(commandError('network', 'reset')));
+    expect(pageNumbers()).toEqual([1, 2]);
+    await act(async () => pages()[1]!.reject(commandError('network', 'reset')));
     expect(screen.getByText('The server could not be reached: reset')).toBeInTheDocument();
     expect(button('Next')).toBeEnabled();
     expect(button('Previous')).toBeEnabled();
     fireEvent.click(button('Next'));
-    expect(vi.mocked(dashboardDevices).mock.lastCall).toEqual([3]);
+    expect(pageNumbers().at(-1)).toBe(3);
     fireEvent.click(button('Previous'));
     fireEvent.click(button('Previous'));
-    expect(vi.mocked(dashboardDevices).mock.calls.map(([page]) => page)).toEqual([1, 2, 3, 2, 1]);
+    expect(pageNumbers()).toEqual([1, 2, 3, 2, 1]);
     // Only the newest request may write.
-    await act(async () => pages[2]!.resolve(devicesPage([device('stale')], false, 3)));
-    await act(async () => pages[4]!.resolve(devicesPage([device('first')], false)));
+    await act(async () => pages()[2]!.resolve(devicesPage([device('stale')], false, 3)));
+    await act(async () => pages()[4]!.resolve(devicesPage([device('first')], false)));
     expect(rows().map((row) => row[0])).toEqual(['first']);
     expect(within(screen.getByRole('table')).queryByText('stale')).not.toBeInTheDocument();
     expect(button('Next')).toBeDisabled();

@@ -1,7 +1,8 @@
 import { BadgeCheck, FileText, Library, ScrollText, Server, Smartphone, Users, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { StatCard } from '@/components/ui/stat-card';
 import type { ConnectedSession } from '@/connection/types';
 import { useLanguage } from '@/i18n/useLanguage';
@@ -29,7 +30,12 @@ function licenseValue(overview: DashboardOverview | null, none: string, unknown:
 }
 
 /** The server tab: what the server runs, its figures, statistics, devices and capabilities. */
-export function ServerOverviewPage({ session, diskCapacityBytes, statsRangeDays, onStatsRangeSaved }: ServerOverviewPageProps) {
+export function ServerOverviewPage({
+  session,
+  diskCapacityBytes,
+  statsRangeDays,
+  onStatsRangeSaved,
+}: ServerOverviewPageProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   const { overview, overviewError, retry } = useOverview();
@@ -60,9 +66,21 @@ export function ServerOverviewPage({ session, diskCapacityBytes, statsRangeDays,
               label={t('dashboard.users')}
               value={overview ? `${count(overview.activeUsersCount)} / ${count(overview.usersCount)}` : unknown}
             />
-            <StatCard icon={<Library className={icon} />} label={t('dashboard.libraries')} value={count(overview?.reposCount)} />
-            <StatCard icon={<FileText className={icon} />} label={t('dashboard.files')} value={count(overview?.totalFilesCount)} />
-            <StatCard icon={<UsersRound className={icon} />} label={t('dashboard.groups')} value={count(overview?.groupsCount)} />
+            <StatCard
+              icon={<Library className={icon} />}
+              label={t('dashboard.libraries')}
+              value={count(overview?.reposCount)}
+            />
+            <StatCard
+              icon={<FileText className={icon} />}
+              label={t('dashboard.files')}
+              value={count(overview?.totalFilesCount)}
+            />
+            <StatCard
+              icon={<UsersRound className={icon} />}
+              label={t('dashboard.groups')}
+              value={count(overview?.groupsCount)}
+            />
           </div>
           <div className="grid gap-4 lg:grid-cols-2">
             <StorageCard usedBytes={overview?.totalStorage ?? null} capacityBytes={diskCapacityBytes} />

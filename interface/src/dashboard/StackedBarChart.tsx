@@ -40,7 +40,9 @@ export function StackedBarChart({ labels, series, formatValue, extraTooltip }: S
                     <div key={each.label} className="flex items-center gap-1.5">
                       <Swatch color={each.color} />
                       <span>{each.label}</span>
-                      <span className="ml-auto pl-3 font-mono tabular-nums">{formatValue(each.values[hovered] ?? 0)}</span>
+                      <span className="ml-auto pl-3 font-mono tabular-nums">
+                        {formatValue(each.values[hovered] ?? 0)}
+                      </span>
                     </div>
                   ))}
                   {extraTooltip?.(hovered)}

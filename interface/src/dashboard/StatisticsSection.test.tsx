@@ -1,38 +1,26 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
-import { dashboardSeries, setProfileStatsRange } from './commands';
+import { commandError, installBridge, type BridgeCall, type FakeBridge } from '@/test/fake-bridge';
 import { StatisticsSection } from './StatisticsSection';
-import { commandError, pending, seriesReply, type Pending } from './test-support';
+import { seriesReply } from './test-support';
 import type { DashboardSeries } from './types';
 
-vi.mock('./commands', () => ({
-  dashboardOverview: vi.fn(),
-  dashboardSeries: vi.fn(),
-  setProfileStatsRange: vi.fn(),
-  dashboardDevices: vi.fn(),
-}));
-
-let loads: Pending<DashboardSeries>[];
-let saves: Pending<null>[];
+// Every call stays open until the test settles it.
+let bridge: FakeBridge;
+const loads = () => bridge.named('dashboard_series');
+const saves = () => bridge.named('set_profile_stats_range');
+const argsOf = (calls: BridgeCall[]) => calls.map((call) => call.args);
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-  loads = [];
-  saves = [];
-  vi.mocked(dashboardSeries).mockReset().mockImplementation(() => {
-    const load = pending<DashboardSeries>();
-    loads.push(load);
-    return load.promise;
-  });
-  vi.mocked(setProfileStatsRange).mockReset().mockImplementation(() => {
-    const save = pending<null>();
-    saves.push(save);
-    return save.promise;
-  });
+  bridge = installBridge();
+});
+afterEach(() => {
+  delete window.__TARVANE__;
 });
 
-const answer = async (load: Pending<DashboardSeries> | undefined, reply: DashboardSeries) => {
+const answer = async (load: BridgeCall | undefined, reply: DashboardSeries) => {
   await act(async () => load!.resolve(reply));
 };
 const card = (title: string) => screen.getByRole('region', { name: title });
@@ -40,10 +28,10 @@ const card = (title: string) => screen.getByRole('region', { name: title });
 describe('StatisticsSection', () => {
   it('loads the initial range and shows the four series as charts', async () => {
     render(<StatisticsSection initialRangeDays={30} />);
-    expect(vi.mocked(dashboardSeries).mock.calls).toEqual([[30]]);
+    expect(argsOf(loads())).toEqual([{ rangeDays: 30 }]);
     expect(screen.getAllByText('No data for this period.')).toHaveLength(4);
     expect(screen.getByRole('button', { name: '30 days' })).toHaveAttribute('aria-pressed', 'true');
-    await answer(loads[0], seriesReply());
+    await answer(loads()[0], seriesReply());
     expect(screen.queryByText('No data for this period.')).not.toBeInTheDocument();
     expect(screen.getAllByRole('img')).toHaveLength(4);
     expect(screen.getAllByRole('img')[0]).toHaveAccessibleName('2024-05-01 – 2024-05-03');
@@ -56,26 +44,26 @@ describe('StatisticsSection', () => {
     render(<StatisticsSection initialRangeDays={30} onRangeSaved={saved} />);
     fireEvent.click(screen.getByRole('button', { name: '7 days' }));
     fireEvent.click(screen.getByRole('button', { name: '90 days' }));
-    expect(vi.mocked(dashboardSeries).mock.calls).toEqual([[30], [7], [90]]);
-    expect(vi.mocked(setProfileStatsRange).mock.calls).toEqual([[7], [90]]);
+    expect(argsOf(loads())).toEqual([{ rangeDays: 30 }, { rangeDays: 7 }, { rangeDays: 90 }]);
+    expect(argsOf(saves())).toEqual([{ days: 7 }, { days: 90 }]);
     const stale = seriesReply(2);
-    await answer(loads[2], seriesReply(5));
-    await answer(loads[0], stale);
-    await answer(loads[1], stale);
+    await answer(loads()[2], seriesReply(5));
+    await answer(loads()[0], stale);
+    await answer(loads()[1], stale);
     expect(screen.getAllByRole('img')[0]).toHaveAccessibleName('2024-05-01 – 2024-05-05');
-    await act(async () => saves[0]!.resolve(null));
-    await act(async () => saves[1]!.resolve(null));
+    await act(async () => saves()[0]!.resolve(null));
+    await act(async () => saves()[1]!.resolve(null));
     expect(saved.mock.calls).toEqual([[90]]);
     // Choosing the shown range again stores it but does not reload.
     fireEvent.click(screen.getByRole('button', { name: '90 days' }));
-    expect(vi.mocked(dashboardSeries)).toHaveBeenCalledTimes(3);
-    expect(vi.mocked(setProfileStatsRange)).toHaveBeenCalledTimes(3);
+    expect(loads()).toHaveLength(3);
+    expect(saves()).toHaveLength(3);
   });
 
   it('says when a choice could not be saved, until the next choice', async () => {
     render(<StatisticsSection initialRangeDays={30} />);
     fireEvent.click(screen.getByRole('button', { name: '7 days' }));
-    await act(async () => saves[0]!.reject(commandError('databaseError', 'disk full')));
+    await act(async () => saves()[0]!.reject(commandError('databaseError', 'disk full')));
     expect(screen.getByText('The range choice could not be saved — it will reset next time.')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: '7 days' })).toHaveAttribute('aria-pressed', 'true');
     fireEvent.click(screen.getByRole('button', { name: '30 days' }));
@@ -85,13 +73,13 @@ describe('StatisticsSection', () => {
   it('takes a stored range that arrives after it was first shown', () => {
     const { rerender } = render(<StatisticsSection initialRangeDays={30} />);
     rerender(<StatisticsSection initialRangeDays={90} />);
-    expect(vi.mocked(dashboardSeries).mock.calls).toEqual([[30], [90]]);
+    expect(argsOf(loads())).toEqual([{ rangeDays: 30 }, { rangeDays: 90 }]);
     expect(screen.getByRole('button', { name: '90 days' })).toHaveAttribute('aria-pressed', 'true');
   });
 
   it('shows a failed load above empty cards, and a failed series in its own card only', async () => {
     render(<StatisticsSection initialRangeDays={7} />);
-    await act(async () => loads[0]!.reject(commandError('notConnectedToServer')));
+    await act(async () => loads()[0]!.reject(commandError('notConnectedToServer')));
     expect(screen.getByRole('alert')).toHaveTextContent(
       'The statistics could not be loaded. No active connection. Connect to a server first.',
     );
@@ -99,7 +87,7 @@ describe('StatisticsSection', () => {
 
     fireEvent.click(screen.getByRole('button', { name: '30 days' }));
     const reply = seriesReply();
-    await answer(loads[1], {
+    await answer(loads()[1], {
       ...reply,
       activeUsers: { data: null, error: 'invalidCredentials' },
       traffic: { data: null, error: 'noSuchCode' },
@@ -114,17 +102,16 @@ describe('StatisticsSection', () => {
 
   it('switches a card between chart and table, and keeps the choice across new data', async () => {
     render(<StatisticsSection initialRangeDays={7} />);
-    await answer(loads[0], seriesReply());
+    await answer(loads()[0], seriesReply());
     const storage = card('Storage growth');
     fireEvent.click(within(storage).getByRole('button', { name: 'Table' }));
-    expect(within(storage).getAllByRole('row').map((row) => row.textContent)).toEqual([
-      'DateStorage',
-      '2024-05-011 GB',
-      '2024-05-022 GB',
-      '2024-05-033 GB',
-    ]);
+    expect(
+      within(storage)
+        .getAllByRole('row')
+        .map((row) => row.textContent),
+    ).toEqual(['DateStorage', '2024-05-011 GB', '2024-05-022 GB', '2024-05-033 GB']);
     fireEvent.click(screen.getByRole('button', { name: '30 days' }));
-    await answer(loads[1], seriesReply(2));
+    await answer(loads()[1], seriesReply(2));
     expect(within(card('Storage growth')).getAllByRole('row')).toHaveLength(3);
     fireEvent.click(within(card('Storage growth')).getByRole('button', { name: 'Chart' }));
     expect(within(card('Storage growth')).getByRole('img')).toBeInTheDocument();
@@ -132,7 +119,7 @@ describe('StatisticsSection', () => {
 
   it('shows a hovered column in a tooltip with the traffic split by channel', async () => {
     render(<StatisticsSection initialRangeDays={7} />);
-    await answer(loads[0], seriesReply());
+    await answer(loads()[0], seriesReply());
     const traffic = card('Traffic');
     fireEvent.mouseEnter(within(traffic).getAllByTestId('hover-target')[1]!);
     expect(within(traffic).getByRole('tooltip')).toHaveTextContent(

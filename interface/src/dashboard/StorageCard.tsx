@@ -1,6 +1,7 @@
 import { HardDrive } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { IconTile, brandTileClasses } from '@/components/ui/icon-tile';
 import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
@@ -49,7 +50,9 @@ export function StorageCard({ usedBytes, capacityBytes }: StorageCardProps) {
                 style={{ width: `${usage.percent}%` }}
               />
             </div>
-            <p className={cn('text-xs tabular-nums', usage.overCapacity ? 'text-status-error' : 'text-muted-foreground')}>
+            <p
+              className={cn('text-xs tabular-nums', usage.overCapacity ? 'text-status-error' : 'text-muted-foreground')}
+            >
               {usage.overCapacity
                 ? t('dashboard.overCapacity', { percent: Math.round(usage.rawPercent) })
                 : `${Math.round(usage.rawPercent)}% · ${t('dashboard.capacityOf', { total: formatGigabytes(capacityBytes, language) })}`}

@@ -58,7 +58,12 @@ describe('chart arithmetic', () => {
     expect(bars.columns[0]!.x).toBe(1);
     expect(bars.barWidth).toBe(598);
     // A segment of nothing, or one that the gap swallows, is not drawn.
-    expect(barGeometry(2, [[100, 0], [0, 1]]).columns.map((column) => column.segments)).toEqual([
+    expect(
+      barGeometry(2, [
+        [100, 0],
+        [0, 1],
+      ]).columns.map((column) => column.segments),
+    ).toEqual([
       [{ y: 0, height: 150 }, null],
       [null, null],
     ]);

@@ -1,23 +1,5 @@
-// Test support: answers the dashboard's commands one call at a time.
+// Test support: replies of the dashboard's commands.
 import type { DashboardSeries, DevicesPage, DeviceRow } from './types';
-
-export interface Pending<T> {
-  promise: Promise<T>;
-  resolve: (value: T) => void;
-  reject: (failure: unknown) => void;
-}
-
-export function pending<T>(): Pending<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (failure: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
-
-export const commandError = (code: string, detail: string | null = null) => ({ code, message: code, detail });
 
 const day = (i: number) => `2024-05-0${i + 1}T00:00:00+01:00`;
 

@@ -1,5 +1,6 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { dashboardDevices } from './commands';
 import type { DevicesPage } from './types';
 
@@ -20,21 +21,21 @@ export function useDevicesPage(): DevicesPaging {
   const [page, setPage] = useState(1);
   const [devicesPage, setDevicesPage] = useState<DevicesPage | null>(null);
   const [devicesError, setDevicesError] = useState<string | null>(null);
-  const latest = useRef(0);
+  const [tickets] = useState(requestTickets);
 
   useEffect(() => {
-    const ticket = ++latest.current;
+    const ticket = tickets.take();
     setDevicesError(null);
     dashboardDevices(page).then(
       (reply) => {
-        if (ticket === latest.current) setDevicesPage(reply);
+        if (tickets.isCurrent(ticket)) setDevicesPage(reply);
       },
       (failure) => {
-        if (ticket === latest.current) setDevicesError(errorMessage(failure));
+        if (tickets.isCurrent(ticket)) setDevicesError(errorMessage(failure));
       },
     );
     return () => {
-      latest.current += 1;
+      tickets.take();
     };
   }, [page]);
 

@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { dashboardOverview } from './commands';
 import type { DashboardOverview } from './types';
 
@@ -13,17 +14,17 @@ export interface Overview {
 export function useOverview(): Overview {
   const [overview, setOverview] = useState<DashboardOverview | null>(null);
   const [overviewError, setOverviewError] = useState<string | null>(null);
-  const latest = useRef(0);
+  const [tickets] = useState(requestTickets);
 
   const load = useCallback(() => {
-    const ticket = ++latest.current;
+    const ticket = tickets.take();
     setOverviewError(null);
     dashboardOverview().then(
       (reply) => {
-        if (ticket === latest.current) setOverview(reply);
+        if (tickets.isCurrent(ticket)) setOverview(reply);
       },
       (failure) => {
-        if (ticket === latest.current) setOverviewError(errorMessage(failure));
+        if (tickets.isCurrent(ticket)) setOverviewError(errorMessage(failure));
       },
     );
   }, []);
@@ -31,7 +32,7 @@ export function useOverview(): Overview {
   useEffect(() => {
     load();
     return () => {
-      latest.current += 1;
+      tickets.take();
     };
   }, [load]);
 

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { dashboardSeries, setProfileStatsRange } from './commands';
 import type { DashboardSeries } from './types';
 
@@ -22,8 +23,8 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
   const [series, setSeries] = useState<DashboardSeries | null>(null);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [saveFailed, setSaveFailed] = useState(false);
-  const latestLoad = useRef(0);
-  const latestSave = useRef(0);
+  const [loadTickets] = useState(requestTickets);
+  const [saveTickets] = useState(requestTickets);
   const shownInitial = useRef(initialRangeDays);
 
   // The stored range may arrive after the section was first shown.
@@ -34,15 +35,15 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
   }, [initialRangeDays]);
 
   useEffect(() => {
-    const ticket = ++latestLoad.current;
+    const ticket = loadTickets.take();
     dashboardSeries(range).then(
       (reply) => {
-        if (ticket !== latestLoad.current) return;
+        if (!loadTickets.isCurrent(ticket)) return;
         setSeries(reply);
         setLoadError(null);
       },
       (failure) => {
-        if (ticket !== latestLoad.current) return;
+        if (!loadTickets.isCurrent(ticket)) return;
         setSeries(null);
         setLoadError(errorMessage(failure));
       },
@@ -52,8 +53,8 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
   // The answers go nowhere once the section is gone.
   useEffect(
     () => () => {
-      latestLoad.current += 1;
-      latestSave.current += 1;
+      loadTickets.take();
+      saveTickets.take();
     },
     [],
   );
@@ -61,13 +62,13 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
   const choose = (days: number) => {
     setRange(days);
     setSaveFailed(false);
-    const ticket = ++latestSave.current;
+    const ticket = saveTickets.take();
     setProfileStatsRange(days).then(
       () => {
-        if (ticket === latestSave.current) onRangeSaved?.(days);
+        if (saveTickets.isCurrent(ticket)) onRangeSaved?.(days);
       },
       () => {
-        if (ticket === latestSave.current) setSaveFailed(true);
+        if (saveTickets.isCurrent(ticket)) setSaveFailed(true);
       },
     );
   };
