@@ -79,6 +79,29 @@ struct SeafileModel {
     bool upload = false;
   };
 
+  struct Device {
+    std::string device_name;
+    std::string platform;
+    std::string client_version;
+    std::string user;
+    std::string user_name;
+    std::optional<std::string> last_accessed;
+    // Null for a device token without a recorded address.
+    std::optional<std::string> last_login_ip;
+    bool is_desktop_client = false;
+  };
+  // The system figures that no list above counts.
+  struct System {
+    std::uint64_t total_files_count = 0;
+    std::uint64_t total_storage = 0;
+    std::uint64_t current_connected_devices_count = 0;
+    bool is_pro = false;
+    bool with_license = false;
+    std::string license_to;
+    std::string license_expiration;
+    std::uint64_t license_maxusers = 0;
+  };
+
   std::vector<User> users;
   std::vector<Group> groups;
   std::vector<Library> libraries;
@@ -86,6 +109,8 @@ struct SeafileModel {
   std::vector<Library> trashed_libraries;
   std::vector<Share> shares;
   std::vector<Link> links;
+  std::vector<Device> devices;
+  System system;
 };
 
 struct RecordedRequest {
