@@ -1,3 +1,4 @@
+#include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
 #include "commands/libraries.hpp"
 #include "commands/library_contents.hpp"
@@ -18,6 +19,7 @@ CommandTable build_command_table() {
   register_library_commands(table);
   register_library_contents_commands(table);
   register_nas_commands(table);
+  register_dashboard_commands(table);
   return table;
 }
 

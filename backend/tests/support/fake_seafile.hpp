@@ -80,6 +80,29 @@ struct SeafileModel {
     bool upload = false;
   };
 
+  struct Device {
+    std::string device_name;
+    std::string platform;
+    std::string client_version;
+    std::string user;
+    std::string user_name;
+    std::optional<std::string> last_accessed;
+    // Null for a device token without a recorded address.
+    std::optional<std::string> last_login_ip;
+    bool is_desktop_client = false;
+  };
+  // The system figures that no list above counts.
+  struct System {
+    std::uint64_t total_files_count = 0;
+    std::uint64_t total_storage = 0;
+    std::uint64_t current_connected_devices_count = 0;
+    bool is_pro = false;
+    bool with_license = false;
+    std::string license_to;
+    std::string license_expiration;
+    std::uint64_t license_maxusers = 0;
+  };
+
   std::vector<User> users;
   std::vector<Group> groups;
   std::vector<Library> libraries;
@@ -90,7 +113,14 @@ struct SeafileModel {
   std::vector<Dirent> dirents;
   // keep_days by library id; a library without an entry keeps every version.
   std::map<std::string, std::int64_t> history_limits;
+  std::vector<Device> devices;
+  System system;
 };
+
+// A text the server translates: in English only when the request asks for it
+// ("Accept-Language: en"); otherwise in the language the server is set to,
+// Hungarian here, as a server that does not speak English by default.
+std::string translated(const httplib::Request& request, std::string english, std::string hungarian);
 
 class FakeSeafile : public FakeHttpsServer {
  public:

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { commandError, installBridge, type Routes } from '@/test/fakeBridge';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import { SystemLibraryPage } from './SystemLibraryPage';
 import type { ContentsEntry } from './types';
 import { useUploadStore } from './upload-store';

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { chooseSaveTarget, deleteDirent, downloadDirentTo, listLibraryContents } from './commands';
 import { childPath } from './paths';
 import type { ContentsAccess, ContentsEntry, LibraryContents } from './types';
@@ -31,7 +32,7 @@ export function useContentsBrowser({ repoId, access, onBusyChange, onDirChange, 
   const [error, setError] = useState<string | null>(null);
   const [page, setPage] = useState(1);
   const [pendingDelete, setPendingDelete] = useState<PendingDelete | null>(null);
-  const ticket = useRef(0);
+  const tickets = useRef(requestTickets()).current;
   const seenSignal = useRef(reloadSignal);
 
   const shown = contents ? contents.parentDir : requested;
@@ -40,22 +41,22 @@ export function useContentsBrowser({ repoId, access, onBusyChange, onDirChange, 
   const list = useCallback(
     async (folder: string) => {
       if (!browsable) return;
-      const mine = ++ticket.current;
+      const mine = tickets.take();
       setLoading(true);
       setError(null);
       try {
         const listed = await listLibraryContents(repoId, folder);
-        if (mine === ticket.current) {
+        if (tickets.isCurrent(mine)) {
           setContents(listed);
           setPage(1);
         }
       } catch (failure) {
-        if (mine === ticket.current) {
+        if (tickets.isCurrent(mine)) {
           setError(errorMessage(failure));
           setContents(null);
         }
       } finally {
-        if (mine === ticket.current) setLoading(false);
+        if (tickets.isCurrent(mine)) setLoading(false);
       }
     },
     // `access` too: a change of it lists the folder again.
@@ -98,9 +99,9 @@ export function useContentsBrowser({ repoId, access, onBusyChange, onDirChange, 
     setPendingDelete(null);
     if (!pending || pending.folder !== shown) return;
     void busyAction(async () => {
-      const mine = ++ticket.current;
+      const mine = tickets.take();
       const after = await deleteDirent(repoId, childPath(shown, pending.entry.name), shown);
-      if (mine !== ticket.current) return;
+      if (!tickets.isCurrent(mine)) return;
       setContents(after);
       setPage(1);
       notify(t('feedback.fileDeleted', { name: pending.entry.name }));

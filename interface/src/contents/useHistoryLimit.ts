@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { libraryHistoryLimit, setLibraryHistoryLimit } from './commands';
 import { historyChoiceOf, keepDaysOf, MAX_HISTORY_DAYS } from './history';
 import type { HistoryChoice } from './types';
@@ -13,7 +14,7 @@ export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) =>
   const [daysText, setDaysText] = useState('');
   const [error, setError] = useState<string | null>(null);
   const [loading, setLoading] = useState(false);
-  const ticket = useRef(0);
+  const tickets = useRef(requestTickets()).current;
 
   const show = (days: number | null) => {
     setStored(days);
@@ -22,20 +23,20 @@ export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) =>
   };
 
   useEffect(() => {
-    const mine = ++ticket.current;
+    const mine = tickets.take();
     setLoading(true);
     setError(null);
     libraryHistoryLimit(repoId)
       .then((days) => {
-        if (mine === ticket.current) show(days);
+        if (tickets.isCurrent(mine)) show(days);
       })
       .catch((failure: unknown) => {
-        if (mine !== ticket.current) return;
+        if (!tickets.isCurrent(mine)) return;
         setError(errorMessage(failure));
         show(null);
       })
       .finally(() => {
-        if (mine === ticket.current) setLoading(false);
+        if (tickets.isCurrent(mine)) setLoading(false);
       });
   }, [repoId]);
 
@@ -46,14 +47,14 @@ export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) =>
       setError(t(value.refusal, { max: MAX_HISTORY_DAYS }));
       return;
     }
-    const mine = ++ticket.current;
+    const mine = tickets.take();
     onBusyChange(true);
     setError(null);
     try {
       const days = await setLibraryHistoryLimit(repoId, value.days);
-      if (mine === ticket.current) show(days);
+      if (tickets.isCurrent(mine)) show(days);
     } catch (failure) {
-      if (mine === ticket.current) setError(errorMessage(failure));
+      if (tickets.isCurrent(mine)) setError(errorMessage(failure));
     } finally {
       onBusyChange(false);
     }
