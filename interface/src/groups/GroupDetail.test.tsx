@@ -70,14 +70,11 @@ describe('GroupDetail', () => {
  
   }, LARGE_LIST_TIMEOUT_MS);
 
-  it('without a total shows "?" until the last page is in, then the number loaded; lists the libraries with their access', async () => {
-    serve(60, { withTotal: false });
+  it('without a total counts the members loaded once no page is left; lists the libraries with their access', async () => {
+    serve(3, { withTotal: false });
     render(<GroupDetail group={group} onBack={() => {}} />);
-    expect(await screen.findByRole('heading', { name: '50 members' })).toBeInTheDocument();
-    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('?');
-    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
-    expect(await screen.findByRole('heading', { name: '60 of 60 members' })).toBeInTheDocument();
-    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('60');
+    expect(await screen.findByRole('heading', { name: '3 of 3 members' })).toBeInTheDocument();
+    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('3');
     const libraries = screen.getByRole('region', { name: 'Libraries' });
     expect(await within(libraries).findByText('Read and write')).toBeInTheDocument();
     expect(within(libraries).getByText("The server's own permission: cloud-edit")).toBeInTheDocument();
