@@ -1,4 +1,6 @@
+#include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
+#include "commands/libraries.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
 #include "commands/users.hpp"
@@ -12,6 +14,8 @@ CommandTable build_command_table() {
   register_session_commands(table);
   register_user_commands(table);
   register_group_commands(table);
+  register_library_commands(table);
+  register_dashboard_commands(table);
   return table;
 }
 
