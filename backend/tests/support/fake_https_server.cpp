@@ -146,9 +146,12 @@ void FakeHttpsServer::count_handshake(const SSL* ssl, int where, int) {
   if (self != nullptr) ++self->handshakes_;
 }
 
-std::optional<Fault> FakeHttpsServer::fault_for(const httplib::Request& request) const {
+std::optional<Fault> FakeHttpsServer::take_fault(const httplib::Request& request) {
   for (auto it = faults_.rbegin(); it != faults_.rend(); ++it) {
-    if (it->method == request.method && std::regex_match(request.path, it->pattern)) return it->fault;
+    if (it->method != request.method || !std::regex_match(request.path, it->pattern)) continue;
+    Fault fault = it->fault;
+    if (it->fault.times && --*it->fault.times <= 0) faults_.erase(std::next(it).base());
+    return fault;
   }
   return std::nullopt;
 }
@@ -161,7 +164,7 @@ void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response&
     requests_.push_back(
         RecordedRequest{request.method, request.target, request.path, request.headers, request.body, request.files,
                         request.remote_port});
-    fault = fault_for(request);
+    fault = take_fault(request);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
       if (it->method == request.method && std::regex_match(request.path, it->pattern)) {
         handler = it->handler;

@@ -49,6 +49,8 @@ struct Fault {
   bool cut_off = false;
   // Never answer (until the server stops).
   bool hang = false;
+  // Set: only this many matching requests get the fault.
+  std::optional<int> times;
 };
 
 class FakeHttpsServer {
@@ -100,7 +102,8 @@ class FakeHttpsServer {
   };
 
   void handle(const httplib::Request& request, httplib::Response& response);
-  std::optional<Fault> fault_for(const httplib::Request& request) const;
+  // The latest matching fault; one with a count left is used up by one.
+  std::optional<Fault> take_fault(const httplib::Request& request);
   void apply(const Fault& fault, httplib::Response& response);
   static void count_handshake(const SSL* ssl, int where, int ret);
 
