@@ -50,11 +50,13 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
   const auto dispatch_raw = [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& read) {
     httplib::Request whole = request;
+    std::vector<std::string> part_names;
     if (request.is_multipart_form_data()) {
       httplib::MultipartFormDataMap::iterator current;
       read(
           [&](const httplib::MultipartFormData& part) {
             current = whole.files.emplace(part.name, part);
+            part_names.push_back(part.name);
             return true;
           },
           [&](const char* data, std::size_t length) {
@@ -72,7 +74,7 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
         httplib::detail::parse_query_text(whole.body, whole.params);
       }
     }
-    handle(whole, response);
+    handle(whole, response, std::move(part_names));
   };
   server_.Get(".*", dispatch);
   server_.Post(".*", dispatch_raw);
@@ -156,14 +158,15 @@ std::optional<Fault> FakeHttpsServer::take_fault(const httplib::Request& request
   return std::nullopt;
 }
 
-void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response& response) {
+void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response& response,
+                             std::vector<std::string> part_names) {
   std::optional<Fault> fault;
   Handler handler;
   {
     std::lock_guard guard(mutex_);
     requests_.push_back(
         RecordedRequest{request.method, request.target, request.path, request.headers, request.body, request.files,
-                        request.remote_port});
+                        std::move(part_names), request.remote_port});
     fault = take_fault(request);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
       if (it->method == request.method && std::regex_match(request.path, it->pattern)) {
