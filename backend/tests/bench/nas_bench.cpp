@@ -71,7 +71,9 @@ void Upload(benchmark::State& state) {
   }
   reset_peak_memory();
   for (auto _ : state) {
-    if (!tarvane::api::nas_upload(b.session, "/bench", local.string())) state.SkipWithError("upload failed");
+    if (auto sent = tarvane::api::nas_upload(b.session, "/bench", local.string()); !sent) {
+      state.SkipWithError(sent.error().message().c_str());
+    }
     b.server.with_model([](DsmModel& model) { model.nodes.erase("/bench/upload.bin"); });
   }
   report(state, size);
@@ -87,7 +89,9 @@ void Download(benchmark::State& state) {
   const auto target = b.folder / "download.bin";
   reset_peak_memory();
   for (auto _ : state) {
-    if (!tarvane::api::nas_download(b.session, "/bench/big.bin", target.string())) state.SkipWithError("download failed");
+    if (auto saved = tarvane::api::nas_download(b.session, "/bench/big.bin", target.string()); !saved) {
+      state.SkipWithError(saved.error().message().c_str());
+    }
   }
   report(state, size);
   std::filesystem::remove(target);

@@ -61,7 +61,7 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
           },
           [&](const char* data, std::size_t length) {
             if (part_sink_) part_sink_(current->first, data, length);
-            if (record_part_contents_) current->second.content.append(data, length);
+            if (record_part_contents_ || current->second.filename.empty()) current->second.content.append(data, length);
             return true;
           });
     } else {

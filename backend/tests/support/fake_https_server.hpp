@@ -80,8 +80,8 @@ class FakeHttpsServer {
   std::vector<RecordedRequest> requests() const;
   RecordedRequest last_request() const;
   void clear_requests();
-  // Off: the parts of multipart bodies are recorded without their content,
-  // so a large upload costs the server no memory.
+  // Off: the file parts of multipart bodies are recorded without their
+  // content, so a large upload costs the server no memory.
   void record_part_contents(bool on) { record_part_contents_ = on; }
   // TLS handshakes completed since the start: one per new connection.
   std::size_t tls_handshakes() const { return handshakes_.load(); }
