@@ -101,10 +101,11 @@ Status nas_upload(const NasSession& session, const std::string& full_folder, con
   form->add_text("method", "upload");
   form->add_text("path", full_folder);
   form->add_text("create_parents", "false");
-  form->add_stream("file", *name, "application/octet-stream", size,
-                   [&file](char* buffer, std::size_t capacity) { return file->read(buffer, capacity); },
-                   AppError::with_text(ErrorCode::localFileUnreadable,
-                                       "the file ended before its " + std::to_string(size) + " bytes"));
+  form->add_stream(
+      "file", *name, "application/octet-stream", size,
+      [&file](char* buffer, std::size_t capacity) { return file->read(buffer, capacity); },
+      AppError::with_text(ErrorCode::localFileUnreadable,
+                          "the file ended before its " + std::to_string(size) + " bytes"));
 
   auto url = resolve_nas_url(session.base_url, session.cgi_path);
   if (!url) return fail(url);
@@ -131,7 +132,9 @@ Status nas_download(const NasSession& session, const std::string& full_path, con
   bool file_reply = false;
   std::optional<AppError> local_failure;
   auto reply = session.transfer_http->transfer(
-      HttpRequest{.method = "GET", .url = std::move(*url), .on_body = [&](long status, const Headers& headers, std::string_view piece) {
+      HttpRequest{.method = "GET",
+                  .url = std::move(*url),
+                  .on_body = [&](long status, const Headers& headers, std::string_view piece) {
                     if (!is_file_reply(status, headers)) {
                       error_body.append(piece);
                       return true;

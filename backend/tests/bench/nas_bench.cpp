@@ -35,7 +35,8 @@ double peak_memory_mib() {
 struct Bench {
   FakeDsm server;
   NasSession session;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tarvane-nas-bench-" + std::to_string(getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tarvane-nas-bench-" + std::to_string(getpid()));
 
   Bench() {
     tarvane::test::TestCa::shared().trust();

@@ -51,13 +51,17 @@ TEST_F(NasFiles, AFolderListsWithItsPathsRelativeToTheRoot) {
   });
   auto listed = call("list_nas_dir", {{"query", query("/")}});
   ASSERT_TRUE(listed) << listed.error().message();
-  EXPECT_EQ(*listed, (Json{{"path", ""},
-                           {"total", 2},
-                           {"offset", 0},
-                           {"entries",
-                            {{{"name", "a.txt"}, {"path", "a.txt"}, {"isDir", false}, {"size", 16},
-                              {"modified", "1970-01-01T00:00:01+00:00"}},
-                             {{"name", "old"}, {"path", "old"}, {"isDir", true}, {"size", nullptr}, {"modified", nullptr}}}}}));
+  EXPECT_EQ(*listed,
+            (Json{{"path", ""},
+                  {"total", 2},
+                  {"offset", 0},
+                  {"entries",
+                   {{{"name", "a.txt"},
+                     {"path", "a.txt"},
+                     {"isDir", false},
+                     {"size", 16},
+                     {"modified", "1970-01-01T00:00:01+00:00"}},
+                    {{"name", "old"}, {"path", "old"}, {"isDir", true}, {"size", nullptr}, {"modified", nullptr}}}}}));
   EXPECT_EQ(entry_targets().back(),
             "/webapi/entry.cgi?api=SYNO.FileStation.List&version=2&method=list&folder_path=%22%2Fbackup%22&offset=0"
             "&limit=100&sort_by=%22name%22&sort_direction=%22asc%22&additional=%5B%22size%22%2C%22time%22%5D"
@@ -69,10 +73,12 @@ TEST_F(NasFiles, AFolderListsWithItsPathsRelativeToTheRoot) {
   EXPECT_EQ((*by_time)["entries"][0]["path"], "old/inner.txt");
   EXPECT_NE(entry_targets().back().find("sort_by=%22mtime%22&sort_direction=%22desc%22"), std::string::npos);
 
-  const std::pair<Json, std::string> failures[] = {
-      {query("missing"), "pathNotFound"}, {query("a/../b"), "nasPathOutsideRoot"}, {query("", "size", "DESC"), "invalidRequestData"}};
+  const std::pair<Json, std::string> failures[] = {{query("missing"), "pathNotFound"},
+                                                   {query("a/../b"), "nasPathOutsideRoot"},
+                                                   {query("", "size", "DESC"), "invalidRequestData"}};
   dsm.clear_requests();
-  for (const auto& [bad, code] : failures) EXPECT_EQ(code_of(call("list_nas_dir", {{"query", bad}})), code) << bad.dump();
+  for (const auto& [bad, code] : failures)
+    EXPECT_EQ(code_of(call("list_nas_dir", {{"query", bad}})), code) << bad.dump();
   EXPECT_EQ(entry_targets().size(), 1u);
 }
 
@@ -198,7 +204,8 @@ TEST_F(NasFiles, AnUploadStreamsSixPartsOfDeclaredLengthWithOnlyTheSidInTheQuery
   const auto requests = dsm.requests();
   const auto upload = *std::ranges::find_if(requests, [](const auto& r) { return r.method == "POST"; });
   EXPECT_EQ(upload.target, "/webapi/entry.cgi?_sid=sid-1-x%26y");
-  EXPECT_EQ(upload.part_names, (std::vector<std::string>{"api", "version", "method", "path", "create_parents", "file"}));
+  EXPECT_EQ(upload.part_names,
+            (std::vector<std::string>{"api", "version", "method", "path", "create_parents", "file"}));
   EXPECT_EQ(upload.parts.find("path")->second.content, "/backup/old");
   EXPECT_EQ(upload.parts.find("create_parents")->second.content, "false");
   EXPECT_EQ(upload.parts.find("file")->second.filename, "report.pdf");
@@ -247,8 +254,9 @@ TEST_F(NasFiles, ADownloadReplacesTheTargetOnlyWhenComplete) {
 
   // A cut body: the old file stays, the temporary one goes, no sid in the detail.
   write_file(target, "old content");
-  dsm.add_fault("GET", "/webapi/entry\\.cgi",
-                {.status = 200, .body = "partial", .content_type = "application/octet-stream", .cut_off = true, .times = 1});
+  dsm.add_fault(
+      "GET", "/webapi/entry\\.cgi",
+      {.status = 200, .body = "partial", .content_type = "application/octet-stream", .cut_off = true, .times = 1});
   auto cut = call("download_nas_file", {{"path", "a.txt"}, {"targetPath", target.string()}});
   ASSERT_FALSE(cut);
   EXPECT_EQ(cut.error().kind(), ErrorCode::network);
@@ -261,14 +269,16 @@ TEST_F(NasFiles, ADownloadReplacesTheTargetOnlyWhenComplete) {
             "responseNotJson");
   EXPECT_EQ(code_of(call("download_nas_file", {{"path", "a.txt"}, {"targetPath", (folder() / "no" / "a").string()}})),
             "localFileUnwritable");
-  EXPECT_EQ(code_of(call("download_nas_file", {{"path", "a.txt"}, {"targetPath", target.string() + std::string(1, '\0')}})),
-            "invalidRequestData");
+  EXPECT_EQ(
+      code_of(call("download_nas_file", {{"path", "a.txt"}, {"targetPath", target.string() + std::string(1, '\0')}})),
+      "invalidRequestData");
   EXPECT_EQ(files_in(folder()), (std::vector<std::string>{"a.txt", "tarvane-admin.db"}));
 
   // A move onto a folder fails and leaves the complete temporary file.
   const auto taken = folder() / "taken";
   std::filesystem::create_directories(taken / "inside");
-  EXPECT_EQ(code_of(call("download_nas_file", {{"path", "a.txt"}, {"targetPath", taken.string()}})), "localFileUnwritable");
+  EXPECT_EQ(code_of(call("download_nas_file", {{"path", "a.txt"}, {"targetPath", taken.string()}})),
+            "localFileUnwritable");
   const auto left = files_in(folder());
   ASSERT_EQ(left.size(), 4u);
   EXPECT_TRUE(left[0].starts_with(".taken.") && left[0].ends_with(".partial")) << left[0];
@@ -306,7 +316,8 @@ TEST_F(NasFiles, TheConnectionTestStoresNothingAndLeavesTheLiveSession) {
   input["tailscaleHost"] = "";
   EXPECT_EQ(code_of(call("test_nas_connection", {{"input", input}})), "nasVolumePathUsed");
   dsm.with_model([](test::DsmModel& model) { model.otp = "654321"; });
-  EXPECT_EQ(*call("test_nas_connection", {{"input", settings("/")}, {"password", "secret"}}), (Json{{"status", "needsOtp"}}));
+  EXPECT_EQ(*call("test_nas_connection", {{"input", settings("/")}, {"password", "secret"}}),
+            (Json{{"status", "needsOtp"}}));
   EXPECT_EQ(*call("test_nas_connection", {{"input", settings("/")}, {"password", "secret"}, {"otp", "654321"}}),
             (Json{{"status", "connected"}}));
   EXPECT_EQ(live_sid(), live);

@@ -50,14 +50,26 @@ TEST(NasRules, Address) {
 
 TEST(NasRules, RootPath) {
   const std::pair<std::string, std::string> cases[] = {
-      {"/backup/", "/backup"},        {"  /backup  ", "/backup"},       {"/", "/"},
-      {"///", "/"},                   {"//backup", "//backup"},         {"/a//b", "/a//b"},
-      {"/a/./b", "/a/./b"},           {"/a/.../b", "/a/.../b"},         {"/volume", "/volume"},
-      {"/volumes", "/volumes"},       {"/volume-1", "/volume-1"},       {"/Volume1", "/Volume1"},
+      {"/backup/", "/backup"},
+      {"  /backup  ", "/backup"},
+      {"/", "/"},
+      {"///", "/"},
+      {"//backup", "//backup"},
+      {"/a//b", "/a//b"},
+      {"/a/./b", "/a/./b"},
+      {"/a/.../b", "/a/.../b"},
+      {"/volume", "/volume"},
+      {"/volumes", "/volumes"},
+      {"/volume-1", "/volume-1"},
+      {"/Volume1", "/Volume1"},
       {"/volume4294967296", "/volume4294967296"},
-      {"backup", "nasInvalidPath:backup"}, {"", "nasInvalidPath:"},  {"/a/../b", "nasInvalidPath:/a/../b"},
-      {"/volume1/backup", "nasVolumePathUsed:/volume1/backup"},      {"//volume1", "nasVolumePathUsed://volume1"},
-      {"/volume+1", "nasVolumePathUsed:/volume+1"},                  {"/volumevolume2", "nasVolumePathUsed:/volumevolume2"},
+      {"backup", "nasInvalidPath:backup"},
+      {"", "nasInvalidPath:"},
+      {"/a/../b", "nasInvalidPath:/a/../b"},
+      {"/volume1/backup", "nasVolumePathUsed:/volume1/backup"},
+      {"//volume1", "nasVolumePathUsed://volume1"},
+      {"/volume+1", "nasVolumePathUsed:/volume+1"},
+      {"/volumevolume2", "nasVolumePathUsed:/volumevolume2"},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(outcome(normalize_remote_path(path)), expected) << path;
 }
@@ -66,21 +78,32 @@ TEST(NasRules, RelativeToFullAndBack) {
   const struct {
     std::string root, relative, full;
   } resolved[] = {
-      {"/backup", "", "/backup"},         {"/backup/", "a/b/", "/backup/a/b"}, {"/backup", "/a/b/", "/backup/a/b"},
-      {"/backup", "a//b", "/backup/a//b"}, {"/", "", "/"},                      {"", "photo", "/photo"},
-      {"/backup", "...", "/backup/..."},  {"/backup", "./a", "/backup/./a"},
-      {"/backup", "..", "nasPathOutsideRoot:.."},       {"/backup", "../x", "nasPathOutsideRoot:../x"},
-      {"/backup", "a/../b", "nasPathOutsideRoot:a/../b"}, {"/backup", "x/..", "nasPathOutsideRoot:x/.."},
+      {"/backup", "", "/backup"},
+      {"/backup/", "a/b/", "/backup/a/b"},
+      {"/backup", "/a/b/", "/backup/a/b"},
+      {"/backup", "a//b", "/backup/a//b"},
+      {"/", "", "/"},
+      {"", "photo", "/photo"},
+      {"/backup", "...", "/backup/..."},
+      {"/backup", "./a", "/backup/./a"},
+      {"/backup", "..", "nasPathOutsideRoot:.."},
+      {"/backup", "../x", "nasPathOutsideRoot:../x"},
+      {"/backup", "a/../b", "nasPathOutsideRoot:a/../b"},
+      {"/backup", "x/..", "nasPathOutsideRoot:x/.."},
   };
   for (const auto& c : resolved) EXPECT_EQ(outcome(resolve_nas_path(c.root, c.relative)), c.full) << c.relative;
 
   const struct {
     std::string root, full, relative;
   } stripped[] = {
-      {"/backup", "/backup", ""},           {"/backup", "/backup/a/b.txt", "a/b.txt"}, {"/", "/", ""},
-      {"", "/photo", "photo"},              {"/backup/", "/backup/x", "x"},
+      {"/backup", "/backup", ""},
+      {"/backup", "/backup/a/b.txt", "a/b.txt"},
+      {"/", "/", ""},
+      {"", "/photo", "photo"},
+      {"/backup/", "/backup/x", "x"},
       // Only at a segment boundary: /backup2 is not inside /backup.
-      {"/backup", "/backup2/x", "backup2/x"}, {"/backup", "//elsewhere/x", "elsewhere/x"},
+      {"/backup", "/backup2/x", "backup2/x"},
+      {"/backup", "//elsewhere/x", "elsewhere/x"},
   };
   for (const auto& c : stripped) EXPECT_EQ(strip_nas_root(c.root, c.full), c.relative) << c.full;
 
@@ -95,12 +118,14 @@ TEST(NasRules, ParameterEncodingAndQueryOrder) {
   EXPECT_EQ(api::filestation_string_param("q\"\\\n\x01"), "%22q%5C%22%5C%5C%5Cn%5Cu0001%22");
   EXPECT_EQ(api::filestation_array_param({"/a", "/b"}), "%5B%22%2Fa%22%2C%22%2Fb%22%5D");
   EXPECT_EQ(api::filestation_array_param({}), "%5B%5D");
-  EXPECT_EQ(api::build_filestation_query("SYNO.FileStation.Delete", 2, "delete", {{"path", "%5B%5D"}, {"recursive", "true"}}),
-            "api=SYNO.FileStation.Delete&version=2&method=delete&path=%5B%5D&recursive=true");
+  EXPECT_EQ(
+      api::build_filestation_query("SYNO.FileStation.Delete", 2, "delete", {{"path", "%5B%5D"}, {"recursive", "true"}}),
+      "api=SYNO.FileStation.Delete&version=2&method=delete&path=%5B%5D&recursive=true");
 }
 
 TEST(NasRules, TailscaleAddressesAloneSkipCertificateChecks) {
-  for (std::string host : {"100.64.0.1", "100.127.255.254", "100.100.1.2"}) EXPECT_TRUE(api::is_tailscale_host(host)) << host;
+  for (std::string host : {"100.64.0.1", "100.127.255.254", "100.100.1.2"})
+    EXPECT_TRUE(api::is_tailscale_host(host)) << host;
   for (std::string host : {"100.63.255.255", "100.128.0.1", "192.168.1.10", "nas.tail1234.ts.net", "[fd7a:115c::1]",
                            "100.64.0", "100.64.0.1.5", "100.64.0.256", "1100.64.0.1", ""}) {
     EXPECT_FALSE(api::is_tailscale_host(host)) << host;
@@ -109,9 +134,9 @@ TEST(NasRules, TailscaleAddressesAloneSkipCertificateChecks) {
 
 TEST(NasRules, DsmCodes) {
   const std::pair<std::uint32_t, std::string> cases[] = {
-      {102, "nasApiUnavailable:102"}, {104, "nasApiUnavailable:104"}, {105, "nasPermissionDenied:-"},
-      {407, "nasPermissionDenied:-"}, {106, "nasSessionExpired:-"},   {119, "nasSessionExpired:-"},
-      {408, "pathNotFound:408"},      {411, "nasReadOnly:-"},         {414, "nasTargetExists:-"},
+      {102, "nasApiUnavailable:102"}, {104, "nasApiUnavailable:104"},  {105, "nasPermissionDenied:-"},
+      {407, "nasPermissionDenied:-"}, {106, "nasSessionExpired:-"},    {119, "nasSessionExpired:-"},
+      {408, "pathNotFound:408"},      {411, "nasReadOnly:-"},          {414, "nasTargetExists:-"},
       {416, "nasNoSpace:-"},          {599, "nasOperationFailed:599"}, {1805, "nasOperationFailed:1805"},
   };
   for (const auto& [code, expected] : cases) EXPECT_EQ(outcome(fail(api::map_filestation_error_code(code))), expected);
@@ -150,7 +175,8 @@ TEST(NasRules, RedactionCutsEveryQuery) {
   const std::pair<std::string, std::string> cases[] = {
       {"error for url (https://nas:5001/webapi/entry.cgi?api=x&_sid=SECRET): refused",
        "error for url (https://nas:5001/webapi/entry.cgi?\xE2\x80\xA6): refused"},
-      {"see https://nas/a and http://b/c?d=1 \"https://e/?f\"", "see https://nas/a and http://b/c?\xE2\x80\xA6 \"https://e/?\xE2\x80\xA6\""},
+      {"see https://nas/a and http://b/c?d=1 \"https://e/?f\"",
+       "see https://nas/a and http://b/c?\xE2\x80\xA6 \"https://e/?\xE2\x80\xA6\""},
       {"https://x/?q\xC2\xA0tail", "https://x/?\xE2\x80\xA6\xC2\xA0tail"},
       {"no url here", "no url here"},
   };

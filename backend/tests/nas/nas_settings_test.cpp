@@ -35,8 +35,12 @@ TEST_F(NasSettingsTest, SavingKeepsTheSwitchAndTheFirstTimeAndTrimsTheTexts) {
   auto saved = call("save_nas_connection", {{"input", input}, {"password", nullptr}});
   ASSERT_TRUE(saved) << saved.error().message();
   EXPECT_EQ(*saved, (Json{{"connection",
-                           {{"tailscaleHost", "127.0.0.1"}, {"port", 5001}, {"username", "admin"},
-                            {"remotePath", "/backup"}, {"enabled", false}, {"showRootLabel", false}}},
+                           {{"tailscaleHost", "127.0.0.1"},
+                            {"port", 5001},
+                            {"username", "admin"},
+                            {"remotePath", "/backup"},
+                            {"enabled", false},
+                            {"showRootLabel", false}}},
                           {"hasPassword", false},
                           {"connected", false}}));
   const auto [created, updated] = timestamps();
@@ -66,10 +70,12 @@ TEST_F(NasSettingsTest, ThePathIsCheckedBeforeTheAddressAndNothingIsStoredOnARef
     Json input;
     std::string code;
   } cases[] = {
-      {{{"tailscaleHost", ""}, {"port", 5001}, {"username", "a"}, {"remotePath", "/volume1/backup"}}, "nasVolumePathUsed"},
+      {{{"tailscaleHost", ""}, {"port", 5001}, {"username", "a"}, {"remotePath", "/volume1/backup"}},
+       "nasVolumePathUsed"},
       {{{"tailscaleHost", ""}, {"port", 5001}, {"username", "a"}, {"remotePath", "backup"}}, "nasInvalidPath"},
       {{{"tailscaleHost", " "}, {"port", 5001}, {"username", "a"}, {"remotePath", "/backup"}}, "emptyAddress"},
-      {{{"tailscaleHost", "u@nas"}, {"port", 5001}, {"username", "a"}, {"remotePath", "/b"}}, "addressContainsCredentials"},
+      {{{"tailscaleHost", "u@nas"}, {"port", 5001}, {"username", "a"}, {"remotePath", "/b"}},
+       "addressContainsCredentials"},
       {{{"tailscaleHost", "nas"}, {"port", 0}, {"username", "a"}, {"remotePath", "/b"}}, "databaseError"},
   };
   for (const auto& c : cases) {
@@ -82,7 +88,8 @@ TEST_F(NasSettingsTest, ThePathIsCheckedBeforeTheAddressAndNothingIsStoredOnARef
     input["port"] = port;
     EXPECT_NE(refusal_of("save_nas_connection", {{"input", input}}), "") << port;
   }
-  EXPECT_NE(refusal_of("save_nas_connection", {{"input", "x"}}).find("struct NasConnectionInputDto"), std::string::npos);
+  EXPECT_NE(refusal_of("save_nas_connection", {{"input", "x"}}).find("struct NasConnectionInputDto"),
+            std::string::npos);
 }
 
 TEST_F(NasSettingsTest, SwitchingAndDeleting) {
@@ -124,8 +131,8 @@ TEST_F(NasSettingsTest, AHandEditedRowIsRefusedNotRepaired) {
   configure();
   {
     auto connection = state().db->lock();
-    ASSERT_TRUE((*connection)->execute_batch(
-        "PRAGMA ignore_check_constraints = ON; UPDATE nas_connection SET port = 70000;"));
+    ASSERT_TRUE(
+        (*connection)->execute_batch("PRAGMA ignore_check_constraints = ON; UPDATE nas_connection SET port = 70000;"));
   }
   auto read = call("nas_status", Json::object());
   ASSERT_FALSE(read);

@@ -44,7 +44,9 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
   server_.set_tcp_nodelay(true);
   server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
 
-  const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+  const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
+    handle(request, response);
+  };
   // The server library always takes a multipart body apart; its parts are
   // recorded by name. Any other body is kept byte for byte.
   const auto dispatch_raw = [this](const httplib::Request& request, httplib::Response& response,
@@ -164,9 +166,8 @@ void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response&
   Handler handler;
   {
     std::lock_guard guard(mutex_);
-    requests_.push_back(
-        RecordedRequest{request.method, request.target, request.path, request.headers, request.body, request.files,
-                        std::move(part_names), request.remote_port});
+    requests_.push_back(RecordedRequest{request.method, request.target, request.path, request.headers, request.body,
+                                        request.files, std::move(part_names), request.remote_port});
     fault = take_fault(request);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
       if (it->method == request.method && std::regex_match(request.path, it->pattern)) {

@@ -20,6 +20,12 @@ const feedback: Texts = {
   renamed: 'Renamed to {{name}}.',
   ownershipTransferred: '{{name}} is the new owner.',
   groupDeleted: '{{name}} deleted.',
+  libraryReadOnly: 'The library is now read-only.',
+  libraryWritable: 'The library is writable again.',
+  libraryTrashed: '{{name}} moved to the trash.',
+  libraryRestored: '{{name}} restored from the trash.',
+  libraryPurged: '{{name}} permanently deleted.',
+  trashEmptied: 'Trash emptied.',
 };
 
 export default feedback;

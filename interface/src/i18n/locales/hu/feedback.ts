@@ -20,6 +20,12 @@ const feedback: Texts = {
   renamed: 'Átnevezve erre: {{name}}.',
   ownershipTransferred: '{{name}} az új tulajdonos.',
   groupDeleted: '{{name}} törölve.',
+  libraryReadOnly: 'A könyvtár mostantól csak olvasható.',
+  libraryWritable: 'A könyvtár ismét írható.',
+  libraryTrashed: '{{name}} a lomtárba került.',
+  libraryRestored: '{{name}} visszaállítva a lomtárból.',
+  libraryPurged: '{{name}} véglegesen törölve.',
+  trashEmptied: 'A lomtár kiürítve.',
 };
 
 export default feedback;

@@ -20,6 +20,12 @@ const feedback: Texts = {
   renamed: 'Numele a fost schimbat în {{name}}.',
   ownershipTransferred: '{{name}} este noul proprietar.',
   groupDeleted: 'Grupul {{name}} a fost șters.',
+  libraryReadOnly: 'Biblioteca este acum doar pentru citire.',
+  libraryWritable: 'Biblioteca este din nou editabilă.',
+  libraryTrashed: '{{name}} a fost mutată în coș.',
+  libraryRestored: '{{name}} a fost restaurată din coș.',
+  libraryPurged: '{{name}} a fost ștearsă definitiv.',
+  trashEmptied: 'Coșul a fost golit.',
 };
 
 export default feedback;
