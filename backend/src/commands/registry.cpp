@@ -1,6 +1,7 @@
 #include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
 #include "commands/libraries.hpp"
+#include "commands/nas.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
 #include "commands/users.hpp"
@@ -16,6 +17,7 @@ CommandTable build_command_table() {
   register_group_commands(table);
   register_library_commands(table);
   register_dashboard_commands(table);
+  register_nas_commands(table);
   return table;
 }
 

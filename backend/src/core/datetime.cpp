@@ -1,8 +1,8 @@
 #include "core/datetime.hpp"
 
 #include <date/date.h>
-#include <cctype>
 #include <fmt/format.h>
+#include <cctype>
 
 #include "core/encoding.hpp"
 
@@ -74,8 +74,8 @@ class Scanner {
   std::string_view rest_;
 };
 
-#define TRY_FAULT(var, expr)                              \
-  auto var = (expr);                                      \
+#define TRY_FAULT(var, expr) \
+  auto var = (expr);         \
   if (!var) return std::unexpected(var.error())
 
 std::expected<long long, Fault> read_year(Scanner& s) {
@@ -177,6 +177,13 @@ std::expected<std::optional<Instant>, std::string> deserialize_optional_datetime
     return std::unexpected("invalid type: " + strict::describe(value) + ", expected a date-time text");
   }
   return parse_lenient_datetime(value.text);
+}
+
+Result<Instant> parse_stored_datetime(std::string_view text) {
+  auto parsed = parse_lenient_datetime(text);
+  if (!parsed) return fail(AppError::internal(std::move(parsed.error())));
+  if (!*parsed) return fail(AppError::internal("premature end of input"));
+  return **parsed;
 }
 
 std::string format_rfc3339(Instant instant) {

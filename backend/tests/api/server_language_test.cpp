@@ -61,7 +61,8 @@ TEST(ServerLanguage, EveryRequestToTheServerAsksForEnglish) {
        }},
       {"upload",
        [&] {
-         return upload(client, server.base_url() + "upload-api/x", {"text/plain", "x"}).has_value();
+         auto form = MultipartForm::create();
+         return form && upload(client, server.base_url() + "upload-api/x", *form).has_value();
        }},
       {"download", [&] { return download(client, server.base_url() + "seafhttp/files/x/a.bin", target).has_value(); }},
   };
