@@ -20,6 +20,16 @@ const feedback: Texts = {
   renamed: 'Numele a fost schimbat în {{name}}.',
   ownershipTransferred: '{{name}} este noul proprietar.',
   groupDeleted: 'Grupul {{name}} a fost șters.',
+  folderCreated: 'Folderul {{name}} a fost creat.',
+  entriesDeleted_one: '{{count}} element șters.',
+  entriesDeleted_few: '{{count}} elemente șterse.',
+  entriesDeleted_other: '{{count}} de elemente șterse.',
+  entriesMoved_one: '{{count}} element mutat.',
+  entriesMoved_few: '{{count}} elemente mutate.',
+  entriesMoved_other: '{{count}} de elemente mutate.',
+  filesUploaded_one: '{{count}} fișier încărcat.',
+  filesUploaded_few: '{{count}} fișiere încărcate.',
+  filesUploaded_other: '{{count}} de fișiere încărcate.',
 };
 
 export default feedback;
