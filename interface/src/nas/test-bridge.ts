@@ -8,7 +8,7 @@ export interface HeldCall {
 }
 
 /** Answers a call at once: return a value, or throw to fail it. Commands without a route wait. */
-export type Routes = Record<string, (args: Record<string, unknown>) => unknown>;
+export type Routes = Record<string, ((args: Record<string, unknown>) => unknown) | undefined>;
 
 export function installBridge(routes: Routes = {}) {
   const calls: HeldCall[] = [];
