@@ -16,8 +16,8 @@ afterEach(() => {
 describe('useNasStore commands', () => {
   it.each([
     ['refresh', () => store().refresh(), 'nas_status', {}],
-    ['save with a typed password', () => store().save(settings, 'pw'), 'save_nas_connection', { input: settings, password: 'pw' }],
-    ['save keeping the password', () => store().save(settings, null), 'save_nas_connection', { input: settings, password: null }],
+    ['save with a password', () => store().save(settings, 'pw'), 'save_nas_connection', { input: settings, password: 'pw' }],
+    ['save without one', () => store().save(settings, null), 'save_nas_connection', { input: settings, password: null }],
     ['remove', () => store().remove(), 'delete_nas_connection', {}],
     ['switch off', () => store().setEnabled(false), 'set_nas_enabled', { enabled: false }],
     ['test', () => store().test(settings, null), 'test_nas_connection', { input: settings, password: null, otp: null }],

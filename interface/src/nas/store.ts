@@ -36,7 +36,10 @@ const isCurrent = (ticket: number) => ticket === currentTicket;
 // The store outlives the page and every Seafile session: nothing resets it.
 export const useNasStore = create<NasState>()((set, get) => {
   /** Runs one settings command: loading while it runs, its failure as the page's error. */
-  const settingsCommand = async (call: () => Promise<NasStatusDto>, applied: (status: NasStatusDto) => Partial<NasState>) => {
+  const settingsCommand = async (
+    call: () => Promise<NasStatusDto>,
+    applied: (status: NasStatusDto) => Partial<NasState>,
+  ) => {
     const ticket = takeTicket();
     set({ loading: true, error: null });
     try {

@@ -153,7 +153,7 @@ describe('NasBrowser changes', () => {
   });
 
   it('moves onto a crumb above, and ignores text dropped from elsewhere', async () => {
-    const bridge = browse({ move_nas_entries: (args) => listing('docs', inDocs.slice(1), 1) });
+    const bridge = browse({ move_nas_entries: () => listing('docs', inDocs.slice(1), 1) });
     await screen.findByText('a.txt');
     fireEvent.doubleClick(row('docs'));
     await screen.findByText('report.pdf');

@@ -72,7 +72,15 @@ describe('buildNasBreadcrumbs', () => {
         { label: 'summer', path: 'photos/2024/summer' },
       ],
     ],
-    ['/docs//old/', '/backup', [{ label: '/backup', path: '' }, { label: 'docs', path: 'docs' }, { label: 'old', path: 'docs/old' }]],
+    [
+      '/docs//old/',
+      '/backup',
+      [
+        { label: '/backup', path: '' },
+        { label: 'docs', path: 'docs' },
+        { label: 'old', path: 'docs/old' },
+      ],
+    ],
   ])('%j with root label %j', (path, rootLabel, crumbs) => {
     expect(buildNasBreadcrumbs(path, rootLabel)).toEqual(crumbs);
   });
