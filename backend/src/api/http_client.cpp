@@ -73,6 +73,12 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
   return size * count;
 }
 
+std::size_t read_body(char* buffer, std::size_t size, std::size_t count, void* source) {
+  auto& body = *static_cast<const BodySource*>(source);
+  const std::optional<std::size_t> written = body.read(buffer, size * count);
+  return written ? *written : CURL_READFUNC_ABORT;
+}
+
 }  // namespace
 
 struct HttpClient::Shared {
@@ -114,12 +120,13 @@ HttpLimits HttpLimits::transfer() {
   return HttpLimits{.connect = std::chrono::seconds(10), .idle = std::chrono::seconds(60)};
 }
 
-HttpClient::HttpClient(HttpLimits limits, std::optional<std::string> ca_file, std::unique_ptr<Shared> shared)
-    : limits_(limits), ca_file_(std::move(ca_file)), shared_(std::move(shared)) {}
+HttpClient::HttpClient(HttpLimits limits, CertificateCheck check, std::optional<std::string> ca_file,
+                       std::unique_ptr<Shared> shared)
+    : limits_(limits), check_(check), ca_file_(std::move(ca_file)), shared_(std::move(shared)) {}
 
 HttpClient::~HttpClient() = default;
 
-Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpLimits limits) {
+Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpLimits limits, CertificateCheck check) {
   if (auto started = global_init(); !started) return fail(started.error());
   auto shared = std::make_unique<Shared>();
   shared->share.reset(curl_share_init());
@@ -135,22 +142,30 @@ Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpLimits limits) {
   }
   std::optional<std::string> ca_file;
   if (const char* named = std::getenv("SSL_CERT_FILE"); named != nullptr && *named != '\0') ca_file = named;
-  return std::shared_ptr<HttpClient>(new HttpClient(limits, std::move(ca_file), std::move(shared)));
+  return std::shared_ptr<HttpClient>(new HttpClient(limits, check, std::move(ca_file), std::move(shared)));
 }
 
 Result<HttpReply> HttpClient::send(const HttpRequest& request) {
+  auto reply = transfer(request);
+  if (!reply) return fail(AppError::network(reply.error().chain));
+  return std::move(*reply);
+}
+
+std::expected<HttpReply, HttpFailure> HttpClient::transfer(const HttpRequest& request) {
   const std::string building = "error building the request";
   HeaderList headers;
   for (const auto& [name, value] : request.headers) {
     // The value is never repeated: it may be a token.
-    if (has_control_character(value)) return fail(AppError::network({building, "header `" + name + "` holds a control character"}));
+    if (has_control_character(value)) {
+      return std::unexpected(HttpFailure{{building, "header `" + name + "` holds a control character"}});
+    }
     headers.reset(curl_slist_append(headers.release(), (name + ": " + value).c_str()));
   }
   // curl would otherwise wait for "100 Continue" before a larger body.
   headers.reset(curl_slist_append(headers.release(), "Expect:"));
 
   EasyHandle handle = shared_->take();
-  if (!handle || !headers) return fail(AppError::network({building}));
+  if (!handle || !headers) return std::unexpected(HttpFailure{{building}});
   CURL* curl = handle.get();
 
   HttpReply reply;
@@ -161,8 +176,9 @@ Result<HttpReply> HttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, limits_.follow_redirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  const bool verify = check_ == CertificateCheck::full;
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
   if (ca_file_) curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file_->c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   if (limits_.total) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total->count()));
@@ -179,6 +195,12 @@ Result<HttpReply> HttpClient::send(const HttpRequest& request) {
   if (request.body) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->data());
+  } else if (request.streamed_body) {
+    // A declared size makes curl send Content-Length instead of chunks.
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.streamed_body->length));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &read_body);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &*request.streamed_body);
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect_body);
@@ -193,14 +215,15 @@ Result<HttpReply> HttpClient::send(const HttpRequest& request) {
   // The handle must not keep pointers into this call's buffers.
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
   shared_->give_back(std::move(handle));
 
   if (code != CURLE_OK) {
     // curl skips the bodies of redirects it follows, so data seen here is the final reply's.
     const bool in_body = body_target.received || code == CURLE_PARTIAL_FILE;
     const std::string what = in_body ? "error reading the response body" : "error sending the request";
-    // curl's own detail usually holds its short text; the chain then drops the repeat.
-    return fail(AppError::network({what, error_text.data(), curl_easy_strerror(code)}));
+    // curl's own detail usually holds its short text; network() drops the repeat.
+    return std::unexpected(HttpFailure{{what, error_text.data(), curl_easy_strerror(code)}, static_cast<int>(code)});
   }
   return reply;
 }

@@ -52,12 +52,13 @@ Result<Reply> delete_form(const ApiClient& client, std::string_view path, const 
   return send(client, "DELETE", path, &form);
 }
 
-Result<std::string> upload(const ApiClient& client, const std::string& link, const MultipartBody& body) {
+Result<std::string> upload(const ApiClient& client, const std::string& link, MultipartForm& form) {
   HttpRequest request{.method = "POST",
                       .url = link,
-                      .headers = {{"Accept", "application/json"}, {"Content-Type", body.content_type}},
-                      .body = body.bytes};
+                      .headers = {{"Accept", "application/json"}, {"Content-Type", form.content_type()}},
+                      .streamed_body = form.body()};
   auto reply = client.transfer_http->send(request);
+  if (form.failure()) return fail(*form.failure());
   if (!reply) return fail(reply.error());
   std::string text = utf8_lossy(reply->body);
   if (reply->status != 200) return fail(ErrorCode::uploadFailed, server_error_text(text));

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "api/client.hpp"
+#include "api/multipart.hpp"
 #include "core/app_error.hpp"
 #include "core/encoding.hpp"
 #include "core/strict_json.hpp"
@@ -40,18 +41,12 @@ Result<Reply> put_form(const ApiClient& client, std::string_view path, const For
 Result<Reply> delete_request(const ApiClient& client, std::string_view path);
 Result<Reply> delete_form(const ApiClient& client, std::string_view path, const Form& form);
 
-// A multipart/form-data body built whole by the caller.
-struct MultipartBody {
-  // "multipart/form-data; boundary=..."
-  std::string content_type;
-  std::string bytes;
-};
-
-// POSTs the body to an upload link the server handed out, on the transfer
+// POSTs the form to an upload link the server handed out, on the transfer
 // client, with "Accept: application/json" and no Authorization (the link
 // carries its own). Status 200 gives the body text; any other status
 // (201 too) is `uploadFailed` with server_error_text; no reply is `network`.
-Result<std::string> upload(const ApiClient& client, const std::string& link, const MultipartBody& body);
+// A source that stops the body fails with its own error.
+Result<std::string> upload(const ApiClient& client, const std::string& link, MultipartForm& form);
 
 // The summary of a body for an error detail: "empty", "HTML", or its first
 // 300 characters, with "…" when there were more.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/client.hpp"
+#include "api/nas_client.hpp"
 #include "core/uuid.hpp"
 
 namespace tarvane {
@@ -30,11 +31,7 @@ struct ActiveSession {
   Uuid profile_id;
 };
 
-// Filled by the NAS module when it signs in to the NAS.
-struct NasSession {
-  std::string base_url;
-  std::string session_id;
-  std::string file_station_path;
-};
+// The live NAS session, filled by the NAS module when it signs in.
+using NasSession = api::NasSession;
 
 }  // namespace tarvane

@@ -8,6 +8,7 @@
 #include "app/active_session.hpp"
 #include "core/app_error.hpp"
 #include "core/poisonable_mutex.hpp"
+#include "core/sleeper.hpp"
 #include "db/connection.hpp"
 #include "secrets/secret_store.hpp"
 
@@ -42,6 +43,8 @@ struct AppState {
   std::shared_ptr<SessionSlot<ActiveSession>> session;
   std::shared_ptr<SessionSlot<NasSession>> nas;
   std::shared_ptr<BulkRunGuard> bulk_lock;
+  // The pauses of waiting loops (NAS re-login, move polling).
+  Sleeper sleep = sleep_for_real;
 };
 
 // A copy of the connected server's client, or notConnectedToServer. The

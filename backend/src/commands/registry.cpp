@@ -1,4 +1,5 @@
 #include "commands/groups.hpp"
+#include "commands/nas.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
 #include "commands/users.hpp"
@@ -12,6 +13,7 @@ CommandTable build_command_table() {
   register_session_commands(table);
   register_user_commands(table);
   register_group_commands(table);
+  register_nas_commands(table);
   return table;
 }
 

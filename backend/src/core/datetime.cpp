@@ -179,6 +179,13 @@ std::expected<std::optional<Instant>, std::string> deserialize_optional_datetime
   return parse_lenient_datetime(value.text);
 }
 
+Result<Instant> parse_stored_datetime(std::string_view text) {
+  auto parsed = parse_lenient_datetime(text);
+  if (!parsed) return fail(AppError::internal(std::move(parsed.error())));
+  if (!*parsed) return fail(AppError::internal("premature end of input"));
+  return **parsed;
+}
+
 std::string format_rfc3339(Instant instant) {
   const auto whole = floor<seconds>(instant);
   const auto fraction = (instant - whole).count();

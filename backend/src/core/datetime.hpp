@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app_error.hpp"
 #include "core/json.hpp"
 #include "core/strict_json.hpp"
 
@@ -23,6 +24,10 @@ Instant now_utc();
 // message ("input is out of range", "input contains invalid characters",
 // "premature end of input", "trailing input").
 std::expected<std::optional<Instant>, std::string> parse_lenient_datetime(std::string_view text);
+
+// A date-time the program stored itself: one that does not read is
+// internalError with the reader's message alone.
+Result<Instant> parse_stored_datetime(std::string_view text);
 
 // The reader of the date-time fields of server records: null and blank text
 // are no value; any type other than a text fails.

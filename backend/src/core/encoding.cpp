@@ -185,6 +185,12 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+std::size_t white_space_at(std::string_view text, std::size_t at) {
+  char32_t code_point = 0;
+  const std::size_t length = sequence_length(text, at, &code_point);
+  return length > 0 && is_white_space(code_point) ? length : 0;
+}
+
 std::size_t utf8_length(std::string_view text) {
   std::size_t count = 0;
   for (unsigned char c : text) {

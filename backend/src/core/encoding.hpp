@@ -42,6 +42,10 @@ std::string utf8_lossy(std::string_view bytes);
 // The text without Unicode White_Space at either end. The text must be UTF-8.
 std::string_view trim_white_space(std::string_view text);
 
+// The byte length of the White_Space code point that starts at `at`, or 0
+// when another character (or an invalid sequence) starts there.
+std::size_t white_space_at(std::string_view text, std::size_t at);
+
 // Unicode code points of a UTF-8 text, walked without decoding errors
 // (the text is expected to be valid, e.g. from utf8_lossy).
 std::size_t utf8_length(std::string_view text);

@@ -1,25 +1,16 @@
 #pragma once
-// A Seafile server for the tests: HTTPS on 127.0.0.1 with the test CA,
-// routes that each test registers, an in-memory model of the server's data
-// for the area routes to work on, scripted faults, a record of every request
-// as it came over the wire, and a count of TLS handshakes.
+// A Seafile server for the tests on the shared HTTPS core: an in-memory
+// model of the server's data for the area routes to work on.
 
-#include <httplib.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "api/client.hpp"
 #include "api/http_client.hpp"
+#include "support/fake_https_server.hpp"
 
 namespace tarvane::test {
 
@@ -72,62 +63,10 @@ struct SeafileModel {
   std::vector<Link> links;
 };
 
-struct RecordedRequest {
-  std::string method;
-  // The request target exactly as sent: percent-encoding and query intact.
-  std::string target;
-  std::string path;  // decoded, as routes match it
-  httplib::Headers headers;
-  std::string body;
-  // The parts of a multipart body, by name.
-  httplib::MultipartFormDataMap parts;
-  int remote_port = 0;
-
-  std::optional<std::string> header(const std::string& name) const;
-};
-
-// What a matching request gets in place of its route's answer.
-struct Fault {
-  // Answer with this status and body.
-  std::optional<int> status;
-  std::string body;
-  std::string content_type = "text/html";
-  // Wait this long before answering.
-  std::chrono::milliseconds delay{0};
-  // Send the status line, headers and `body` of a longer declared length,
-  // then close the connection.
-  bool cut_off = false;
-  // Never answer (until the server stops).
-  bool hang = false;
-};
-
-class FakeSeafile {
+class FakeSeafile : public FakeHttpsServer {
  public:
-  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
-
-  // Starts listening on a free port of 127.0.0.1.
-  FakeSeafile();
-  ~FakeSeafile();
-  FakeSeafile(const FakeSeafile&) = delete;
-  FakeSeafile& operator=(const FakeSeafile&) = delete;
-
-  int port() const { return port_; }
   // "https://127.0.0.1:<port>/"
-  std::string base_url() const;
-
-  // Routes match the decoded path in full; the latest registration wins.
-  void route(std::string method, const std::string& path_pattern, Handler handler);
-  // Shorthand: always answer `status` with a JSON body.
-  void reply(std::string method, const std::string& path_pattern, int status, std::string json_body);
-
-  void add_fault(std::string method, const std::string& path_pattern, Fault fault);
-  void clear_faults();
-
-  std::vector<RecordedRequest> requests() const;
-  RecordedRequest last_request() const;
-  void clear_requests();
-  // TLS handshakes completed since the start: one per new connection.
-  std::size_t tls_handshakes() const { return handshakes_.load(); }
+  std::string base_url() const { return origin_url(); }
 
   template <class F>
   auto with_model(F&& change) {
@@ -139,34 +78,6 @@ class FakeSeafile {
   api::ApiClient client(std::string token = "test-token", api::HttpLimits limits = api::HttpLimits::api()) const;
 
  private:
-  struct Route {
-    std::string method;
-    std::regex pattern;
-    Handler handler;
-  };
-  struct ScriptedFault {
-    std::string method;
-    std::regex pattern;
-    Fault fault;
-  };
-
-  void handle(const httplib::Request& request, httplib::Response& response);
-  std::optional<Fault> fault_for(const httplib::Request& request) const;
-  void apply(const Fault& fault, httplib::Response& response);
-  static void count_handshake(const SSL* ssl, int where, int ret);
-
-  httplib::SSLServer server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<std::size_t> handshakes_{0};
-
-  mutable std::mutex mutex_;
-  std::vector<Route> routes_;
-  std::vector<ScriptedFault> faults_;
-  std::vector<RecordedRequest> requests_;
-  bool stopping_ = false;
-  std::condition_variable stopped_;
-
   std::mutex model_mutex_;
   SeafileModel model_;
 };

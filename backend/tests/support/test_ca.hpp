@@ -6,9 +6,29 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <map>
 #include <string>
 
 namespace tarvane::test {
+
+// What a fake server presents: the good certificate, or one that a client
+// must refuse.
+enum class CertificateKind {
+  trusted,
+  // Its own issuer.
+  self_signed,
+  // Signed by a CA that no client trusts.
+  unknown_ca,
+  // Signed by the test CA for another name than 127.0.0.1.
+  wrong_name,
+  // Signed by the test CA, valid until yesterday.
+  expired,
+};
+
+struct ServerCertificate {
+  X509* certificate = nullptr;
+  EVP_PKEY* key = nullptr;
+};
 
 class TestCa {
  public:
@@ -17,6 +37,8 @@ class TestCa {
 
   X509* server_certificate() const { return server_cert_; }
   EVP_PKEY* server_key() const { return server_key_; }
+  // A certificate of the kind, made once and kept.
+  ServerCertificate certificate(CertificateKind kind) const;
   // The CA certificate as a PEM file.
   const std::string& ca_file() const { return ca_file_; }
   // Points SSL_CERT_FILE at the CA file, for clients built afterwards.
@@ -29,6 +51,7 @@ class TestCa {
   EVP_PKEY* server_key_ = nullptr;
   X509* server_cert_ = nullptr;
   std::string ca_file_;
+  std::map<CertificateKind, ServerCertificate> others_;
 };
 
 }  // namespace tarvane::test
