@@ -18,7 +18,12 @@ export function NasBreadcrumbs({ path, rootLabel, disabled, onNavigate, onDrop }
   const { t } = useTranslation();
   const crumbs = buildNasBreadcrumbs(path, rootLabel);
   const content = (crumb: NasCrumb) =>
-    crumb.label === null ? <House role="img" aria-label={t('nas.rootFolder')} className="size-4" /> : crumb.label;
+    crumb.label ?? (
+      <>
+        <House aria-hidden="true" className="size-4" />
+        <span className="sr-only">{t('nas.rootFolder')}</span>
+      </>
+    );
 
   return (
     <nav className="flex flex-wrap items-center gap-1 text-sm">
@@ -26,7 +31,7 @@ export function NasBreadcrumbs({ path, rootLabel, disabled, onNavigate, onDrop }
         <Fragment key={crumb.path}>
           {index > 0 && <ChevronRight aria-hidden="true" className="size-4 text-muted-foreground" />}
           {index === crumbs.length - 1 ? (
-            <span aria-current="location" className="font-mono">
+            <span aria-current="location" className="inline-flex items-center font-mono">
               {content(crumb)}
             </span>
           ) : (
@@ -35,7 +40,7 @@ export function NasBreadcrumbs({ path, rootLabel, disabled, onNavigate, onDrop }
               <button
                 type="button"
                 disabled={disabled}
-                className="rounded px-1 py-0.5 text-primary hover:bg-muted disabled:opacity-50"
+                className="inline-flex items-center rounded px-1 py-0.5 text-primary hover:bg-muted disabled:opacity-50"
                 onClick={() => onNavigate(crumb.path)}
               >
                 {content(crumb)}

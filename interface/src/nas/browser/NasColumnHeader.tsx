@@ -32,7 +32,7 @@ export function NasColumnHeader({
     <th
       scope="col"
       aria-sort={sortable ? sort : undefined}
-      className={cn('px-3 py-2 text-xs font-medium uppercase text-muted-foreground', alignments[align].cell)}
+      className={cn('px-3 py-2 text-xs font-medium text-muted-foreground', alignments[align].cell)}
     >
       {sortable ? (
         <button
