@@ -109,6 +109,7 @@ def set_up_and_test(nas):
     page.type("User name", NAS_ACCOUNT)
     page.type("Password", NAS_PASSWORD)
     page.type("Shared folder path", SHARE)
+    page.script("window.scrollTo(0, 0);")
     page.screenshot("nas-setup")
     page.click("button", "Test connection")
     nas.code_prompt()
