@@ -25,9 +25,10 @@ Status download(const ApiClient& client, const std::string& link, const std::fil
                         if (!written) local_failure = written.error();
                         return written.has_value();
                       }};
+  ask_in_english(request);
   auto reply = client.transfer_http->send(request);
   if (local_failure) return fail(std::move(*local_failure));
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   if (reply->status != 200) return fail(ErrorCode::serverOperationFailed, server_error_text(utf8_lossy(failed_body)));
   if (auto finished = partial->finish(); !finished) return finished;
   return partial->move_onto(target);

@@ -14,12 +14,13 @@ Result<Reply> send(const ApiClient& client, std::string_view method, std::string
   HttpRequest request{.method = std::string(method),
                       .url = client.base_url + std::string(path),
                       .headers = {{"Authorization", "Token " + client.token}, {"Accept", "application/json"}}};
+  ask_in_english(request);
   if (form != nullptr) {
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.body = encode_form(*form);
   }
   auto reply = client.http->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   return Reply{reply->status, utf8_lossy(reply->body)};
 }
 
@@ -33,6 +34,8 @@ std::optional<std::string> text_member(std::string_view body, std::string_view k
 }
 
 }  // namespace
+
+void ask_in_english(HttpRequest& request) { request.headers.emplace_back("Accept-Language", "en"); }
 
 Result<Reply> get(const ApiClient& client, std::string_view path) { return send(client, "GET", path, nullptr); }
 
@@ -57,9 +60,10 @@ Result<std::string> upload(const ApiClient& client, const std::string& link, Mul
                       .url = link,
                       .headers = {{"Accept", "application/json"}, {"Content-Type", form.content_type()}},
                       .streamed_body = form.body()};
+  ask_in_english(request);
   auto reply = client.transfer_http->send(request);
   if (form.failure()) return fail(*form.failure());
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   std::string text = utf8_lossy(reply->body);
   if (reply->status != 200) return fail(ErrorCode::uploadFailed, server_error_text(text));
   return text;
@@ -91,7 +95,7 @@ AppError unexpected_status(long status, std::string_view body) {
 }
 
 Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check) {
-  if (!sent) return fail(sent.error());
+  if (!sent) return fail(sent);
   const long status = sent->status;
   if (status == 200 || (status == 201 && check.accepts_created)) return std::move(sent->body);
   if (status == 401) return fail(ErrorCode::invalidCredentials);

@@ -22,6 +22,13 @@
 
 namespace tarvane::api {
 
+struct HttpRequest;
+
+// Every request to the server asks for its English texts ("Accept-Language:
+// en"): the reply checks match some of its error_msg texts by fragment, and
+// a server set to another language translates them.
+void ask_in_english(HttpRequest& request);
+
 // A reply as it came, its status not judged yet; the body read as UTF-8
 // with invalid sequences replaced.
 struct Reply {
@@ -30,8 +37,9 @@ struct Reply {
 };
 
 // `path` is relative to the base URL (no leading "/"), its segments and
-// query values already encoded. Each sends "Authorization: Token <token>"
-// and "Accept: application/json" on the client with the 30 s limit; the
+// query values already encoded. Each sends "Authorization: Token <token>",
+// "Accept: application/json" and "Accept-Language: en" on the client with
+// the 30 s limit; the
 // form helpers send the pairs in order as an
 // application/x-www-form-urlencoded body (empty form: empty body). A reply of
 // any status is a success; a failure to send or to read is `network`.
@@ -42,7 +50,7 @@ Result<Reply> delete_request(const ApiClient& client, std::string_view path);
 Result<Reply> delete_form(const ApiClient& client, std::string_view path, const Form& form);
 
 // POSTs the form to an upload link the server handed out, on the transfer
-// client, with "Accept: application/json" and no Authorization (the link
+// client, with "Accept: application/json", "Accept-Language: en" and no Authorization (the link
 // carries its own). Status 200 gives the body text; any other status
 // (201 too) is `uploadFailed` with server_error_text; no reply is `network`.
 // A source that stops the body fails with its own error.

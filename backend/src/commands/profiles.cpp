@@ -29,17 +29,17 @@ Result<RawProfileRow> read_profile_row(const db::Statement& row) {
   std::string* texts[] = {&raw.id, &raw.name, &raw.base_url, &raw.username, &raw.created_at};
   for (int column = 0; column < 5; ++column) {
     auto text = row.text(column);
-    if (!text) return fail(std::move(text.error()));
+    if (!text) return fail(text);
     *texts[column] = std::move(*text);
   }
   auto last_connected = row.optional_text(5);
-  if (!last_connected) return fail(std::move(last_connected.error()));
+  if (!last_connected) return fail(last_connected);
   raw.last_connected_at = std::move(*last_connected);
   auto capacity = row.optional_integer(6);
-  if (!capacity) return fail(std::move(capacity.error()));
+  if (!capacity) return fail(capacity);
   raw.disk_capacity_bytes = *capacity;
   auto range = row.optional_integer(7);
-  if (!range) return fail(std::move(range.error()));
+  if (!range) return fail(range);
   raw.stats_range_days = *range;
   return raw;
 }
@@ -48,11 +48,11 @@ Result<RawProfileRow> read_profile_row(const db::Statement& row) {
 template <class... Values>
 Result<db::Statement> prepare_bound(db::Connection& connection, std::string_view sql, const Values&... values) {
   auto statement = connection.prepare(sql);
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   Status bound;
   int index = 0;
   ((bound = bound ? statement->bind(++index, values) : bound), ...);
-  if (!bound) return fail(std::move(bound.error()));
+  if (!bound) return fail(bound);
   return std::move(*statement);
 }
 
@@ -69,11 +69,11 @@ Result<ProfileRow> parse_profile_row(RawProfileRow raw) {
   auto id = Uuid::parse(raw.id);
   if (!id) return fail(AppError::internal(std::move(id.error())));
   auto created_at = parse_stored_time(raw.created_at);
-  if (!created_at) return fail(std::move(created_at.error()));
+  if (!created_at) return fail(created_at);
   std::optional<Instant> last_connected_at;
   if (raw.last_connected_at) {
     auto parsed = parse_stored_time(*raw.last_connected_at);
-    if (!parsed) return fail(std::move(parsed.error()));
+    if (!parsed) return fail(parsed);
     last_connected_at = *parsed;
   }
   std::optional<std::int64_t> capacity;
@@ -99,12 +99,12 @@ Json to_profile_list(std::vector<ProfileRow>& rows) {
 Status delete_profile_task(std::shared_ptr<DatabaseLock> db, std::shared_ptr<SecretStore> secrets, Uuid id) {
   if (auto removed = secrets->remove(id.text()); !removed) return removed;
   auto connection = db->lock();
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   const std::string id_text = id.text();
   auto statement = prepare_bound(**connection, "DELETE FROM profiles WHERE id = ?1", std::string_view(id_text));
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   auto changed = statement->run();
-  if (!changed) return fail(std::move(changed.error()));
+  if (!changed) return fail(changed);
   if (*changed == 0) return fail(AppError::profile_not_found(id_text));
   return {};
 }
@@ -115,16 +115,16 @@ Result<ProfileRow> get_profile(db::Connection& connection, const Uuid& id) {
   const std::string id_text = id.text();
   auto statement = prepare_bound(connection, fmt::format("SELECT {} FROM profiles WHERE id = ?1", profile_columns),
                                  std::string_view(id_text));
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   auto raw = db::first_row<RawProfileRow>(*statement, read_profile_row);
-  if (!raw) return fail(std::move(raw.error()));
+  if (!raw) return fail(raw);
   if (!*raw) return fail(AppError::profile_not_found(id_text));
   return parse_profile_row(std::move(**raw));
 }
 
 Result<ProfileRow> load_profile(DatabaseLock& db, const Uuid& id) {
   auto connection = db.lock();
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   return get_profile(**connection, id);
 }
 
@@ -143,25 +143,25 @@ Status touch_last_connected(db::Connection& connection, const Uuid& id) {
   const std::string now = format_rfc3339(now_utc());
   auto statement = prepare_bound(connection, "UPDATE profiles SET last_connected_at = ?2 WHERE id = ?1",
                                  std::string_view(id_text), std::string_view(now));
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   auto changed = statement->run();
-  if (!changed) return fail(std::move(changed.error()));
+  if (!changed) return fail(changed);
   if (*changed == 0) return fail(AppError::profile_not_found(id.text()));
   return {};
 }
 
 Result<Json> list_profiles(AppState& state) {
   auto connection = state.db->lock();
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   auto statement =
       (*connection)->prepare(fmt::format("SELECT {} FROM profiles ORDER BY name COLLATE NOCASE", profile_columns));
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   auto raws = db::collect_rows<RawProfileRow>(*statement, read_profile_row);
-  if (!raws) return fail(std::move(raws.error()));
+  if (!raws) return fail(raws);
   std::vector<ProfileRow> rows;
   for (RawProfileRow& raw : *raws) {
     auto row = parse_profile_row(std::move(raw));
-    if (!row) return fail(std::move(row.error()));
+    if (!row) return fail(row);
     rows.push_back(std::move(*row));
   }
   return to_profile_list(rows);
@@ -169,11 +169,11 @@ Result<Json> list_profiles(AppState& state) {
 
 Result<Json> create_profile(AppState& state, const ProfileInput& input) {
   auto profile = validate_profile_input(input);
-  if (!profile) return fail(std::move(profile.error()));
+  if (!profile) return fail(profile);
   auto connection = state.db->lock();
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   auto id = Uuid::random();
-  if (!id) return fail(std::move(id.error()));
+  if (!id) return fail(id);
   const std::string id_text = id->text();
   const std::string created_at = format_rfc3339(now_utc());
   auto statement = prepare_bound(**connection,
@@ -183,31 +183,31 @@ Result<Json> create_profile(AppState& state, const ProfileInput& input) {
                                  std::string_view(id_text), std::string_view(profile->name),
                                  std::string_view(profile->base_url), std::string_view(profile->username),
                                  std::string_view(created_at), profile->disk_capacity_bytes);
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   if (auto inserted = statement->run(); !inserted) return fail(map_profile_unique_error(std::move(inserted.error())));
   auto row = get_profile(**connection, *id);
-  if (!row) return fail(std::move(row.error()));
+  if (!row) return fail(row);
   return to_profile(*row);
 }
 
 Result<Json> update_profile(AppState& state, const std::string& id_argument, const ProfileInput& input) {
   auto id = parse_profile_id(id_argument);
-  if (!id) return fail(std::move(id.error()));
+  if (!id) return fail(id);
   auto profile = validate_profile_input(input);
-  if (!profile) return fail(std::move(profile.error()));
+  if (!profile) return fail(profile);
   std::unique_lock session(state.session->mutex);
   auto stored = load_profile(*state.db, *id);
-  if (!stored) return fail(std::move(stored.error()));
+  if (!stored) return fail(stored);
 
   // A token was issued for one server and one account; it must not survive a
   // change of either. Both are compared byte for byte.
   if (stored->base_url != profile->base_url || stored->username != profile->username) {
-    if (auto deleted = delete_stored_token(state, *id); !deleted) return fail(std::move(deleted.error()));
+    if (auto deleted = delete_stored_token(state, *id); !deleted) return fail(deleted);
     if (state.session->value && state.session->value->profile_id == *id) state.session->value.reset();
   }
 
   auto connection = state.db->lock();
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   const std::string id_text = id->text();
   auto statement = prepare_bound(**connection,
                                  "UPDATE profiles\n"
@@ -216,22 +216,22 @@ Result<Json> update_profile(AppState& state, const std::string& id_argument, con
                                  std::string_view(id_text), std::string_view(profile->name),
                                  std::string_view(profile->base_url), std::string_view(profile->username),
                                  profile->disk_capacity_bytes);
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   auto changed = statement->run();
   if (!changed) return fail(map_profile_unique_error(std::move(changed.error())));
   if (*changed == 0) return fail(AppError::profile_not_found(id->text()));
   auto row = get_profile(**connection, *id);
-  if (!row) return fail(std::move(row.error()));
+  if (!row) return fail(row);
   return to_profile(*row);
 }
 
 Status delete_profile(AppState& state, const std::string& id_argument) {
   auto id = parse_profile_id(id_argument);
-  if (!id) return fail(std::move(id.error()));
+  if (!id) return fail(id);
   std::unique_lock session(state.session->mutex);
   if (state.session->value && state.session->value->profile_id == *id) state.session->value.reset();
   auto job = run_blocking([db = state.db, secrets = state.secrets, id = *id] { return delete_profile_task(db, secrets, id); });
-  if (!job) return fail(std::move(job.error()));
+  if (!job) return fail(job);
   return std::move(*job);
 }
 
@@ -247,7 +247,7 @@ void register_profile_commands(CommandTable& table) {
   table.add(
       "delete_profile",
       [](AppState& state, std::string id) -> Result<Json> {
-        if (auto deleted = delete_profile(state, id); !deleted) return fail(std::move(deleted.error()));
+        if (auto deleted = delete_profile(state, id); !deleted) return fail(deleted);
         return Json(nullptr);
       },
       arg::Text{"id"});

@@ -50,11 +50,13 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
   const auto dispatch_raw = [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& read) {
     httplib::Request whole = request;
+    std::vector<std::string> part_names;
     if (request.is_multipart_form_data()) {
       httplib::MultipartFormDataMap::iterator current;
       read(
           [&](const httplib::MultipartFormData& part) {
             current = whole.files.emplace(part.name, part);
+            part_names.push_back(part.name);
             return true;
           },
           [&](const char* data, std::size_t length) {
@@ -72,7 +74,7 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
         httplib::detail::parse_query_text(whole.body, whole.params);
       }
     }
-    handle(whole, response);
+    handle(whole, response, std::move(part_names));
   };
   server_.Get(".*", dispatch);
   server_.Post(".*", dispatch_raw);
@@ -146,22 +148,26 @@ void FakeHttpsServer::count_handshake(const SSL* ssl, int where, int) {
   if (self != nullptr) ++self->handshakes_;
 }
 
-std::optional<Fault> FakeHttpsServer::fault_for(const httplib::Request& request) const {
+std::optional<Fault> FakeHttpsServer::take_fault(const httplib::Request& request) {
   for (auto it = faults_.rbegin(); it != faults_.rend(); ++it) {
-    if (it->method == request.method && std::regex_match(request.path, it->pattern)) return it->fault;
+    if (it->method != request.method || !std::regex_match(request.path, it->pattern)) continue;
+    Fault fault = it->fault;
+    if (it->fault.times && --*it->fault.times <= 0) faults_.erase(std::next(it).base());
+    return fault;
   }
   return std::nullopt;
 }
 
-void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response& response) {
+void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response& response,
+                             std::vector<std::string> part_names) {
   std::optional<Fault> fault;
   Handler handler;
   {
     std::lock_guard guard(mutex_);
     requests_.push_back(
         RecordedRequest{request.method, request.target, request.path, request.headers, request.body, request.files,
-                        request.remote_port});
-    fault = fault_for(request);
+                        std::move(part_names), request.remote_port});
+    fault = take_fault(request);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
       if (it->method == request.method && std::regex_match(request.path, it->pattern)) {
         handler = it->handler;

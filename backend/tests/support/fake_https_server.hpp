@@ -31,6 +31,8 @@ struct RecordedRequest {
   std::string body;
   // The parts of a multipart body, by name.
   httplib::MultipartFormDataMap parts;
+  // Their names in the order they came.
+  std::vector<std::string> part_names;
   int remote_port = 0;
 
   std::optional<std::string> header(const std::string& name) const;
@@ -49,6 +51,8 @@ struct Fault {
   bool cut_off = false;
   // Never answer (until the server stops).
   bool hang = false;
+  // Set: only this many matching requests get the fault.
+  std::optional<int> times;
 };
 
 class FakeHttpsServer {
@@ -99,8 +103,9 @@ class FakeHttpsServer {
     Fault fault;
   };
 
-  void handle(const httplib::Request& request, httplib::Response& response);
-  std::optional<Fault> fault_for(const httplib::Request& request) const;
+  void handle(const httplib::Request& request, httplib::Response& response, std::vector<std::string> part_names = {});
+  // The latest matching fault; one with a count left is used up by one.
+  std::optional<Fault> take_fault(const httplib::Request& request);
   void apply(const Fault& fault, httplib::Response& response);
   static void count_handshake(const SSL* ssl, int where, int ret);
 

@@ -63,6 +63,11 @@ struct SeafileModel {
   std::vector<Link> links;
 };
 
+// A text the server translates: in English only when the request asks for it
+// ("Accept-Language: en"); otherwise in the language the server is set to,
+// Hungarian here, as a server that does not speak English by default.
+std::string translated(const httplib::Request& request, std::string english, std::string hungarian);
+
 class FakeSeafile : public FakeHttpsServer {
  public:
   // "https://127.0.0.1:<port>/"

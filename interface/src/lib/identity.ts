@@ -1,3 +1,5 @@
+import { displayNameOf } from './format';
+
 export const AVATAR_TINTS = [
   'bg-[#e0e7ff] text-[#4338ca]',
   'bg-[#dbeafe] text-[#1d4ed8]',
@@ -51,4 +53,21 @@ export function groupIdentity(group: { id: number | string; name: string }): Own
 export function groupOwnerIdentity(group: { owner: string; ownerName: string }): OwnerIdentity {
   const label = group.ownerName === '' ? group.owner : group.ownerName;
   return { kind: 'user', label, monogram: initialsOf(group.ownerName, label), tint: avatarTint(group.owner) };
+}
+
+/** What naming an account needs: a user or a group member alike. */
+export interface NamedAccount {
+  name: string;
+  email: string;
+  contactEmail: string | null;
+}
+
+/** The address people know the account by: the contact email when set, else the login email. */
+export function shownAddressOf(account: Omit<NamedAccount, 'name'>): string {
+  return displayNameOf(account.contactEmail, account.email);
+}
+
+/** How toasts and confirmations name an account. */
+export function accountLabelOf(account: NamedAccount): string {
+  return account.name !== '' ? account.name : shownAddressOf(account);
 }
