@@ -13,9 +13,16 @@ import { useUsersStore } from '@/users/store';
 import { App } from './App';
 
 vi.mock('@/dashboard/ServerOverviewPage', () => ({
-  ServerOverviewPage: (props: { diskCapacityBytes: number | null; statsRangeDays: number }) => (
+  ServerOverviewPage: (props: {
+    diskCapacityBytes: number | null;
+    statsRangeDays: number;
+    onStatsRangeSaved: (days: number) => void;
+  }) => (
     <p>
       server page {String(props.diskCapacityBytes)} {props.statsRangeDays}
+      <button type="button" onClick={() => props.onStatsRangeSaved(90)}>
+        stored 90
+      </button>
     </p>
   ),
 }));
@@ -126,6 +133,16 @@ describe('AppShell', () => {
     listProfiles = () => Promise.reject({ code: 'databaseError', message: 'm', detail: 'x' });
     await connect();
     expect(screen.getByText('server page null 30')).toBeInTheDocument();
+  });
+
+  it('starts the server tab from the last stored range choice', async () => {
+    await connect();
+    expect(screen.getByText(/server page/)).toHaveTextContent('server page 5000000000000 7');
+    fireEvent.click(screen.getByRole('button', { name: 'stored 90' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Users' }));
+    await screen.findByText('users page');
+    fireEvent.click(screen.getByRole('button', { name: 'Server details' }));
+    expect(await screen.findByText(/server page/)).toHaveTextContent('server page 5000000000000 90');
   });
 
   it('keeps the open group across tab switches, each area loading its pages on first use', async () => {

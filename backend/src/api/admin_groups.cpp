@@ -41,6 +41,19 @@ std::optional<AppError> judge_group_write(long status, std::string_view body) {
   return AppError::with_text(ErrorCode::unexpectedResponse, std::move(text));
 }
 
+// A sharer named under either key, a size below zero read as zero.
+std::vector<GroupLibrary> group_libraries_from(LibrariesEnvelope envelope) {
+  std::vector<GroupLibrary> libraries;
+  libraries.reserve(envelope.libraries.size());
+  for (RawGroupLibrary& raw : envelope.libraries) {
+    std::string shared_by = std::move(raw.shared_by_name).value_or(std::move(raw.shared_by).value_or(""));
+    libraries.push_back(GroupLibrary{std::move(raw.repo_id), std::move(raw.name),
+                                     raw.size > 0 ? static_cast<std::uint64_t>(raw.size) : 0, std::move(shared_by),
+                                     SharePermission::from_text(raw.permission), raw.encrypted});
+  }
+  return libraries;
+}
+
 bool has_next_page(const MemberEnvelope& envelope, std::size_t listed, std::uint32_t page, std::uint32_t per_page) {
   if (!envelope.total_count) return envelope.page_info->has_next_page;
   const std::uint64_t offset = static_cast<std::uint64_t>(std::max<std::uint32_t>(page, 1) - 1) * per_page;
@@ -266,23 +279,15 @@ Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::i
 }
 
 Result<std::vector<GroupLibrary>> admin_list_group_libraries(const ApiClient& client, std::int64_t group_id) {
-  auto body = check_reply(get(client, group_path(group_id) + "libraries/"), group_read_check);
-  if (!body) return fail(body);
-  return decode_group_libraries(*body);
+  auto envelope = decode_checked<LibrariesEnvelope>(get(client, group_path(group_id) + "libraries/"), group_read_check);
+  if (!envelope) return fail(envelope);
+  return group_libraries_from(std::move(*envelope));
 }
 
 Result<std::vector<GroupLibrary>> decode_group_libraries(std::string_view body) {
   auto envelope = decode_reply<LibrariesEnvelope>(body);
   if (!envelope) return fail(envelope);
-  std::vector<GroupLibrary> libraries;
-  libraries.reserve(envelope->libraries.size());
-  for (RawGroupLibrary& raw : envelope->libraries) {
-    std::string shared_by = std::move(raw.shared_by_name).value_or(std::move(raw.shared_by).value_or(""));
-    libraries.push_back(GroupLibrary{std::move(raw.repo_id), std::move(raw.name),
-                                     raw.size > 0 ? static_cast<std::uint64_t>(raw.size) : 0, std::move(shared_by),
-                                     SharePermission::from_text(raw.permission), raw.encrypted});
-  }
-  return libraries;
+  return group_libraries_from(std::move(*envelope));
 }
 
 }  // namespace tarvane::api

@@ -1,4 +1,6 @@
+#include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
+#include "commands/libraries.hpp"
 #include "commands/nas.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
@@ -13,6 +15,8 @@ CommandTable build_command_table() {
   register_session_commands(table);
   register_user_commands(table);
   register_group_commands(table);
+  register_library_commands(table);
+  register_dashboard_commands(table);
   register_nas_commands(table);
   return table;
 }

@@ -6,7 +6,7 @@
 #include "api/admin_probe.hpp"
 #include "api/auth.hpp"
 #include "api/server_info.hpp"
-#include "core/task_runtime.hpp"
+#include "commands/profile_rules.hpp"
 
 namespace tarvane {
 namespace {
@@ -16,18 +16,6 @@ namespace {
 using SessionLock = std::unique_lock<std::mutex>;
 
 SessionLock lock_session(AppState& state) { return SessionLock(state.session->mutex); }
-
-Result<std::optional<std::string>> read_stored_token(AppState& state, const Uuid& id) {
-  auto job = run_blocking([secrets = state.secrets, key = id.text()] { return secrets->get(key); });
-  if (!job) return fail(job);
-  return std::move(*job);
-}
-
-Status store_token(AppState& state, const Uuid& id, const std::string& token) {
-  auto job = run_blocking([secrets = state.secrets, key = id.text(), token] { return secrets->set(key, token); });
-  if (!job) return fail(job);
-  return std::move(*job);
-}
 
 Status record_connection_time(AppState& state, const Uuid& id) {
   auto connection = state.db->lock();
@@ -110,16 +98,6 @@ Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSes
   SessionStatus status{SessionStatus::Kind::connected, connected_status(profile, *account, *version, server)};
   slot = ActiveSession{.client = std::move(*client), .server = std::move(server), .profile_id = profile.id};
   return status;
-}
-
-Status delete_token_task(std::shared_ptr<SecretStore> secrets, Uuid profile_id) {
-  return secrets->remove(profile_id.text());
-}
-
-Status delete_stored_token(AppState& state, const Uuid& profile_id) {
-  auto job = run_blocking([secrets = state.secrets, profile_id] { return delete_token_task(secrets, profile_id); });
-  if (!job) return fail(job);
-  return std::move(*job);
 }
 
 Result<SessionStatus> connect(AppState& state, const std::string& profile_id) {

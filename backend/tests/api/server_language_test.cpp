@@ -42,17 +42,23 @@ TEST(ServerLanguage, EveryRequestToTheServerAsksForEnglish) {
       {"sign-in",
        [&] {
          auto url = parse_url(server.base_url());
-         return url && obtain_auth_token(*url, account.username, account.password, std::nullopt,
-                                         std::chrono::seconds(30))
-                           .has_value();
+         return url &&
+                obtain_auth_token(*url, account.username, account.password, std::nullopt, std::chrono::seconds(30))
+                    .has_value();
        }},
       {"server info", [&] { return fetch_server_info(client).has_value(); }},
       {"admin probe", [&] { return probe_admin(client).has_value(); }},
       {"account info", [&] { return fetch_account_info(client).has_value(); }},
-      {"post", [&] { return post_form(client, "api/v2.1/x/", {{"a", "b"}}).has_value(); }},
+      {"post",
+       [&] {
+         return post_form(client, "api/v2.1/x/", {{"a", "b"}}).has_value();
+       }},
       {"put", [&] { return put_form(client, "api/v2.1/x/", {}).has_value(); }},
       {"delete", [&] { return delete_request(client, "api/v2.1/x/").has_value(); }},
-      {"delete with a form", [&] { return delete_form(client, "api/v2.1/x/", {{"a", "b"}}).has_value(); }},
+      {"delete with a form",
+       [&] {
+         return delete_form(client, "api/v2.1/x/", {{"a", "b"}}).has_value();
+       }},
       {"upload",
        [&] {
          auto form = MultipartForm::create();
@@ -95,9 +101,7 @@ TEST(ServerLanguage, TheFakeServerTranslatesUnlessAskedForEnglish) {
   EXPECT_EQ(rename_to_staff("en"), "There is already a group with that name.");
   EXPECT_EQ(rename_to_staff("en-GB,en;q=0.9"), "There is already a group with that name.");
   // The check reads the translation as nothing it knows.
-  EXPECT_EQ(check_reply(Reply{400, R"({"error_msg":"Már van ilyen nevű csoport."})"}, group_write_check)
-                .error()
-                .kind(),
+  EXPECT_EQ(check_reply(Reply{400, R"({"error_msg":"Már van ilyen nevű csoport."})"}, group_write_check).error().kind(),
             ErrorCode::unexpectedResponse);
 }
 

@@ -170,6 +170,19 @@ class Page:
             self._element(element, "value", {"text": text})
         return element
 
+    def choose(self, label, option):
+        """Picks the option shown as this text in the labelled drop-down, by clicking it."""
+        select = self.field(label)
+        found = self.wait_until(
+            f"option {option!r} of {label!r}",
+            lambda: self.script("return [...arguments[0].options].find((o) => o.text.trim() === arguments[1]) || null;",
+                                select, option))
+        self._element(found, "click")
+        self.wait_until(f"{option!r} chosen in {label!r}",
+                        lambda: self.script("return arguments[0].selectedOptions[0]?.text.trim() === arguments[1];",
+                                            select, option))
+        return select
+
     def submit(self, label, text, button):
         self.type(label, text)
         self.click("button", button)

@@ -41,7 +41,21 @@ struct SeafileModel {
   struct Library {
     std::string id;
     std::string name;
+    // An account's email, or "<group id>@seafile_group".
     std::string owner;
+    std::int64_t size = 0;
+    std::int64_t file_count = 0;
+    bool encrypted = false;
+    // "normal" or "read-only", as the server writes it.
+    std::string status = "normal";
+    // As the server writes it; "" for none.
+    std::string last_modified = "2024-05-02T10:00:00+02:00";
+    // The server's own system library, and a library made of a sub-folder:
+    // the list drops both after paging.
+    bool system = false;
+    bool sub_folder = false;
+    // Set when the library went to the trash.
+    std::string delete_time;
   };
   struct Share {
     std::string repo_id;
@@ -56,11 +70,38 @@ struct SeafileModel {
     bool upload = false;
   };
 
+  struct Device {
+    std::string device_name;
+    std::string platform;
+    std::string client_version;
+    std::string user;
+    std::string user_name;
+    std::optional<std::string> last_accessed;
+    // Null for a device token without a recorded address.
+    std::optional<std::string> last_login_ip;
+    bool is_desktop_client = false;
+  };
+  // The system figures that no list above counts.
+  struct System {
+    std::uint64_t total_files_count = 0;
+    std::uint64_t total_storage = 0;
+    std::uint64_t current_connected_devices_count = 0;
+    bool is_pro = false;
+    bool with_license = false;
+    std::string license_to;
+    std::string license_expiration;
+    std::uint64_t license_maxusers = 0;
+  };
+
   std::vector<User> users;
   std::vector<Group> groups;
   std::vector<Library> libraries;
+  // The library trash, in the order the libraries went there.
+  std::vector<Library> trashed_libraries;
   std::vector<Share> shares;
   std::vector<Link> links;
+  std::vector<Device> devices;
+  System system;
 };
 
 // A text the server translates: in English only when the request asks for it

@@ -3,12 +3,15 @@
 
 #include <csignal>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
+#include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
+#include "support/fake_seafile_libraries.hpp"
 #include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
@@ -18,6 +21,10 @@ struct Options {
   std::optional<tarvane::test::AdminAccount> account;
   bool users = false;
   bool groups = false;
+  bool libraries = false;
+  bool dashboard = false;
+  // Statistics series ("total-storage", "system-traffic"...) that answer 500.
+  std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
 };
 
@@ -35,7 +42,10 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 
 // --admin USER --password PW [--otp CODE] [--server-version V] serve one
 // administrator account for sign-in runs; --users and --groups add those
-// areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it.
+// areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
+// --libraries adds the libraries area with its demonstration libraries.
+// --dashboard serves the dashboard over a seeded model, --failing-series NAME
+// (repeatable) makes that statistics series fail.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -48,6 +58,14 @@ std::optional<Options> parse(int argc, char** argv) {
       options.groups = true;
       continue;
     }
+    if (flag == "--libraries") {
+      options.libraries = true;
+      continue;
+    }
+    if (flag == "--dashboard") {
+      options.dashboard = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::cerr << "flag " << flag << " needs a value\n";
       return std::nullopt;
@@ -55,6 +73,10 @@ std::optional<Options> parse(int argc, char** argv) {
     const char* value = argv[++i];
     if (flag == "--user") {
       options.seeded.push_back(seeded_user(value));
+      continue;
+    }
+    if (flag == "--failing-series") {
+      options.failing_series.emplace_back(value);
       continue;
     }
     if (!options.account) options.account.emplace();
@@ -76,14 +98,23 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   // account's bare administrator probe.
   if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
   if (options.groups) tarvane::test::serve_groups(server);
+  if (options.libraries) tarvane::test::serve_libraries(server);
+  if (options.dashboard) {
+    tarvane::test::serve_dashboard(server);
+    server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
+  }
+  for (const std::string& series : options.failing_series) {
+    server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
+  }
   server.with_model([&](tarvane::test::SeafileModel& model) {
-    if (options.account && (options.users || options.groups)) {
+    if (options.account && (options.users || options.groups || options.libraries || options.dashboard)) {
       tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
       admin.is_staff = true;
       admin.password = options.account->password;
       model.users.push_back(admin);
     }
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
+    if (options.libraries) tarvane::test::seed_libraries(model);
   });
 }
 

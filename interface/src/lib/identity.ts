@@ -71,3 +71,27 @@ export function shownAddressOf(account: Omit<NamedAccount, 'name'>): string {
 export function accountLabelOf(account: NamedAccount): string {
   return account.name !== '' ? account.name : shownAddressOf(account);
 }
+
+export interface LibraryOwner {
+  owner: string;
+  ownerName: string;
+  /** Trashed libraries carry none: pass "". */
+  ownerContactEmail: string;
+  groupName: string | null;
+}
+
+/**
+ * A library's owner as `OwnerCell` shows it. A group owner is named by its group's name first: the
+ * trash sends the number before "@" as `ownerName` of a group-owned library.
+ */
+export function libraryOwnerIdentity(library: LibraryOwner): OwnerIdentity {
+  const isGroup = library.groupName !== null;
+  const named = isGroup ? [library.groupName ?? '', library.ownerName] : [library.ownerName];
+  const label = named.find((name) => name !== '') ?? displayNameOf(library.ownerContactEmail, library.owner);
+  return {
+    kind: isGroup ? 'group' : 'user',
+    label,
+    monogram: initialsOf(library.ownerName, label),
+    tint: avatarTint(library.owner),
+  };
+}

@@ -35,6 +35,7 @@ export function TabPage({ tab, session, settings, openGroup, onOpenGroup, onClos
           session={session}
           diskCapacityBytes={settings.diskCapacityBytes}
           statsRangeDays={settings.statsRangeDays}
+          onStatsRangeSaved={settings.rememberStatsRange}
         />
       ) : null;
     case 'users':

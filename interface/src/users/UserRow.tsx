@@ -6,7 +6,7 @@ import { StatusPill } from '@/components/ui/status-pill';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { UserAvatar } from '@/components/ui/user-avatar';
-import { shownAddressOf } from '@/lib/identity';
+import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { lastActivityOf } from './activity';
 import { StorageUsage } from './StorageUsage';
 import type { UserDto } from './types';
@@ -36,7 +36,7 @@ export function UserRow({ user, busy, language, now, onDetails, onEdit, onToggle
           <UserAvatar user={user} />
           <div className="min-w-0">
             <div className="flex min-w-0 items-center gap-2">
-              <span className="truncate font-medium">{user.name !== '' ? user.name : address}</span>
+              <span className="truncate font-medium">{accountLabelOf(user)}</span>
               {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
             </div>
             <div className="truncate text-xs text-muted-foreground">{address}</div>

@@ -1,0 +1,35 @@
+#pragma once
+// The library commands: the list and its two searches, the four writes on
+// one library, and (in library_trash) the library trash.
+// register_library_commands adds them all.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "api/admin_libraries.hpp"
+#include "app/commands.hpp"
+#include "app/state.hpp"
+#include "core/json.hpp"
+
+namespace tarvane {
+
+// null is no order; exactly "size" or "file_count"; any other text is
+// `invalidRequestData` with the text quoted.
+Result<std::optional<api::LibraryOrder>> parse_library_order(const std::optional<std::string>& text);
+
+// {libraries, hasNextPage, currentPage, perPage}
+Result<Json> list_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page,
+                            const std::optional<std::string>& order_by);
+Result<Json> search_libraries_by_name(AppState& state, const std::string& query);
+Result<Json> search_libraries_by_owner(AppState& state, const std::string& owner);
+
+Result<Json> rename_library(AppState& state, const std::string& repo_id, const std::string& new_name);
+Result<Json> set_library_status(AppState& state, const std::string& repo_id, const std::string& status);
+Result<Json> transfer_library(AppState& state, const std::string& repo_id, const std::string& new_owner, bool reshare);
+Result<Json> delete_library(AppState& state, const std::string& repo_id);
+
+// Every command of the libraries area, the trash included.
+void register_library_commands(CommandTable& table);
+
+}  // namespace tarvane

@@ -1,0 +1,22 @@
+#pragma once
+// The library trash: one page of it, restoring or purging one library, and
+// emptying it whole.
+
+#include <cstdint>
+#include <string>
+
+#include "app/commands.hpp"
+#include "app/state.hpp"
+#include "core/json.hpp"
+
+namespace tarvane {
+
+// {libraries, hasNextPage, currentPage, perPage}
+Result<Json> list_trash_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page);
+Result<Json> restore_library(AppState& state, const std::string& repo_id);
+Result<Json> purge_library(AppState& state, const std::string& repo_id);
+Result<Json> empty_library_trash(AppState& state);
+
+void register_library_trash_commands(CommandTable& table);
+
+}  // namespace tarvane

@@ -1,0 +1,48 @@
+import { useId, useState } from 'react';
+import { Pencil } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { renameLibrary } from './commands';
+import { LibraryActionForm } from './LibraryActionForm';
+import type { LibraryDto } from './types';
+
+export interface RenameLibraryFormProps {
+  library: LibraryDto;
+  onDone: (updated: LibraryDto) => void;
+  onCancel: () => void;
+}
+
+export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFormProps) {
+  const { t } = useTranslation();
+  const ids = useId();
+  const [name, setName] = useState(library.name);
+
+  const rename = async () => {
+    // Sent as typed: the command trims it, so an added blank counts as a change here.
+    onDone(await renameLibrary(library.id, name));
+  };
+
+  return (
+    <LibraryActionForm
+      title={t('libraries.renameTitle')}
+      icon={Pencil}
+      submitLabel={t('libraries.save')}
+      ready={name.trim() !== '' && name !== library.name}
+      submitOnEnter
+      action={rename}
+      onCancel={onCancel}
+    >
+      <div className="space-y-2">
+        <Label htmlFor={`${ids}-name`}>{t('libraries.newName')}</Label>
+        <Input
+          id={`${ids}-name`}
+          autoComplete="off"
+          autoFocus
+          value={name}
+          onChange={(event) => setName(event.target.value)}
+        />
+      </div>
+    </LibraryActionForm>
+  );
+}

@@ -1,0 +1,62 @@
+import { useId, useState } from 'react';
+import { ArrowRightLeft } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { transferLibrary } from './commands';
+import { LibraryActionForm } from './LibraryActionForm';
+import type { LibraryDto } from './types';
+
+export interface TransferLibraryFormProps {
+  library: LibraryDto;
+  /** With the returned record and whether the shares were kept. */
+  onDone: (updated: LibraryDto, keptShares: boolean) => void;
+  onCancel: () => void;
+}
+
+export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibraryFormProps) {
+  const { t } = useTranslation();
+  const ids = useId();
+  const [owner, setOwner] = useState('');
+  const [keepShares, setKeepShares] = useState(false);
+
+  const transfer = async () => {
+    // The command checks and trims the address.
+    onDone(await transferLibrary(library.id, owner, keepShares), keepShares);
+  };
+
+  return (
+    <LibraryActionForm
+      title={t('libraries.transferTitle')}
+      icon={ArrowRightLeft}
+      submitLabel={t('libraries.transferAction')}
+      ready={owner.trim() !== ''}
+      submitOnEnter={false}
+      action={transfer}
+      onCancel={onCancel}
+    >
+      <div className="space-y-2">
+        <Label htmlFor={`${ids}-owner`}>{t('libraries.newOwner')}</Label>
+        <Input
+          id={`${ids}-owner`}
+          autoComplete="off"
+          autoFocus
+          placeholder={t('libraries.newOwnerPlaceholder')}
+          aria-describedby={`${ids}-hint`}
+          value={owner}
+          onChange={(event) => setOwner(event.target.value)}
+        />
+        <p id={`${ids}-hint`} className="text-xs text-muted-foreground">
+          {t('libraries.newOwnerHint')}
+        </p>
+      </div>
+      <div className="space-y-1 rounded-md bg-muted/60 p-3">
+        <label className="flex items-center gap-2 text-sm font-medium">
+          <input type="checkbox" checked={keepShares} onChange={(event) => setKeepShares(event.target.checked)} />
+          {t('libraries.keepShares')}
+        </label>
+        <p className="text-xs text-muted-foreground">{t('libraries.keepSharesHint')}</p>
+      </div>
+    </LibraryActionForm>
+  );
+}

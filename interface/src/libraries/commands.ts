@@ -1,0 +1,56 @@
+import { invoke } from '@/ipc/bridge';
+import type {
+  AllPages,
+  LibraryDto,
+  LibraryListDto,
+  LibraryOrder,
+  LibraryStatus,
+  TrashLibraryDto,
+  TrashListDto,
+} from './types';
+
+export const listLibraries = (page: number, perPage: number, orderBy: LibraryOrder | null) =>
+  invoke<LibraryListDto>('list_libraries', { page, perPage, orderBy });
+export const searchLibrariesByName = (query: string) => invoke<LibraryDto[]>('search_libraries_by_name', { query });
+export const searchLibrariesByOwner = (owner: string) => invoke<LibraryDto[]>('search_libraries_by_owner', { owner });
+
+export const renameLibrary = (repoId: string, newName: string) =>
+  invoke<LibraryDto>('rename_library', { repoId, newName });
+export const setLibraryStatus = (repoId: string, status: LibraryStatus) =>
+  invoke<LibraryDto>('set_library_status', { repoId, status });
+export const transferLibrary = (repoId: string, newOwner: string, reshare: boolean) =>
+  invoke<LibraryDto>('transfer_library', { repoId, newOwner, reshare });
+export const deleteLibrary = (repoId: string) => invoke<null>('delete_library', { repoId });
+
+export const listTrashLibraries = (page: number, perPage: number) =>
+  invoke<TrashListDto>('list_trash_libraries', { page, perPage });
+export const restoreLibrary = (repoId: string) => invoke<null>('restore_library', { repoId });
+export const purgeLibrary = (repoId: string) => invoke<null>('purge_library', { repoId });
+export const emptyLibraryTrash = () => invoke<null>('empty_library_trash', {});
+
+/** Rows per request of a page walk, and the most pages one walk reads. */
+export const WALK_PAGE_SIZE = 100;
+export const WALK_PAGE_LIMIT = 50;
+
+/**
+ * Reads pages 1, 2, 3 … until one reports no next page, or until the page limit, which marks the
+ * result truncated. A failing page rejects the whole walk.
+ */
+export async function walkPages<T>(
+  read: (page: number, perPage: number) => Promise<{ libraries: T[]; hasNextPage: boolean }>,
+): Promise<AllPages<T>> {
+  const libraries: T[] = [];
+  for (let page = 1; page <= WALK_PAGE_LIMIT; page += 1) {
+    const reply = await read(page, WALK_PAGE_SIZE);
+    libraries.push(...reply.libraries);
+    if (!reply.hasNextPage) return { libraries, truncated: false };
+  }
+  return { libraries, truncated: true };
+}
+
+/** Every library of the server, in the server's order. */
+export const listAllLibraries = (): Promise<AllPages<LibraryDto>> =>
+  walkPages((page, perPage) => listLibraries(page, perPage, null));
+
+/** Every library in the trash, read the same way (the trash list reports no total). */
+export const listAllTrashLibraries = (): Promise<AllPages<TrashLibraryDto>> => walkPages(listTrashLibraries);
