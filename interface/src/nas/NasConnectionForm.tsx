@@ -2,7 +2,8 @@ import { useId, useState, type FormEvent } from 'react';
 import { HardDrive } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { NasFormField } from './NasFormField';
@@ -68,9 +69,7 @@ export function NasConnectionForm({ initial, hasPassword, onSaved, onCancel }: N
             id={field('host')}
             label={t('nas.host')}
             hint={t('nas.hostHint')}
-            notice={
-              isTailscaleAddress(host) && <p className="text-xs text-status-info">{t('nas.hostTailscaleIp')}</p>
-            }
+            notice={isTailscaleAddress(host) && <p className="text-xs text-status-info">{t('nas.hostTailscaleIp')}</p>}
           >
             <Input
               id={field('host')}

@@ -4,14 +4,17 @@ import { useFeedbackStore } from '@/feedback/store';
 import { listing, nasStatus, noConnection, settings, storedConnection } from './fixtures';
 import { NasPage } from './NasPage';
 import { useNasStore } from './store';
-import { commandError, installBridge, type Routes } from './test-bridge';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import type { NasConnectionInputDto, NasStatusDto } from './types';
 
-/** A NAS module as the native side keeps it: settings, password, switch and live session. */
-function nasModule(start: NasStatusDto, extra: Routes = {}) {
+/**
+ * A NAS module as the native side keeps it: settings, password, switch and live
+ * session. The `held` commands stay open for the test to settle.
+ */
+function nasModule(start: NasStatusDto, extra: Routes = {}, held: string[] = []) {
   let status = start;
   const change = (next: Partial<NasStatusDto>) => (status = { ...status, ...next });
-  const bridge = installBridge({
+  const routes: Routes = {
     nas_status: () => status,
     save_nas_connection: (args) => {
       const input = args.input as NasConnectionInputDto;
@@ -29,7 +32,9 @@ function nasModule(start: NasStatusDto, extra: Routes = {}) {
     nas_disconnect: () => (change({ connected: false }), null),
     list_nas_dir: (args) => listing((args.query as { path: string }).path, []),
     ...extra,
-  });
+  };
+  for (const command of held) delete routes[command];
+  const bridge = installBridge(routes);
   return { bridge, connect: () => change({ connected: true }) };
 }
 
@@ -127,10 +132,11 @@ describe('NasPage editing', () => {
   });
 
   it('keeps the form open when the code of a test overtakes the save', async () => {
-    const { bridge } = nasModule(nasStatus(), {
-      save_nas_connection: undefined,
-      test_nas_connection: (args) => ({ status: args.otp === null ? 'needsOtp' : 'connected' }),
-    });
+    const { bridge } = nasModule(
+      nasStatus(),
+      { test_nas_connection: (args) => ({ status: args.otp === null ? 'needsOtp' : 'connected' }) },
+      ['save_nas_connection'],
+    );
     render(<NasPage />);
     fireEvent.click(await screen.findByRole('button', { name: 'Edit' }));
     fireEvent.click(button('Test connection'));

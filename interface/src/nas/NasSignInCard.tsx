@@ -2,7 +2,8 @@ import { useId, useState } from 'react';
 import { LoaderCircle } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
@@ -55,11 +56,7 @@ export function NasSignInCard({ hasPassword }: { hasPassword: boolean }) {
           </div>
         )}
         <div className="flex items-center gap-3">
-          <Button
-            type="button"
-            disabled={connecting || (!hasPassword && password.trim() === '')}
-            onClick={signIn}
-          >
+          <Button type="button" disabled={connecting || (!hasPassword && password.trim() === '')} onClick={signIn}>
             {t(connecting ? 'nas.connecting' : 'nas.connect')}
           </Button>
           {connecting && <LoaderCircle aria-hidden="true" className="size-4 animate-spin text-muted-foreground" />}

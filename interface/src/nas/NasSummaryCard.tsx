@@ -1,7 +1,8 @@
 import { HardDrive, Pencil, Power, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { StatusPill } from '@/components/ui/status-pill';
 import { useNasStore } from './store';
@@ -45,7 +46,9 @@ export function NasSummaryCard({
             </p>
           </div>
           <div className="flex shrink-0 items-center gap-2">
-            <StatusPill status={enabled ? 'active' : 'offline'}>{t(enabled ? 'nas.enabled' : 'nas.disabled')}</StatusPill>
+            <StatusPill status={enabled ? 'active' : 'offline'}>
+              {t(enabled ? 'nas.enabled' : 'nas.disabled')}
+            </StatusPill>
             {connected && (
               <StatusPill status="online" pulse>
                 {t('nas.connected')}

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { nasStatus, noConnection, settings, storedConnection } from './fixtures';
 import { useNasStore } from './store';
-import { commandError, installBridge } from './test-bridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 
 const store = () => useNasStore.getState();
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -16,8 +16,18 @@ afterEach(() => {
 describe('useNasStore commands', () => {
   it.each([
     ['refresh', () => store().refresh(), 'nas_status', {}],
-    ['save with a password', () => store().save(settings, 'pw'), 'save_nas_connection', { input: settings, password: 'pw' }],
-    ['save without one', () => store().save(settings, null), 'save_nas_connection', { input: settings, password: null }],
+    [
+      'save with a password',
+      () => store().save(settings, 'pw'),
+      'save_nas_connection',
+      { input: settings, password: 'pw' },
+    ],
+    [
+      'save without one',
+      () => store().save(settings, null),
+      'save_nas_connection',
+      { input: settings, password: null },
+    ],
     ['remove', () => store().remove(), 'delete_nas_connection', {}],
     ['switch off', () => store().setEnabled(false), 'set_nas_enabled', { enabled: false }],
     ['test', () => store().test(settings, null), 'test_nas_connection', { input: settings, password: null, otp: null }],
@@ -65,13 +75,17 @@ describe('useNasStore tickets', () => {
     bridge.last('nas_connect').resolve({ status: 'connected' });
     await connecting;
     expect(store().phase).toEqual({ kind: 'idle' });
-    expect(bridge.commands()).toEqual(['nas_connect', 'nas_status']);
+    expect(bridge.calls.map((call) => call.command)).toEqual(['nas_connect', 'nas_status']);
   });
 
   it('reports a failed settings command as the translated error and keeps the last status', async () => {
     installBridge({ nas_status: () => nasStatus() });
     await store().refresh();
-    installBridge({ save_nas_connection: () => { throw commandError('nasInvalidPath', 'backup'); } });
+    installBridge({
+      save_nas_connection: () => {
+        throw commandError('nasInvalidPath', 'backup');
+      },
+    });
     await expect(store().save(settings, null)).resolves.toBe(false);
     expect(store()).toMatchObject({
       status: nasStatus(),
@@ -127,7 +141,12 @@ describe('useNasStore two-step retry', () => {
     expect(store().testPhase).toEqual({ kind: 'running' });
     bridge.last('test_nas_connection').resolve({ status: 'connected' });
     await accepted;
-    expect(bridge.named('test_nas_connection').slice(1).map((call) => call.args)).toEqual([
+    expect(
+      bridge
+        .named('test_nas_connection')
+        .slice(1)
+        .map((call) => call.args),
+    ).toEqual([
       { input: settings, password: null, otp: '111111' },
       { input: settings, password: null, otp: '222222' },
     ]);
@@ -170,13 +189,20 @@ describe('useNasStore phases', () => {
   });
 
   it('shows a failed disconnect as a sign-in error and a good one by reading the status again', async () => {
-    const failing = installBridge({ nas_disconnect: () => { throw commandError('nasUnreachable', 'timeout'); } });
+    const failing = installBridge({
+      nas_disconnect: () => {
+        throw commandError('nasUnreachable', 'timeout');
+      },
+    });
     await store().disconnect();
-    expect(store().phase).toEqual({ kind: 'error', message: errorText('nasUnreachable').replace('{{detail}}', 'timeout') });
-    expect(failing.commands()).toEqual(['nas_disconnect']);
+    expect(store().phase).toEqual({
+      kind: 'error',
+      message: errorText('nasUnreachable').replace('{{detail}}', 'timeout'),
+    });
+    expect(failing.calls.map((call) => call.command)).toEqual(['nas_disconnect']);
     const working = installBridge({ nas_status: () => nasStatus(), nas_disconnect: () => null });
     await store().disconnect();
     expect(store()).toMatchObject({ phase: { kind: 'idle' }, status: nasStatus(), loading: false });
-    expect(working.commands()).toEqual(['nas_disconnect', 'nas_status']);
+    expect(working.calls.map((call) => call.command)).toEqual(['nas_disconnect', 'nas_status']);
   });
 });

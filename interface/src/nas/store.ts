@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import * as commands from './commands';
 import type { NasConnectionInputDto, NasPhase, NasStatusDto, NasTestPhase } from './types';
 
@@ -29,9 +30,7 @@ interface NasState {
 
 // One ticket for every action: an answer is applied only while no other action
 // has started since, so the newest action always has the last word.
-let currentTicket = 0;
-const takeTicket = () => ++currentTicket;
-const isCurrent = (ticket: number) => ticket === currentTicket;
+const tickets = requestTickets();
 
 // The store outlives the page and every Seafile session: nothing resets it.
 export const useNasStore = create<NasState>()((set, get) => {
@@ -40,15 +39,15 @@ export const useNasStore = create<NasState>()((set, get) => {
     call: () => Promise<NasStatusDto>,
     applied: (status: NasStatusDto) => Partial<NasState>,
   ) => {
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     set({ loading: true, error: null });
     try {
       const status = await call();
-      if (!isCurrent(ticket)) return false;
+      if (!tickets.isCurrent(ticket)) return false;
       set({ status, loading: false, ...applied(status) });
       return true;
     } catch (failure) {
-      if (isCurrent(ticket)) set({ loading: false, error: errorMessage(failure) });
+      if (tickets.isCurrent(ticket)) set({ loading: false, error: errorMessage(failure) });
       return false;
     }
   };
@@ -73,7 +72,10 @@ export const useNasStore = create<NasState>()((set, get) => {
     },
 
     save: (input, password) =>
-      settingsCommand(() => commands.saveNasConnection(input, password), () => ({ testPhase: { kind: 'idle' } })),
+      settingsCommand(
+        () => commands.saveNasConnection(input, password),
+        () => ({ testPhase: { kind: 'idle' } }),
+      ),
 
     remove: async () => {
       await settingsCommand(commands.deleteNasConnection, () => ({
@@ -91,74 +93,75 @@ export const useNasStore = create<NasState>()((set, get) => {
     },
 
     test: async (input, password) => {
-      const ticket = takeTicket();
+      const ticket = tickets.take();
       set({ testPhase: { kind: 'running' } });
       try {
         const result = await commands.testNasConnection(input, password, null);
-        if (!isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return;
         if (result.status === 'needsOtp') {
           set({ retry: { flow: 'test', password, input }, testPhase: { kind: 'needsOtp' } });
         } else {
           set({ retry: null, testPhase: { kind: 'ok' } });
         }
       } catch (failure) {
-        if (isCurrent(ticket)) set({ retry: null, testPhase: { kind: 'failed', message: errorMessage(failure) } });
+        if (tickets.isCurrent(ticket))
+          set({ retry: null, testPhase: { kind: 'failed', message: errorMessage(failure) } });
       }
     },
 
     connect: async (password) => {
-      const ticket = takeTicket();
+      const ticket = tickets.take();
       set({ phase: { kind: 'connecting' } });
       try {
         const result = await commands.nasConnect(password, null);
-        if (!isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return;
         if (result.status === 'needsOtp') {
           set({ retry: { flow: 'connect', password }, phase: { kind: 'needsOtp' } });
           return;
         }
         await signedIn();
       } catch (failure) {
-        if (isCurrent(ticket)) set({ retry: null, phase: { kind: 'error', message: errorMessage(failure) } });
+        if (tickets.isCurrent(ticket)) set({ retry: null, phase: { kind: 'error', message: errorMessage(failure) } });
       }
     },
 
     submitOtp: async (code) => {
       const { retry } = get();
       if (retry === null) return;
-      const ticket = takeTicket();
+      const ticket = tickets.take();
       if (retry.flow === 'connect') {
         set({ phase: { kind: 'connecting' } });
         try {
           const result = await commands.nasConnect(retry.password, code);
-          if (!isCurrent(ticket)) return;
+          if (!tickets.isCurrent(ticket)) return;
           if (result.status === 'needsOtp') set({ phase: { kind: 'needsOtp' } });
           else await signedIn();
         } catch (failure) {
           // The retry data stays, so another code can be typed.
-          if (isCurrent(ticket)) set({ phase: { kind: 'needsOtp', error: errorMessage(failure) } });
+          if (tickets.isCurrent(ticket)) set({ phase: { kind: 'needsOtp', error: errorMessage(failure) } });
         }
         return;
       }
       set({ testPhase: { kind: 'running' } });
       try {
         const result = await commands.testNasConnection(retry.input, retry.password, code);
-        if (!isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return;
         if (result.status === 'needsOtp') set({ testPhase: { kind: 'needsOtp' } });
         else set({ retry: null, testPhase: { kind: 'ok' } });
       } catch (failure) {
-        if (isCurrent(ticket)) set({ testPhase: { kind: 'failed', message: errorMessage(failure) } });
+        if (tickets.isCurrent(ticket)) set({ testPhase: { kind: 'failed', message: errorMessage(failure) } });
       }
     },
 
     disconnect: async () => {
-      const ticket = takeTicket();
+      const ticket = tickets.take();
       try {
         await commands.nasDisconnect();
       } catch (failure) {
-        if (isCurrent(ticket)) set({ phase: { kind: 'error', message: errorMessage(failure) } });
+        if (tickets.isCurrent(ticket)) set({ phase: { kind: 'error', message: errorMessage(failure) } });
         return;
       }
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({ retry: null, phase: { kind: 'idle' } });
       await get().refresh();
     },

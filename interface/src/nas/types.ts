@@ -63,8 +63,4 @@ export type NasPhase =
   | { kind: 'error'; message: string };
 
 export type NasTestPhase =
-  | { kind: 'idle' }
-  | { kind: 'running' }
-  | { kind: 'needsOtp' }
-  | { kind: 'ok' }
-  | { kind: 'failed'; message: string };
+  { kind: 'idle' } | { kind: 'running' } | { kind: 'needsOtp' } | { kind: 'ok' } | { kind: 'failed'; message: string };

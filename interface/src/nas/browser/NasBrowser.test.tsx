@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { afterEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { file, folder, listing } from '../fixtures';
-import { commandError, installBridge, type Routes } from '../test-bridge';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import type { NasEntryDto, NasListQueryDto } from '../types';
 import { NasBrowser } from './NasBrowser';
 
@@ -28,6 +28,7 @@ const selectedNames = () =>
     .queryAllByRole('row')
     .filter((each) => each.getAttribute('aria-selected') === 'true')
     .map((each) => within(each).getAllByRole('cell')[0]!.textContent);
+const header = (name: string) => screen.getByText(name).closest('th')!;
 const toasts = () => useFeedbackStore.getState().toasts.map((toast) => toast.message);
 const queries = (bridge: ReturnType<typeof installBridge>) =>
   bridge.named('list_nas_dir').map((call) => call.args.query);
@@ -53,14 +54,18 @@ afterEach(() => {
 });
 
 describe('NasBrowser listing', () => {
-  it('opens at the top sorted by name and lets size be sorted only inside a folder', async () => {
+  it('opens at the top sorted by name, where size cannot be sorted', async () => {
     const bridge = browse();
     await screen.findByText('a.txt');
     expect(queries(bridge)).toEqual([{ path: '', offset: 0, limit: 100, sortBy: 'name', sortDirection: 'asc' }]);
-    const header = (name: string) => screen.getByRole('columnheader', { name: new RegExp(name) });
     expect(header('Name')).toHaveAttribute('aria-sort', 'ascending');
+    expect(header('Size')).not.toHaveAttribute('aria-sort');
     expect(within(header('Size')).queryByRole('button')).not.toBeInTheDocument();
+  });
 
+  it('sorts by size inside a folder, the other way on a second press; a file opens nothing', async () => {
+    const bridge = browse();
+    await screen.findByText('a.txt');
     fireEvent.doubleClick(row('docs'));
     await screen.findByText('report.pdf');
     expect(within(row('report.pdf')).getByText('5.3 MB')).toBeInTheDocument();
@@ -69,7 +74,13 @@ describe('NasBrowser listing', () => {
     fireEvent.click(within(header('Size')).getByRole('button'));
     await waitFor(() => expect(header('Size')).toHaveAttribute('aria-sort', 'descending'));
     expect(header('Name')).toHaveAttribute('aria-sort', 'none');
-    expect(queries(bridge).at(-1)).toEqual({ path: 'docs', offset: 0, limit: 100, sortBy: 'size', sortDirection: 'desc' });
+    expect(queries(bridge).at(-1)).toEqual({
+      path: 'docs',
+      offset: 0,
+      limit: 100,
+      sortBy: 'size',
+      sortDirection: 'desc',
+    });
 
     fireEvent.doubleClick(row('report.pdf'));
     fireEvent.click(screen.getByRole('button', { name: 'Top folder' }));
@@ -78,7 +89,8 @@ describe('NasBrowser listing', () => {
   });
 
   it('applies only the newest reply and keeps loading until it arrives', async () => {
-    const bridge = browse({ list_nas_dir: undefined });
+    const bridge = installBridge();
+    render(<NasBrowser rootLabel={null} />);
     const [first] = bridge.named('list_nas_dir');
     act(() => first!.resolve(listing('', top)));
     await screen.findByText('a.txt');
@@ -99,7 +111,11 @@ describe('NasBrowser listing', () => {
   it('shows a failed listing in place of the rows, with the crumbs at the folder asked for', async () => {
     browse();
     await screen.findByText('a.txt');
-    installBridge({ list_nas_dir: () => { throw commandError('nasPathOutsideRoot', '/etc'); } });
+    installBridge({
+      list_nas_dir: () => {
+        throw commandError('nasPathOutsideRoot', '/etc');
+      },
+    });
     fireEvent.doubleClick(row('docs'));
     expect(await screen.findByRole('alert')).toHaveTextContent('That path would leave the configured NAS folder: /etc');
     expect(screen.queryByRole('table')).not.toBeInTheDocument();
@@ -202,7 +218,11 @@ describe('NasBrowser changes', () => {
 
   it.each([
     ['a cancelled save dialog only lists again', null, []],
-    ['a chosen target downloads, then lists again', '/home/me/a.txt', [{ path: 'a.txt', targetPath: '/home/me/a.txt' }]],
+    [
+      'a chosen target downloads, then lists again',
+      '/home/me/a.txt',
+      [{ path: 'a.txt', targetPath: '/home/me/a.txt' }],
+    ],
   ])('download: %s', async (_case, target, downloads) => {
     const bridge = browse({ 'plugin:dialog|save': () => target, download_nas_file: () => null });
     await screen.findByText('a.txt');
@@ -253,7 +273,11 @@ describe('NasBrowser changes', () => {
     fireEvent.click(row('b.txt'), { ctrlKey: true });
     fireEvent.contextMenu(row('b.txt'));
     const menu = screen.getByRole('menu');
-    expect(within(menu).getAllByRole('menuitem').map((item) => item.textContent)).toEqual(['Delete']);
+    expect(
+      within(menu)
+        .getAllByRole('menuitem')
+        .map((item) => item.textContent),
+    ).toEqual(['Delete']);
     fireEvent.click(within(menu).getByRole('menuitem', { name: 'Delete' }));
     const panel = screen.getByRole('group', { name: /Delete 2 items\?/ });
     expect(bridge.named('delete_nas_entries')).toHaveLength(0);

@@ -73,7 +73,10 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
   const onRowClick = (entry: NasEntryDto, event: MouseEvent) => {
     setMenu(null);
     setSelection(
-      applyNasSelection(selection, paths, entry.path, { toggle: event.ctrlKey || event.metaKey, range: event.shiftKey }),
+      applyNasSelection(selection, paths, entry.path, {
+        toggle: event.ctrlKey || event.metaKey,
+        range: event.shiftKey,
+      }),
     );
   };
   const onContextMenu = (entry: NasEntryDto, event: MouseEvent) => {
@@ -128,12 +131,7 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
   const menuEntry = menu === null ? null : (entries.find((entry) => entry.path === menu.path) ?? null);
 
   return (
-    <div
-      tabIndex={0}
-      className="space-y-3 outline-none"
-      onKeyDown={onKeyDown}
-      onClick={() => setMenu(null)}
-    >
+    <div tabIndex={0} className="space-y-3 outline-none" onKeyDown={onKeyDown} onClick={() => setMenu(null)}>
       <NasBreadcrumbs
         path={view.currentFolder}
         rootLabel={rootLabel}
@@ -195,7 +193,12 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
           onOpen={open}
           onContextMenu={onContextMenu}
           onDragStart={(entry) =>
-            JSON.stringify(draggedNasPaths(entry.path, selectedEntries.map((selected) => selected.path)))
+            JSON.stringify(
+              draggedNasPaths(
+                entry.path,
+                selectedEntries.map((selected) => selected.path),
+              ),
+            )
           }
           onDropText={dropOnto}
           onRenameChange={(value) => setRenameDraft((draft) => (draft === null ? null : { ...draft, value }))}

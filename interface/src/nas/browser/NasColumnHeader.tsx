@@ -32,12 +32,16 @@ export function NasColumnHeader({
     <th
       scope="col"
       aria-sort={sortable ? sort : undefined}
-      className={cn('px-3 py-2 text-xs font-medium text-muted-foreground', alignments[align].cell)}
+      // The look of every other table's headings; a sorting one is a button inside.
+      className={cn('px-4 py-2 text-xs font-semibold uppercase tracking-wide', alignments[align].cell)}
     >
       {sortable ? (
         <button
           type="button"
-          className={cn('inline-flex w-full items-center gap-1 hover:text-foreground', alignments[align].button)}
+          className={cn(
+            'inline-flex w-full items-center gap-1 uppercase hover:text-foreground',
+            alignments[align].button,
+          )}
           onClick={() => onSort(column)}
         >
           {label}

@@ -1,5 +1,7 @@
 import type { MouseEvent } from 'react';
 import { File, Folder } from 'lucide-react';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
 import { formatBytes, formatDateTime } from '@/lib/format';
@@ -43,10 +45,11 @@ export function NasEntryRow({
   const modified = entry.modified === null ? null : formatDateTime(entry.modified, language);
 
   return (
-    <tr
+    <TableRow
       aria-selected={selected}
       draggable
-      className={cn('cursor-default select-none border-t border-border', selected ? 'bg-primary/10' : 'hover:bg-muted')}
+      hover={!selected}
+      className={cn('cursor-default select-none', selected && 'bg-primary/10')}
       onClick={onClick}
       onDoubleClick={onOpen}
       onContextMenu={onContextMenu}
@@ -56,7 +59,7 @@ export function NasEntryRow({
       }}
       {...(entry.isDir ? nasDropTarget(onDropText) : {})}
     >
-      <td className="max-w-0 px-3 py-1.5">
+      <TableCell className="max-w-0">
         <div className="flex items-center gap-2">
           <Icon aria-hidden="true" className={cn('size-4 shrink-0', entry.isDir && 'text-primary')} />
           {renaming === null ? (
@@ -78,11 +81,13 @@ export function NasEntryRow({
             />
           )}
         </div>
-      </td>
-      <td className="px-3 py-1.5 text-right font-mono text-xs text-muted-foreground">
+      </TableCell>
+      <TableCell align="end" nowrap className="font-mono text-xs text-muted-foreground">
         {entry.isDir || entry.size === null ? '' : formatBytes(entry.size, language)}
-      </td>
-      <td className="px-3 py-1.5 text-right font-mono text-xs text-muted-foreground">{modified ?? ''}</td>
-    </tr>
+      </TableCell>
+      <TableCell align="end" nowrap className="font-mono text-xs text-muted-foreground">
+        {modified ?? ''}
+      </TableCell>
+    </TableRow>
   );
 }

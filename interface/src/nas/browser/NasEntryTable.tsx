@@ -46,7 +46,7 @@ export function NasEntryTable({
         <col className="w-28" />
         <col className="w-48" />
       </colgroup>
-      <thead>
+      <thead className="border-b border-border text-muted-foreground">
         <tr>
           <NasColumnHeader {...header} label={t('nas.colName')} column="name" />
           <NasColumnHeader {...header} label={t('nas.colSize')} column="size" align="right" sortable={sizeSortable} />

@@ -17,13 +17,29 @@ export interface NasRowMenuProps {
 }
 
 /** The menu of a right-clicked row, at the pointer. */
-export function NasRowMenu({ x, y, entry, multiple, onOpen, onDownload, onRename, onDelete, onClose }: NasRowMenuProps) {
+export function NasRowMenu({
+  x,
+  y,
+  entry,
+  multiple,
+  onOpen,
+  onDownload,
+  onRename,
+  onDelete,
+  onClose,
+}: NasRowMenuProps) {
   const { t } = useTranslation();
   if (entry === null) return null;
 
   const items = [
     { key: 'open', label: t('nas.open'), shown: !multiple && entry.isDir, run: onOpen, destructive: false },
-    { key: 'download', label: t('nas.download'), shown: !multiple && !entry.isDir, run: onDownload, destructive: false },
+    {
+      key: 'download',
+      label: t('nas.download'),
+      shown: !multiple && !entry.isDir,
+      run: onDownload,
+      destructive: false,
+    },
     { key: 'rename', label: t('nas.rename'), shown: !multiple, run: onRename, destructive: false },
     { key: 'delete', label: t('nas.deleteSelected'), shown: true, run: onDelete, destructive: true },
   ];

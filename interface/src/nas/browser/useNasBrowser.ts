@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import * as commands from '../commands';
 import type { NasListingDto, NasListQueryDto, NasSortColumn } from '../types';
 import { emptyNasSelection, pruneNasSelection, type NasSelection } from './selection';
@@ -21,7 +22,7 @@ export function useNasBrowser() {
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const [selection, setSelection] = useState<NasSelection>(emptyNasSelection);
-  const lastRequest = useRef(0);
+  const [tickets] = useState(requestTickets);
 
   const query = useMemo<NasListQueryDto>(
     () => ({ path: folder, offset, limit: NAS_PAGE_SIZE, sortBy, sortDirection: descending ? 'desc' : 'asc' }),
@@ -30,26 +31,31 @@ export function useNasBrowser() {
 
   const show = useCallback((next: NasListingDto) => {
     setListing(next);
-    setSelection((current) => pruneNasSelection(current, next.entries.map((entry) => entry.path)));
+    setSelection((current) =>
+      pruneNasSelection(
+        current,
+        next.entries.map((entry) => entry.path),
+      ),
+    );
   }, []);
 
   const load = useCallback(
     async (asked: NasListQueryDto) => {
-      const request = ++lastRequest.current;
+      const request = tickets.take();
       setLoading(true);
       setError(null);
       try {
         const next = await commands.listNasDir(asked);
-        if (request === lastRequest.current) show(next);
+        if (tickets.isCurrent(request)) show(next);
       } catch (failure) {
-        if (request !== lastRequest.current) return;
+        if (!tickets.isCurrent(request)) return;
         setError(errorMessage(failure));
         setListing(null);
       } finally {
-        if (request === lastRequest.current) setLoading(false);
+        if (tickets.isCurrent(request)) setLoading(false);
       }
     },
-    [show],
+    [show, tickets],
   );
 
   useEffect(() => {
@@ -59,19 +65,19 @@ export function useNasBrowser() {
   /** Runs a change; a failure keeps the listing and the selection on screen. */
   const run = useCallback(
     async (action: (query: NasListQueryDto) => Promise<NasListingDto>) => {
-      const request = ++lastRequest.current;
+      const request = tickets.take();
       setBusy(true);
       setError(null);
       try {
         const next = await action(query);
-        if (request === lastRequest.current) show(next);
+        if (tickets.isCurrent(request)) show(next);
       } catch (failure) {
-        if (request === lastRequest.current) setError(errorMessage(failure));
+        if (tickets.isCurrent(request)) setError(errorMessage(failure));
       } finally {
         setBusy(false);
       }
     },
-    [query, show],
+    [query, show, tickets],
   );
 
   const goTo = useCallback((path: string) => {

@@ -45,7 +45,8 @@ const nas: Texts = {
   disable: 'Kikapcsolás',
   enabled: 'Be',
   disabled: 'Ki',
-  disabledBody: 'A modul ki van kapcsolva. A beállításaid és a jelszavad megmaradnak — visszakapcsoláskor semmit sem kell újra beírnod.',
+  disabledBody:
+    'A modul ki van kapcsolva. A beállításaid és a jelszavad megmaradnak — visszakapcsoláskor semmit sem kell újra beírnod.',
   connect: 'Csatlakozás',
   connecting: 'Csatlakozás…',
   connected: 'Csatlakozva',

@@ -19,8 +19,10 @@ const nas: Texts = {
   username: 'Nume de utilizator',
   usernamePlaceholder: 'backup',
   password: 'Parolă',
-  passwordHint: 'Se păstrează în portcheiul acestui calculator, niciodată în baza de date sau într-un fișier de configurare.',
-  passwordKeepHint: 'Există deja o parolă salvată. Lasă câmpul gol ca s-o păstrezi sau tastează una nouă ca s-o înlocuiești.',
+  passwordHint:
+    'Se păstrează în portcheiul acestui calculator, niciodată în baza de date sau într-un fișier de configurare.',
+  passwordKeepHint:
+    'Există deja o parolă salvată. Lasă câmpul gol ca s-o păstrezi sau tastează una nouă ca s-o înlocuiești.',
   passwordMissingHint:
     'Setările au fost găsite, dar pe acest calculator nu este salvată nicio parolă. Tastează-o o dată și va fi păstrată în portchei.',
   remotePath: 'Calea folderului partajat',
@@ -45,7 +47,8 @@ const nas: Texts = {
   disable: 'Dezactivează',
   enabled: 'Activat',
   disabled: 'Dezactivat',
-  disabledBody: 'Modulul este dezactivat. Setările și parola ta sunt păstrate — la reactivare nu trebuie să tastezi nimic din nou.',
+  disabledBody:
+    'Modulul este dezactivat. Setările și parola ta sunt păstrate — la reactivare nu trebuie să tastezi nimic din nou.',
   connect: 'Conectează-te',
   connecting: 'Se conectează…',
   connected: 'Conectat',
