@@ -26,6 +26,16 @@ const feedback: Texts = {
   libraryRestored: '{{name}} restored from the trash.',
   libraryPurged: '{{name}} permanently deleted.',
   trashEmptied: 'Trash emptied.',
+  folderCreated: '{{name}} created.',
+  entriesDeleted_one: '{{count}} item deleted.',
+  entriesDeleted_few: '{{count}} items deleted.',
+  entriesDeleted_other: '{{count}} items deleted.',
+  entriesMoved_one: '{{count}} item moved.',
+  entriesMoved_few: '{{count}} items moved.',
+  entriesMoved_other: '{{count}} items moved.',
+  filesUploaded_one: '{{count}} file uploaded.',
+  filesUploaded_few: '{{count}} files uploaded.',
+  filesUploaded_other: '{{count}} files uploaded.',
 };
 
 export default feedback;

@@ -26,6 +26,16 @@ const feedback: Texts = {
   libraryRestored: '{{name}} visszaállítva a lomtárból.',
   libraryPurged: '{{name}} véglegesen törölve.',
   trashEmptied: 'A lomtár kiürítve.',
+  folderCreated: '{{name}} létrehozva.',
+  entriesDeleted_one: '{{count}} elem törölve.',
+  entriesDeleted_few: '{{count}} elem törölve.',
+  entriesDeleted_other: '{{count}} elem törölve.',
+  entriesMoved_one: '{{count}} elem áthelyezve.',
+  entriesMoved_few: '{{count}} elem áthelyezve.',
+  entriesMoved_other: '{{count}} elem áthelyezve.',
+  filesUploaded_one: '{{count}} fájl feltöltve.',
+  filesUploaded_few: '{{count}} fájl feltöltve.',
+  filesUploaded_other: '{{count}} fájl feltöltve.',
 };
 
 export default feedback;

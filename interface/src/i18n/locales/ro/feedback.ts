@@ -26,6 +26,16 @@ const feedback: Texts = {
   libraryRestored: '{{name}} a fost restaurată din coș.',
   libraryPurged: '{{name}} a fost ștearsă definitiv.',
   trashEmptied: 'Coșul a fost golit.',
+  folderCreated: 'Folderul {{name}} a fost creat.',
+  entriesDeleted_one: '{{count}} element șters.',
+  entriesDeleted_few: '{{count}} elemente șterse.',
+  entriesDeleted_other: '{{count}} de elemente șterse.',
+  entriesMoved_one: '{{count}} element mutat.',
+  entriesMoved_few: '{{count}} elemente mutate.',
+  entriesMoved_other: '{{count}} de elemente mutate.',
+  filesUploaded_one: '{{count}} fișier încărcat.',
+  filesUploaded_few: '{{count}} fișiere încărcate.',
+  filesUploaded_other: '{{count}} de fișiere încărcate.',
 };
 
 export default feedback;
