@@ -14,16 +14,18 @@ Json command_error_to_json(const CommandError& error) {
   return object;
 }
 
-std::string command_error_text(const CommandError& error) {
+Json command_error_object(const CommandError& error) {
   Json object = Json::object();
   object["code"] = error.code;
   object["message"] = error.message;
   object["detail"] = error.detail ? Json(*error.detail) : Json(nullptr);
-  return object.dump();
+  return object;
 }
 
+std::string command_error_text(const CommandError& error) { return command_error_object(error).dump(); }
+
 void write_command_error_field(Json& object, std::string_view key, const std::optional<CommandError>& error) {
-  object[std::string(key)] = error ? Json(command_error_text(*error)) : Json(nullptr);
+  object[std::string(key)] = error ? command_error_object(*error) : Json(nullptr);
 }
 
 const CommandTable::Handler* CommandTable::find(std::string_view name) const {

@@ -32,9 +32,12 @@ struct Invocation {
 };
 
 Json command_error_to_json(const CommandError& error);
-// The text form: {"code":…,"message":…,"detail":…} without blanks.
+// {"code":…,"message":…,"detail":…} in that order; detail null when none.
+Json command_error_object(const CommandError& error);
+// The text form: command_error_object written without blanks.
 std::string command_error_text(const CommandError& error);
-// Writes `key` with the text form of `error`, or null.
+// Writes `key` with the object of `error`, or null: a partial failure inside
+// a result reads like a failed command's own error.
 void write_command_error_field(Json& object, std::string_view key, const std::optional<CommandError>& error);
 
 // The commands' answers before they become JSON replies.

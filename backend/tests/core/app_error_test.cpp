@@ -92,7 +92,10 @@ TEST(CommandErrorJson, FailureValueAndOptionalField) {
   write_command_error_field(object, "error", std::nullopt);
   write_command_error_field(object, "other", error);
   EXPECT_TRUE(object["error"].is_null());
-  EXPECT_EQ(object["other"], R"({"code":"invalidUrl","message":"érvénytelen szerver cím: x","detail":"x"})");
+  EXPECT_EQ(object["other"].dump(), R"({"code":"invalidUrl","message":"érvénytelen szerver cím: x","detail":"x"})");
+  EXPECT_EQ(command_error_text(error), object["other"].dump());
+  write_command_error_field(object, "plain", AppError::plain(ErrorCode::emptyAddress).to_command_error());
+  EXPECT_EQ(object["plain"].dump(), R"({"code":"emptyAddress","message":"üres cím","detail":null})");
 }
 
 }  // namespace
