@@ -26,6 +26,10 @@ const feedback: Texts = {
   libraryRestored: '{{name}} restored from the trash.',
   libraryPurged: '{{name}} permanently deleted.',
   trashEmptied: 'Trash emptied.',
+  permissionChanged: '{{name}}: permission is now {{level}}.',
+  permissionChangedGroup: 'Every member of {{name}} now has {{level}}.',
+  permissionRestored: '{{name}}: permission restored to {{level}}.',
+  linkRevoked: 'Link revoked.',
 };
 
 export default feedback;

@@ -26,6 +26,10 @@ const feedback: Texts = {
   libraryRestored: '{{name}} visszaállítva a lomtárból.',
   libraryPurged: '{{name}} véglegesen törölve.',
   trashEmptied: 'A lomtár kiürítve.',
+  permissionChanged: '{{name}}: a jogosultság mostantól {{level}}.',
+  permissionChangedGroup: 'A(z) {{name}} minden tagja mostantól: {{level}}.',
+  permissionRestored: '{{name}}: a jogosultság visszaállítva: {{level}}.',
+  linkRevoked: 'A link visszavonva.',
 };
 
 export default feedback;

@@ -26,6 +26,10 @@ const feedback: Texts = {
   libraryRestored: '{{name}} a fost restaurată din coș.',
   libraryPurged: '{{name}} a fost ștearsă definitiv.',
   trashEmptied: 'Coșul a fost golit.',
+  permissionChanged: '{{name}}: permisiunea este acum {{level}}.',
+  permissionChangedGroup: 'Fiecare membru al {{name}} are acum {{level}}.',
+  permissionRestored: '{{name}}: permisiunea a revenit la {{level}}.',
+  linkRevoked: 'Link revocat.',
 };
 
 export default feedback;
