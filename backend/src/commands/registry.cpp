@@ -2,6 +2,7 @@
 #include "commands/libraries.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
+#include "commands/shares.hpp"
 #include "commands/users.hpp"
 #include "lib.hpp"
 
@@ -14,6 +15,7 @@ CommandTable build_command_table() {
   register_user_commands(table);
   register_group_commands(table);
   register_library_commands(table);
+  register_share_commands(table);
   return table;
 }
 

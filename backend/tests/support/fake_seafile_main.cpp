@@ -10,6 +10,7 @@
 #include "support/fake_seafile_account.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
+#include "support/fake_seafile_shares.hpp"
 #include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
@@ -20,6 +21,7 @@ struct Options {
   bool users = false;
   bool groups = false;
   bool libraries = false;
+  bool shares = false;
   std::vector<tarvane::test::SeafileModel::User> seeded;
 };
 
@@ -38,7 +40,9 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // --admin USER --password PW [--otp CODE] [--server-version V] serve one
 // administrator account for sign-in runs; --users and --groups add those
 // areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
-// --libraries adds the libraries area with its demonstration libraries.
+// --libraries adds the libraries area with its demonstration libraries;
+// --shares adds the share and link endpoints with demonstration shares and
+// links over those libraries.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -53,6 +57,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--libraries") {
       options.libraries = true;
+      continue;
+    }
+    if (flag == "--shares") {
+      options.shares = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -84,8 +92,9 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
+  if (options.shares) tarvane::test::serve_shares(server);
   server.with_model([&](tarvane::test::SeafileModel& model) {
-    if (options.account && (options.users || options.groups || options.libraries)) {
+    if (options.account && (options.users || options.groups || options.libraries || options.shares)) {
       tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
       admin.is_staff = true;
       admin.password = options.account->password;
@@ -93,6 +102,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     }
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
     if (options.libraries) tarvane::test::seed_libraries(model);
+    if (options.libraries && options.shares) tarvane::test::seed_shares(model);
   });
 }
 
