@@ -96,7 +96,18 @@ def change_level_and_undo(page):
         page.find("button", "Set to Read and write", within=marketing)))
 
 
+def dismiss_notifications(page):
+    """Notifications stand over the table's last column; close them as a user would."""
+    for _ in range(3):
+        buttons = page.find_all("button", "Dismiss")
+        if not buttons:
+            return
+        page._element(buttons[0], "click")
+        page.wait_until("one notification fewer", lambda: len(page.find_all("button", "Dismiss")) < len(buttons))
+
+
 def revoke_share(page):
+    dismiss_notifications(page)
     page.click("button", "Revoke access", within=("row", contains("Bence Tóth")))
     panel = ("group", "Revoke share")
     page.find(*panel)
@@ -129,8 +140,10 @@ def browse_links(page):
 
 
 def views(page):
-    """The download counts of the shown rows, the fourth column."""
-    return [int(row.split("\t")[3]) for row in link_rows(page)]
+    """The download counts of the shown rows, their fourth cell (an open row's details have one)."""
+    cells = page.script("return [...document.querySelectorAll('tbody tr')]"
+                        ".filter((row) => row.cells.length === 6).map((row) => row.cells[3].innerText.trim());")
+    return [int(cell) for cell in cells]
 
 
 def sort_links(page):

@@ -71,7 +71,7 @@ export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleEx
                         )}
                       >
                         <PermissionIcon kind={permissionTone(code).iconKind} />
-                        <span className="sr-only md:not-sr-only">{label}</span>
+                        <span className="sr-only lg:not-sr-only">{label}</span>
                       </span>
                     ) : (
                       <span aria-hidden="true" className="size-1.5 rounded-full bg-border" />
