@@ -1,22 +1,34 @@
-# `make run` builds everything and starts the program; `make test` builds
-# everything and runs every test. Both install what is missing first.
+# `make run` builds everything and starts the program; `make test` checks the
+# layout of the sources, builds everything and runs every test. Both install
+# what is missing first, and build only what changed since the last time.
+# `make format` lays the sources out as the check wants them.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps interface backend
+.PHONY: run test deps interface-packages interface backend format format-check
 
 deps:
 	bash scripts/install-deps
 
-interface: deps
+interface-packages: deps
+	bash scripts/install-interface-packages
+
+interface: interface-packages
 	bash scripts/build-interface
 
+# Once configured, the build itself configures again when a CMake file changed.
 backend: interface
-	cmake -S backend -B $(BUILD_DIR) -G Ninja
+	test -f $(BUILD_DIR)/build.ninja || cmake -S backend -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+format: interface-packages
+	bash scripts/format
+
+format-check: interface-packages
+	bash scripts/format --check
 
 run: backend
 	./$(BUILD_DIR)/tarvane-admin
 
-test: backend
+test: format-check backend
 	bash scripts/run-tests $(BUILD_DIR)

@@ -1,9 +1,24 @@
 /// <reference types="vitest/config" />
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
 const fromHere = (path: string) => fileURLToPath(new URL(path, import.meta.url));
+
+// The program's version is written once, in version.json, which the native build reads too.
+const { version } = JSON.parse(readFileSync(fromHere('../version.json'), 'utf8')) as { version: string };
+
+// Every emitted script names the release it belongs to; added once the scripts
+// are minified, which would drop the comment.
+const releaseBanner = (): Plugin => ({
+  name: 'release-banner',
+  generateBundle(_options, bundle) {
+    for (const file of Object.values(bundle)) {
+      if (file.type === 'chunk') file.code = `/*! Tarvane Admin ${version} */\n${file.code}`;
+    }
+  },
+});
 
 // Font files keep their family and subset in the emitted name; the native side
 // embeds whatever lands in dist, so only the content hash varies between builds.
@@ -16,7 +31,7 @@ const fontNames: Record<string, string> = {
 
 export default defineConfig({
   base: '/',
-  plugins: [react()],
+  plugins: [react(), releaseBanner()],
   resolve: {
     alias: {
       '@': fromHere('./src'),
@@ -27,14 +42,24 @@ export default defineConfig({
   build: {
     outDir: 'dist',
     emptyOutDir: true,
-    // The page runs under a strict content security policy with one hashed
-    // script: no inline polyfill, no extra chunks, no data: URLs for fonts.
+    // The page runs under a strict content security policy that allows scripts
+    // of our own origin: no inline polyfill, no data: URLs for fonts. Each area's
+    // pages and each language's texts are chunks of their own, loaded on first use.
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     cssCodeSplit: false,
     rollupOptions: {
       output: {
-        inlineDynamicImports: true,
+        // A language's namespace files travel together: one fetch per language.
+        manualChunks: (id) => {
+          const language = /\/src\/i18n\/locales\/([^/]+)\//.exec(id)?.[1];
+          return language ? `texts-${language}` : undefined;
+        },
+        // An area's chunk is named after the area's folder.
+        chunkFileNames: (chunk) => {
+          const area = /\/src\/([^/]+)\//.exec(chunk.facadeModuleId ?? '')?.[1];
+          return area ? `assets/${area}-[hash].js` : 'assets/[name]-[hash].js';
+        },
         assetFileNames: (asset) => {
           const original = asset.originalFileNames?.[0]?.split('/').pop() ?? asset.names?.[0] ?? '';
           const font = fontNames[original];

@@ -5,6 +5,7 @@
 
 #include "core/logging.hpp"
 #include "db/database.hpp"
+#include "product.hpp"
 #include "secrets/keyring_secret_store.hpp"
 
 namespace tarvane {
@@ -22,7 +23,7 @@ Result<std::uint64_t> mark_stale_runs_interrupted(db::Connection& connection) {
 
 void install_logging() {
   log::install(log::Filter::from_environment(), log::colours_from_environment());
-  log::info(target, std::string("Tarvane Admin v") + std::string(app_version) + " indul");
+  log::info(target, std::string("Tarvane Admin v") + std::string(product::version) + " indul");
 }
 
 Result<std::filesystem::path> resolve_data_dir() {
@@ -34,7 +35,7 @@ Result<std::filesystem::path> resolve_data_dir() {
   } else {
     return fail(ErrorCode::dataDirUnavailable, "neither XDG_DATA_HOME nor HOME is set");
   }
-  return base / bundle_identifier;
+  return base / product::identifier;
 }
 
 Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_dir) {
@@ -47,11 +48,11 @@ Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_di
 
   const std::filesystem::path database_path = data_dir / database_file_name;
   auto connection = db::open_database(database_path);
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   log::info(target, "adatbázis megnyitva", {{"path", database_path.string()}});
 
   auto stale = mark_stale_runs_interrupted(*connection);
-  if (!stale) return fail(std::move(stale.error()));
+  if (!stale) return fail(stale);
   if (*stale != 0) log::info(target, "megszakadt bulk-futások interrupted-re zárva", {{"stale", std::to_string(*stale)}});
 
   auto state = std::make_shared<AppState>();

@@ -10,8 +10,6 @@
 
 namespace tarvane {
 
-inline constexpr std::string_view app_version = "1.2.0";
-inline constexpr std::string_view bundle_identifier = "ro.tarvane-hub.admin";
 inline constexpr std::string_view database_file_name = "tarvane-admin.db";
 
 // Logging from TARVANE_LOG and NO_COLOR, then the start-up line.
@@ -26,9 +24,5 @@ Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_di
 
 // Every command of the program.
 CommandTable build_command_table();
-
-// The program's start-up: logging, the shell's window, the set-up step, then
-// the window's event loop until the process ends (src/shell/run.cpp).
-int run(int argc, char** argv);
 
 }  // namespace tarvane

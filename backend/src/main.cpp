@@ -1,3 +1,3 @@
-#include "lib.hpp"
+#include "shell/run.hpp"
 
 int main(int argc, char** argv) { return tarvane::run(argc, argv); }

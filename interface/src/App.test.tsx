@@ -8,13 +8,21 @@ import { useLibrariesStore } from '@/libraries/store';
 import { useLinksStore } from '@/sharing/links-store';
 import { useShareMapStore } from '@/sharing/share-map-store';
 import { useUpdatesStore } from '@/updates/store';
+import { installBridge } from '@/test/fake-bridge';
 import { useUsersStore } from '@/users/store';
 import { App } from './App';
 
 vi.mock('@/dashboard/ServerOverviewPage', () => ({
-  ServerOverviewPage: (props: { diskCapacityBytes: number | null; statsRangeDays: number }) => (
+  ServerOverviewPage: (props: {
+    diskCapacityBytes: number | null;
+    statsRangeDays: number;
+    onStatsRangeSaved: (days: number) => void;
+  }) => (
     <p>
       server page {String(props.diskCapacityBytes)} {props.statsRangeDays}
+      <button type="button" onClick={() => props.onStatsRangeSaved(90)}>
+        stored 90
+      </button>
     </p>
   ),
 }));
@@ -54,11 +62,7 @@ beforeEach(() => {
   useUpdatesStore.setState({ check });
   useSessionStore.setState({ phase: { kind: 'idle' } });
   listProfiles = async () => [{ id: 'p-1', name: 'Main office', diskCapacityBytes: 5e12, statsRangeDays: 7 }];
-  window.__TARVANE__ = {
-    invoke: vi.fn((command: string) => (command === 'list_profiles' ? listProfiles() : Promise.reject('unexpected'))),
-    createChannel: vi.fn(() => 1),
-    dropChannel: vi.fn(),
-  };
+  installBridge({ list_profiles: () => listProfiles() });
 });
 
 afterEach(() => {
@@ -131,15 +135,25 @@ describe('AppShell', () => {
     expect(screen.getByText('server page null 30')).toBeInTheDocument();
   });
 
-  it('keeps the open group across tab switches', async () => {
+  it('starts the server tab from the last stored range choice', async () => {
+    await connect();
+    expect(screen.getByText(/server page/)).toHaveTextContent('server page 5000000000000 7');
+    fireEvent.click(screen.getByRole('button', { name: 'stored 90' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Users' }));
+    await screen.findByText('users page');
+    fireEvent.click(screen.getByRole('button', { name: 'Server details' }));
+    expect(await screen.findByText(/server page/)).toHaveTextContent('server page 5000000000000 90');
+  });
+
+  it('keeps the open group across tab switches, each area loading its pages on first use', async () => {
     await connect();
     fireEvent.click(screen.getByRole('button', { name: 'Groups' }));
-    fireEvent.click(screen.getByRole('button', { name: 'open Sales' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'open Sales' }));
     fireEvent.click(screen.getByRole('button', { name: 'Users' }));
-    expect(screen.getByText('users page')).toBeInTheDocument();
+    expect(await screen.findByText('users page')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Groups' }));
-    fireEvent.click(screen.getByRole('button', { name: 'detail of Sales' }));
-    expect(screen.getByRole('button', { name: 'open Sales' })).toBeInTheDocument();
+    fireEvent.click(await screen.findByRole('button', { name: 'detail of Sales' }));
+    expect(await screen.findByRole('button', { name: 'open Sales' })).toBeInTheDocument();
   });
 
   it('resets the area stores in order before leaving, with both ways out disabled meanwhile', async () => {

@@ -1,7 +1,7 @@
 import { LoaderCircle, TriangleAlert } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { DangerPanel } from '@/components/ui/danger-panel';
 import { ProfilesPage } from '@/connection/ProfilesPage';
 import { SignInForm } from '@/connection/SignInForm';
 import { useSessionStore } from '@/connection/session-store';
@@ -48,18 +48,12 @@ function PhaseContent({ phase }: { phase: SessionPhase }) {
       return <SignInForm />;
     case 'error':
       return (
-        <Card className="border-destructive">
-          <CardContent className="space-y-4 pt-6">
-            <h2 className="flex items-center gap-2 font-semibold text-destructive">
-              <TriangleAlert aria-hidden="true" className="size-5" />
-              {t('session.errorTitle')}
-            </h2>
-            <p role="alert">{phase.message}</p>
-            <Button type="button" variant="outline" onClick={reset}>
-              {t('profiles.cancel')}
-            </Button>
-          </CardContent>
-        </Card>
+        <DangerPanel title={t('session.errorTitle')} icon={TriangleAlert} role="none">
+          <p role="alert">{phase.message}</p>
+          <Button type="button" variant="outline" onClick={reset}>
+            {t('profiles.cancel')}
+          </Button>
+        </DangerPanel>
       );
     default:
       return <ProfilesPage />;

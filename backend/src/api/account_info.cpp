@@ -11,7 +11,7 @@ const strict::Record<AccountInfo>& AccountInfo::record() {
 
 Result<AccountInfo> fetch_account_info(const ApiClient& client) {
   auto reply = get(client, "api2/account/info/");
-  if (!reply) return fail(std::move(reply.error()));
+  if (!reply) return fail(reply);
   if (reply->status == 401) return fail(ErrorCode::invalidCredentials);
   if (reply->status != 200) return fail(unexpected_status(reply->status, reply->body));
   return decode_reply<AccountInfo>(reply->body);

@@ -1,5 +1,9 @@
 #include "api/admin_groups.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "core/encoding.hpp"
 #include "core/logging.hpp"
 
@@ -16,29 +20,44 @@ std::expected<std::optional<std::string>, std::string> present_text(const strict
   return value.text;
 }
 
-// The two checks share everything but the judgement of a 400.
-Result<std::string> check_group_response(Result<Reply> sent, bool write) {
-  if (sent && sent->status == 404) {
-    // The server also answers 404 for an unknown account (owner or member),
-    // which the group code cannot tell apart; its own words go to the log.
-    const std::string text = error_msg_text(sent->body);
-    if (text.starts_with("User ")) log::warn(log_target, "a 404 egy fiókra vonatkozik", {{"error_msg", text}});
+// The server also answers 404 for an unknown account (owner or member),
+// which the group code cannot tell apart; its own words go to the log.
+void log_account_not_found(long status, std::string_view body) {
+  if (status != 404) return;
+  const std::string text = error_msg_text(body);
+  if (text.starts_with("User ")) log::warn(log_target, "a 404 egy fiókra vonatkozik", {{"error_msg", text}});
+}
+
+std::optional<AppError> judge_group_write(long status, std::string_view body) {
+  log_account_not_found(status, body);
+  if (status != 400) return std::nullopt;
+  std::string text = error_msg_text(body);
+  if (text.find("already a group") != std::string::npos) {
+    return AppError::with_text(ErrorCode::groupNameConflict, std::move(text));
   }
-  ReplyCheck check{.not_permitted = ErrorCode::adminRightsRevoked, .not_found = AppError::plain(ErrorCode::groupNotFound)};
-  if (write) {
-    check.known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
-      if (status != 400) return std::nullopt;
-      std::string text = error_msg_text(body);
-      if (text.find("already a group") != std::string::npos) {
-        return AppError::with_text(ErrorCode::groupNameConflict, std::move(text));
-      }
-      if (text.find("can only contain") != std::string::npos) {
-        return AppError::with_text(ErrorCode::invalidGroupName, std::move(text));
-      }
-      return AppError::with_text(ErrorCode::unexpectedResponse, std::move(text));
-    };
+  if (text.find("can only contain") != std::string::npos) {
+    return AppError::with_text(ErrorCode::invalidGroupName, std::move(text));
   }
-  return check_reply(std::move(sent), check);
+  return AppError::with_text(ErrorCode::unexpectedResponse, std::move(text));
+}
+
+// A sharer named under either key, a size below zero read as zero.
+std::vector<GroupLibrary> group_libraries_from(LibrariesEnvelope envelope) {
+  std::vector<GroupLibrary> libraries;
+  libraries.reserve(envelope.libraries.size());
+  for (RawGroupLibrary& raw : envelope.libraries) {
+    std::string shared_by = std::move(raw.shared_by_name).value_or(std::move(raw.shared_by).value_or(""));
+    libraries.push_back(GroupLibrary{std::move(raw.repo_id), std::move(raw.name),
+                                     raw.size > 0 ? static_cast<std::uint64_t>(raw.size) : 0, std::move(shared_by),
+                                     SharePermission::from_text(raw.permission), raw.encrypted});
+  }
+  return libraries;
+}
+
+bool has_next_page(const MemberEnvelope& envelope, std::size_t listed, std::uint32_t page, std::uint32_t per_page) {
+  if (!envelope.total_count) return envelope.page_info->has_next_page;
+  const std::uint64_t offset = static_cast<std::uint64_t>(std::max<std::uint32_t>(page, 1) - 1) * per_page;
+  return offset + listed < *envelope.total_count;
 }
 
 }  // namespace
@@ -49,7 +68,7 @@ std::string group_path(std::int64_t group_id) {
 
 Result<std::string> group_member_path(std::int64_t group_id, std::string_view email) {
   auto segment = account_path_segment(email);
-  if (!segment) return fail(std::move(segment.error()));
+  if (!segment) return fail(segment);
   return group_path(group_id) + "members/" + *segment + "/";
 }
 
@@ -96,7 +115,7 @@ const strict::Record<RawMember>& RawMember::record() {
 
 Result<GroupMember> to_group_member(RawMember raw) {
   auto role = parse_group_role(raw.role);
-  if (!role) return fail(std::move(role.error()));
+  if (!role) return fail(role);
   return GroupMember{std::move(raw.email), std::move(raw.name), std::move(raw.contact_email),
                      std::move(raw.login_id), raw.is_admin, *role};
 }
@@ -106,7 +125,7 @@ Result<std::vector<GroupMember>> to_group_members(std::vector<RawMember> raw) {
   members.reserve(raw.size());
   for (RawMember& entry : raw) {
     auto member = to_group_member(std::move(entry));
-    if (!member) return fail(std::move(member.error()));
+    if (!member) return fail(member);
     members.push_back(std::move(*member));
   }
   return members;
@@ -163,21 +182,76 @@ const strict::Record<LibrariesEnvelope>& LibrariesEnvelope::record() {
   return r;
 }
 
-Result<std::string> check_group_read_response(Result<Reply> sent) { return check_group_response(std::move(sent), false); }
+const ReplyCheck group_read_check{.not_permitted = ErrorCode::adminRightsRevoked,
+                                  .not_found = AppError::plain(ErrorCode::groupNotFound),
+                                  .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+                                    log_account_not_found(status, body);
+                                    return std::nullopt;
+                                  }};
 
-Result<std::string> check_group_write_response(Result<Reply> sent) { return check_group_response(std::move(sent), true); }
+const ReplyCheck group_write_check{.not_permitted = ErrorCode::adminRightsRevoked,
+                                   .not_found = AppError::plain(ErrorCode::groupNotFound),
+                                   .known_failure = judge_group_write};
+
+Result<GroupListEnvelope> admin_list_groups(const ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
+  const std::string path = fmt::format("{}?page={}&per_page={}", groups_prefix, page, per_page);
+  return decode_checked<GroupListEnvelope>(get(client, path), group_read_check);
+}
+
+Result<std::vector<RawGroup>> admin_search_groups(const ApiClient& client, std::string_view query) {
+  const std::string path = std::string(groups_prefix) + "?name=" + encode_query_value(query);
+  auto envelope = decode_checked<GroupSearchEnvelope>(get(client, path), group_read_check);
+  if (!envelope) return fail(envelope);
+  return std::move(envelope->groups);
+}
+
+Result<RawGroup> admin_create_group(const ApiClient& client, std::string_view name, std::string_view owner) {
+  const Form form = {{"group_name", std::string(name)}, {"group_owner", std::string(owner)}};
+  return decode_checked<RawGroup>(post_form(client, groups_prefix, form), group_write_check);
+}
+
+Result<RawGroup> admin_rename_group(const ApiClient& client, std::int64_t group_id, std::string_view name) {
+  const Form form = {{"name", std::string(name)}};
+  return decode_checked<RawGroup>(put_form(client, group_path(group_id), form), group_write_check);
+}
+
+Result<RawGroup> admin_transfer_group(const ApiClient& client, std::int64_t group_id, std::string_view new_owner) {
+  const Form form = {{"new_owner", std::string(new_owner)}};
+  return decode_checked<RawGroup>(put_form(client, group_path(group_id), form), group_write_check);
+}
+
+Status admin_delete_group(const ApiClient& client, std::int64_t group_id) {
+  auto body = check_reply(delete_request(client, group_path(group_id)), group_write_check);
+  if (!body) return fail(body);
+  return {};
+}
+
+Result<GroupMemberPage> admin_list_group_members(const ApiClient& client, std::int64_t group_id, std::uint32_t page,
+                                                 std::uint32_t per_page) {
+  const std::string path = fmt::format("{}members/?page={}&per_page={}", group_path(group_id), page, per_page);
+  auto envelope = decode_checked<MemberEnvelope>(get(client, path), group_read_check);
+  if (!envelope) return fail(envelope);
+  auto members = to_group_members(std::move(envelope->members));
+  if (!members) return fail(members);
+  if (!envelope->total_count && !envelope->page_info) return fail(ErrorCode::unknownServerData, "total_count, page_info");
+  const bool has_next = has_next_page(*envelope, members->size(), page, per_page);
+  return GroupMemberPage{.group_id = envelope->group_id,
+                         .group_name = std::move(envelope->group_name),
+                         .members = std::move(*members),
+                         .has_next = has_next,
+                         .total_count = envelope->total_count};
+}
 
 Result<AddMembersOutcome> admin_add_group_members(const ApiClient& client, std::int64_t group_id,
                                                   const std::vector<std::string>& emails) {
   Form form;
   form.reserve(emails.size());
   for (const std::string& email : emails) form.emplace_back("email", email);
-  auto body = check_group_write_response(post_form(client, group_path(group_id) + "members/", form));
-  if (!body) return fail(std::move(body.error()));
-  auto envelope = decode_reply<BulkEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  auto envelope = decode_checked<BulkEnvelope>(post_form(client, group_path(group_id) + "members/", form),
+                                               group_write_check);
+  if (!envelope) return fail(envelope);
   auto success = to_group_members(std::move(envelope->success));
-  if (!success) return fail(std::move(success.error()));
+  if (!success) return fail(success);
   return AddMembersOutcome{std::move(*success), std::move(envelope->failed)};
 }
 
@@ -188,30 +262,32 @@ Status ensure_member_added(AddMembersOutcome outcome) {
 
 Status admin_remove_group_member(const ApiClient& client, std::int64_t group_id, std::string_view email) {
   auto path = group_member_path(group_id, email);
-  if (!path) return fail(std::move(path.error()));
-  auto body = check_group_write_response(delete_request(client, *path));
-  if (!body) return fail(std::move(body.error()));
+  if (!path) return fail(path);
+  auto body = check_reply(delete_request(client, *path), group_write_check);
+  if (!body) return fail(body);
   return {};
 }
 
+Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::int64_t group_id,
+                                                 std::string_view email, bool is_admin) {
+  auto path = group_member_path(group_id, email);
+  if (!path) return fail(path);
+  const Form form = {{"is_admin", is_admin ? "true" : "false"}};
+  auto raw = decode_checked<RawMember>(put_form(client, *path, form), group_write_check);
+  if (!raw) return fail(raw);
+  return to_group_member(std::move(*raw));
+}
+
 Result<std::vector<GroupLibrary>> admin_list_group_libraries(const ApiClient& client, std::int64_t group_id) {
-  auto body = check_group_read_response(get(client, group_path(group_id) + "libraries/"));
-  if (!body) return fail(std::move(body.error()));
-  return decode_group_libraries(*body);
+  auto envelope = decode_checked<LibrariesEnvelope>(get(client, group_path(group_id) + "libraries/"), group_read_check);
+  if (!envelope) return fail(envelope);
+  return group_libraries_from(std::move(*envelope));
 }
 
 Result<std::vector<GroupLibrary>> decode_group_libraries(std::string_view body) {
   auto envelope = decode_reply<LibrariesEnvelope>(body);
-  if (!envelope) return fail(std::move(envelope.error()));
-  std::vector<GroupLibrary> libraries;
-  libraries.reserve(envelope->libraries.size());
-  for (RawGroupLibrary& raw : envelope->libraries) {
-    std::string shared_by = std::move(raw.shared_by_name).value_or(std::move(raw.shared_by).value_or(""));
-    libraries.push_back(GroupLibrary{std::move(raw.repo_id), std::move(raw.name),
-                                     raw.size > 0 ? static_cast<std::uint64_t>(raw.size) : 0, std::move(shared_by),
-                                     SharePermission::from_text(raw.permission), raw.encrypted});
-  }
-  return libraries;
+  if (!envelope) return fail(envelope);
+  return group_libraries_from(std::move(*envelope));
 }
 
 }  // namespace tarvane::api

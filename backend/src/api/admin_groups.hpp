@@ -1,7 +1,7 @@
 #pragma once
-// The groups area of the administration API: its two reply checks, the
-// membership and group-library requests other areas call as well, and the
-// records the server sends for groups, members and group libraries.
+// The groups area of the administration API: its paths, the records the
+// server sends for groups, members and group libraries, its two reply checks,
+// and one call per endpoint (groups, members, group libraries).
 
 #include <cstdint>
 #include <optional>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "api/client.hpp"
-#include "core/group_role.hpp"
 #include "api/request.hpp"
+#include "core/group_role.hpp"
 #include "core/datetime.hpp"
 #include "core/page_info.hpp"
 #include "core/share_permission.hpp"
@@ -129,14 +129,39 @@ struct GroupLibrary {
   bool encrypted = false;
 };
 
+// A page of a group's members. `has_next`: when total_count came, whether
+// this page ends short of it (page 0 counts as page 1); otherwise the
+// server's has_next_page.
+struct GroupMemberPage {
+  std::int64_t group_id = 0;
+  std::string group_name;
+  std::vector<GroupMember> members;
+  bool has_next = false;
+  // The reply's total_count; none when it had none.
+  std::optional<std::uint64_t> total_count;
+};
+
 // 401 `invalidCredentials`, 403 `adminRightsRevoked`, 404 `groupNotFound`,
 // any other failing status `unexpectedResponse` ("HTTP {}: {}").
-Result<std::string> check_group_read_response(Result<Reply> sent);
+extern const ReplyCheck group_read_check;
 // As the read check, but a 400 is judged by its error_msg: "already a group"
 // is `groupNameConflict`, "can only contain" `invalidGroupName`, any other
 // text `unexpectedResponse`, each with the text as detail.
-Result<std::string> check_group_write_response(Result<Reply> sent);
+extern const ReplyCheck group_write_check;
 
+Result<GroupListEnvelope> admin_list_groups(const ApiClient& client, std::uint32_t page, std::uint32_t per_page);
+// The name search; the query goes out as given, blank included.
+Result<std::vector<RawGroup>> admin_search_groups(const ApiClient& client, std::string_view query);
+// `name` and `owner` are used as given: the callers check them.
+Result<RawGroup> admin_create_group(const ApiClient& client, std::string_view name, std::string_view owner);
+Result<RawGroup> admin_rename_group(const ApiClient& client, std::int64_t group_id, std::string_view name);
+Result<RawGroup> admin_transfer_group(const ApiClient& client, std::int64_t group_id, std::string_view new_owner);
+Status admin_delete_group(const ApiClient& client, std::int64_t group_id);
+
+// A reply with neither total_count nor page_info is `unknownServerData`
+// ("total_count, page_info").
+Result<GroupMemberPage> admin_list_group_members(const ApiClient& client, std::int64_t group_id, std::uint32_t page,
+                                                 std::uint32_t per_page);
 // POSTs one "email" pair per address, unchanged and in order (an empty list
 // still sends the request). Refused addresses are data in `failed`.
 Result<AddMembersOutcome> admin_add_group_members(const ApiClient& client, std::int64_t group_id,
@@ -144,6 +169,9 @@ Result<AddMembersOutcome> admin_add_group_members(const ApiClient& client, std::
 // `memberAddRejected` with the first refusal's error_msg, if any.
 Status ensure_member_added(AddMembersOutcome outcome);
 Status admin_remove_group_member(const ApiClient& client, std::int64_t group_id, std::string_view email);
+// The member as the server now has it.
+Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::int64_t group_id,
+                                                 std::string_view email, bool is_admin);
 
 Result<std::vector<GroupLibrary>> admin_list_group_libraries(const ApiClient& client, std::int64_t group_id);
 Result<std::vector<GroupLibrary>> decode_group_libraries(std::string_view body);

@@ -11,9 +11,14 @@ constexpr std::string_view admin_root = "api/v2.1/admin/";
 
 template <LinkKind Kind>
 LinkRecord record_of(RawLink<Kind>&& raw) {
-  return LinkRecord{std::move(raw.name),         std::move(raw.token), std::move(raw.creator_email),
-                    std::move(raw.creator_name), raw.ctime,            view_count_of(raw.view_cnt),
-                    raw.expire_date,             raw.is_expired};
+  return LinkRecord{std::move(raw.name),
+                    std::move(raw.token),
+                    std::move(raw.creator_email),
+                    std::move(raw.creator_name),
+                    raw.ctime,
+                    view_count_of(raw.view_cnt),
+                    raw.expire_date,
+                    raw.is_expired};
 }
 
 template <LinkKind Kind>
@@ -104,12 +109,10 @@ const strict::Record<RawLinkDetail>& RawLinkDetail::record() {
   return r;
 }
 
-std::uint64_t view_count_of(std::int64_t view_cnt) {
-  return view_cnt > 0 ? static_cast<std::uint64_t>(view_cnt) : 0;
-}
+std::uint64_t view_count_of(std::int64_t view_cnt) { return view_cnt > 0 ? static_cast<std::uint64_t>(view_cnt) : 0; }
 
-std::string links_list_path(LinkKind kind, std::uint32_t page, std::uint32_t per_page,
-                            std::optional<LinkOrder> order, SortDirection direction) {
+std::string links_list_path(LinkKind kind, std::uint32_t page, std::uint32_t per_page, std::optional<LinkOrder> order,
+                            SortDirection direction) {
   std::string path = fmt::format("{}{}/?page={}&per_page={}", admin_root, link_segment(kind), page, per_page);
   if (order) path += fmt::format("&order_by={}&direction={}", link_order_text(*order), sort_direction_text(direction));
   return path;

@@ -97,8 +97,8 @@ std::uint64_t view_count_of(std::int64_t view_cnt);
 
 // "api/v2.1/admin/<segment>/?page=&per_page=", then "&order_by=&direction="
 // together, only when an order is given.
-std::string links_list_path(LinkKind kind, std::uint32_t page, std::uint32_t per_page,
-                            std::optional<LinkOrder> order, SortDirection direction);
+std::string links_list_path(LinkKind kind, std::uint32_t page, std::uint32_t per_page, std::optional<LinkOrder> order,
+                            SortDirection direction);
 // "api/v2.1/admin/<segment>/<token>/"; "." and ".." are `invalidRequestData`
 // ("token") and nothing is sent.
 Result<std::string> link_path(LinkKind kind, std::string_view token);

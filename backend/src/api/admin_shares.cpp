@@ -127,8 +127,8 @@ Result<Share> share_from_raw(RawShare raw) {
 }
 
 std::string shares_query_path(std::string_view repo_id, std::string_view share_type) {
-  return std::string(shares_root) + "?repo_id=" + encode_query_value(repo_id) + "&share_type=" +
-         std::string(share_type) + "&path=" + encode_query_value("/");
+  return std::string(shares_root) + "?repo_id=" + encode_query_value(repo_id) +
+         "&share_type=" + std::string(share_type) + "&path=" + encode_query_value("/");
 }
 
 Result<std::string> check_shares_response(Result<Reply> sent) { return check_reply(std::move(sent), shares_check()); }

@@ -1,11 +1,62 @@
 #include "api/admin_users.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/encoding.hpp"
 
 namespace tarvane::api {
 namespace {
+
+// The search is read in pages so that no match is dropped; the cap bounds
+// the requests one search may make.
+constexpr std::uint32_t search_page_size = 100;
+constexpr std::uint32_t search_page_limit = 50;
+
+struct UserListEnvelope {
+  std::vector<RawUser> data;
+  std::uint64_t total_count = 0;
+
+  static const strict::Record<UserListEnvelope>& record() {
+    static const strict::Record<UserListEnvelope> r{
+        "ListEnvelope",
+        {
+            strict::field("data", &UserListEnvelope::data),
+            strict::optional_field("total_count", &UserListEnvelope::total_count),
+        }};
+    return r;
+  }
+};
+
+struct UserSearchEnvelope {
+  std::vector<RawUser> user_list;
+
+  static const strict::Record<UserSearchEnvelope>& record() {
+    static const strict::Record<UserSearchEnvelope> r{"SearchEnvelope",
+                                                      {strict::field("user_list", &UserSearchEnvelope::user_list)}};
+    return r;
+  }
+};
+
+struct ResetPasswordBody {
+  std::optional<std::string> new_password;
+  std::optional<std::string> passwd;
+  std::optional<std::string> reset_tip;
+
+  static const strict::Record<ResetPasswordBody>& record() {
+    static const strict::Record<ResetPasswordBody> r{
+        "ResetPasswordBody",
+        {
+            strict::optional_field("new_password", &ResetPasswordBody::new_password),
+            strict::optional_field("passwd", &ResetPasswordBody::passwd),
+            strict::optional_field("reset_tip", &ResetPasswordBody::reset_tip),
+        }};
+    return r;
+  }
+};
 
 struct RawUserGroup {
   std::int64_t id = 0;
@@ -50,7 +101,48 @@ struct BeSharedEnvelope {
   }
 };
 
+// The rows as accounts, at most `limit` of them.
+std::vector<User> users_from_raw(std::vector<RawUser>& rows, std::size_t limit) {
+  if (rows.size() > limit) rows.resize(limit);
+  std::vector<User> users;
+  users.reserve(rows.size());
+  for (RawUser& row : rows) users.push_back(user_from_raw(std::move(row)));
+  return users;
+}
+
+Result<PasswordReset> password_reset_from(const ResetPasswordBody& reply) {
+  for (const auto* password : {&reply.new_password, &reply.passwd}) {
+    if (*password && !(*password)->empty()) return PasswordReset{PasswordReset::Kind::newPassword, **password};
+  }
+  if (reply.reset_tip && !reply.reset_tip->empty()) {
+    return PasswordReset{PasswordReset::Kind::emailedLink, *reply.reset_tip};
+  }
+  return fail(ErrorCode::passwordNotReturned);
+}
+
 }  // namespace
+
+const ReplyCheck user_list_check{.not_permitted = ErrorCode::userManagementNotPermitted};
+
+const ReplyCheck user_check{.not_permitted = ErrorCode::userManagementNotPermitted,
+                            .not_found = AppError::plain(ErrorCode::userNotFound)};
+
+const ReplyCheck user_create_check{
+    .not_permitted = ErrorCode::userManagementNotPermitted,
+    .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+      if (status == 400 && body.find("already exists") != std::string_view::npos) {
+        return AppError::plain(ErrorCode::userAlreadyExists);
+      }
+      return std::nullopt;
+    }};
+
+const ReplyCheck user_password_check{
+    .not_permitted = ErrorCode::userManagementNotPermitted,
+    .not_found = AppError::plain(ErrorCode::userNotFound),
+    .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+      if (status != 400) return std::nullopt;
+      return AppError::with_text(ErrorCode::weakPassword, error_msg_text(body));
+    }};
 
 const strict::Record<RawUser>& RawUser::record() {
   static const strict::Record<RawUser> r{
@@ -112,26 +204,21 @@ User user_from_raw(RawUser raw) {
       .last_access_time = raw.last_access_time};
 }
 
-Result<std::string> check_users_response(Result<Reply> sent, std::optional<AppError> not_found) {
-  return check_reply(std::move(sent),
-                     {.not_permitted = ErrorCode::userManagementNotPermitted, .not_found = std::move(not_found)});
-}
-
 Result<User> decode_user(std::string_view body) {
   auto raw = decode_reply<RawUser>(body);
-  if (!raw) return fail(std::move(raw.error()));
+  if (!raw) return fail(raw);
   return user_from_raw(std::move(*raw));
 }
 
 Result<std::string> user_path(std::string_view email, std::string_view tail) {
   auto segment = account_path_segment(email);
-  if (!segment) return fail(std::move(segment.error()));
+  if (!segment) return fail(segment);
   return std::string(users_root) + *segment + "/" + std::string(tail);
 }
 
 std::string_view form_boolean(bool value) { return value ? "True" : "False"; }
 
-Form user_update_form(const UserUpdateInput& changes) {
+Form user_update_form(const UserChanges& changes) {
   Form form;
   if (changes.name) form.emplace_back("name", *changes.name);
   if (changes.is_active) form.emplace_back("is_active", form_boolean(*changes.is_active));
@@ -145,27 +232,79 @@ Form user_update_form(const UserUpdateInput& changes) {
   return form;
 }
 
-Result<User> admin_update_user(const ApiClient& client, std::string_view email, const UserUpdateInput& changes) {
+Result<UserPage> admin_list_users(const ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
+  const std::string path = fmt::format("{}?page={}&per_page={}", users_root, page, per_page);
+  auto envelope = decode_checked<UserListEnvelope>(get(client, path), user_list_check);
+  if (!envelope) return fail(envelope);
+  return UserPage{users_from_raw(envelope->data, per_page), envelope->total_count};
+}
+
+Result<std::vector<User>> admin_search_users(const ApiClient& client, std::string_view query) {
+  std::vector<User> users;
+  if (trim_white_space(query).empty()) return users;
+  const std::string prefix = "api/v2.1/admin/search-user/?query=" + encode_query_value(query);
+  for (std::uint32_t page = 1; page <= search_page_limit; ++page) {
+    const std::string path = fmt::format("{}&page={}&per_page={}", prefix, page, search_page_size);
+    auto envelope = decode_checked<UserSearchEnvelope>(get(client, path), user_list_check);
+    if (!envelope) return fail(envelope);
+    const bool last_page = envelope->user_list.size() < search_page_size;
+    std::ranges::move(users_from_raw(envelope->user_list, search_page_size), std::back_inserter(users));
+    if (last_page) break;
+  }
+  return users;
+}
+
+Result<User> admin_create_user(const ApiClient& client, const NewUser& user) {
+  Form form{{"email", user.email}, {"password", user.password}, {"is_staff", std::string(form_boolean(user.is_staff))}};
+  if (user.name) form.emplace_back("name", *user.name);
+  if (user.quota_total_mb) form.emplace_back("quota_total", std::to_string(*user.quota_total_mb));
+  auto raw = decode_checked<RawUser>(post_form(client, users_root, form), user_create_check);
+  if (!raw) return fail(raw);
+  return user_from_raw(std::move(*raw));
+}
+
+Result<User> admin_update_user(const ApiClient& client, std::string_view email, const UserChanges& changes) {
   auto path = user_path(email);
-  if (!path) return fail(std::move(path.error()));
-  auto body = check_users_response(put_form(client, *path, user_update_form(changes)),
-                                   AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
-  return decode_user(*body);
+  if (!path) return fail(path);
+  auto raw = decode_checked<RawUser>(put_form(client, *path, user_update_form(changes)), user_check);
+  if (!raw) return fail(raw);
+  return user_from_raw(std::move(*raw));
+}
+
+Status admin_delete_user(const ApiClient& client, std::string_view email) {
+  auto path = user_path(email);
+  if (!path) return fail(path);
+  auto body = check_reply(delete_request(client, *path), user_check);
+  if (!body) return fail(body);
+  return {};
+}
+
+Result<PasswordReset> admin_reset_user_password(const ApiClient& client, std::string_view email) {
+  auto path = user_path(email, "reset-password/");
+  if (!path) return fail(path);
+  auto reply = decode_checked<ResetPasswordBody>(put_form(client, *path, {}), user_check);
+  if (!reply) return fail(reply);
+  return password_reset_from(*reply);
+}
+
+Status admin_set_user_password(const ApiClient& client, std::string_view email, const std::string& password) {
+  auto path = user_path(email);
+  if (!path) return fail(path);
+  auto body = check_reply(put_form(client, *path, {{"password", password}}), user_password_check);
+  if (!body) return fail(body);
+  return {};
 }
 
 Result<std::vector<UserGroup>> admin_list_user_groups(const ApiClient& client, std::string_view email) {
   auto path = user_path(email, "groups/");
-  if (!path) return fail(std::move(path.error()));
-  auto body = check_users_response(get(client, *path), AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
-  auto envelope = decode_reply<UserGroupsEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!path) return fail(path);
+  auto envelope = decode_checked<UserGroupsEnvelope>(get(client, *path), user_check);
+  if (!envelope) return fail(envelope);
   std::vector<UserGroup> groups;
   groups.reserve(envelope->group_list.size());
   for (RawUserGroup& raw : envelope->group_list) {
     auto role = parse_group_role(raw.role);
-    if (!role) return fail(std::move(role.error()));
+    if (!role) return fail(role);
     groups.push_back(UserGroup{.id = raw.id,
                                .name = std::move(raw.name),
                                .owner_email = std::move(raw.owner_email),
@@ -178,11 +317,9 @@ Result<std::vector<UserGroup>> admin_list_user_groups(const ApiClient& client, s
 
 Result<std::vector<RawBeSharedRepo>> admin_list_user_beshared(const ApiClient& client, std::string_view email) {
   auto path = user_path(email, "beshared-repos/");
-  if (!path) return fail(std::move(path.error()));
-  auto body = check_users_response(get(client, *path), AppError::plain(ErrorCode::userNotFound));
-  if (!body) return fail(std::move(body.error()));
-  auto envelope = decode_reply<BeSharedEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!path) return fail(path);
+  auto envelope = decode_checked<BeSharedEnvelope>(get(client, *path), user_check);
+  if (!envelope) return fail(envelope);
   return std::move(envelope->repo_list);
 }
 

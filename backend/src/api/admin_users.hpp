@@ -1,8 +1,8 @@
 #pragma once
-// The server's account administration endpoints: the account record as the
-// server sends it, the reply check every account request shares, and the
-// account calls that other areas use directly (update, the groups of an
-// account, the libraries shared to it).
+// The server's account administration endpoints: their paths, the account
+// record as the server sends it, the envelopes and reply checks, and one call
+// per endpoint (list, search, create, update, delete, the two password
+// calls, the groups of an account and the libraries shared to it).
 
 #include <cstdint>
 #include <expected>
@@ -17,7 +17,6 @@
 #include "core/app_error.hpp"
 #include "core/datetime.hpp"
 #include "core/group_role.hpp"
-#include "core/json.hpp"
 #include "core/strict_json.hpp"
 
 namespace tarvane::api {
@@ -73,14 +72,38 @@ struct ClearQuota {
 using QuotaChange = std::variant<ClearQuota, std::uint64_t>;
 
 // The changes to one account; an absent member leaves that property as it is.
-struct UserUpdateInput {
+struct UserChanges {
   std::optional<std::string> name;
   std::optional<QuotaChange> quota_total_mb;
   std::optional<bool> is_active;
   std::optional<bool> is_staff;
+};
 
-  // The interface's camelCase keys; `quotaTotalMb: null` clears the quota.
-  static std::expected<UserUpdateInput, std::string> from_json(const Json& value);
+// A new account, its address already checked.
+struct NewUser {
+  std::string email;
+  // None: no name is sent.
+  std::optional<std::string> name;
+  // Sent as given; the server alone judges it.
+  std::string password;
+  bool is_staff = false;
+  // Whole megabytes; none: no quota is sent.
+  std::optional<std::uint64_t> quota_total_mb;
+};
+
+// One page of all accounts and the server's count of them all.
+struct UserPage {
+  std::vector<User> users;
+  std::uint64_t total_count = 0;
+};
+
+// What a password reset gave: the new password itself, or the tip that a
+// reset link went out by mail.
+struct PasswordReset {
+  enum class Kind { newPassword, emailedLink };
+  Kind kind = Kind::newPassword;
+  // The password or the tip.
+  std::string text;
 };
 
 // The groups of an account and the account's role in each.
@@ -102,10 +125,15 @@ struct RawBeSharedRepo {
   static const strict::Record<RawBeSharedRepo>& record();
 };
 
-// 200/201 give the body; 401 invalidCredentials; 403
-// userManagementNotPermitted; 404 `not_found` when given; any other status
-// unexpectedResponse "HTTP {}: {}".
-Result<std::string> check_users_response(Result<Reply> sent, std::optional<AppError> not_found);
+// Every account reply: 401 invalidCredentials; 403 userManagementNotPermitted;
+// any other failing status unexpectedResponse "HTTP {}: {}". The list and
+// search calls name no 404; the calls on one account read it as userNotFound.
+extern const ReplyCheck user_list_check;
+extern const ReplyCheck user_check;
+// Creating: a 400 that says "already exists" is userAlreadyExists.
+extern const ReplyCheck user_create_check;
+// Setting a password: any 400 is weakPassword with the server's error_msg.
+extern const ReplyCheck user_password_check;
 
 // One account reply: HTML is responseNotJson, a record that does not fit is
 // unexpectedResponse.
@@ -120,10 +148,25 @@ std::string_view form_boolean(bool value);
 
 // The form of an update, in the server's order: name, is_active,
 // quota_total, is_staff.
-Form user_update_form(const UserUpdateInput& changes);
+Form user_update_form(const UserChanges& changes);
+
+// At most `per_page` accounts: a page may carry one row more than was asked
+// for (the first of the next page), which is dropped so no account shows twice.
+Result<UserPage> admin_list_users(const ApiClient& client, std::uint32_t page, std::uint32_t per_page);
+// Every match, read in pages of 100 up to 50 pages; a blank query is not
+// sent (the server refuses it) and matches none.
+Result<std::vector<User>> admin_search_users(const ApiClient& client, std::string_view query);
+// The form in the server's order: email, password, is_staff, then name and
+// quota_total when given.
+Result<User> admin_create_user(const ApiClient& client, const NewUser& user);
 
 // `email` is used as given: the callers trim and check it.
-Result<User> admin_update_user(const ApiClient& client, std::string_view email, const UserUpdateInput& changes);
+Result<User> admin_update_user(const ApiClient& client, std::string_view email, const UserChanges& changes);
+Status admin_delete_user(const ApiClient& client, std::string_view email);
+// A non-empty "new_password" (or the older "passwd") wins over a non-empty
+// "reset_tip"; neither is passwordNotReturned.
+Result<PasswordReset> admin_reset_user_password(const ApiClient& client, std::string_view email);
+Status admin_set_user_password(const ApiClient& client, std::string_view email, const std::string& password);
 Result<std::vector<UserGroup>> admin_list_user_groups(const ApiClient& client, std::string_view email);
 Result<std::vector<RawBeSharedRepo>> admin_list_user_beshared(const ApiClient& client, std::string_view email);
 

@@ -97,17 +97,18 @@ Result<AuthReply> obtain_auth_token(const Url& server, std::string_view username
   HttpLimits limits{.total = total_limit};
   limits.follow_redirects = false;
   auto client = HttpClient::create(limits);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   HttpRequest request{.method = "POST",
                       .url = target->href(),
                       .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
                       .body = encode_form({{"username", std::string(username)}, {"password", std::string(password)}})};
   if (otp) request.headers.emplace_back("X-SEAFILE-OTP", *otp);
+  ask_in_english(request);
   const std::string origin = target->origin();
   Url current = std::move(*target);
   for (int hop = 0;; ++hop) {
     auto reply = (*client)->send(request);
-    if (!reply) return fail(std::move(reply.error()));
+    if (!reply) return fail(reply);
     const auto location = is_redirect(reply->status) ? header_value(reply->headers, "Location") : std::nullopt;
     if (!location) {
       return AuthReply{static_cast<int>(reply->status), visible_header_value(reply->headers, "X-SEAFILE-OTP"),
@@ -142,7 +143,7 @@ Result<AuthOutcome> classify_auth_response(const AuthReply& reply, bool otp_sent
     return fail(ErrorCode::unexpectedResponse, fmt::format("HTTP {}: {}", reply.status, response_detail(reply.body)));
   }
   auto token = decode_token_body(reply.body);
-  if (!token) return fail(std::move(token.error()));
+  if (!token) return fail(token);
   if (!*token || (*token)->empty()) return fail(ErrorCode::tokenNotReturned);
   return AuthOutcome{Kind::Token, std::move(**token)};
 }

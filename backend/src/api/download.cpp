@@ -83,7 +83,7 @@ class PartialFile {
 
 Status download(const ApiClient& client, const std::string& link, const std::filesystem::path& target) {
   auto id = Uuid::random();
-  if (!id) return fail(id.error());
+  if (!id) return fail(id);
   // Every download has its own temporary file, even two to the same target.
   PartialFile partial(target.parent_path() /
                       fmt::format(".{}.{}.partial", target.filename().string(), id->text()));
@@ -100,9 +100,10 @@ Status download(const ApiClient& client, const std::string& link, const std::fil
                         if (!written) local_failure = written.error();
                         return written.has_value();
                       }};
+  ask_in_english(request);
   auto reply = client.transfer_http->send(request);
   if (local_failure) return fail(std::move(*local_failure));
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   if (reply->status != 200) return fail(ErrorCode::serverOperationFailed, server_error_text(utf8_lossy(failed_body)));
   if (auto finished = partial.finish(); !finished) return finished;
   return partial.move_onto(target);

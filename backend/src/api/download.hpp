@@ -2,7 +2,7 @@
 // Streams a file from a download link the server handed out to a local path.
 //
 //   auto saved = api::download(client, link, "/home/me/report.pdf");
-//   if (!saved) return fail(saved.error());
+//   if (!saved) return fail(saved);
 
 #include <filesystem>
 #include <string>

@@ -120,7 +120,7 @@ HttpClient::HttpClient(HttpLimits limits, std::optional<std::string> ca_file, st
 HttpClient::~HttpClient() = default;
 
 Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpLimits limits) {
-  if (auto started = global_init(); !started) return fail(started.error());
+  if (auto started = global_init(); !started) return fail(started);
   auto shared = std::make_unique<Shared>();
   shared->share.reset(curl_share_init());
   if (!shared->share) return fail(AppError::network({"the HTTP client could not be built"}));

@@ -4,22 +4,40 @@
 
 #include "api/http_client.hpp"
 #include "core/json.hpp"
+#include "core/url.hpp"
 
 namespace tarvane::api {
 namespace {
 
 constexpr std::size_t detail_length = 300;
 
+// The path resolved against the base URL as a link on a page is: the parser
+// also percent-encodes what may not stand in a URL as it is (a blank in a
+// query travels as "%20"), which the transport would otherwise refuse.
+Result<std::string> request_url(const ApiClient& client, std::string_view path) {
+  const auto refused = [&](const UrlParseError& error) {
+    return fail(ErrorCode::invalidUrl, fmt::format("{} ({})", path, error.message()));
+  };
+  auto base = parse_url(client.base_url);
+  if (!base) return refused(base.error());
+  auto url = parse_url(path, *base);
+  if (!url) return refused(url.error());
+  return url->href();
+}
+
 Result<Reply> send(const ApiClient& client, std::string_view method, std::string_view path, const Form* form) {
+  auto url = request_url(client, path);
+  if (!url) return fail(url);
   HttpRequest request{.method = std::string(method),
-                      .url = client.base_url + std::string(path),
+                      .url = std::move(*url),
                       .headers = {{"Authorization", "Token " + client.token}, {"Accept", "application/json"}}};
+  ask_in_english(request);
   if (form != nullptr) {
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.body = encode_form(*form);
   }
   auto reply = client.http->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   return Reply{reply->status, utf8_lossy(reply->body)};
 }
 
@@ -33,6 +51,8 @@ std::optional<std::string> text_member(std::string_view body, std::string_view k
 }
 
 }  // namespace
+
+void ask_in_english(HttpRequest& request) { request.headers.emplace_back("Accept-Language", "en"); }
 
 Result<Reply> get(const ApiClient& client, std::string_view path) { return send(client, "GET", path, nullptr); }
 
@@ -57,8 +77,9 @@ Result<std::string> upload(const ApiClient& client, const std::string& link, con
                       .url = link,
                       .headers = {{"Accept", "application/json"}, {"Content-Type", body.content_type}},
                       .body = body.bytes};
+  ask_in_english(request);
   auto reply = client.transfer_http->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   std::string text = utf8_lossy(reply->body);
   if (reply->status != 200) return fail(ErrorCode::uploadFailed, server_error_text(text));
   return text;
@@ -90,9 +111,11 @@ AppError unexpected_status(long status, std::string_view body) {
 }
 
 Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check) {
-  if (!sent) return fail(sent.error());
+  if (!sent) return fail(sent);
   const long status = sent->status;
-  if (status == 200 || (status == 201 && check.accepts_created)) return std::move(sent->body);
+  const bool success = check.accepts_any_success ? status >= 200 && status <= 299
+                                                 : status == 200 || (status == 201 && check.accepts_created);
+  if (success) return std::move(sent->body);
   if (status == 401) return fail(ErrorCode::invalidCredentials);
   if (check.known_failure) {
     if (auto known = check.known_failure(status, sent->body)) return fail(std::move(*known));

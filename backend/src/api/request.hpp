@@ -21,6 +21,13 @@
 
 namespace tarvane::api {
 
+struct HttpRequest;
+
+// Every request to the server asks for its English texts ("Accept-Language:
+// en"): the reply checks match some of its error_msg texts by fragment, and
+// a server set to another language translates them.
+void ask_in_english(HttpRequest& request);
+
 // A reply as it came, its status not judged yet; the body read as UTF-8
 // with invalid sequences replaced.
 struct Reply {
@@ -29,8 +36,12 @@ struct Reply {
 };
 
 // `path` is relative to the base URL (no leading "/"), its segments and
-// query values already encoded. Each sends "Authorization: Token <token>"
-// and "Accept: application/json" on the client with the 30 s limit; the
+// query values already encoded; it is resolved against the base URL by the
+// URL standard's rules, so characters a URL cannot hold as they are get
+// percent-encoded (a path that cannot be resolved is `invalidUrl` with the
+// path and the parser's reason in brackets). Each sends "Authorization:
+// Token <token>", "Accept: application/json" and "Accept-Language: en" on
+// the client with the 30 s limit; the
 // form helpers send the pairs in order as an
 // application/x-www-form-urlencoded body (empty form: empty body). A reply of
 // any status is a success; a failure to send or to read is `network`.
@@ -48,7 +59,7 @@ struct MultipartBody {
 };
 
 // POSTs the body to an upload link the server handed out, on the transfer
-// client, with "Accept: application/json" and no Authorization (the link
+// client, with "Accept: application/json", "Accept-Language: en" and no Authorization (the link
 // carries its own). Status 200 gives the body text; any other status
 // (201 too) is `uploadFailed` with server_error_text; no reply is `network`.
 Result<std::string> upload(const ApiClient& client, const std::string& link, const MultipartBody& body);
@@ -78,9 +89,16 @@ struct ReplyCheck {
   std::function<std::optional<AppError>(long status, std::string_view body)> known_failure = nullptr;
   // A few calls accept only 200.
   bool accepts_created = true;
+  // Some calls take every status from 200 to 299 (204 too) as success.
+  bool accepts_any_success = false;
 };
 
-// The body of a successful reply (200, or 201 where accepted); 401 is
+// Every status from 200 to 299 a success, 401 `invalidCredentials`, every
+// other status (403 and 404 too) `unexpectedResponse`.
+inline const ReplyCheck any_success_check{.accepts_any_success = true};
+
+// The body of a successful reply (200, 201 where accepted, any 2xx where the
+// check takes them all); 401 is
 // `invalidCredentials`; then the check's codes; any other status
 // `unexpectedResponse`. A failed send is passed on.
 Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check);

@@ -29,7 +29,7 @@ Result<std::uint32_t> parse_version_part(const std::vector<std::string_view>& pa
 
 Result<ServerInfo> fetch_server_info(const ApiClient& client) {
   auto reply = get(client, "api2/server-info/");
-  if (!reply) return fail(std::move(reply.error()));
+  if (!reply) return fail(reply);
   if (reply->status == 401) return fail(ErrorCode::invalidCredentials);
   if (reply->status < 200 || reply->status > 299) return fail(unexpected_status(reply->status, reply->body));
   // No HTML test here: a page fails to decode like any other non-record.
@@ -62,7 +62,7 @@ Result<ServerVersion> parse_server_version(std::string_view version) {
   std::uint32_t* fields[] = {&parsed.major, &parsed.minor, &parsed.patch};
   for (std::size_t at = 0; at < 3; ++at) {
     auto number = parse_version_part(parts, at, version);
-    if (!number) return fail(std::move(number.error()));
+    if (!number) return fail(number);
     *fields[at] = *number;
   }
   if (parsed.major < minimum_major_version) {

@@ -119,8 +119,10 @@ UserAccess build_access_rows(std::string_view email, const AccessSources& source
   }
   for (const AccessSources::Lookup& lookup : sources.lookups) {
     std::optional<SharePermission> permission;
-    if (lookup.shares) permission = permission_for(email, *lookup.shares);
-    else if (!access.permission_lookup_error) access.permission_lookup_error = error_of(lookup.shares);
+    if (lookup.shares)
+      permission = permission_for(email, *lookup.shares);
+    else if (!access.permission_lookup_error)
+      access.permission_lookup_error = error_of(lookup.shares);
     merge.add(lookup.repo.id, lookup.repo.name, lookup.repo.owner_name,
               AccessPath{.kind = AccessPath::Kind::direct_share, .permission = std::move(permission)});
   }

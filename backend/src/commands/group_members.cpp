@@ -1,19 +1,9 @@
 #include "commands/group_members.hpp"
 
-#include <algorithm>
-
-#include <fmt/format.h>
-
 #include "core/identity.hpp"
 
 namespace tarvane {
 namespace {
-
-bool has_next_page(const api::MemberEnvelope& envelope, std::size_t listed, std::uint32_t page, std::uint32_t per_page) {
-  if (!envelope.total_count) return envelope.page_info->has_next_page;
-  const std::uint64_t offset = static_cast<std::uint64_t>(std::max<std::uint32_t>(page, 1) - 1) * per_page;
-  return offset + listed < *envelope.total_count;
-}
 
 Json member_dtos(const std::vector<api::GroupMember>& members) {
   Json out = Json::array();
@@ -34,28 +24,21 @@ Json group_member_dto(const api::GroupMember& member) {
 
 Result<Json> list_group_members(AppState& state, std::int64_t group_id, std::uint32_t page, std::uint32_t per_page) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  const std::string path = fmt::format("{}members/?page={}&per_page={}", api::group_path(group_id), page, per_page);
-  auto body = api::check_group_read_response(api::get(*client, path));
-  if (!body) return fail(std::move(body.error()));
-  auto envelope = api::decode_reply<api::MemberEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
-  auto members = api::to_group_members(std::move(envelope->members));
-  if (!members) return fail(std::move(members.error()));
-  if (!envelope->total_count && !envelope->page_info) return fail(ErrorCode::unknownServerData, "total_count, page_info");
-  const bool has_next = has_next_page(*envelope, members->size(), page, per_page);
-  return Json{{"groupId", envelope->group_id},
-              {"groupName", envelope->group_name},
-              {"members", member_dtos(*members)},
-              {"hasNext", has_next},
-              {"totalCount", envelope->total_count ? Json(*envelope->total_count) : Json(nullptr)}};
+  if (!client) return fail(client);
+  auto listed = api::admin_list_group_members(*client, group_id, page, per_page);
+  if (!listed) return fail(listed);
+  return Json{{"groupId", listed->group_id},
+              {"groupName", listed->group_name},
+              {"members", member_dtos(listed->members)},
+              {"hasNext", listed->has_next},
+              {"totalCount", listed->total_count ? Json(*listed->total_count) : Json(nullptr)}};
 }
 
 Result<Json> add_group_members(AppState& state, std::int64_t group_id, const std::vector<std::string>& emails) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto outcome = api::admin_add_group_members(*client, group_id, emails);
-  if (!outcome) return fail(std::move(outcome.error()));
+  if (!outcome) return fail(outcome);
   Json failed = Json::array();
   for (const api::RawFailedAdd& entry : outcome->failed) {
     failed.push_back(Json{{"email", entry.email}, {"errorMsg", entry.error_msg}});
@@ -66,11 +49,11 @@ Result<Json> add_group_members(AppState& state, std::int64_t group_id, const std
 Result<Json> remove_group_member(AppState& state, std::int64_t group_id, const std::string& email, bool is_owner) {
   if (is_owner) return fail(ErrorCode::lastOwnerRemoval);
   auto address = require_identifier(email);
-  if (!address) return fail(std::move(address.error()));
+  if (!address) return fail(address);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto removed = api::admin_remove_group_member(*client, group_id, *address);
-  if (!removed) return fail(std::move(removed.error()));
+  if (!removed) return fail(removed);
   return Json(nullptr);
 }
 
@@ -78,18 +61,13 @@ Result<Json> set_group_member_admin(AppState& state, std::int64_t group_id, cons
                                     bool is_owner) {
   if (is_owner) return fail(ErrorCode::lastOwnerRemoval);
   auto address = require_identifier(email);
-  if (!address) return fail(std::move(address.error()));
-  auto path = api::group_member_path(group_id, *address);
-  if (!path) return fail(std::move(path.error()));
+  if (!address) return fail(address);
+  // The path is checked here too, so a refused address never needs a session.
+  if (auto path = api::group_member_path(group_id, *address); !path) return fail(path);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  const Form form = {{"is_admin", is_admin ? "true" : "false"}};
-  auto body = api::check_group_write_response(api::put_form(*client, *path, form));
-  if (!body) return fail(std::move(body.error()));
-  auto raw = api::decode_reply<api::RawMember>(*body);
-  if (!raw) return fail(std::move(raw.error()));
-  auto member = api::to_group_member(std::move(*raw));
-  if (!member) return fail(std::move(member.error()));
+  if (!client) return fail(client);
+  auto member = api::admin_set_group_member_admin(*client, group_id, *address, is_admin);
+  if (!member) return fail(member);
   return group_member_dto(*member);
 }
 

@@ -15,9 +15,8 @@ namespace tarvane {
 // {email, name, contactEmail, loginId, isAdmin, role}
 Json group_member_dto(const api::GroupMember& member);
 
-// {groupId, groupName, members, hasNext, totalCount}. A further page exists
-// when this page's end is short of total_count; without total_count the
-// server's has_next_page decides.
+// {groupId, groupName, members, hasNext, totalCount}; totalCount is null
+// when the server sent no count.
 Result<Json> list_group_members(AppState& state, std::int64_t group_id, std::uint32_t page, std::uint32_t per_page);
 // {success: [member], failed: [{email, errorMsg}]}; the addresses go out as
 // given, refusals are data.

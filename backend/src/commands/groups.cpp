@@ -3,13 +3,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <fmt/format.h>
-
 #include "commands/group_members.hpp"
 #include "commands/user_groups.hpp"
 #include "core/arguments.hpp"
 #include "core/datetime.hpp"
-#include "core/encoding.hpp"
 #include "core/identity.hpp"
 #include "core/input_record.hpp"
 
@@ -24,10 +21,8 @@ bool allowed_in_group_name(UChar32 c) {
 }
 
 // The one group that a successful write reply carries.
-Result<Json> group_reply(Result<std::string> body) {
-  if (!body) return fail(std::move(body.error()));
-  auto group = api::decode_reply<api::RawGroup>(*body);
-  if (!group) return fail(std::move(group.error()));
+Result<Json> group_reply(Result<api::RawGroup> group) {
+  if (!group) return fail(group);
   return group_dto(*group);
 }
 
@@ -39,7 +34,7 @@ Json group_dtos(const std::vector<api::RawGroup>& groups) {
 
 Result<std::vector<api::GroupLibrary>> read_group_libraries(AppState& state, std::int64_t group_id) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   return api::admin_list_group_libraries(*client, group_id);
 }
 
@@ -81,12 +76,9 @@ Json group_dto(const api::RawGroup& group) {
 
 Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_page) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  const std::string path = fmt::format("{}?page={}&per_page={}", api::groups_prefix, page, per_page);
-  auto body = api::check_group_read_response(api::get(*client, path));
-  if (!body) return fail(std::move(body.error()));
-  auto envelope = api::decode_reply<api::GroupListEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
+  if (!client) return fail(client);
+  auto envelope = api::admin_list_groups(*client, page, per_page);
+  if (!envelope) return fail(envelope);
   return Json{{"groups", group_dtos(envelope->groups)},
               {"hasNextPage", envelope->page_info.has_next_page},
               {"currentPage", envelope->page_info.current_page},
@@ -95,55 +87,48 @@ Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_
 
 Result<Json> search_groups(AppState& state, const std::string& query) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  const std::string path = std::string(api::groups_prefix) + "?name=" + encode_query_value(query);
-  auto body = api::check_group_read_response(api::get(*client, path));
-  if (!body) return fail(std::move(body.error()));
-  auto envelope = api::decode_reply<api::GroupSearchEnvelope>(*body);
-  if (!envelope) return fail(std::move(envelope.error()));
-  return group_dtos(envelope->groups);
+  if (!client) return fail(client);
+  auto groups = api::admin_search_groups(*client, query);
+  if (!groups) return fail(groups);
+  return group_dtos(*groups);
 }
 
 Result<Json> create_group(AppState& state, const NewGroupInput& input) {
   auto name = validate_group_name(input.name);
-  if (!name) return fail(std::move(name.error()));
+  if (!name) return fail(name);
   auto owner = validate_email(input.owner);
-  if (!owner) return fail(std::move(owner.error()));
+  if (!owner) return fail(owner);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  const Form form = {{"group_name", *name}, {"group_owner", *owner}};
-  return group_reply(api::check_group_write_response(api::post_form(*client, api::groups_prefix, form)));
+  if (!client) return fail(client);
+  return group_reply(api::admin_create_group(*client, *name, *owner));
 }
 
 Result<Json> rename_group(AppState& state, std::int64_t group_id, const std::string& new_name) {
   auto name = validate_group_name(new_name);
-  if (!name) return fail(std::move(name.error()));
+  if (!name) return fail(name);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  const Form form = {{"name", *name}};
-  return group_reply(api::check_group_write_response(api::put_form(*client, api::group_path(group_id), form)));
+  if (!client) return fail(client);
+  return group_reply(api::admin_rename_group(*client, group_id, *name));
 }
 
 Result<Json> transfer_group_owner(AppState& state, std::int64_t group_id, const std::string& new_owner) {
   auto owner = validate_email(new_owner);
-  if (!owner) return fail(std::move(owner.error()));
+  if (!owner) return fail(owner);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  const Form form = {{"new_owner", *owner}};
-  return group_reply(api::check_group_write_response(api::put_form(*client, api::group_path(group_id), form)));
+  if (!client) return fail(client);
+  return group_reply(api::admin_transfer_group(*client, group_id, *owner));
 }
 
 Result<Json> delete_group(AppState& state, std::int64_t group_id) {
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
-  auto body = api::check_group_write_response(api::delete_request(*client, api::group_path(group_id)));
-  if (!body) return fail(std::move(body.error()));
+  if (!client) return fail(client);
+  if (auto deleted = api::admin_delete_group(*client, group_id); !deleted) return fail(deleted);
   return Json(nullptr);
 }
 
 Result<Json> list_group_libraries(AppState& state, std::int64_t group_id) {
   auto libraries = read_group_libraries(state, group_id);
-  if (!libraries) return fail(std::move(libraries.error()));
+  if (!libraries) return fail(libraries);
   Json out = Json::array();
   for (const api::GroupLibrary& library : *libraries) {
     out.push_back(Json{{"repoId", library.repo_id},
@@ -158,7 +143,7 @@ Result<Json> list_group_libraries(AppState& state, std::int64_t group_id) {
 
 Result<Json> count_group_libraries(AppState& state, std::int64_t group_id) {
   auto libraries = read_group_libraries(state, group_id);
-  if (!libraries) return fail(std::move(libraries.error()));
+  if (!libraries) return fail(libraries);
   return Json(libraries->size());
 }
 

@@ -62,9 +62,12 @@ Result<RequestedLinkOrder> parse_link_order(const std::optional<std::string>& or
                                             const std::optional<std::string>& direction) {
   if (!order_by) return RequestedLinkOrder{};
   RequestedLinkOrder requested;
-  if (*order_by == "ctime") requested.order = api::LinkOrder::ctime;
-  else if (*order_by == "view_cnt") requested.order = api::LinkOrder::view_cnt;
-  else return fail(ErrorCode::invalidRequestData, debug_quoted(*order_by));
+  if (*order_by == "ctime")
+    requested.order = api::LinkOrder::ctime;
+  else if (*order_by == "view_cnt")
+    requested.order = api::LinkOrder::view_cnt;
+  else
+    return fail(ErrorCode::invalidRequestData, debug_quoted(*order_by));
   if (!direction || *direction == "desc") return requested;
   if (*direction != "asc") return fail(ErrorCode::invalidRequestData, debug_quoted(*direction));
   requested.direction = api::SortDirection::asc;

@@ -46,7 +46,7 @@ Result<ValidatedProfile> validate_profile_input(const ProfileInput& input) {
   profile.username = trim_white_space(input.username);
   if (profile.username.empty()) return fail(ErrorCode::emptyUsername);
   auto url = normalize_base_url(input.base_url);
-  if (!url) return fail(std::move(url.error()));
+  if (!url) return fail(url);
   profile.base_url = url->href();
   if (input.disk_capacity_bytes && *input.disk_capacity_bytes != 0) {
     // The column is a signed 64-bit integer: a larger value would be stored

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/profile_store.hpp"
 #include "core/app_error.hpp"
 #include "core/json.hpp"
 #include "core/url.hpp"
@@ -24,15 +25,6 @@ struct ProfileInput {
   std::optional<std::uint64_t> disk_capacity_bytes;
 
   static std::expected<ProfileInput, std::string> from_json(const Json& value);
-};
-
-// The values written to the profiles table.
-struct ValidatedProfile {
-  std::string name;
-  std::string base_url;
-  std::string username;
-  // Never 0: a given 0 means not given.
-  std::optional<std::int64_t> disk_capacity_bytes;
 };
 
 // HTTPS, no credentials, host present, path ending in "/". Details name the

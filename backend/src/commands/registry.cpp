@@ -1,3 +1,4 @@
+#include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
 #include "commands/libraries.hpp"
 #include "commands/profiles.hpp"
@@ -15,6 +16,7 @@ CommandTable build_command_table() {
   register_user_commands(table);
   register_group_commands(table);
   register_library_commands(table);
+  register_dashboard_commands(table);
   register_share_commands(table);
   return table;
 }

@@ -6,7 +6,7 @@
 #include "api/admin_probe.hpp"
 #include "api/auth.hpp"
 #include "api/server_info.hpp"
-#include "core/task_runtime.hpp"
+#include "commands/profile_rules.hpp"
 
 namespace tarvane {
 namespace {
@@ -17,21 +17,9 @@ using SessionLock = std::unique_lock<std::mutex>;
 
 SessionLock lock_session(AppState& state) { return SessionLock(state.session->mutex); }
 
-Result<std::optional<std::string>> read_stored_token(AppState& state, const Uuid& id) {
-  auto job = run_blocking([secrets = state.secrets, key = id.text()] { return secrets->get(key); });
-  if (!job) return fail(std::move(job.error()));
-  return std::move(*job);
-}
-
-Status store_token(AppState& state, const Uuid& id, const std::string& token) {
-  auto job = run_blocking([secrets = state.secrets, key = id.text(), token] { return secrets->set(key, token); });
-  if (!job) return fail(std::move(job.error()));
-  return std::move(*job);
-}
-
 Status record_connection_time(AppState& state, const Uuid& id) {
   auto connection = state.db->lock();
-  if (!connection) return fail(std::move(connection.error()));
+  if (!connection) return fail(connection);
   return touch_last_connected(**connection, id);
 }
 
@@ -40,9 +28,9 @@ Status record_connection_time(AppState& state, const Uuid& id) {
 Result<api::ApiClient> build_session_client(const Url& base_url, const std::string& token,
                                             const SessionClientLimits& limits) {
   auto http = api::HttpClient::create(limits.http);
-  if (!http) return fail(std::move(http.error()));
+  if (!http) return fail(http);
   auto transfer_http = api::HttpClient::create(limits.transfer_http);
-  if (!transfer_http) return fail(std::move(transfer_http.error()));
+  if (!transfer_http) return fail(transfer_http);
   return api::ApiClient{.base_url = base_url.href(), .token = token, .http = *http, .transfer_http = *transfer_http};
 }
 
@@ -84,27 +72,27 @@ Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSes
                                         const std::optional<std::string>& token_to_store,
                                         const SessionClientLimits& limits) {
   auto base_url = normalize_base_url(profile.base_url);
-  if (!base_url) return fail(std::move(base_url.error()));
+  if (!base_url) return fail(base_url);
   auto client = build_session_client(*base_url, token, limits);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
 
   auto info = api::fetch_server_info(*client);
-  if (!info) return fail(std::move(info.error()));
+  if (!info) return fail(info);
   auto version = api::parse_server_version(info->version);
-  if (!version) return fail(std::move(version.error()));
+  if (!version) return fail(version);
   ServerCapabilities server{.features = {info->features.begin(), info->features.end()},
                             .major = version->major,
                             .minor = version->minor,
                             .patch = version->patch};
   server.is_pro = server.features.contains("seafile-pro");
 
-  if (auto admin = api::probe_admin(*client); !admin) return fail(std::move(admin.error()));
+  if (auto admin = api::probe_admin(*client); !admin) return fail(admin);
   auto account = api::fetch_account_info(*client);
-  if (!account) return fail(std::move(account.error()));
+  if (!account) return fail(account);
 
-  if (auto touched = record_connection_time(state, profile.id); !touched) return fail(std::move(touched.error()));
+  if (auto touched = record_connection_time(state, profile.id); !touched) return fail(touched);
   if (token_to_store) {
-    if (auto stored = store_token(state, profile.id, *token_to_store); !stored) return fail(std::move(stored.error()));
+    if (auto stored = store_token(state, profile.id, *token_to_store); !stored) return fail(stored);
   }
 
   SessionStatus status{SessionStatus::Kind::connected, connected_status(profile, *account, *version, server)};
@@ -112,48 +100,38 @@ Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSes
   return status;
 }
 
-Status delete_token_task(std::shared_ptr<SecretStore> secrets, Uuid profile_id) {
-  return secrets->remove(profile_id.text());
-}
-
-Status delete_stored_token(AppState& state, const Uuid& profile_id) {
-  auto job = run_blocking([secrets = state.secrets, profile_id] { return delete_token_task(secrets, profile_id); });
-  if (!job) return fail(std::move(job.error()));
-  return std::move(*job);
-}
-
 Result<SessionStatus> connect(AppState& state, const std::string& profile_id) {
   auto id = parse_profile_id(profile_id);
-  if (!id) return fail(std::move(id.error()));
+  if (!id) return fail(id);
   SessionLock session = lock_session(state);
   auto profile = load_profile(*state.db, *id);
-  if (!profile) return fail(std::move(profile.error()));
+  if (!profile) return fail(profile);
   auto token = read_stored_token(state, *id);
-  if (!token) return fail(std::move(token.error()));
+  if (!token) return fail(token);
   if (!*token) return SessionStatus::needs_credentials();
 
   auto status = establish_session(state, state.session->value, *profile, **token, std::nullopt);
   if (status || status.error().kind() != ErrorCode::invalidCredentials) return status;
   // The server no longer accepts the stored token: forget it, so the next
   // attempt asks for the password instead of failing the same way.
-  if (auto deleted = delete_stored_token(state, *id); !deleted) return fail(std::move(deleted.error()));
+  if (auto deleted = delete_stored_token(state, *id); !deleted) return fail(deleted);
   return SessionStatus::needs_credentials();
 }
 
 Result<SessionStatus> authenticate(AppState& state, const std::string& profile_id, const std::string& password,
                                    const std::optional<std::string>& otp, std::chrono::milliseconds sign_in_limit) {
   auto id = parse_profile_id(profile_id);
-  if (!id) return fail(std::move(id.error()));
+  if (!id) return fail(id);
   // No session lock while the sign-in runs: a slow server must not hold up
   // connecting, disconnecting or editing profiles.
   auto first = load_profile(*state.db, *id);
-  if (!first) return fail(std::move(first.error()));
+  if (!first) return fail(first);
   auto server = normalize_base_url(first->base_url);
-  if (!server) return fail(std::move(server.error()));
+  if (!server) return fail(server);
   auto reply = api::obtain_auth_token(*server, first->username, password, otp, sign_in_limit);
-  if (!reply) return fail(std::move(reply.error()));
+  if (!reply) return fail(reply);
   auto outcome = api::classify_auth_response(*reply, otp.has_value());
-  if (!outcome) return fail(std::move(outcome.error()));
+  if (!outcome) return fail(outcome);
   switch (outcome->kind) {
     case api::AuthOutcome::Kind::OtpRequired: return SessionStatus::needs_otp();
     case api::AuthOutcome::Kind::OtpInvalid: return fail(ErrorCode::invalidOtp);
@@ -163,7 +141,7 @@ Result<SessionStatus> authenticate(AppState& state, const std::string& profile_i
 
   SessionLock session = lock_session(state);
   auto second = load_profile(*state.db, *id);
-  if (!second) return fail(std::move(second.error()));
+  if (!second) return fail(second);
   // The token was issued for the address and account of the first read; an
   // edit saved meanwhile must not receive it.
   if (second->base_url != first->base_url || second->username != first->username) {
@@ -183,7 +161,7 @@ Status sign_out(AppState& state) {
   // The lock stays held across the deletion, so no command sees a session
   // whose token is half removed.
   if (auto deleted = delete_stored_token(state, state.session->value->profile_id); !deleted) {
-    return fail(std::move(deleted.error()));
+    return fail(deleted);
   }
   state.session->value.reset();
   return {};
@@ -191,7 +169,7 @@ Status sign_out(AppState& state) {
 
 void register_session_commands(CommandTable& table) {
   auto status_json = [](Result<SessionStatus> status) -> Result<Json> {
-    if (!status) return fail(std::move(status.error()));
+    if (!status) return fail(status);
     return status->to_json();
   };
   table.add(
@@ -208,7 +186,7 @@ void register_session_commands(CommandTable& table) {
     return Json(nullptr);
   });
   table.add("sign_out", [](AppState& state) -> Result<Json> {
-    if (auto done = sign_out(state); !done) return fail(std::move(done.error()));
+    if (auto done = sign_out(state); !done) return fail(done);
     return Json(nullptr);
   });
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "api/http_client.hpp"
-#include "commands/profiles.hpp"
-#include "core/app_error.hpp"
 #include "app/commands.hpp"
-#include "core/json.hpp"
+#include "app/profile_store.hpp"
 #include "app/state.hpp"
+#include "core/app_error.hpp"
+#include "core/json.hpp"
 #include "core/uuid.hpp"
 
 namespace tarvane {
@@ -54,12 +54,6 @@ Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSes
                                         const ProfileRow& profile, const std::string& token,
                                         const std::optional<std::string>& token_to_store,
                                         const SessionClientLimits& limits = {});
-
-// Removes a profile's stored sign-in token; run on the blocking pool.
-Status delete_token_task(std::shared_ptr<SecretStore> secrets, Uuid profile_id);
-// delete_token_task on the blocking pool, awaited; a job that ends abnormally
-// is internalError.
-Status delete_stored_token(AppState& state, const Uuid& profile_id);
 
 Result<SessionStatus> connect(AppState& state, const std::string& profile_id);
 Result<SessionStatus> authenticate(AppState& state, const std::string& profile_id, const std::string& password,

@@ -29,11 +29,11 @@ Json user_group_json(const api::UserGroup& group) {
 
 Result<Json> list_user_groups(AppState& state, const std::string& email) {
   auto address = require_identifier(email);
-  if (!address) return fail(std::move(address.error()));
+  if (!address) return fail(address);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto groups = api::admin_list_user_groups(*client, *address);
-  if (!groups) return fail(std::move(groups.error()));
+  if (!groups) return fail(groups);
   Json list = Json::array();
   for (const api::UserGroup& group : *groups) list.push_back(user_group_json(group));
   return list;
@@ -41,13 +41,13 @@ Result<Json> list_user_groups(AppState& state, const std::string& email) {
 
 Result<Json> add_user_to_group(AppState& state, std::int64_t group_id, const std::string& email) {
   auto address = require_identifier(email);
-  if (!address) return fail(std::move(address.error()));
+  if (!address) return fail(address);
   auto client = active_client(state);
-  if (!client) return fail(std::move(client.error()));
+  if (!client) return fail(client);
   auto outcome = api::admin_add_group_members(*client, group_id, {*address});
   if (!outcome) return fail(as_account_side(std::move(outcome.error())));
   auto added = api::ensure_member_added(std::move(*outcome));
-  if (!added) return fail(std::move(added.error()));
+  if (!added) return fail(added);
   return Json(nullptr);
 }
 

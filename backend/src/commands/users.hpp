@@ -5,31 +5,27 @@
 
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <string>
 
 #include "api/admin_users.hpp"
 #include "app/commands.hpp"
-#include "core/json.hpp"
 #include "app/state.hpp"
+#include "core/json.hpp"
 
 namespace tarvane {
 
 // The largest quota accepted, in megabytes.
 inline constexpr std::uint64_t max_quota_mb = 1024ull * 1024 * 1024;
 
-// The `input` argument of create_user.
-struct NewUserInput {
-  std::string email;
-  // Absent or null: no name is sent.
-  std::optional<std::string> name;
-  // Sent as given; the server alone judges it.
-  std::string password;
-  bool is_staff = false;
-  // Whole megabytes; absent or null: no quota is sent.
-  std::optional<std::uint64_t> quota_total_mb;
-
+// The `input` argument of create_user: the interface's camelCase keys; an
+// absent or null name or quota is not sent.
+struct NewUserInput : api::NewUser {
   static std::expected<NewUserInput, std::string> from_json(const Json& value);
+};
+
+// The `input` argument of update_user; `quotaTotalMb: null` clears the quota.
+struct UserUpdateInput : api::UserChanges {
+  static std::expected<UserUpdateInput, std::string> from_json(const Json& value);
 };
 
 // One account as the interface receives it (camelCase keys, RFC 3339 times).
@@ -40,7 +36,7 @@ Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_p
 // Every matching account; a blank query matches none.
 Result<Json> search_users(AppState& state, const std::string& query);
 Result<Json> create_user(AppState& state, const NewUserInput& input);
-Result<Json> update_user(AppState& state, const std::string& email, const api::UserUpdateInput& input);
+Result<Json> update_user(AppState& state, const std::string& email, const UserUpdateInput& input);
 Result<Json> delete_user(AppState& state, const std::string& email);
 // {kind: "newPassword", password} or {kind: "emailedLink", tip}.
 Result<Json> reset_user_password(AppState& state, const std::string& email);

@@ -32,16 +32,12 @@ std::expected<NewUserInput, std::string> NewUserInput::from_json(const Json& val
   if (!is_staff) return std::unexpected(is_staff.error());
   auto quota = record::optional_unsigned(value, "quotaTotalMb");
   if (!quota) return std::unexpected(quota.error());
-  return NewUserInput{.email = std::move(*email),
-                      .name = std::move(*name),
-                      .password = std::move(*password),
-                      .is_staff = is_staff->value_or(false),
-                      .quota_total_mb = *quota};
+  return NewUserInput{{.email = std::move(*email),
+                       .name = std::move(*name),
+                       .password = std::move(*password),
+                       .is_staff = is_staff->value_or(false),
+                       .quota_total_mb = *quota}};
 }
-
-}  // namespace tarvane
-
-namespace tarvane::api {
 
 std::expected<UserUpdateInput, std::string> UserUpdateInput::from_json(const Json& value) {
   if (!value.is_object()) return record::invalid_type(value, "struct UserUpdateInput");
@@ -54,7 +50,7 @@ std::expected<UserUpdateInput, std::string> UserUpdateInput::from_json(const Jso
   auto is_staff = record::optional_boolean(value, "isStaff");
   if (!is_staff) return std::unexpected(is_staff.error());
   return UserUpdateInput{
-      .name = std::move(*name), .quota_total_mb = *quota, .is_active = *is_active, .is_staff = *is_staff};
+      {.name = std::move(*name), .quota_total_mb = *quota, .is_active = *is_active, .is_staff = *is_staff}};
 }
 
-}  // namespace tarvane::api
+}  // namespace tarvane

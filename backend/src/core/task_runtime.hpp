@@ -12,6 +12,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "core/app_error.hpp"
@@ -75,6 +76,45 @@ auto run_blocking(Job job) -> Result<std::invoke_result_t<Job>> {
   } catch (...) {
     return fail(AppError::internal("blocking task failed: " + current_exception_text(std::current_exception())));
   }
+}
+
+namespace detail {
+
+template <class Job>
+std::future<std::invoke_result_t<Job>> spawn_on_command_pool(Job job) {
+  using T = std::invoke_result_t<Job>;
+  auto promise = std::make_shared<std::promise<T>>();
+  auto future = promise->get_future();
+  command_pool().spawn([promise, job = std::move(job)]() mutable {
+    try {
+      promise->set_value(job());
+    } catch (...) {
+      promise->set_exception(std::current_exception());
+    }
+  });
+  return future;
+}
+
+template <class T>
+T outcome_of(std::future<T>& future) {
+  try {
+    return future.get();
+  } catch (...) {
+    return fail(AppError::internal("task failed: " + current_exception_text(std::current_exception())));
+  }
+}
+
+}  // namespace detail
+
+// Runs the jobs at once on the command pool and waits for every one of them.
+// Each job returns a Result of its own; one that ends abnormally gives
+// internalError for itself alone, and no job's failure touches another's.
+template <class... Jobs>
+auto run_together(Jobs... jobs) -> std::tuple<std::invoke_result_t<Jobs>...> {
+  auto futures = std::make_tuple(detail::spawn_on_command_pool(std::move(jobs))...);
+  return std::apply(
+      [](auto&... future) { return std::tuple<std::invoke_result_t<Jobs>...>(detail::outcome_of(future)...); },
+      futures);
 }
 
 // Flushes the log and ends the process at once, without running destructors

@@ -1,6 +1,7 @@
 #include "db/connection.hpp"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <cctype>
 
@@ -25,6 +26,12 @@ bool only_space(std::string_view text) {
 }
 
 }  // namespace
+
+void SqliteCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+int Statement::column_count() const { return sqlite3_column_count(handle()); }
 
 AppError Connection::failure() const { return AppError::database(sqlite3_errmsg(handle())); }
 
@@ -51,7 +58,7 @@ Result<Statement> Connection::prepare(std::string_view sql) {
 
 Result<std::uint64_t> Connection::execute(std::string_view sql) {
   auto statement = prepare(sql);
-  if (!statement) return fail(std::move(statement.error()));
+  if (!statement) return fail(statement);
   return statement->run();
 }
 
@@ -63,7 +70,7 @@ Status Connection::execute_batch(std::string_view sql) {
 }
 
 Result<Transaction> Connection::begin() {
-  if (auto begun = execute_batch("BEGIN DEFERRED"); !begun) return fail(std::move(begun.error()));
+  if (auto begun = execute_batch("BEGIN DEFERRED"); !begun) return fail(begun);
   return Transaction(*this);
 }
 
@@ -117,7 +124,7 @@ Result<bool> Statement::step() {
 Result<std::uint64_t> Statement::run() {
   while (true) {
     auto more = step();
-    if (!more) return fail(std::move(more.error()));
+    if (!more) return fail(more);
     if (!*more) break;
   }
   return static_cast<std::uint64_t>(sqlite3_changes64(connection_->handle()));

@@ -5,8 +5,6 @@
 // failed: ..."); the extended result code of the last failure stays readable
 // on the connection for callers that must tell failures apart.
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,14 +15,18 @@
 
 #include "core/app_error.hpp"
 
+// SQLite's own handle types; only db/*.cpp see <sqlite3.h>.
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace tarvane::db {
 
 struct SqliteCloser {
-  void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+  void operator()(sqlite3* handle) const;
 };
 
 struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+  void operator()(sqlite3_stmt* statement) const;
 };
 
 class Statement;
@@ -72,6 +74,9 @@ class Statement {
   // Steps to the end and gives the number of rows changed.
   Result<std::uint64_t> run();
 
+  // The number of columns of the statement's rows.
+  int column_count() const;
+
   // Readers of the current row's columns, numbered from 0. A value of another
   // storage class than asked for fails instead of being converted, so a
   // hand-damaged row is reported rather than misread.
@@ -96,10 +101,10 @@ Result<std::vector<T>> collect_rows(Statement& statement, Reader read) {
   std::vector<T> rows;
   while (true) {
     auto more = statement.step();
-    if (!more) return fail(std::move(more.error()));
+    if (!more) return fail(more);
     if (!*more) return rows;
     auto row = read(statement);
-    if (!row) return fail(std::move(row.error()));
+    if (!row) return fail(row);
     rows.push_back(std::move(*row));
   }
 }
@@ -108,10 +113,10 @@ Result<std::vector<T>> collect_rows(Statement& statement, Reader read) {
 template <class T, class Reader>
 Result<std::optional<T>> first_row(Statement& statement, Reader read) {
   auto more = statement.step();
-  if (!more) return fail(std::move(more.error()));
+  if (!more) return fail(more);
   if (!*more) return std::optional<T>();
   auto row = read(statement);
-  if (!row) return fail(std::move(row.error()));
+  if (!row) return fail(row);
   return std::optional<T>(std::move(*row));
 }
 

@@ -1,5 +1,7 @@
 #include "db/database.hpp"
 
+#include <sqlite3.h>
+
 #include "db/embedded_migrations.hpp"
 #include "db/migrations.hpp"
 
@@ -27,8 +29,8 @@ Result<Connection> open_database(const std::filesystem::path& path) {
   // Only sharper error codes are at stake, so a failure here changes nothing.
   sqlite3_extended_result_codes(raw, 1);
   if (sqlite3_busy_timeout(raw, busy_timeout_ms) != SQLITE_OK) return fail(connection.failure());
-  if (auto pragma = connection.execute_batch("PRAGMA foreign_keys='ON'"); !pragma) return fail(std::move(pragma.error()));
-  if (auto migrated = run_migrations(connection, embedded_migrations()); !migrated) return fail(std::move(migrated.error()));
+  if (auto pragma = connection.execute_batch("PRAGMA foreign_keys='ON'"); !pragma) return fail(pragma);
+  if (auto migrated = run_migrations(connection, embedded_migrations()); !migrated) return fail(migrated);
   return connection;
 }
 

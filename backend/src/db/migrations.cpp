@@ -83,13 +83,13 @@ struct StoredRow {
 
 Result<StoredRow> read_stored_row(const Statement& row) {
   auto version = row.integer(0);
-  if (!version) return fail(std::move(version.error()));
+  if (!version) return fail(version);
   auto name = row.text(1);
-  if (!name) return fail(std::move(name.error()));
+  if (!name) return fail(name);
   auto applied_on = row.text(2);
-  if (!applied_on) return fail(std::move(applied_on.error()));
+  if (!applied_on) return fail(applied_on);
   auto checksum = row.text(3);
-  if (!checksum) return fail(std::move(checksum.error()));
+  if (!checksum) return fail(checksum);
   return StoredRow{*version, std::move(*name), std::move(*applied_on), std::move(*checksum)};
 }
 
@@ -126,17 +126,17 @@ Result<std::vector<HistoryRow>> applied_migrations(Connection& connection) {
   auto read = in_transaction(connection, "error getting applied migrations", [&]() -> Status {
     auto statement =
         connection.prepare("SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version ASC");
-    if (!statement) return fail(std::move(statement.error()));
+    if (!statement) return fail(statement);
     auto rows = collect_rows<StoredRow>(*statement, read_stored_row);
-    if (!rows) return fail(std::move(rows.error()));
+    if (!rows) return fail(rows);
     stored = std::move(*rows);
     return {};
   });
-  if (!read) return fail(std::move(read.error()));
+  if (!read) return fail(read);
   std::vector<HistoryRow> rows;
   for (auto& row : stored) {
     auto valid = validate(std::move(row));
-    if (!valid) return fail(std::move(valid.error()));
+    if (!valid) return fail(valid);
     rows.push_back(std::move(*valid));
   }
   return rows;
@@ -184,7 +184,7 @@ Status run_migrations(Connection& connection, std::span<const EmbeddedMigration>
   if (!history) return history;
 
   auto applied = applied_migrations(connection);
-  if (!applied) return fail(std::move(applied.error()));
+  if (!applied) return fail(applied);
   if (auto checked = check_applied(*applied, migrations); !checked) return checked;
 
   const std::optional<std::int32_t> current =

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "product.hpp"
 #include "secrets/utf16.hpp"
 
 namespace tarvane {
@@ -9,7 +10,7 @@ namespace {
 
 using secrets::Credential;
 
-constexpr std::string_view service_name = "ro.tarvane-hub.admin";
+constexpr std::string_view service_name = product::identifier;
 constexpr std::string_view credential_comment = "Tarvane Admin credential vault v1";
 
 // The platform's limits, in bytes, checked before the vault is called.
@@ -65,7 +66,7 @@ KeyringSecretStore::KeyringSecretStore(std::shared_ptr<secrets::CredentialVault>
 
 Status KeyringSecretStore::set(std::string_view key, std::string_view secret) {
   auto credential = credential_for(key);
-  if (!credential) return fail(std::move(credential.error()));
+  if (!credential) return fail(credential);
   auto blob = secrets::utf16le_from_utf8(secret);
   // A text from outside the program may not be UTF-8; it is refused rather
   // than stored altered, and the detail never shows it.
@@ -78,7 +79,7 @@ Status KeyringSecretStore::set(std::string_view key, std::string_view secret) {
 
 Result<std::optional<std::string>> KeyringSecretStore::get(std::string_view key) {
   auto credential = credential_for(key);
-  if (!credential) return fail(std::move(credential.error()));
+  if (!credential) return fail(credential);
   auto blob = vault_->read(credential->target_name);
   if (!blob) {
     if (blob.error() == secrets::error_not_found) return std::optional<std::string>();
@@ -91,7 +92,7 @@ Result<std::optional<std::string>> KeyringSecretStore::get(std::string_view key)
 
 Status KeyringSecretStore::remove(std::string_view key) {
   auto credential = credential_for(key);
-  if (!credential) return fail(std::move(credential.error()));
+  if (!credential) return fail(credential);
   if (auto removed = vault_->remove(credential->target_name); !removed && removed.error() != secrets::error_not_found) {
     return fail(vault_failure(removed.error()));
   }

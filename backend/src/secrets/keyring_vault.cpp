@@ -4,8 +4,10 @@
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <string>
 
 #include "core/logging.hpp"
+#include "product.hpp"
 #include "secrets/credential_vault.hpp"
 
 namespace tarvane::secrets {
@@ -13,8 +15,10 @@ namespace {
 
 constexpr std::string_view target = "tarvane_admin_lib::secrets";
 
+// The items' schema is named after the program.
+const std::string schema_name = std::string(product::identifier) + ".Credential";
 const SecretSchema credential_schema = {
-    "ro.tarvane-hub.admin.Credential",
+    schema_name.c_str(),
     SECRET_SCHEMA_NONE,
     {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"user", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
 };

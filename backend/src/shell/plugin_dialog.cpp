@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "shell/gobject_ptr.hpp"
 #include "shell/plugins.hpp"
 
 namespace tarvane::shell {
@@ -67,29 +68,28 @@ struct PendingDialog {
 };
 
 std::string take_path(char* path) {
-  std::string text = path ? path : "";
-  g_free(path);
-  return text;
+  const GStringPtr owned(path);
+  return owned ? owned.get() : "";
 }
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<PendingDialog> pending(static_cast<PendingDialog*>(data));
+  // The reference taken when the dialog was made ends with its answer.
+  const GObjectPtr<GtkNativeDialog> owned(dialog);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   Json result = nullptr;  // cancelled
   if (response == GTK_RESPONSE_ACCEPT) {
     if (pending->multiple) {
       result = Json::array();
-      GSList* files = gtk_file_chooser_get_filenames(chooser);
-      for (GSList* item = files; item != nullptr; item = item->next) {
+      const Owned<GSList, g_slist_free> files(gtk_file_chooser_get_filenames(chooser));
+      for (GSList* item = files.get(); item != nullptr; item = item->next) {
         result.push_back(take_path(static_cast<char*>(item->data)));
       }
-      g_slist_free(files);
     } else {
       result = take_path(gtk_file_chooser_get_filename(chooser));
     }
   }
   pending->reply(true, std::move(result));
-  g_object_unref(dialog);
 }
 
 void place_default(GtkFileChooser* chooser, const DialogRequest& request, bool saving) {

@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
 
-// The start-up line, the data directory and the configuration name one program.
-static_assert(config::version == app_version);
-static_assert(config::identifier == bundle_identifier);
-
 [[noreturn]] void fatal(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   end_process(101);

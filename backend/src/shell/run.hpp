@@ -4,6 +4,14 @@
 
 #include "app/commands.hpp"
 
+namespace tarvane {
+
+// The program's start-up: logging, the shell's window, the set-up step, then
+// the window's event loop until the process ends.
+int run(int argc, char** argv);
+
+}  // namespace tarvane
+
 namespace tarvane::shell {
 
 // The flag under which a WebDriver session may drive the window.

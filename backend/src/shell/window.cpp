@@ -11,9 +11,11 @@
 #include "core/task_runtime.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/call_router.hpp"
+#include "shell/gobject_ptr.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/page_channels.hpp"
 #include "shell/plugins.hpp"
+#include "shell/startup_mark.hpp"
 
 namespace tarvane::shell {
 namespace {
@@ -45,18 +47,15 @@ std::shared_ptr<PageChannels> new_page(WebKitWebView* view) {
 void finish_with(WebKitURISchemeRequest* request, guint status, const char* reason, std::string body,
                  std::string_view content_type, const std::string& policy) {
   const gsize size = body.size();
-  GBytes* bytes = g_bytes_new_take(g_memdup2(body.data(), size), size);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  webkit_uri_scheme_response_set_status(response, status, reason);
-  webkit_uri_scheme_response_set_content_type(response, std::string(content_type).c_str());
+  GBytesPtr bytes(g_bytes_new_take(g_memdup2(body.data(), size), size));
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+  webkit_uri_scheme_response_set_status(response.get(), status, reason);
+  webkit_uri_scheme_response_set_content_type(response.get(), std::string(content_type).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
@@ -90,9 +89,8 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   auto* main = static_cast<MainWindow*>(data);
   const char* uri = webkit_web_view_get_uri(main->view);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-  std::string message = text ? text : "";
-  g_free(text);
+  const GStringPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+  std::string message = text ? text.get() : "";
   if (uri == nullptr || !is_own_origin(uri)) {
     log::warn(target, "idegen eredetű hívás elutasítva", {{"uri", uri ? uri : ""}});
     return;
@@ -110,6 +108,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
       .command = std::move(call->command),
       .args = std::move(call->args),
       .reply = [page, id = call->id, named = std::move(named)](bool success, Json value) {
+        mark_startup();
         page->reply(id, success, value, named);
       },
       .channels = page,
@@ -151,29 +150,27 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, std::string(config::product_name).c_str());
-  webkit_application_info_set_version(info, 1, 2, 0);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  const Owned<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), std::string(config::product_name).c_str());
+  webkit_application_info_set_version(info.get(), 1, 2, 0);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
 }
 
 // --- the window -------------------------------------------------------------
 
-WebKitWebContext* make_web_context(const WindowSetup& setup) {
-  WebKitWebsiteDataManager* manager = nullptr;
+GObjectPtr<WebKitWebContext> make_web_context(const WindowSetup& setup) {
+  GObjectPtr<WebKitWebsiteDataManager> manager;
   if (setup.storage_dir && !config::main_window.incognito) {
     const std::string data = (*setup.storage_dir / "webview" / "data").string();
     const std::string cache = (*setup.storage_dir / "webview" / "cache").string();
-    manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
-                                              cache.c_str(), nullptr);
+    manager.reset(webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                                  cache.c_str(), nullptr));
   } else {
-    manager = webkit_website_data_manager_new_ephemeral();
+    manager.reset(webkit_website_data_manager_new_ephemeral());
   }
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-  g_object_unref(manager);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
   return context;
@@ -181,10 +178,10 @@ WebKitWebContext* make_web_context(const WindowSetup& setup) {
 
 void set_window_icon(GtkWindow* window) {
   auto pixels = config::window_icon_rgba();
-  GdkPixbuf* icon = gdk_pixbuf_new_from_data(pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::icon_size,
-                                             config::icon_size, config::icon_size * 4, nullptr, nullptr);
-  gtk_window_set_icon(window, icon);
-  g_object_unref(icon);
+  const GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_data(pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                           config::icon_size, config::icon_size, config::icon_size * 4,
+                                                           nullptr, nullptr));
+  gtk_window_set_icon(window, icon.get());
 }
 
 GtkWidget* make_window() {
@@ -210,30 +207,29 @@ Status open_main_window(const WindowSetup& setup) {
   auto* main = new MainWindow;  // lives as long as the process
   main->context = &setup.context;
 
-  WebKitWebContext* context = make_web_context(setup);
-  webkit_web_context_register_uri_scheme(context, scheme, serve_asset, main, nullptr);
+  const GObjectPtr<WebKitWebContext> context = make_web_context(setup);
+  webkit_web_context_register_uri_scheme(context.get(), scheme, serve_asset, main, nullptr);
   if (setup.automation) {
-    webkit_web_context_set_automation_allowed(context, TRUE);
-    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), main);
+    webkit_web_context_set_automation_allowed(context.get(), TRUE);
+    g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), main);
   }
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   const char* own_pages[] = {"tarvane://localhost/*", nullptr};
   const std::string script = bridge_script(setup.context.bridge_token);
-  WebKitUserScript* bridge = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, own_pages, nullptr);
-  webkit_user_content_manager_add_script(content, bridge);
-  webkit_user_script_unref(bridge);
-  if (!webkit_user_content_manager_register_script_message_handler(content, message_handler)) {
+  const Owned<WebKitUserScript, webkit_user_script_unref> bridge(
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, own_pages, nullptr));
+  webkit_user_content_manager_add_script(content.get(), bridge.get());
+  if (!webkit_user_content_manager_register_script_message_handler(content.get(), message_handler)) {
     return fail(AppError::internal("the script message handler could not be registered"));
   }
-  g_signal_connect(content, (std::string("script-message-received::") + message_handler).c_str(),
+  g_signal_connect(content.get(), (std::string("script-message-received::") + message_handler).c_str(),
                    G_CALLBACK(on_script_message), main);
 
-  main->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                            content, "is-controlled-by-automation", setup.automation, nullptr));
-  g_object_unref(content);
-  g_object_unref(context);
+  // The view keeps its own references to the context and the content manager.
+  main->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
+                                            content.get(), "is-controlled-by-automation", setup.automation, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(main->view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);

@@ -96,7 +96,7 @@ Status run_installer(std::span<const std::uint8_t> package, const std::vector<st
   if (auto written = installer.write(package); !written) return written;
   log::info(log_target, "frissítés telepítése", {{"args", fmt::format("{}", fmt::join(arguments, " "))}});
   auto exit_status = run_and_wait(installer.path(), arguments);
-  if (!exit_status) return fail(exit_status.error());
+  if (!exit_status) return fail(exit_status);
   if (*exit_status != 0) return fail(install_failed(fmt::format("a telepítő kilépési kódja {}", *exit_status)));
   return {};
 }

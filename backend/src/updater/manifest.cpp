@@ -24,9 +24,9 @@ Result<ReleaseManifest> ReleaseManifest::from_json(Json raw) {
   auto version_text = required_text(raw, "version");
   auto url = required_text(raw, "url");
   auto signature = required_text(raw, "signature");
-  if (!version_text) return fail(version_text.error());
-  if (!url) return fail(url.error());
-  if (!signature) return fail(signature.error());
+  if (!version_text) return fail(version_text);
+  if (!url) return fail(url);
+  if (!signature) return fail(signature);
   auto version = Version::parse(*version_text);
   if (!version) return fail(unreadable("a verzió nem szemantikus verzió: " + *version_text));
   ReleaseManifest manifest{

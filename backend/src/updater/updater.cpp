@@ -53,24 +53,24 @@ Updater::Updater(UpdaterConfig config, PublicKey key, std::shared_ptr<api::HttpC
 
 Result<std::shared_ptr<Updater>> Updater::create(UpdaterConfig config) {
   auto key = PublicKey::parse(config.public_key);
-  if (!key) return fail(key.error());
+  if (!key) return fail(key);
   auto api_http = api::HttpClient::create(api::HttpLimits::api());
-  if (!api_http) return fail(api_http.error());
+  if (!api_http) return fail(api_http);
   auto transfer_http = api::HttpClient::create(api::HttpLimits::transfer());
-  if (!transfer_http) return fail(transfer_http.error());
+  if (!transfer_http) return fail(transfer_http);
   return std::shared_ptr<Updater>(new Updater(std::move(config), *key, std::move(*api_http), std::move(*transfer_http)));
 }
 
 Result<Json> Updater::check() {
-  if (auto secure = require_https(config_.endpoint); !secure) return fail(secure.error());
+  if (auto secure = require_https(config_.endpoint); !secure) return fail(secure);
   auto reply = api_http_->send({.method = "GET", .url = config_.endpoint, .headers = {{"Accept", "application/json"}}});
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   if (reply->status == 204) return Json(nullptr);
   if (reply->status != 200) return fail(unexpected_status(reply->status));
   Json raw = Json::parse(reply->body, nullptr, false);
   if (raw.is_discarded()) return fail(AppError::internal("a kiadási leírás nem JSON"));
   auto manifest = ReleaseManifest::from_json(std::move(raw));
-  if (!manifest) return fail(manifest.error());
+  if (!manifest) return fail(manifest);
 
   const auto current = Version::parse(config_.current_version);
   if (!current) return fail(AppError::internal("a program verziója nem olvasható: " + config_.current_version));
@@ -102,7 +102,7 @@ std::shared_ptr<const ReleaseManifest> Updater::update(std::uint64_t rid) {
 Result<std::uint64_t> Updater::download(std::uint64_t update_rid, const Channel& events) {
   const auto manifest = update(update_rid);
   if (!manifest) return fail(AppError::internal(fmt::format("ismeretlen frissítés: {}", update_rid)));
-  if (auto secure = require_https(manifest->url); !secure) return fail(secure.error());
+  if (auto secure = require_https(manifest->url); !secure) return fail(secure);
 
   auto bytes = std::make_shared<std::vector<std::uint8_t>>();
   bool started = false;
@@ -121,7 +121,7 @@ Result<std::uint64_t> Updater::download(std::uint64_t update_rid, const Channel&
     return true;
   };
   auto reply = transfer_http_->send(request);
-  if (!reply) return fail(reply.error());
+  if (!reply) return fail(reply);
   if (reply->status != 200) return fail(unexpected_status(reply->status));
   start(reply->headers);
   events.send(finished_event_json());
@@ -129,7 +129,7 @@ Result<std::uint64_t> Updater::download(std::uint64_t update_rid, const Channel&
   // Nothing of a package is kept, let alone run, unless its signature holds.
   if (auto verified = verify_signature(key_, manifest->signature, *bytes); !verified) {
     log::warn(log_target, "a frissítőcsomag aláírása érvénytelen", {{"version", manifest->version_text}});
-    return fail(verified.error());
+    return fail(verified);
   }
   std::lock_guard guard(mutex_);
   const std::uint64_t rid = ++last_rid_;

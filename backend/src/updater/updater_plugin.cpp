@@ -46,7 +46,7 @@ std::vector<std::pair<std::string, UpdaterOperation>> updater_operations(std::sh
            "plugin:updater|download",
            [updater](const Channel& events, std::int64_t rid) -> Result<Json> {
              auto package = updater->download(static_cast<std::uint64_t>(rid), events);
-             if (!package) return fail(package.error());
+             if (!package) return fail(package);
              return Json(*package);
            },
            arg::Progress{"onEvent"}, arg::Integer{"rid"})},
@@ -57,7 +57,7 @@ std::vector<std::pair<std::string, UpdaterOperation>> updater_operations(std::sh
              auto installed = run_blocking([&] {
                return updater->install(static_cast<std::uint64_t>(update_rid), static_cast<std::uint64_t>(bytes_rid));
              });
-             if (!installed) return fail(installed.error());
+             if (!installed) return fail(installed);
              if (!*installed) return fail(installed->error());
              return Json(nullptr);
            },

@@ -67,6 +67,19 @@ TEST_F(ReplyRules, CallsWithoutCodesTreatTheirStatusAsUnexpected) {
   EXPECT_EQ(answer(201, "{}", only_ok).error().detail(), "HTTP 201: {}");
 }
 
+TEST_F(ReplyRules, ACheckTakingEverySuccessAcceptsAnyTwoHundredStatus) {
+  const ReplyCheck any{.accepts_any_success = true};
+  EXPECT_EQ(answer(200, "{}", any), "{}");
+  EXPECT_EQ(answer(202, "[]", any), "[]");
+  EXPECT_EQ(answer(204, "", any), "");
+  EXPECT_EQ(answer(299, "{}", any), "{}");
+  EXPECT_EQ(answer(300, "", any).error().detail(), "HTTP 300: empty");
+  EXPECT_EQ(answer(401, "", any).error().kind(), ErrorCode::invalidCredentials);
+  EXPECT_EQ(answer(403, "{}", any).error().detail(), "HTTP 403: {}");
+  // Without the option a 204 is no success.
+  EXPECT_EQ(answer(204, "", ReplyCheck{}).error().detail(), "HTTP 204: empty");
+}
+
 TEST_F(ReplyRules, KnownServerMessagesComeBeforeTheGenericCodes) {
   const ReplyCheck groups{
       .not_permitted = ErrorCode::groupManagementNotPermitted,

@@ -28,6 +28,18 @@ TEST_F(WireForm, GetSendsTokenAcceptAndTheEncodedTargetUnchanged) {
   EXPECT_EQ(request.body, "");
 }
 
+TEST_F(WireForm, APathIsResolvedAgainstTheBaseUrlAndEncodedWhereItMustBe) {
+  server.reply("GET", ".*", 200, "{}");
+  ASSERT_TRUE(get(client, "api/stats/?start=2024-05-01 09:30:00&end=x"));
+  EXPECT_EQ(server.last_request().target, "/api/stats/?start=2024-05-01%2009:30:00&end=x");
+  server.clear_requests();
+  auto refused = get(client, "//bad host/");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code(), "invalidUrl");
+  EXPECT_EQ(refused.error().detail(), "//bad host/ (invalid domain character)");
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(WireForm, FormHelpersSendThePairsInOrder) {
   server.reply("POST", ".*", 201, "{}");
   server.reply("PUT", ".*", 200, "{}");

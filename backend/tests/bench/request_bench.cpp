@@ -58,8 +58,8 @@ void ParallelGets(benchmark::State& state) {
   report(state, server, sent);
 }
 
-BENCHMARK(SequentialGets)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParallelGets)->Args({200, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(SequentialGets)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ParallelGets)->Args({200, 8})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "app/commands.hpp"
 #include "core/task_runtime.hpp"
+#include "db/database.hpp"
 
 namespace tarvane {
 namespace {
@@ -27,9 +28,9 @@ class FakeChannels : public ChannelSink {
 
 std::shared_ptr<AppState> memory_state() {
   auto state = std::make_shared<AppState>();
-  sqlite3* handle = nullptr;
-  sqlite3_open(":memory:", &handle);
-  state->db = std::make_shared<DatabaseLock>(handle);
+  auto connection = db::open_database(":memory:");
+  EXPECT_TRUE(connection) << connection.error().message();
+  state->db = std::make_shared<DatabaseLock>(std::move(*connection));
   state->session = std::make_shared<SessionSlot<ActiveSession>>();
   state->nas = std::make_shared<SessionSlot<NasSession>>();
   state->bulk_lock = std::make_shared<BulkRunGuard>();
@@ -59,14 +60,22 @@ class DispatchTest : public ::testing::Test {
     }, arg::Progress{"onProgress"});
     table.add("disconnect", [](AppState&) -> Result<Json> { return Json(nullptr); });
     table.add("fails", [](AppState&) -> Result<Json> { return fail(ErrorCode::emptyAddress); });
+    // A result with a failed part, as partial results report them.
+    table.add("partly_fails", [](AppState&) -> Result<Json> {
+      Json done = {{"step", "a"}};
+      write_command_error_field(done, "error", std::nullopt);
+      Json failed = {{"step", "b"}};
+      write_command_error_field(failed, "error", AppError::with_text(ErrorCode::weakPassword, "too short").to_command_error());
+      return Json::array({done, failed});
+    });
     table.add("throws_holding_db", [](AppState& state) -> Result<Json> {
       auto guard = state.db->lock();
-      if (!guard) return fail(std::move(guard.error()));
+      if (!guard) return fail(guard);
       throw std::runtime_error("boom");
     });
     table.add("uses_db", [](AppState& state) -> Result<Json> {
       auto guard = state.db->lock();
-      if (!guard) return fail(std::move(guard.error()));
+      if (!guard) return fail(guard);
       return Json("ok");
     });
     return table;
@@ -152,6 +161,18 @@ TEST_F(DispatchTest, FailureAnswersWithCommandErrorObject) {
   const Answer answer = call("fails", Json::object());
   EXPECT_FALSE(answer.success);
   EXPECT_EQ(answer.value.dump(), R"({"code":"emptyAddress","detail":null,"message":"üres cím"})");
+}
+
+TEST_F(DispatchTest, AFailedPartInsideAResultArrivesAsAnErrorObject) {
+  const Answer answer = call("partly_fails", Json::object());
+  ASSERT_TRUE(answer.success);
+  const Json steps = Json::parse(answer.value.dump());
+  EXPECT_TRUE(steps[0]["error"].is_null());
+  const Json& error = steps[1]["error"];
+  ASSERT_TRUE(error.is_object()) << error.dump();
+  EXPECT_EQ(error["code"], "weakPassword");
+  EXPECT_EQ(error["message"], "a szerver elutasította az új jelszót: too short");
+  EXPECT_EQ(error["detail"], "too short");
 }
 
 TEST_F(DispatchTest, AbnormalEndAnswersAndPoisonsTheDatabaseLock) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "db/database.hpp"
 #include "temp_database.hpp"

@@ -2,6 +2,7 @@
 // A fresh directory per test for real database files, removed afterwards.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <random>
@@ -35,7 +36,7 @@ inline std::vector<std::vector<std::string>> rows_of(Connection& connection, std
   if (!statement) return rows;
   while (*statement->step()) {
     std::vector<std::string> row;
-    for (int i = 0; i < sqlite3_column_count(statement->handle()); ++i) {
+    for (int i = 0; i < statement->column_count(); ++i) {
       const auto* text = sqlite3_column_text(statement->handle(), i);
       row.emplace_back(text == nullptr ? "NULL" : reinterpret_cast<const char*>(text));
     }

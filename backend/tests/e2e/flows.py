@@ -18,9 +18,9 @@ def fill_profile_form(page, name, server_url, username, capacity_gb=""):
     page.type("Disk capacity (GB, optional)", capacity_gb)
 
 
-def sign_in(page, server_url, code=None):
+def sign_in(page, server_url, code=None, capacity_gb=""):
     """From the empty profile list to the application shell."""
-    fill_profile_form(page, PROFILE, server_url, ADMIN)
+    fill_profile_form(page, PROFILE, server_url, ADMIN, capacity_gb)
     page.click("button", "Save")
     page.click("button", "Connect", within=("listitem", PROFILE))
     page.submit("Password", PASSWORD, "Sign in")
@@ -34,15 +34,17 @@ def open_tab(page, name):
     page.click("button", name, within=("navigation", None))
 
 
-def signed_in_run(options, suite, server_flags, checks):
+def signed_in_run(options, suite, server_flags, checks, capacity_gb=""):
     """Starts the fake server with the admin account and server_flags, signs
-    in through the window, and runs checks(page) -> [(name, check)] as a flow."""
+    in through the window (the profile with capacity_gb), and runs
+    checks(page) -> [(name, check)] as a flow."""
     server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD, *server_flags)
     program = None
     try:
         program = Program(options.binary, options.artifacts, f"e2e-{suite}", ca_file=server.ca_file)
         page = Page(program.open(), options.artifacts)
-        return run_checks([("sign in", lambda: sign_in(page, server.url))] + checks(page),
+        sign_in_step = ("sign in", lambda: sign_in(page, server.url, capacity_gb=capacity_gb))
+        return run_checks([sign_in_step] + checks(page),
                           flow=True, page=page, name=suite)
     finally:
         if program is not None:

@@ -69,11 +69,11 @@ TEST_F(GroupApi, ReadAndWriteChecksMapStatusesAndFragments) {
   };
   for (const auto& c : cases) {
     server.reply("GET", "/x/", c.status, c.body);
-    if (!c.read.empty()) EXPECT_EQ(outcome(check_group_read_response(get(client, "x/"))), c.read) << c.status << c.body;
-    EXPECT_EQ(outcome(check_group_write_response(get(client, "x/"))), c.write) << c.status << c.body;
+    if (!c.read.empty()) EXPECT_EQ(outcome(check_reply(get(client, "x/"), group_read_check)), c.read) << c.status << c.body;
+    EXPECT_EQ(outcome(check_reply(get(client, "x/"), group_write_check)), c.write) << c.status << c.body;
   }
   server.reply("GET", "/x/", 200, "{\"a\":1}");
-  EXPECT_EQ(check_group_read_response(get(client, "x/")), "{\"a\":1}");
+  EXPECT_EQ(check_reply(get(client, "x/"), group_read_check), "{\"a\":1}");
 }
 
 TEST_F(GroupApi, AddSendsOneEmailPairPerAddressUnchanged) {

@@ -3,50 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/group_members.hpp"
 #include "commands/groups.hpp"
-#include "commands/user_groups.hpp"
-#include "lib.hpp"
+#include "support/command_fixture.hpp"
 #include "support/fake_seafile_groups.hpp"
-#include "support/test_app_state.hpp"
 
 namespace tarvane {
 namespace {
 
 using Model = test::SeafileModel;
 
-class GroupCommands : public ::testing::Test {
+class GroupCommands : public test::CommandFixture {
  protected:
   void SetUp() override {
-    app = testing::make_test_app_state(std::make_shared<testing::MemorySecretStore>());
-    ASSERT_TRUE(app->state);
+    CommandFixture::SetUp();
+    register_group_commands(table);
     server.with_model([](Model& model) {
       model.users = {{"ann@x.hu", "Ann"}, {"bob@x.hu", "Bob"}, {"cy+1@x.hu", "Cy"}};
       model.groups = {{.id = 1, .name = "Staff", .owner = "ann@x.hu", .members = {"ann@x.hu", "bob@x.hu"}}};
     });
   }
-
-  void connect() { state().session->value = ActiveSession{.client = server.client(), .server = {}, .profile_id = {}}; }
-  AppState& state() { return *app->state; }
-
-  // Runs a command by name as the interface calls it.
-  Result<Json> call(const std::string& name, const Json& args) {
-    const auto* handler = table.find(name);
-    if (handler == nullptr) return fail(AppError::internal("no command " + name));
-    Outcome outcome = (*handler)(state(), ArgumentReader(args, name, nullptr));
-    if (auto* refusal = std::get_if<Refusal>(&outcome)) return fail(AppError::internal(refusal->text));
-    if (auto* error = std::get_if<AppError>(&outcome)) return fail(*error);
-    return std::get<Json>(outcome);
-  }
-
-  std::string code_of(const Result<Json>& result) {
-    return result ? "ok" : std::string(result.error().code());
-  }
-
-  test::FakeSeafile server;
-  std::unique_ptr<testing::TestAppState> app;
-  CommandTable table = build_command_table();
 };
+
+using test::code_of;
 
 TEST_F(GroupCommands, GroupNamesAreTrimmedAndLimitedToLettersDigitsAndSevenMarks) {
   for (const auto& [typed, name] : {std::pair<std::string, std::string>{"  Team A  ", "Team A"},

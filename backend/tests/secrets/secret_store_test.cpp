@@ -88,7 +88,7 @@ TEST_F(SecretStoreFormat, VaultErrorsBecomeKeyringErrorsWithTheirTexts) {
   for (const auto& c : cases) {
     vault->fail_with = c.code;
     auto read = store.get(profile_key);
-    const Status outcomes[] = {store.set(profile_key, "s3cret"), read ? Status() : fail(read.error()),
+    const Status outcomes[] = {store.set(profile_key, "s3cret"), read ? Status() : fail(read),
                                store.remove(profile_key)};
     for (const auto& outcome : outcomes) {
       ASSERT_FALSE(outcome.has_value()) << c.code;

@@ -24,14 +24,10 @@ struct TempDir {
 
 std::vector<std::pair<std::string, std::string>> runs(db::Connection& connection) {
   std::vector<std::pair<std::string, std::string>> rows;
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(connection.handle(), "SELECT status, coalesce(finished_at, '') FROM bulk_runs ORDER BY id", -1,
-                     &statement, nullptr);
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                      reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-  }
-  sqlite3_finalize(statement);
+  auto statement = connection.prepare("SELECT status, coalesce(finished_at, '') FROM bulk_runs ORDER BY id");
+  EXPECT_TRUE(statement) << statement.error().message();
+  if (!statement) return rows;
+  while (statement->step().value_or(false)) rows.emplace_back(*statement->text(0), *statement->text(1));
   return rows;
 }
 
@@ -43,11 +39,10 @@ TEST(Setup, CreatesTheDataDirectoryAndTheDatabase) {
   EXPECT_TRUE(fs::exists(data_dir / "tarvane-admin.db"));
   auto guard = (*state)->db->lock();
   ASSERT_TRUE(guard.has_value());
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2((*guard)->handle(), "SELECT count(*) FROM refinery_schema_history", -1, &statement, nullptr);
-  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(statement, 0), 5);
-  sqlite3_finalize(statement);
+  auto statement = (*guard)->prepare("SELECT count(*) FROM refinery_schema_history");
+  ASSERT_TRUE(statement);
+  ASSERT_EQ(statement->step(), true);
+  EXPECT_EQ(statement->integer(0), 5);
   EXPECT_FALSE((*state)->session->value.has_value());
   EXPECT_FALSE((*state)->nas->value.has_value());
 }

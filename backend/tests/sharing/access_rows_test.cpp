@@ -48,7 +48,8 @@ std::vector<std::string> rows_of(const UserAccess& access) {
     for (const Json& path : row["paths"]) {
       const std::string kind = path["kind"];
       text += kind == "viaGroup" ? "g" + std::to_string(path["groupId"].get<std::int64_t>()) : kind;
-      if (path.contains("permission")) text += "/" + (path["permission"].is_null() ? "null" : path["permission"].get<std::string>());
+      if (path.contains("permission"))
+        text += "/" + (path["permission"].is_null() ? "null" : path["permission"].get<std::string>());
       text += ",";
     }
     text.pop_back();
@@ -86,7 +87,8 @@ TEST(AccessRows, TheFirstNameAndOwnerOfALibraryAreKept) {
   EXPECT_EQ(row.dump(), Json::parse(R"({"repoId":"A","name":"Mine","ownerName":"Me","paths":[
     {"kind":"owned"},{"kind":"directShare","permission":"r"},
     {"kind":"viaGroup","groupId":1,"groupName":"G1","permission":"r","isGroupOwner":true}],
-    "strongest":{"kind":"owner"}})").dump());
+    "strongest":{"kind":"owner"}})")
+                            .dump());
 }
 
 TEST(AccessRows, StrongestRanksKnownCodesAndMarksUncertainty) {
@@ -159,9 +161,8 @@ TEST(AccessRows, FailedSourcesLandInTheirFieldsAndTheRestStillCounts) {
 TEST(AccessRows, NothingReachedGivesNoRowsAndNoErrors) {
   AccessSources sources;
   const Json out = user_access_json(build_access_rows("u@x", sources));
-  EXPECT_EQ(out.dump(),
-            R"({"libraries":[],"ownedError":null,"besharedError":null,"groupsError":null,"groupErrors":[],)"
-            R"("permissionLookupError":null})");
+  EXPECT_EQ(out.dump(), R"({"libraries":[],"ownedError":null,"besharedError":null,"groupsError":null,"groupErrors":[],)"
+                        R"("permissionLookupError":null})");
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST_F(LinkApi, LinkCallsShareOneStatusTableAndTheDetailOwns500) {
   } cases[] = {
       {201, "{}", "ok", "ok"},
       {400, "<html>bad</html>", "unexpectedResponse HTML", "unexpectedResponse HTML"},
-      {400, R"({"error_msg":"x"})", R"(unexpectedResponse {"error_msg":"x"})", R"(unexpectedResponse {"error_msg":"x"})"},
+      {400, R"({"error_msg":"x"})", R"(unexpectedResponse {"error_msg":"x"})",
+       R"(unexpectedResponse {"error_msg":"x"})"},
       {401, "", "invalidCredentials", "invalidCredentials"},
       {403, "", "shareManagementNotPermitted", "shareManagementNotPermitted"},
       {404, "<html>nope</html>", "shareLinkNotFound", "shareLinkNotFound"},

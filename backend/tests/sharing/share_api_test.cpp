@@ -108,7 +108,8 @@ TEST_F(ShareApi, RecordsNameTheirTargetAndAdminWins) {
     {"target":{"kind":"user","email":"cy@x.hu","name":""},"permission":""},
     {"target":{"kind":"group","id":-4,"name":"--"},"permission":"r"},
     {"target":{"kind":"group","id":5,"name":""},"permission":"cloud-edit"}
-  ])").dump());
+  ])")
+                                .dump());
   EXPECT_EQ((*shares)[0].target.key(), "user:ann@x.hu");
   EXPECT_EQ((*shares)[3].target.key(), "group:-4");
 }
@@ -130,7 +131,8 @@ TEST_F(ShareApi, UndecodableRepliesFailTheWholeListing) {
       {R"([] x)", "unexpectedResponse"},
       {"", "unexpectedResponse"},
       {R"([{"user_email":"a@x","permission":"r","is_admin":false},
-           {"user_email":null,"permission":"r","is_admin":false}])", "unknownServerData"},
+           {"user_email":null,"permission":"r","is_admin":false}])",
+       "unknownServerData"},
   };
   for (const auto& c : cases) {
     auto shares = list_reply(c.body);
@@ -178,9 +180,9 @@ TEST(ShareTargetInputs, KindsAreExactAndEmailsTrimmed) {
     EXPECT_EQ(target ? target->to_json().dump() : outcome(target), c.expected) << c.input;
   }
   // Shapes the reader refuses before any rule is asked.
-  for (const char* refused : {R"({"email":"a@x"})", R"({"kind":1})", R"({"kind":"group","id":"3"})",
-                              R"({"kind":"group","id":1.5})", R"({"kind":"group","id":9223372036854775808})",
-                              R"({"kind":"user","email":5})", R"("user")"}) {
+  for (const char* refused :
+       {R"({"email":"a@x"})", R"({"kind":1})", R"({"kind":"group","id":"3"})", R"({"kind":"group","id":1.5})",
+        R"({"kind":"group","id":9223372036854775808})", R"({"kind":"user","email":5})", R"("user")"}) {
     EXPECT_FALSE(ShareTargetInput::from_json(Json::parse(refused))) << refused;
   }
 }

@@ -40,8 +40,12 @@ class SharingCommands : public test::CommandFixture {
       model.libraries = {{.id = "r1", .name = "Plans", .owner = "ann@x.hu"},
                          {.id = "r2", .name = "Budget", .owner = "cy@x.hu"},
                          {.id = "r3", .name = "Ops docs", .owner = "3@seafile_group"}};
-      model.shares = {{"r1", "user", "bob@x.hu", "admin"}, {"r1", "user", "cy@x.hu", "r"}, {"r1", "group", "3", "rw"},
-                      {"r1", "group", "77", "r"},          {"r2", "user", "bob@x.hu", "r"}, {"r2", "group", "4", "rw"},
+      model.shares = {{"r1", "user", "bob@x.hu", "admin"},
+                      {"r1", "user", "cy@x.hu", "r"},
+                      {"r1", "group", "3", "rw"},
+                      {"r1", "group", "77", "r"},
+                      {"r2", "user", "bob@x.hu", "r"},
+                      {"r2", "group", "4", "rw"},
                       {"r3", "group", "4", "r"}};
       for (int i = 1; i <= 3; ++i) {
         Model::Link link{.token = "ab" + std::to_string(i), .repo_id = "r1", .path = "/f" + std::to_string(i)};
@@ -66,24 +70,41 @@ TEST_F(SharingCommands, ArgumentsAreCheckedInOrderBeforeTheConnection) {
     std::string detail;
   } cases[] = {
       {"list_library_shares", {{"repoId", " \t"}}, "emptyUsername", ""},
-      {"update_library_share", {{"repoId", " "}, {"target", {{"kind", "Group"}}}, {"permission", "r"}}, "emptyUsername", ""},
-      {"update_library_share", {{"repoId", "r1"}, {"target", {{"kind", "group"}}}, {"permission", "r"}},
-       "invalidRequestData", "id"},
+      {"update_library_share",
+       {{"repoId", " "}, {"target", {{"kind", "Group"}}}, {"permission", "r"}},
+       "emptyUsername",
+       ""},
+      {"update_library_share",
+       {{"repoId", "r1"}, {"target", {{"kind", "group"}}}, {"permission", "r"}},
+       "invalidRequestData",
+       "id"},
       {"revoke_library_share", {{"repoId", "r1"}, {"target", {{"kind", "user"}}}}, "invalidRequestData", "email"},
-      {"revoke_library_share", {{"repoId", "r1"}, {"target", {{"kind", "user"}, {"email", "  "}}}}, "emptyUsername", ""},
-      {"revoke_library_share", {{"repoId", "r1"}, {"target", {{"kind", "team\"1"}}}}, "invalidRequestData",
+      {"revoke_library_share",
+       {{"repoId", "r1"}, {"target", {{"kind", "user"}, {"email", "  "}}}},
+       "emptyUsername",
+       ""},
+      {"revoke_library_share",
+       {{"repoId", "r1"}, {"target", {{"kind", "team\"1"}}}},
+       "invalidRequestData",
        R"("team\"1")"},
       {"list_links", {{"kind", " share"}, {"page", 1}, {"perPage", 25}}, "invalidRequestData", "\" share\""},
-      {"list_links", {{"kind", "share"}, {"page", 1}, {"perPage", 25}, {"orderBy", "CTIME"}}, "invalidRequestData",
+      {"list_links",
+       {{"kind", "share"}, {"page", 1}, {"perPage", 25}, {"orderBy", "CTIME"}},
+       "invalidRequestData",
        "\"CTIME\""},
-      {"list_links", {{"kind", "share"}, {"page", 1}, {"perPage", 25}, {"orderBy", "ctime"}, {"direction", "up"}},
-       "invalidRequestData", "\"up\""},
+      {"list_links",
+       {{"kind", "share"}, {"page", 1}, {"perPage", 25}, {"orderBy", "ctime"}, {"direction", "up"}},
+       "invalidRequestData",
+       "\"up\""},
       {"get_link", {{"kind", "Share"}, {"token", " "}}, "invalidRequestData", "\"Share\""},
       {"get_link", {{"kind", "share"}, {"token", " \n"}}, "emptyUsername", ""},
       {"revoke_link", {{"kind", "upload"}, {"token", " .. "}}, "invalidRequestData", "token"},
       {"list_user_access", {{"email", "\u2003"}}, "emptyUsername", ""},
       // With the arguments taken, only the missing connection is left.
-      {"list_links", {{"kind", "share"}, {"page", 1}, {"perPage", 25}, {"direction", "up"}}, "notConnectedToServer", ""},
+      {"list_links",
+       {{"kind", "share"}, {"page", 1}, {"perPage", 25}, {"direction", "up"}},
+       "notConnectedToServer",
+       ""},
       {"revoke_library_share", {{"repoId", "r1"}, {"target", group_target(3)}}, "notConnectedToServer", ""},
   };
   for (const auto& c : cases) {
@@ -113,7 +134,8 @@ TEST_F(SharingCommands, ListingReadsBothHalvesAndAFailedHalfStaysInside) {
              {"target":{"kind":"user","email":"cy@x.hu","name":"cy"},"permission":"r"}],
     "groups":[{"target":{"kind":"group","id":3,"name":"Sales"},"permission":"rw"},
               {"target":{"kind":"group","id":77,"name":"--"},"permission":"r"}],
-    "usersError":null,"groupsError":null})").dump());
+    "usersError":null,"groupsError":null})")
+                                .dump());
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].target, "/api/v2.1/admin/shares/?repo_id=r1&share_type=user&path=%2F");
@@ -141,7 +163,8 @@ TEST_F(SharingCommands, ALevelChangeAndItsUndoSendTheCodesExactly) {
   EXPECT_EQ(changed->dump(), R"({"target":{"kind":"group","id":3,"name":"Sales"},"permission":"r"})");
   EXPECT_EQ(server.last_request().body, "repo_id=r1&path=%2F&share_type=group&share_to=3&permission=r");
 
-  auto admin = call("update_library_share", {{"repoId", "r1"}, {"target", user_target(" cy@x.hu ")}, {"permission", "admin"}});
+  auto admin =
+      call("update_library_share", {{"repoId", "r1"}, {"target", user_target(" cy@x.hu ")}, {"permission", "admin"}});
   ASSERT_TRUE(admin);
   EXPECT_EQ((*admin)["permission"], "admin");
   EXPECT_EQ(server.last_request().body, "repo_id=r1&path=%2F&share_type=user&share_to=cy%40x.hu&permission=admin");
@@ -162,8 +185,9 @@ TEST_F(SharingCommands, ALevelChangeAndItsUndoSendTheCodesExactly) {
     EXPECT_EQ(code_of(result), c.code) << c.target.dump();
     EXPECT_EQ(detail_of(result), c.detail);
   }
-  EXPECT_EQ(code_of(call("update_library_share", {{"repoId", "nope"}, {"target", group_target(3)}, {"permission", "r"}})),
-            "libraryNotFound");
+  EXPECT_EQ(
+      code_of(call("update_library_share", {{"repoId", "nope"}, {"target", group_target(3)}, {"permission", "r"}})),
+      "libraryNotFound");
 }
 
 TEST_F(SharingCommands, RevokingRemovesTheShareAndAnswersNull) {
@@ -185,7 +209,8 @@ TEST_F(SharingCommands, LinkPagesEchoTheRequestAndPassTheOrderOn) {
   connect();
   auto page = call("list_links", {{"kind", "share"}, {"page", 1}, {"perPage", 2}, {"orderBy", "view_cnt"}});
   ASSERT_TRUE(page) << code_of(page) << detail_of(page);
-  EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/share-links/?page=1&per_page=2&order_by=view_cnt&direction=desc");
+  EXPECT_EQ(server.last_request().target,
+            "/api/v2.1/admin/share-links/?page=1&per_page=2&order_by=view_cnt&direction=desc");
   EXPECT_EQ((*page)["count"], 3);
   EXPECT_EQ((*page)["perPage"], 2);
   EXPECT_EQ((*page)["links"][0].dump(),

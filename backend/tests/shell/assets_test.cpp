@@ -52,17 +52,21 @@ TEST(EmbeddedAssets, EveryFileDecompressesByteForByte) {
   EXPECT_EQ(find_asset(tables, "/missing.js"), nullptr);
 }
 
-TEST(EmbeddedAssets, ScriptHashIsTheScriptsSha256AndJoinsThePolicy) {
+TEST(EmbeddedAssets, EveryScriptsHashIsItsSha256AndJoinsThePolicy) {
   ASSERT_EQ(sodium_init() < 0, false);
   const AssetTables& tables = embedded_assets();
   std::vector<std::string> expected;
   for (const EmbeddedAsset& asset : tables.assets) {
     if (asset.key.ends_with(".js")) expected.push_back(sha256_source(*decompress(asset)));
   }
-  ASSERT_EQ(expected.size(), 1u);
-  ASSERT_EQ(tables.global_script_hashes.size(), 1u);
-  EXPECT_EQ(tables.global_script_hashes[0], expected[0]);
-  EXPECT_EQ(expected[0].size(), 53u);
+  ASSERT_FALSE(expected.empty());
+  ASSERT_EQ(tables.global_script_hashes.size(), expected.size());
+  std::string sources;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(tables.global_script_hashes[i], expected[i]);
+    EXPECT_EQ(expected[i].size(), 53u);
+    sources += " " + expected[i];
+  }
 
   // The page holds no inline script: its own list is empty.
   ASSERT_EQ(tables.pages.size(), 1u);
@@ -70,8 +74,7 @@ TEST(EmbeddedAssets, ScriptHashIsTheScriptsSha256AndJoinsThePolicy) {
   EXPECT_TRUE(tables.pages[0].hashes.empty());
 
   EXPECT_EQ(served_policy(config::content_security_policy, tables, "/index.html"),
-            "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'self' " +
-                expected[0]);
+            "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'self'" + sources);
 }
 
 TEST(EmbeddedAssets, BrokenStreamIsAFailureNotACrash) {
@@ -112,4 +115,19 @@ TEST(EmbeddedAssets, EveryReferenceOfThePagesAndStyleSheetsIsAKey) {
     }
   }
   EXPECT_GT(references, 0);
+}
+
+TEST(EmbeddedAssets, EveryChunkAScriptLoadsIsAKey) {
+  const AssetTables& tables = embedded_assets();
+  // The entry script names the chunks it loads later ("./users-….js" beside it,
+  // or "assets/users-….js" from the page's root).
+  const std::regex chunk_reference(R"re(["'](\./|assets/)([\w.-]+\.js)["'])re");
+  for (const EmbeddedAsset& asset : tables.assets) {
+    if (!asset.key.ends_with(".js")) continue;
+    const std::string text = *decompress(asset);
+    for (std::sregex_iterator it(text.begin(), text.end(), chunk_reference), end; it != end; ++it) {
+      const std::string chunk = "/assets/" + std::string((*it)[2]);
+      EXPECT_NE(find_asset(tables, chunk), nullptr) << asset.key << " loads " << chunk;
+    }
+  }
 }

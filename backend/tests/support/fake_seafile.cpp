@@ -23,6 +23,13 @@ int counted_index() {
 
 }  // namespace
 
+std::string translated(const httplib::Request& request, std::string english, std::string hungarian) {
+  const std::string wanted = request.get_header_value("Accept-Language");
+  const bool english_first = wanted.starts_with("en") && (wanted.size() == 2 || wanted[2] == '-' || wanted[2] == ',' ||
+                                                          wanted[2] == ';');
+  return english_first ? std::move(english) : std::move(hungarian);
+}
+
 std::optional<std::string> RecordedRequest::header(const std::string& name) const {
   auto found = headers.find(name);
   if (found == headers.end()) return std::nullopt;

@@ -89,6 +89,29 @@ struct SeafileModel {
     bool is_expired = false;
   };
 
+  struct Device {
+    std::string device_name;
+    std::string platform;
+    std::string client_version;
+    std::string user;
+    std::string user_name;
+    std::optional<std::string> last_accessed;
+    // Null for a device token without a recorded address.
+    std::optional<std::string> last_login_ip;
+    bool is_desktop_client = false;
+  };
+  // The system figures that no list above counts.
+  struct System {
+    std::uint64_t total_files_count = 0;
+    std::uint64_t total_storage = 0;
+    std::uint64_t current_connected_devices_count = 0;
+    bool is_pro = false;
+    bool with_license = false;
+    std::string license_to;
+    std::string license_expiration;
+    std::uint64_t license_maxusers = 0;
+  };
+
   std::vector<User> users;
   std::vector<Group> groups;
   std::vector<Library> libraries;
@@ -96,6 +119,8 @@ struct SeafileModel {
   std::vector<Library> trashed_libraries;
   std::vector<Share> shares;
   std::vector<Link> links;
+  std::vector<Device> devices;
+  System system;
 };
 
 struct RecordedRequest {
@@ -126,6 +151,11 @@ struct Fault {
   // Never answer (until the server stops).
   bool hang = false;
 };
+
+// A text the server translates: in English only when the request asks for it
+// ("Accept-Language: en"); otherwise in the language the server is set to,
+// Hungarian here, as a server that does not speak English by default.
+std::string translated(const httplib::Request& request, std::string english, std::string hungarian);
 
 class FakeSeafile {
  public:

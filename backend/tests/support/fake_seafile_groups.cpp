@@ -12,6 +12,10 @@ using Model = SeafileModel;
 const std::string prefix = "/api/v2.1/admin/groups/";
 const std::string group_id_pattern = "(-?[0-9]+)";
 
+std::string name_taken_text(const httplib::Request& request) {
+  return translated(request, "There is already a group with that name.", "Már van ilyen nevű csoport.");
+}
+
 bool name_taken(const Model& model, const std::string& name) {
   return std::any_of(model.groups.begin(), model.groups.end(), [&](const auto& g) { return g.name == name; });
 }
@@ -123,7 +127,7 @@ void serve_group_list(FakeSeafile& server) {
       const std::string name = request.get_param_value("group_name");
       const std::string owner = request.get_param_value("group_owner");
       if (find_user(model, owner) == nullptr) return error(response, 404, "User " + owner + " not found.");
-      if (name_taken(model, name)) return error(response, 400, "There is already a group with that name.");
+      if (name_taken(model, name)) return error(response, 400, name_taken_text(request));
       std::int64_t id = 1;
       for (const auto& group : model.groups) id = std::max(id, group.id + 1);
       model.groups.push_back(Model::Group{id, name, owner, {owner}, {}});
@@ -138,7 +142,7 @@ void serve_one_group(FakeSeafile& server) {
                                                 Model& model, Model::Group& group) {
     if (request.has_param("name")) {
       const std::string name = request.get_param_value("name");
-      if (name_taken(model, name)) return error(response, 400, "There is already a group with that name.");
+      if (name_taken(model, name)) return error(response, 400, name_taken_text(request));
       group.name = name;
     }
     if (request.has_param("new_owner")) {

@@ -3,11 +3,13 @@
 
 #include <csignal>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
+#include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
 #include "support/fake_seafile_shares.hpp"
@@ -22,6 +24,9 @@ struct Options {
   bool groups = false;
   bool libraries = false;
   bool shares = false;
+  bool dashboard = false;
+  // Statistics series ("total-storage", "system-traffic"...) that answer 500.
+  std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
 };
 
@@ -43,6 +48,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // --libraries adds the libraries area with its demonstration libraries;
 // --shares adds the share and link endpoints with demonstration shares and
 // links over those libraries.
+// --dashboard serves the dashboard over a seeded model, --failing-series NAME
+// (repeatable) makes that statistics series fail.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -63,6 +70,10 @@ std::optional<Options> parse(int argc, char** argv) {
       options.shares = true;
       continue;
     }
+    if (flag == "--dashboard") {
+      options.dashboard = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::cerr << "flag " << flag << " needs a value\n";
       return std::nullopt;
@@ -70,6 +81,10 @@ std::optional<Options> parse(int argc, char** argv) {
     const char* value = argv[++i];
     if (flag == "--user") {
       options.seeded.push_back(seeded_user(value));
+      continue;
+    }
+    if (flag == "--failing-series") {
+      options.failing_series.emplace_back(value);
       continue;
     }
     if (!options.account) options.account.emplace();
@@ -93,8 +108,16 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
   if (options.shares) tarvane::test::serve_shares(server);
+  if (options.dashboard) {
+    tarvane::test::serve_dashboard(server);
+    server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
+  }
+  for (const std::string& series : options.failing_series) {
+    server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
+  }
   server.with_model([&](tarvane::test::SeafileModel& model) {
-    if (options.account && (options.users || options.groups || options.libraries || options.shares)) {
+    if (options.account &&
+        (options.users || options.groups || options.libraries || options.shares || options.dashboard)) {
       tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
       admin.is_staff = true;
       admin.password = options.account->password;

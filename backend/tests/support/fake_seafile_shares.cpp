@@ -39,12 +39,14 @@ std::string value_of(const httplib::Params& params, const std::string& key) {
 }
 
 const Model::Library* find_library(const Model& model, const std::string& id) {
-  const auto found = std::find_if(model.libraries.begin(), model.libraries.end(), [&](const auto& l) { return l.id == id; });
+  const auto found =
+      std::find_if(model.libraries.begin(), model.libraries.end(), [&](const auto& l) { return l.id == id; });
   return found == model.libraries.end() ? nullptr : &*found;
 }
 
 const Model::User* find_user(const Model& model, const std::string& email) {
-  const auto found = std::find_if(model.users.begin(), model.users.end(), [&](const auto& u) { return u.email == email; });
+  const auto found =
+      std::find_if(model.users.begin(), model.users.end(), [&](const auto& u) { return u.email == email; });
   return found == model.users.end() ? nullptr : &*found;
 }
 
@@ -131,9 +133,8 @@ void delete_share(Model& model, const httplib::Request& request, httplib::Respon
   const std::string type = value_of(form, "share_type");
   const std::string to = value_of(form, "share_to");
   if (share_library(model, repo_id, value_of(form, "path"), response) == nullptr) return;
-  std::erase_if(model.shares, [&](const Model::Share& s) {
-    return s.repo_id == repo_id && s.kind == type && s.target == to;
-  });
+  std::erase_if(model.shares,
+                [&](const Model::Share& s) { return s.repo_id == repo_id && s.kind == type && s.target == to; });
   answer(response, 200, {{"success", true}});
 }
 
@@ -175,7 +176,8 @@ void list_links(const Model& model, bool upload, const httplib::Request& request
   const std::size_t page = request.has_param("page") ? std::stoul(request.get_param_value("page")) : 1;
   const std::size_t per_page = request.has_param("per_page") ? std::stoul(request.get_param_value("per_page")) : 25;
   Json list = Json::array();
-  for (std::size_t i = (std::max<std::size_t>(page, 1) - 1) * per_page; i < rows.size() && list.size() < per_page; ++i) {
+  for (std::size_t i = (std::max<std::size_t>(page, 1) - 1) * per_page; i < rows.size() && list.size() < per_page;
+       ++i) {
     list.push_back(link_row(model, rows[i]));
   }
   answer(response, 200, {{upload ? "upload_link_list" : "share_link_list", list}, {"count", rows.size()}});
@@ -202,22 +204,23 @@ void serve_link_kind(FakeSeafile& server, const std::string& segment, bool uploa
     server.with_model([&](Model& model) { list_links(model, upload, request, response); });
   });
   // Anything but a hex token never reaches the endpoint.
-  for (const char* method : {"GET", "DELETE"}) server.route(method, root + ".+", [](const auto&, auto& response) {
-    not_found_page(response);
-  });
+  for (const char* method : {"GET", "DELETE"})
+    server.route(method, root + ".+", [](const auto&, auto& response) { not_found_page(response); });
   const std::string one = root + "[0-9a-f]+/";
   const std::size_t token_start = ("/api/v2.1/admin/" + segment + "/").size();
-  server.route("GET", one, [&server, upload, token_start](const httplib::Request& request, httplib::Response& response) {
-    const std::string token = request.path.substr(token_start, request.path.size() - token_start - 1);
-    server.with_model([&](Model& model) { link_detail(model, upload, token, response); });
-  });
-  server.route("DELETE", one, [&server, upload, token_start](const httplib::Request& request, httplib::Response& response) {
-    const std::string token = request.path.substr(token_start, request.path.size() - token_start - 1);
-    server.with_model([&](Model& model) {
-      std::erase_if(model.links, [&](const Model::Link& l) { return l.token == token && l.upload == upload; });
-      answer(response, 200, {{"success", true}});
-    });
-  });
+  server.route("GET", one,
+               [&server, upload, token_start](const httplib::Request& request, httplib::Response& response) {
+                 const std::string token = request.path.substr(token_start, request.path.size() - token_start - 1);
+                 server.with_model([&](Model& model) { link_detail(model, upload, token, response); });
+               });
+  server.route(
+      "DELETE", one, [&server, upload, token_start](const httplib::Request& request, httplib::Response& response) {
+        const std::string token = request.path.substr(token_start, request.path.size() - token_start - 1);
+        server.with_model([&](Model& model) {
+          std::erase_if(model.links, [&](const Model::Link& l) { return l.token == token && l.upload == upload; });
+          answer(response, 200, {{"success", true}});
+        });
+      });
 }
 
 void add_share(Model& model, int library, std::string kind, std::string target, std::string permission) {
@@ -244,11 +247,15 @@ void serve_shares(FakeSeafile& server) {
 
 void seed_shares(Model& model) {
   if (std::none_of(model.groups.begin(), model.groups.end(), [](const auto& g) { return g.id == 4; })) {
-    model.groups.push_back(Model::Group{4, "Design team", "7c0ffee1d2@auth.local",
-                                        {"7c0ffee1d2@auth.local", "dora@example.com", "bence.toth@example.com"}, {}});
+    model.groups.push_back(Model::Group{4,
+                                        "Design team",
+                                        "7c0ffee1d2@auth.local",
+                                        {"7c0ffee1d2@auth.local", "dora@example.com", "bence.toth@example.com"},
+                                        {}});
   }
   for (auto& group : model.groups) {
-    if (group.id == 3 && std::find(group.members.begin(), group.members.end(), "dora@example.com") == group.members.end()) {
+    if (group.id == 3 &&
+        std::find(group.members.begin(), group.members.end(), "dora@example.com") == group.members.end()) {
       group.members.push_back("dora@example.com");
     }
   }

@@ -158,7 +158,10 @@ void serve_users(FakeSeafile& server, std::string token) {
 
   add("POST", users, [](Model& model, const httplib::Request& request, httplib::Response& response) {
     const std::string email = request.get_param_value("email");
-    if (find_user(model, email)) return refuse(response, 400, "User " + email + " already exists.");
+    if (find_user(model, email)) {
+      return refuse(response, 400,
+                    translated(request, "User " + email + " already exists.", email + " felhasználó már létezik."));
+    }
     Model::User user{.email = email, .name = request.get_param_value("name")};
     if (auto refused = apply_changes(user, request)) return refuse(response, 400, *refused);
     model.users.push_back(user);

@@ -26,7 +26,7 @@ Status MemorySecretStore::set(std::string_view key, std::string_view secret) {
 
 Result<std::optional<std::string>> MemorySecretStore::get(std::string_view key) {
   std::unique_lock lock(mutex_);
-  if (auto entered = enter(lock); !entered) return fail(std::move(entered.error()));
+  if (auto entered = enter(lock); !entered) return fail(entered);
   auto found = secrets_.find(std::string(key));
   if (found == secrets_.end()) return std::nullopt;
   return found->second;

@@ -66,16 +66,16 @@ TEST_F(CheckOrder, InputRecordsRefuseWrongTypes) {
            {{{"name", 3}}, "invalid type: integer `3`, expected a string"},
            {Json::array(), "invalid type: sequence, expected struct UserUpdateInput"},
        }) {
-    auto read = api::UserUpdateInput::from_json(c.input);
+    auto read = UserUpdateInput::from_json(c.input);
     ASSERT_FALSE(read) << c.input.dump();
     EXPECT_EQ(read.error(), c.reason);
   }
   EXPECT_EQ(NewUserInput::from_json({{"email", "a@b"}}).error(), "missing field `password`");
-  const auto cleared = api::UserUpdateInput::from_json({{"quotaTotalMb", nullptr}, {"name", nullptr}});
+  const auto cleared = UserUpdateInput::from_json({{"quotaTotalMb", nullptr}, {"name", nullptr}});
   ASSERT_TRUE(cleared);
   EXPECT_EQ(cleared->quota_total_mb, api::QuotaChange{api::ClearQuota{}});
   EXPECT_EQ(cleared->name, std::nullopt);
-  EXPECT_EQ(api::UserUpdateInput::from_json(Json::object())->quota_total_mb, std::nullopt);
+  EXPECT_EQ(UserUpdateInput::from_json(Json::object())->quota_total_mb, std::nullopt);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 import { Pencil, Plug, Server, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { IconButton } from '@/components/ui/icon-button';
 import { IconTile, brandTileClasses } from '@/components/ui/icon-tile';
 import { formatRelativeTime } from '@/i18n/relativeTime';

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { capacityBytes, capacityText } from './capacity';
-import { commandError } from './mock-bridge';
+import { commandError } from '@/test/fake-bridge';
 import { ProfileForm } from './ProfileForm';
 import type { Profile } from './types';
 

@@ -1,8 +1,9 @@
 import { useId, useState, type FormEvent } from 'react';
 import { Pencil, Plus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
@@ -80,14 +81,13 @@ export function ProfileForm({ initial, onSubmit, onCancel }: ProfileFormProps) {
             </p>
           </div>
           {error !== null && <InlineError form="box" message={error} />}
-          <div className="flex gap-2">
-            <Button type="submit" disabled={busy}>
-              {t('profiles.save')}
-            </Button>
-            <Button type="button" variant="outline" onClick={onCancel}>
-              {t('profiles.cancel')}
-            </Button>
-          </div>
+          <FormFooter
+            submitLabel={t('profiles.save')}
+            submitDisabled={busy}
+            cancelLabel={t('profiles.cancel')}
+            cancelVariant="outline"
+            onCancel={onCancel}
+          />
         </form>
       </CardContent>
     </Card>

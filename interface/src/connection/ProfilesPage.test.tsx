@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
-import { commandError, mockBridge } from './mock-bridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { ProfilesPage } from './ProfilesPage';
 import { useSessionStore } from './session-store';
 import type { Profile } from './types';
@@ -31,7 +31,7 @@ afterEach(() => {
 
 describe('ProfilesPage', () => {
   it('lists the connections and connects one through the session store', async () => {
-    const invoke = mockBridge({
+    const { invoke } = installBridge({
       list_profiles: () => [office],
       connect: () => ({ status: 'needsCredentials' }),
     });
@@ -58,7 +58,7 @@ describe('ProfilesPage', () => {
       'alert',
     ],
   ])('shows %s', async (_case, list_profiles, text, kind) => {
-    mockBridge({ list_profiles });
+    installBridge({ list_profiles });
     render(<ProfilesPage />);
     if (kind === 'alert') expect(await screen.findByRole('alert')).toHaveTextContent(text);
     else expect(await screen.findByText(text)).toBeInTheDocument();
@@ -67,7 +67,7 @@ describe('ProfilesPage', () => {
 
   it('saves a new connection, then reloads the list and announces it', async () => {
     let stored: Profile[] = [];
-    const invoke = mockBridge({
+    const { invoke } = installBridge({
       list_profiles: () => stored,
       create_profile: ({ input }) => {
         stored = [office];
@@ -91,7 +91,7 @@ describe('ProfilesPage', () => {
   });
 
   it('edits a connection through update_profile with its id', async () => {
-    const invoke = mockBridge({ list_profiles: () => [office], update_profile: () => office });
+    const { invoke } = installBridge({ list_profiles: () => [office], update_profile: () => office });
     render(<ProfilesPage />);
     fireEvent.click(within(await screen.findByRole('listitem', { name: 'Head office' })).getByRole('button', { name: 'Edit' }));
     fireEvent.change(screen.getByLabelText('Disk capacity (GB, optional)'), { target: { value: '2000' } });
@@ -107,7 +107,7 @@ describe('ProfilesPage', () => {
   it('deletes after an inline confirmation, and shows a failed delete above the list', async () => {
     let stored = [branch, office];
     let refuse = false;
-    const invoke = mockBridge({
+    const { invoke } = installBridge({
       list_profiles: () => stored,
       delete_profile: ({ id }) => {
         if (refuse) throw commandError('keyringError', 'locked');

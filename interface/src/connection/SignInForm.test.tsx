@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
-import { commandError, deferred, mockBridge } from './mock-bridge';
+import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import { useSessionStore } from './session-store';
 import { SignInForm } from './SignInForm';
 import type { Profile, SessionStatus } from './types';
@@ -29,13 +29,13 @@ afterEach(() => {
 
 describe('SignInForm', () => {
   it('renders nothing outside the sign-in phases', () => {
-    mockBridge({ list_profiles: () => [office] });
+    installBridge({ list_profiles: () => [office] });
     const { container } = render(<SignInForm />);
     expect(container).toBeEmptyDOMElement();
   });
 
   it('asks for the password, then for the code, emptying each field and showing a wrong code', async () => {
-    mockBridge({
+    installBridge({
       list_profiles: () => [office],
       authenticate: ({ otp }) => {
         if (otp === null) return { status: 'needsOtp' };
@@ -67,7 +67,7 @@ describe('SignInForm', () => {
 
   it('cancels a running sign-in at once; its late reply changes nothing', async () => {
     const reply = deferred<SessionStatus>();
-    mockBridge({
+    installBridge({
       list_profiles: () => {
         throw commandError('databaseError', 'busy');
       },

@@ -1,8 +1,9 @@
 import { useEffect, useId, useState, type FormEvent } from 'react';
 import { KeyRound, Server, ShieldCheck } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
@@ -84,14 +85,13 @@ export function SignInForm() {
             )}
           </div>
           {phase.error !== undefined && <InlineError message={phase.error} />}
-          <div className="flex gap-2">
-            <Button type="submit" disabled={busy}>
-              {title}
-            </Button>
-            <Button type="button" variant="outline" onClick={reset}>
-              {t('profiles.cancel')}
-            </Button>
-          </div>
+          <FormFooter
+            submitLabel={title}
+            submitDisabled={busy}
+            cancelLabel={t('profiles.cancel')}
+            cancelVariant="outline"
+            onCancel={reset}
+          />
         </form>
       </CardContent>
     </Card>

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { notify, useFeedbackStore } from '@/feedback/store';
-import { commandError, deferred, mockBridge } from './mock-bridge';
+import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import { useSessionStore } from './session-store';
 import type { ConnectedSession, SessionStatus } from './types';
 
@@ -33,7 +33,7 @@ afterEach(() => {
 describe('useSessionStore', () => {
   it('signs in with password and code, keeping the password only for the code step', async () => {
     const codes: Array<[string, string, unknown]> = [];
-    const invoke = mockBridge({
+    const { invoke } = installBridge({
       connect: () => ({ status: 'needsCredentials' }),
       authenticate: ({ password, otp }) => {
         codes.push([String(password), String(otp), otp]);
@@ -70,7 +70,7 @@ describe('useSessionStore', () => {
   });
 
   it('connects at once with a stored token, and acts only in the phase it belongs to', async () => {
-    const invoke = mockBridge({ connect: () => connected });
+    const { invoke } = installBridge({ connect: () => connected });
     await store().submitPassword('ignored');
     await store().submitOtp('ignored');
     expect(invoke).not.toHaveBeenCalled();
@@ -80,7 +80,7 @@ describe('useSessionStore', () => {
   });
 
   it('turns failures into the phase their step belongs to', async () => {
-    mockBridge({
+    installBridge({
       connect: () => {
         throw commandError('network', 'timed out');
       },
@@ -88,7 +88,7 @@ describe('useSessionStore', () => {
     await store().connect(PROFILE);
     expect(store().phase).toEqual({ kind: 'error', message: 'The server could not be reached: timed out' });
 
-    mockBridge({
+    installBridge({
       connect: () => ({ status: 'needsCredentials' }),
       authenticate: () => {
         throw commandError('invalidCredentials');
@@ -108,7 +108,7 @@ describe('useSessionStore', () => {
     const signIn = deferred<SessionStatus>();
     const firstConnect = deferred<SessionStatus>();
     let connects = 0;
-    mockBridge({
+    installBridge({
       connect: () => (++connects === 1 ? firstConnect.promise : { status: 'needsCredentials' }),
       authenticate: () => signIn.promise,
     });
@@ -135,7 +135,7 @@ describe('useSessionStore', () => {
     const enterConnected = () => useSessionStore.setState({ phase: { kind: 'connected', session } });
 
     it('returns to the list and clears the notifications on success', async () => {
-      const invoke = mockBridge({ [command]: () => null });
+      const { invoke } = installBridge({ [command]: () => null });
       enterConnected();
       notify('Connection saved.');
       await store()[action]();
@@ -145,7 +145,7 @@ describe('useSessionStore', () => {
     });
 
     it('shows the error screen and keeps the notifications on failure', async () => {
-      mockBridge({
+      installBridge({
         [command]: () => {
           throw commandError('keyringError', 'locked');
         },

@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import { useFeedbackStore } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import * as commands from './commands';
 import type { SessionPhase, SessionStatus } from './types';
 
@@ -18,9 +19,7 @@ interface SessionState {
 
 // One ticket for the whole store: a reply is applied only while no newer action
 // (or reset) has started since, so a late answer can never revive an abandoned step.
-let currentTicket = 0;
-const takeTicket = () => ++currentTicket;
-const isCurrent = (ticket: number) => ticket === currentTicket;
+const tickets = requestTickets();
 
 const clearNotifications = () => useFeedbackStore.getState().reset();
 
@@ -36,14 +35,14 @@ export const useSessionStore = create<SessionState>()((set, get) => {
   };
 
   const leave = async (command: () => Promise<unknown>) => {
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     try {
       await command();
     } catch (failure) {
-      if (isCurrent(ticket)) enter({ kind: 'error', message: errorMessage(failure) });
+      if (tickets.isCurrent(ticket)) enter({ kind: 'error', message: errorMessage(failure) });
       return;
     }
-    if (!isCurrent(ticket)) return;
+    if (!tickets.isCurrent(ticket)) return;
     clearNotifications();
     enter({ kind: 'idle' });
   };
@@ -53,21 +52,21 @@ export const useSessionStore = create<SessionState>()((set, get) => {
     pendingPassword: null,
 
     reset: () => {
-      takeTicket();
+      tickets.take();
       clearNotifications();
       enter({ kind: 'idle' });
     },
 
     connect: async (profileId) => {
-      const ticket = takeTicket();
+      const ticket = tickets.take();
       clearNotifications();
       enter({ kind: 'connecting', profileId });
       try {
         const result = await commands.connect(profileId);
-        if (!isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return;
         connectedOr(result, () => enter({ kind: 'needsCredentials', profileId }));
       } catch (failure) {
-        if (isCurrent(ticket)) enter({ kind: 'error', message: errorMessage(failure) });
+        if (tickets.isCurrent(ticket)) enter({ kind: 'error', message: errorMessage(failure) });
       }
     },
 
@@ -75,13 +74,13 @@ export const useSessionStore = create<SessionState>()((set, get) => {
       const { phase } = get();
       if (phase.kind !== 'needsCredentials') return;
       const { profileId } = phase;
-      const ticket = takeTicket();
+      const ticket = tickets.take();
       try {
         const result = await commands.authenticate(profileId, password, null);
-        if (!isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return;
         connectedOr(result, () => enter({ kind: 'needsOtp', profileId }, password));
       } catch (failure) {
-        if (isCurrent(ticket)) enter({ kind: 'needsCredentials', profileId, error: errorMessage(failure) });
+        if (tickets.isCurrent(ticket)) enter({ kind: 'needsCredentials', profileId, error: errorMessage(failure) });
       }
     },
 
@@ -89,14 +88,14 @@ export const useSessionStore = create<SessionState>()((set, get) => {
       const { phase, pendingPassword: password } = get();
       if (phase.kind !== 'needsOtp' || password === null) return;
       const { profileId } = phase;
-      const ticket = takeTicket();
+      const ticket = tickets.take();
       try {
         const result = await commands.authenticate(profileId, password, otp);
-        if (!isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return;
         connectedOr(result, () => enter({ kind: 'needsOtp', profileId }, password));
       } catch (failure) {
         // The password stays, so another code can be tried.
-        if (isCurrent(ticket)) enter({ kind: 'needsOtp', profileId, error: errorMessage(failure) }, password);
+        if (tickets.isCurrent(ticket)) enter({ kind: 'needsOtp', profileId, error: errorMessage(failure) }, password);
       }
     },
 

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { AddGroupMembersPanel } from './AddGroupMembersPanel';
-import { commandError, installBridge, type Routes } from '@/test/fakeBridge';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 
 // Hundreds of rendered rows take seconds in the test DOM when the whole suite runs at once.
 const LARGE_LIST_TIMEOUT_MS = 20_000;

@@ -1,8 +1,8 @@
 import { useEffect, useId, useState } from 'react';
 import { Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { DangerPanel } from '@/components/ui/danger-panel';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { useCommandRun } from '@/ipc/useCommandRun';
@@ -44,45 +44,38 @@ export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelPr
     });
 
   return (
-    <Card className="border-destructive">
-      <CardContent className="pt-6">
-        <section aria-label={title} className="space-y-3">
-          <h3 className="flex items-center gap-2 font-medium text-status-error">
-            <Trash2 className="size-4" aria-hidden="true" />
-            {title}
-          </h3>
-          <p className="text-sm">
-            {t('groups.deleteWarning')}
-            {libraryCount !== null && (
-              <>
-                {' '}
-                {libraryCount === 0
-                  ? t('groups.noLibraries')
-                  : t('groups.deleteLibraryCount', { count: libraryCount })}
-              </>
-            )}
-          </p>
-          <label htmlFor={`${ids}-name`} className="block text-sm">
-            {t('groups.deleteConfirmHint')} <span className="font-mono font-semibold">{group.name}</span>
-          </label>
-          <Input
-            id={`${ids}-name`}
-            autoComplete="off"
-            autoFocus
-            value={typed}
-            onChange={(event) => setTyped(event.target.value)}
-          />
-          {error !== null && <InlineError message={error} />}
-          <div className="flex gap-2">
-            <Button type="button" variant="destructive" disabled={busy || typed !== group.name} onClick={confirm}>
-              {t('groups.delete')}
-            </Button>
-            <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-              {t('groups.cancel')}
-            </Button>
-          </div>
-        </section>
-      </CardContent>
-    </Card>
+    <DangerPanel title={title} icon={Trash2} role="region">
+      <p className="text-sm">
+        {t('groups.deleteWarning')}
+        {libraryCount !== null && (
+          <>
+            {' '}
+            {libraryCount === 0
+              ? t('groups.noLibraries')
+              : t('groups.deleteLibraryCount', { count: libraryCount })}
+          </>
+        )}
+      </p>
+      <label htmlFor={`${ids}-name`} className="block text-sm">
+        {t('groups.deleteConfirmHint')} <span className="font-mono font-semibold">{group.name}</span>
+      </label>
+      <Input
+        id={`${ids}-name`}
+        autoComplete="off"
+        autoFocus
+        value={typed}
+        onChange={(event) => setTyped(event.target.value)}
+      />
+      {error !== null && <InlineError message={error} />}
+      <FormFooter
+        submitLabel={t('groups.delete')}
+        submitVariant="destructive"
+        onSubmit={() => void confirm()}
+        submitDisabled={busy || typed !== group.name}
+        cancelLabel={t('groups.cancel')}
+        cancelDisabled={busy}
+        onCancel={onCancel}
+      />
+    </DangerPanel>
   );
 }

@@ -1,8 +1,9 @@
 import type { FormEvent, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { useCommandRun } from '@/ipc/useCommandRun';
 
@@ -38,14 +39,13 @@ export function GroupActionForm({ title, icon: Icon, submitLabel, ready, action,
           </h3>
           {children}
           {error !== null && <InlineError message={error} />}
-          <div className="flex gap-2">
-            <Button type="submit" disabled={busy || !ready}>
-              {submitLabel}
-            </Button>
-            <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-              {t('groups.cancel')}
-            </Button>
-          </div>
+          <FormFooter
+            submitLabel={submitLabel}
+            submitDisabled={busy || !ready}
+            cancelLabel={t('groups.cancel')}
+            cancelDisabled={busy}
+            onCancel={onCancel}
+          />
         </form>
       </CardContent>
     </Card>

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor, within } from '@testing-library/rea
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { installBridge } from '@/test/fakeBridge';
+import { installBridge } from '@/test/fake-bridge';
 import { GroupDetail } from './GroupDetail';
 import { useGroupsStore } from './store';
 import type { GroupDto } from './types';
@@ -70,11 +70,14 @@ describe('GroupDetail', () => {
  
   }, LARGE_LIST_TIMEOUT_MS);
 
-  it('without a total shows "?" and counts only the loaded members; lists the libraries with their access', async () => {
-    serve(3, { withTotal: false });
+  it('without a total shows "?" until the last page is in, then the number loaded; lists the libraries with their access', async () => {
+    serve(60, { withTotal: false });
     render(<GroupDetail group={group} onBack={() => {}} />);
-    expect(await screen.findByRole('heading', { name: '3 members' })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: '50 members' })).toBeInTheDocument();
     expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('?');
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    expect(await screen.findByRole('heading', { name: '60 of 60 members' })).toBeInTheDocument();
+    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('60');
     const libraries = screen.getByRole('region', { name: 'Libraries' });
     expect(await within(libraries).findByText('Read and write')).toBeInTheDocument();
     expect(within(libraries).getByText("The server's own permission: cloud-edit")).toBeInTheDocument();

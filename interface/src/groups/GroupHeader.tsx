@@ -1,7 +1,8 @@
 import { ChevronLeft, Pencil, Trash2, Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { groupIdentity, groupOwnerIdentity } from '@/lib/identity';

@@ -1,7 +1,11 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { DataTable } from '@/components/ui/data-table';
 import { InlineError } from '@/components/ui/inline-error';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { useLanguage } from '@/i18n/useLanguage';
 import { errorMessage } from '@/ipc/errors';
 import { formatBytes } from '@/lib/format';
@@ -50,8 +54,6 @@ function useGroupLibraries(groupId: number, onCountChange: ((count: number) => v
   return { libraries, loading, error };
 }
 
-const headCell = 'px-4 py-2 font-medium';
-
 export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibrariesSectionProps) {
   const { t } = useTranslation();
   const language = useLanguage();
@@ -69,38 +71,33 @@ export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibraries
           ) : error === null && libraries.length === 0 ? (
             <p className="text-sm text-muted-foreground">{t('groups.noLibraries')}</p>
           ) : libraries.length > 0 ? (
-            <div className="overflow-x-auto">
-              <table className="w-full text-sm">
-                <thead className="border-b border-border text-left text-muted-foreground">
-                  <tr>
-                    <th className={headCell}>{t('groups.libraryName')}</th>
-                    <th className={headCell}>{t('groups.librarySize')}</th>
-                    <th className={headCell}>{t('groups.libraryPermission')}</th>
-                    <th className={headCell}>{t('groups.librarySharedBy')}</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {libraries.map((library) => {
-                    const permission = permissionLabel(library.permission);
-                    return (
-                      <tr key={library.repoId} className="border-b border-border last:border-0">
-                        <td className="px-4 py-2">
-                          {library.name}
-                          {library.encrypted && (
-                            <span className="ml-2 text-xs text-muted-foreground">{t('groups.encrypted')}</span>
-                          )}
-                        </td>
-                        <td className="whitespace-nowrap px-4 py-2 tabular-nums">
-                          {formatBytes(library.size, language)}
-                        </td>
-                        <td className="px-4 py-2">{t(permission.key, permission.values)}</td>
-                        <td className="px-4 py-2">{library.sharedByName}</td>
-                      </tr>
-                    );
-                  })}
-                </tbody>
-              </table>
-            </div>
+            <DataTable
+              columns={[
+                { key: 'name', label: t('groups.libraryName') },
+                { key: 'size', label: t('groups.librarySize') },
+                { key: 'permission', label: t('groups.libraryPermission') },
+                { key: 'sharedBy', label: t('groups.librarySharedBy') },
+              ]}
+            >
+              {libraries.map((library) => {
+                const permission = permissionLabel(library.permission);
+                return (
+                  <TableRow key={library.repoId}>
+                    <TableCell>
+                      {library.name}
+                      {library.encrypted && (
+                        <span className="ml-2 text-xs text-muted-foreground">{t('groups.encrypted')}</span>
+                      )}
+                    </TableCell>
+                    <TableCell nowrap className="tabular-nums">
+                      {formatBytes(library.size, language)}
+                    </TableCell>
+                    <TableCell>{t(permission.key, permission.values)}</TableCell>
+                    <TableCell>{library.sharedByName}</TableCell>
+                  </TableRow>
+                );
+              })}
+            </DataTable>
           ) : null}
         </section>
       </CardContent>

@@ -4,12 +4,12 @@ import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { SearchInput } from '@/components/ui/search-input';
 import { StatusPill } from '@/components/ui/status-pill';
+import { UserAvatar } from '@/components/ui/user-avatar';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
-import { accountLabelOf, shownAddressOf } from '@/users/account';
+import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { listUsers, searchUsers } from '@/users/commands';
 import type { UserDto } from '@/users/types';
-import { UserAvatar } from '@/users/UserAvatar';
 import { listAllGroupMembers, splitAddableUsers } from './members';
 
 export const ACCOUNTS_PAGE_SIZE = 100;

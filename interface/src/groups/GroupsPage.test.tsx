@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { installBridge } from '@/test/fakeBridge';
+import { installBridge } from '@/test/fake-bridge';
 import { GroupsPage } from './GroupsPage';
 import { useGroupsStore } from './store';
 import type { GroupDto } from './types';

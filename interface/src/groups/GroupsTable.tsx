@@ -1,7 +1,10 @@
 import { Eye } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { DataTable } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { formatRelativeTime } from '@/i18n/relativeTime';
 import { useLanguage } from '@/i18n/useLanguage';
 import { groupIdentity, groupOwnerIdentity } from '@/lib/identity';
@@ -20,62 +23,54 @@ export interface GroupsTableProps {
 const pickMembers = (entry: GroupCount) => entry.members;
 const pickLibraries = (entry: GroupCount) => entry.libraries;
 
-const headCell = 'px-4 py-2 font-medium';
-
 export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsTableProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   const at = now ?? Date.now();
 
   return (
-    <div className="overflow-x-auto">
-      <table className="w-full min-w-[48rem] text-sm">
-        <thead className="border-b border-border text-left text-muted-foreground">
-          <tr>
-            <th className={`${headCell} w-full`}>{t('groups.name')}</th>
-            <th className={headCell}>{t('groups.owner')}</th>
-            {showCounts && <th className={`${headCell} text-right`}>{t('groups.colMembers')}</th>}
-            {showCounts && <th className={`${headCell} text-right`}>{t('groups.colLibraries')}</th>}
-            <th className={headCell}>{t('groups.createdAt')}</th>
-            <th className={headCell}>
-              <span className="sr-only">{t('groups.actions')}</span>
-            </th>
-          </tr>
-        </thead>
-        <tbody>
-          {groups.map((group) => {
-            const created = group.createdAt === null ? null : formatRelativeTime(group.createdAt, language, at);
-            return (
-              <tr key={group.id} className="border-b border-border last:border-0 hover:bg-muted/50">
-                <td className="px-4 py-2">
-                  <OwnerCell owner={groupIdentity(group)} showKindLabel={false} />
-                </td>
-                <td className="whitespace-nowrap px-4 py-2">
-                  <OwnerCell owner={groupOwnerIdentity(group)} />
-                </td>
-                {showCounts && (
-                  <td className="px-4 py-2 text-right">
-                    <GroupCountCell value={counts.get(group.id)} pick={pickMembers} />
-                  </td>
-                )}
-                {showCounts && (
-                  <td className="px-4 py-2 text-right">
-                    <GroupCountCell value={counts.get(group.id)} pick={pickLibraries} />
-                  </td>
-                )}
-                <td className="whitespace-nowrap px-4 py-2">
-                  {created ?? <span className="text-muted-foreground">{t('groups.createdUnknown')}</span>}
-                </td>
-                <td className="px-4 py-2 text-right">
-                  <IconButton label={t('groups.open')} onClick={() => onOpen(group)}>
-                    <Eye className="size-4" aria-hidden="true" />
-                  </IconButton>
-                </td>
-              </tr>
-            );
-          })}
-        </tbody>
-      </table>
-    </div>
+    <DataTable
+      minWidth="48rem"
+      columns={[
+        { key: 'name', label: t('groups.name'), fill: true },
+        { key: 'owner', label: t('groups.owner') },
+        showCounts && { key: 'members', label: t('groups.colMembers'), align: 'end' },
+        showCounts && { key: 'libraries', label: t('groups.colLibraries'), align: 'end' },
+        { key: 'created', label: t('groups.createdAt') },
+        { key: 'actions', label: t('groups.actions'), srOnly: true },
+      ]}
+    >
+      {groups.map((group) => {
+        const created = group.createdAt === null ? null : formatRelativeTime(group.createdAt, language, at);
+        return (
+          <TableRow key={group.id} hover>
+            <TableCell>
+              <OwnerCell owner={groupIdentity(group)} showKindLabel={false} />
+            </TableCell>
+            <TableCell nowrap>
+              <OwnerCell owner={groupOwnerIdentity(group)} />
+            </TableCell>
+            {showCounts && (
+              <TableCell align="end">
+                <GroupCountCell value={counts.get(group.id)} pick={pickMembers} />
+              </TableCell>
+            )}
+            {showCounts && (
+              <TableCell align="end">
+                <GroupCountCell value={counts.get(group.id)} pick={pickLibraries} />
+              </TableCell>
+            )}
+            <TableCell nowrap>
+              {created ?? <span className="text-muted-foreground">{t('groups.createdUnknown')}</span>}
+            </TableCell>
+            <TableCell align="end">
+              <IconButton label={t('groups.open')} onClick={() => onOpen(group)}>
+                <Eye className="size-4" aria-hidden="true" />
+              </IconButton>
+            </TableCell>
+          </TableRow>
+        );
+      })}
+    </DataTable>
   );
 }

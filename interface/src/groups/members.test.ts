@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { pastedAddresses } from './AddGroupMembersPanel';
-import { commandError, installBridge } from '@/test/fakeBridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { listAllGroupMembers, splitAddableUsers } from './members';
 
 afterEach(() => {

@@ -1,11 +1,18 @@
 import { listGroupMembers } from './commands';
-import type { GroupMemberDto } from './types';
+import type { GroupMemberDto, GroupMembersDto } from './types';
 
 export const MEMBERS_PAGE_SIZE = 50;
 const ALL_MEMBERS_PAGE_SIZE = 100;
 const ALL_MEMBERS_MAX_PAGES = 50;
 
 export const isOwner = (member: GroupMemberDto) => member.role === 'Owner';
+
+/**
+ * The group's member figure: the server's count when it sends one; current servers send only paging,
+ * so once no further page is left the members loaded are all there are; until then it is unknown.
+ */
+export const memberTotalOf = (reply: GroupMembersDto, loaded: number): number | null =>
+  reply.totalCount ?? (reply.hasNext ? null : loaded);
 
 export interface AllGroupMembers {
   members: GroupMemberDto[];

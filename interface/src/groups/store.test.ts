@@ -1,6 +1,6 @@
 import { act } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { commandError, installBridge } from '@/test/fakeBridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { useGroupsStore } from './store';
 import type { GroupDto } from './types';
 

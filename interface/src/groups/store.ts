@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { listGroups, searchGroups } from './commands';
 import type { GroupDto } from './types';
 
@@ -32,10 +33,8 @@ const initial: GroupsData = {
   error: null,
 };
 
-// Only the newest request of the store may write its rows; every action takes a ticket.
-let latestTicket = 0;
-const takeTicket = () => ++latestTicket;
-const isLatest = (ticket: number) => ticket === latestTicket;
+// Only the newest request of the store may write its rows.
+const tickets = requestTickets();
 
 export const useGroupsStore = create<GroupsState>()((set, get) => {
   const failed = (failure: unknown) => ({
@@ -47,15 +46,15 @@ export const useGroupsStore = create<GroupsState>()((set, get) => {
 
   /** Loads one page of all groups; resolves with the ticket it wrote under. */
   const loadPageTicket = async (page: number): Promise<number> => {
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     set({ loading: true, error: null, query: '' });
     try {
       const reply = await listGroups(page, get().perPage);
-      if (isLatest(ticket)) {
+      if (tickets.isCurrent(ticket)) {
         set({ groups: reply.groups, page: reply.currentPage, hasNextPage: reply.hasNextPage, loading: false });
       }
     } catch (failure) {
-      if (isLatest(ticket)) set(failed(failure));
+      if (tickets.isCurrent(ticket)) set(failed(failure));
     }
     return ticket;
   };
@@ -71,20 +70,20 @@ export const useGroupsStore = create<GroupsState>()((set, get) => {
       await loadPage(1);
       return;
     }
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     set({ loading: true, error: null, query });
     try {
       const groups = await searchGroups(query);
-      if (isLatest(ticket)) set({ groups, hasNextPage: false, page: 1, loading: false });
+      if (tickets.isCurrent(ticket)) set({ groups, hasNextPage: false, page: 1, loading: false });
     } catch (failure) {
-      if (isLatest(ticket)) set(failed(failure));
+      if (tickets.isCurrent(ticket)) set(failed(failure));
     }
   };
 
   return {
     ...initial,
     reset: () => {
-      takeTicket();
+      tickets.take();
       set({ ...initial });
     },
     loadPage,
@@ -98,7 +97,7 @@ export const useGroupsStore = create<GroupsState>()((set, get) => {
       const ticket = await loadPageTicket(page);
       const after = get();
       // A deletion can empty the last page: step back once, unless something else moved the list meanwhile.
-      const untouched = isLatest(ticket) && after.page === page && after.query === '';
+      const untouched = tickets.isCurrent(ticket) && after.page === page && after.query === '';
       if (untouched && page > 1 && after.groups.length === 0) await loadPage(page - 1);
     },
   };

@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { commandError, installBridge, type Routes } from '@/test/fakeBridge';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import type { GroupMemberDto } from './types';
 import { useGroupMembers } from './useGroupMembers';
 
@@ -107,5 +107,34 @@ describe('the administrator toggle', () => {
     ]);
     expect(bridge.calls[start]!.args).toEqual({ groupId: 7, email: 'bob@x.test', isAdmin: !isAdmin, isOwner: false });
     expect(toasts()).toMatchObject([{ message, undo: null }]);
+  });
+});
+
+describe('the member figure', () => {
+  const page = (emails: string[], hasNext: boolean, totalCount: number | null = null) => ({
+    groupId: 7,
+    groupName: 'Sales',
+    members: emails.map((email) => member(email)),
+    hasNext,
+    totalCount,
+  });
+
+  it('without a server count is unknown while pages are left and the number loaded after the last', async () => {
+    const pages: Record<number, ReturnType<typeof page>> = {
+      1: page(['a@x.test', 'b@x.test'], true),
+      2: page(['c@x.test'], false),
+    };
+    const { hook } = setup(false, { list_group_members: (args) => pages[args.page as number] });
+    await waitFor(() => expect(hook.result.current.members).toHaveLength(2));
+    expect(hook.result.current.memberTotal).toBeNull();
+    await act(() => hook.result.current.load(2, true));
+    expect(hook.result.current.members).toHaveLength(3);
+    expect(hook.result.current.memberTotal).toBe(3);
+  });
+
+  it("keeps the server's count when one comes", async () => {
+    const { hook } = setup(false, { list_group_members: () => page(['a@x.test'], false, 120) });
+    await waitFor(() => expect(hook.result.current.groupName).toBe('Sales'));
+    expect(hook.result.current.memberTotal).toBe(120);
   });
 });

@@ -2,9 +2,9 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
-import { accountLabelOf } from '@/users/account';
+import { accountLabelOf } from '@/lib/identity';
 import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdmin } from './commands';
-import { MEMBERS_PAGE_SIZE, isOwner } from './members';
+import { MEMBERS_PAGE_SIZE, isOwner, memberTotalOf } from './members';
 import type { GroupMemberDto } from './types';
 
 export interface GroupMembersState {
@@ -47,15 +47,18 @@ export function useGroupMembers(group: { id: number; name: string }) {
         const reply = await listGroupMembers(groupId, page, MEMBERS_PAGE_SIZE);
         if (request !== latestRequest.current) return;
         groupName.current = reply.groupName;
-        setState((previous) => ({
-          ...previous,
-          members: append ? [...previous.members, ...reply.members] : reply.members,
-          memberTotal: reply.totalCount,
-          hasNext: reply.hasNext,
-          page,
-          groupName: reply.groupName,
-          loading: false,
-        }));
+        setState((previous) => {
+          const members = append ? [...previous.members, ...reply.members] : reply.members;
+          return {
+            ...previous,
+            members,
+            memberTotal: memberTotalOf(reply, members.length),
+            hasNext: reply.hasNext,
+            page,
+            groupName: reply.groupName,
+            loading: false,
+          };
+        });
       } catch (failure) {
         if (request !== latestRequest.current) return;
         // A failed "load more" keeps what was already loaded.

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
+import i18next from 'i18next';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { i18n, startLanguage } from './index';
+import { i18n, startLanguage, startTexts } from './index';
 import { LANGUAGE_STORAGE_KEY, resolveLanguage } from './languages';
 import { LanguageSwitcher } from './LanguageSwitcher';
 import { formatRelativeTime } from './relativeTime';
@@ -33,6 +34,27 @@ describe('resolving the language', () => {
     expect(i18n.resolvedLanguage).toBe(expected);
     expect(localStorage.getItem(LANGUAGE_STORAGE_KEY)).toBe(expected);
     expect(document.documentElement.lang).toBe(expected);
+  });
+});
+
+describe('loading texts', () => {
+  it('starts with the starting language only, falls back to English once it is in, and fetches another when switched to', async () => {
+    const fresh = i18next.createInstance();
+    await startTexts(fresh, 'hu');
+    const loaded = () => ['en', 'hu', 'ro'].filter((code) => fresh.hasResourceBundle(code, 'translation'));
+    expect(loaded()).toEqual(['hu']);
+    expect(fresh.t('session.connectedAs', { username: 'ada' })).toBe('Belépve mint ada');
+
+    await fresh.loadLanguages('en');
+    fresh.addResourceBundle('en', 'translation', { probe: { englishOnly: 'only in English' } }, true);
+    expect(loaded()).toEqual(['en', 'hu']);
+    expect(fresh.resolvedLanguage).toBe('hu');
+    expect(fresh.t('probe.englishOnly')).toBe('only in English');
+
+    await fresh.changeLanguage('ro');
+    expect(loaded()).toEqual(['en', 'hu', 'ro']);
+    expect(fresh.resolvedLanguage).toBe('ro');
+    expect(fresh.t('errors.notAdmin')).toBe(i18n.getFixedT('ro')('errors.notAdmin'));
   });
 });
 

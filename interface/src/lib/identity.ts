@@ -55,6 +55,23 @@ export function groupOwnerIdentity(group: { owner: string; ownerName: string }):
   return { kind: 'user', label, monogram: initialsOf(group.ownerName, label), tint: avatarTint(group.owner) };
 }
 
+/** What naming an account needs: a user or a group member alike. */
+export interface NamedAccount {
+  name: string;
+  email: string;
+  contactEmail: string | null;
+}
+
+/** The address people know the account by: the contact email when set, else the login email. */
+export function shownAddressOf(account: Omit<NamedAccount, 'name'>): string {
+  return displayNameOf(account.contactEmail, account.email);
+}
+
+/** How toasts and confirmations name an account. */
+export function accountLabelOf(account: NamedAccount): string {
+  return account.name !== '' ? account.name : shownAddressOf(account);
+}
+
 export interface LibraryOwner {
   owner: string;
   ownerName: string;

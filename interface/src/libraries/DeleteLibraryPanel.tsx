@@ -1,7 +1,8 @@
 import { Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { deleteLibrary } from './commands';

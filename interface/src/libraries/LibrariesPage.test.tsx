@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { commandError, installBridge } from '@/test/fakeBridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { LibrariesPage } from './LibrariesPage';
 import { useLibrariesStore } from './store';
 import type { LibraryDto, TrashLibraryDto } from './types';

@@ -1,6 +1,7 @@
 import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';

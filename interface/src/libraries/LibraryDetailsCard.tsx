@@ -1,6 +1,7 @@
 import { Lock } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { useLanguage } from '@/i18n/useLanguage';
 import { formatDateTime } from '@/lib/format';
 import type { LibraryDto } from './types';

@@ -1,7 +1,8 @@
 import { useId, type ReactNode } from 'react';
 import { TriangleAlert } from 'lucide-react';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
-import { commandError, installBridge } from '@/test/fakeBridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { EmptyTrashPanel } from './EmptyTrashPanel';
 import { PurgeLibraryPanel } from './PurgeLibraryPanel';
 import type { TrashLibraryDto } from './types';

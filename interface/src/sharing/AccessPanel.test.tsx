@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
-import { commandError, installBridge } from '@/test/fakeBridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { UserAccessSection } from './UserAccessSection';
 import type { UserAccess } from './types';
 
@@ -84,7 +84,9 @@ describe('the access panel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
       remove_user_from_group: () => null,
     });
     show();
-    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[0] as HTMLElement);
+    fireEvent.click(
+      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[0] as HTMLElement,
+    );
     const confirm = screen.getByRole('dialog', { name: 'Sever access' });
     expect(within(confirm).getByText(/revokes the direct share/)).toBeInTheDocument();
     fireEvent.click(within(confirm).getByRole('button', { name: 'Sever' }));
@@ -94,7 +96,9 @@ describe('the access panel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
       target: { kind: 'user', email: 'bob@x.hu', name: 'Bob' },
     });
 
-    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement);
+    fireEvent.click(
+      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement,
+    );
     expect(screen.getByText(/removes the user from the “Sales” group/)).toBeInTheDocument();
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
     await waitFor(() => expect(bridge.named('list_user_access')).toHaveLength(3));
@@ -109,7 +113,9 @@ describe('the access panel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
       },
     });
     show();
-    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement);
+    fireEvent.click(
+      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement,
+    );
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
     await waitFor(() => expect(bridge.named('remove_user_from_group')).toHaveLength(1));
     await waitFor(() => expect(screen.getAllByRole('alert')).toHaveLength(2));

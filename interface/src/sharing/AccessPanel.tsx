@@ -7,13 +7,7 @@ import { removeUserFromGroup } from '@/groups/commands';
 import { useLanguage } from '@/i18n/useLanguage';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
-import {
-  accessViewRows,
-  filterAccessRows,
-  hasAccessErrors,
-  noAccessRows,
-  type SeverAction,
-} from './access';
+import { accessViewRows, filterAccessRows, hasAccessErrors, noAccessRows, type SeverAction } from './access';
 import { AccessRow } from './AccessRow';
 import { AccessSummaryBar } from './AccessSummaryBar';
 import { revokeLibraryShare } from './commands';
@@ -39,7 +33,10 @@ interface PendingSever {
 
 function Alert({ text }: { text: string }) {
   return (
-    <p role="alert" className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-destructive">
+    <p
+      role="alert"
+      className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-destructive"
+    >
       {text}
     </p>
   );

@@ -41,7 +41,10 @@ export function AccessRow({ tone, name, ownerName, paths, strongest, busy, onSev
             <div className="truncate text-xs text-muted-foreground">{ownerName}</div>
           </div>
           <span
-            className={cn('inline-flex shrink-0 items-center gap-1 rounded-full px-2 py-0.5 text-xs', TONE_BADGE[tone.tone])}
+            className={cn(
+              'inline-flex shrink-0 items-center gap-1 rounded-full px-2 py-0.5 text-xs',
+              TONE_BADGE[tone.tone],
+            )}
           >
             <PermissionIcon kind={tone.iconKind} />
             {strongest === null ? t('access.toneNone') : translateAccessText(t, strongestLabel(strongest))}

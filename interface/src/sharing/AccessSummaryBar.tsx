@@ -33,7 +33,10 @@ export function AccessSummaryBar({ tones, active, onToggle }: AccessSummaryBarPr
             key={segment.tone}
             type="button"
             aria-pressed={active === segment.tone}
-            className={cn('inline-flex items-center gap-1.5 rounded px-1.5 py-0.5 hover:bg-muted', active === segment.tone && 'font-bold')}
+            className={cn(
+              'inline-flex items-center gap-1.5 rounded px-1.5 py-0.5 hover:bg-muted',
+              active === segment.tone && 'font-bold',
+            )}
             onClick={() => onToggle(segment.tone)}
           >
             <span aria-hidden="true" className={cn('size-2 rounded-full', TONE_FILL[segment.tone])} />

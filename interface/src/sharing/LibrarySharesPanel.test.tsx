@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import type { LibraryDto } from '@/libraries/types';
-import { commandError, installBridge } from '@/test/fakeBridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { LibrarySharesPanel } from './LibrarySharesPanel';
 import type { LibraryShares } from './types';
 
@@ -52,7 +52,13 @@ describe('LibrarySharesPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     render(<LibrarySharesPanel library={library} disabled={false} onBusyChange={onBusyChange} />);
     await screen.findByText('Sales');
     const headers = screen.getAllByRole('columnheader').map((cell) => cell.textContent);
-    expect(headers).toEqual(['Subject', 'Folder administrator (0)', 'Read and write (1)', 'Read only (0)', 'No access']);
+    expect(headers).toEqual([
+      'Subject',
+      'Folder administrator (0)',
+      'Read and write (1)',
+      'Read only (0)',
+      'No access',
+    ]);
     const group = within(rowOf('Sales'));
     expect(group.getByRole('button', { name: 'Set to Read and write' })).toBeDisabled();
     expect(within(rowOf('Bob')).getByText("The server's own permission: cloud-edit")).toBeInTheDocument();

@@ -15,7 +15,9 @@ export function LinkExpiryCell({ expiry, locale, now }: { expiry: LinkExpiry; lo
   const text = expiry.kind === 'at' ? formatRelativeTime(expiry.date, locale, now) : null;
   if (text === null) {
     return (
-      <span className="text-muted-foreground">{t(expiry.kind === 'never' ? 'links.noExpiry' : 'links.createdUnknown')}</span>
+      <span className="text-muted-foreground">
+        {t(expiry.kind === 'never' ? 'links.noExpiry' : 'links.createdUnknown')}
+      </span>
     );
   }
   return <span>{text}</span>;

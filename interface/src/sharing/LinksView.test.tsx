@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor, within } from '@testing-library/rea
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { installBridge } from '@/test/fakeBridge';
+import { installBridge } from '@/test/fake-bridge';
 import { useLinksStore } from './links-store';
 import { LinksView } from './LinksView';
 import type { LinkRow } from './types';
@@ -33,7 +33,12 @@ afterEach(() => {
 describe('LinksView', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
   it('sorts through the server, opens one row at a time and reads its details on every opening', async () => {
     const bridge = installBridge({
-      list_links: (args) => ({ links: [row('a'), row('b', { isExpired: true })], count: 26, page: args.page, perPage: 25 }),
+      list_links: (args) => ({
+        links: [row('a'), row('b', { isExpired: true })],
+        count: 26,
+        page: args.page,
+        perPage: 25,
+      }),
       get_link: (args) => ({
         token: args.token,
         repoId: 'r1',

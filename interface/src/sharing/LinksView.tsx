@@ -107,7 +107,11 @@ export function LinksView() {
             <p className="text-sm text-muted-foreground">{t('links.total', { count })}</p>
           </div>
         </div>
-        <div role="group" aria-label={t('links.kindLabel')} className="inline-flex rounded-md border border-border p-0.5">
+        <div
+          role="group"
+          aria-label={t('links.kindLabel')}
+          className="inline-flex rounded-md border border-border p-0.5"
+        >
           {KINDS.map((option) => (
             <button
               key={option}

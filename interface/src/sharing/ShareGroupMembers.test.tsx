@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
-import { installBridge } from '@/test/fakeBridge';
+import { installBridge } from '@/test/fake-bridge';
 import { ShareGroupMembers } from './ShareGroupMembers';
 
 const PAGE_TEST_TIMEOUT_MS = 20_000;

@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import type { LibraryDto } from '@/libraries/types';
-import { filterAccessRows, accessViewRows, groupLibraryCounts, noAccessRows, severActionOf, toneSegments } from './access';
+import {
+  filterAccessRows,
+  accessViewRows,
+  groupLibraryCounts,
+  noAccessRows,
+  severActionOf,
+  toneSegments,
+} from './access';
 import { permissionTone, strongestTone } from './tones';
 import type { AccessLibrary, AccessPath } from './types';
 
@@ -30,10 +37,22 @@ describe('tones', () => {
       { tone: 'unknown', iconKind: 'unknown' },
     ]);
     expect(strongestTone({ kind: 'owner' })).toEqual({ tone: 'full', iconKind: 'owner', uncertain: false });
-    expect(strongestTone({ kind: 'exactly', permission: 'r' })).toEqual({ tone: 'readOnly', iconKind: 'read', uncertain: false });
+    expect(strongestTone({ kind: 'exactly', permission: 'r' })).toEqual({
+      tone: 'readOnly',
+      iconKind: 'read',
+      uncertain: false,
+    });
     // A lower bound keeps its tone only when it is already full access.
-    expect(strongestTone({ kind: 'atLeast', permission: 'rw' })).toEqual({ tone: 'full', iconKind: 'write', uncertain: true });
-    expect(strongestTone({ kind: 'atLeast', permission: 'r' })).toEqual({ tone: 'unknown', iconKind: 'unknown', uncertain: true });
+    expect(strongestTone({ kind: 'atLeast', permission: 'rw' })).toEqual({
+      tone: 'full',
+      iconKind: 'write',
+      uncertain: true,
+    });
+    expect(strongestTone({ kind: 'atLeast', permission: 'r' })).toEqual({
+      tone: 'unknown',
+      iconKind: 'unknown',
+      uncertain: true,
+    });
     expect(strongestTone({ kind: 'unknown' })).toEqual({ tone: 'unknown', iconKind: 'unknown', uncertain: true });
   });
 });
@@ -105,7 +124,10 @@ describe('access rows', () => {
 
   it('filters by tone, then by a trimmed search on name and owner only', () => {
     const rows = accessViewRows(
-      [row('a', [{ kind: 'owned' }], 'Plans', 'Ann'), { ...row('b', [via(1)], 'Budget', 'Bob'), strongest: { kind: 'unknown' } }],
+      [
+        row('a', [{ kind: 'owned' }], 'Plans', 'Ann'),
+        { ...row('b', [via(1)], 'Budget', 'Bob'), strongest: { kind: 'unknown' } },
+      ],
       [{ repoId: 'c', name: 'Archive', ownerName: 'Cy' }],
     );
     expect(rows.map((each) => each.tone.tone)).toEqual(['readOnly', 'unknown', 'none']);

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { commandError, installBridge, type BridgeCall } from '@/test/fakeBridge';
+import { commandError, installBridge, type BridgeCall } from '@/test/fake-bridge';
 import { linkExpiry, useLinksStore } from './links-store';
 import type { LinkPage, LinkRow } from './types';
 
@@ -13,7 +13,10 @@ const row = (token: string): LinkRow => ({
   expireDate: null,
   isExpired: false,
 });
-const page = (tokens: string[], count: number): Omit<LinkPage, 'page' | 'perPage'> => ({ links: tokens.map(row), count });
+const page = (tokens: string[], count: number): Omit<LinkPage, 'page' | 'perPage'> => ({
+  links: tokens.map(row),
+  count,
+});
 const store = () => useLinksStore.getState();
 const answer = (call: BridgeCall | undefined, reply: object) =>
   call?.resolve({ page: call.args.page, perPage: call.args.perPage, ...reply });
@@ -25,9 +28,17 @@ afterEach(() => {
 
 describe('the links store', () => {
   it('starts on share links, page 1, no order, and asks for 25 a page', async () => {
-    const bridge = installBridge({ list_links: (args) => ({ ...page(['a'], 1), page: args.page, perPage: args.perPage }) });
+    const bridge = installBridge({
+      list_links: (args) => ({ ...page(['a'], 1), page: args.page, perPage: args.perPage }),
+    });
     await store().loadPage(1);
-    expect(bridge.named('list_links')[0]?.args).toEqual({ kind: 'share', page: 1, perPage: 25, orderBy: null, direction: null });
+    expect(bridge.named('list_links')[0]?.args).toEqual({
+      kind: 'share',
+      page: 1,
+      perPage: 25,
+      orderBy: null,
+      direction: null,
+    });
     expect(store().links.map((link) => link.token)).toEqual(['a']);
   });
 
@@ -51,12 +62,18 @@ describe('the links store', () => {
   });
 
   it('keeps the order across a kind switch and goes back to page 1 on every change of order', async () => {
-    const bridge = installBridge({ list_links: (args) => ({ ...page([], 0), page: args.page, perPage: args.perPage }) });
+    const bridge = installBridge({
+      list_links: (args) => ({ ...page([], 0), page: args.page, perPage: args.perPage }),
+    });
     await store().loadPage(3);
     await store().setOrder('ctime', 'desc');
     await store().setOrder('view_cnt', 'asc');
     await store().setKind('upload');
-    expect(bridge.named('list_links').map((call) => [call.args.kind, call.args.page, call.args.orderBy, call.args.direction])).toEqual([
+    expect(
+      bridge
+        .named('list_links')
+        .map((call) => [call.args.kind, call.args.page, call.args.orderBy, call.args.direction]),
+    ).toEqual([
       ['share', 3, null, null],
       ['share', 1, 'ctime', 'desc'],
       ['share', 1, 'view_cnt', 'asc'],

@@ -49,8 +49,14 @@ describe('the share matrix', () => {
   it('marks a group member who also holds a direct share, matched by the exact email', () => {
     const direct = [group(5, 'G', 'admin'), user('ann@x.hu', 'Ann', 'admin'), user('bob@x.hu', '', 'preview')];
     expect(directShareOf({ email: 'ann@x.hu' }, direct, 'r')).toEqual({ directPermission: 'admin', comparable: true });
-    expect(directShareOf({ email: 'ann@x.hu' }, direct, 'custom-1')).toEqual({ directPermission: 'admin', comparable: false });
-    expect(directShareOf({ email: 'bob@x.hu' }, direct, 'r')).toEqual({ directPermission: 'preview', comparable: false });
+    expect(directShareOf({ email: 'ann@x.hu' }, direct, 'custom-1')).toEqual({
+      directPermission: 'admin',
+      comparable: false,
+    });
+    expect(directShareOf({ email: 'bob@x.hu' }, direct, 'r')).toEqual({
+      directPermission: 'preview',
+      comparable: false,
+    });
     expect(directShareOf({ email: 'Ann@x.hu' }, direct, 'r')).toBeNull();
     expect(directShareOf({ email: 'cy@x.hu' }, [], 'r')).toBeNull();
   });

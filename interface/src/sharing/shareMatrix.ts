@@ -80,7 +80,8 @@ export function buildShareMatrixRows(
 export function countPermissionColumns(rows: readonly ShareMatrixRow[]): Record<KnownPermission, number> {
   const counts: Record<KnownPermission, number> = { admin: 0, rw: 0, r: 0 };
   for (const row of rows) {
-    if (row.kind !== 'owner' && row.permission !== null && isKnownPermission(row.permission)) counts[row.permission] += 1;
+    if (row.kind !== 'owner' && row.permission !== null && isKnownPermission(row.permission))
+      counts[row.permission] += 1;
   }
   return counts;
 }

@@ -53,7 +53,9 @@ export function strongestTone(strongest: StrongestPermission): AccessTone {
       return { ...permissionTone(strongest.permission), uncertain: false };
     case 'atLeast': {
       const tone = permissionTone(strongest.permission);
-      return tone.tone === 'full' ? { ...tone, uncertain: true } : { tone: 'unknown', iconKind: 'unknown', uncertain: true };
+      return tone.tone === 'full'
+        ? { ...tone, uncertain: true }
+        : { tone: 'unknown', iconKind: 'unknown', uncertain: true };
     }
     case 'unknown':
       return { tone: 'unknown', iconKind: 'unknown', uncertain: true };

@@ -1,9 +1,7 @@
 import type { CommandError } from '@/ipc/errors';
 
 /** Whom a share reaches; the name may be empty. */
-export type ShareTarget =
-  | { kind: 'user'; email: string; name: string }
-  | { kind: 'group'; id: number; name: string };
+export type ShareTarget = { kind: 'user'; email: string; name: string } | { kind: 'group'; id: number; name: string };
 
 /** One direct share of a library: its target and the server's permission code. */
 export interface ShareEntry {

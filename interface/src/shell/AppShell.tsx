@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { Suspense, useState } from 'react';
 import { LogOut } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -108,14 +108,16 @@ export function AppShell({ session }: { session: ConnectedSession }) {
         </nav>
       </header>
       <main className="mx-auto max-w-7xl space-y-4 p-8">
-        <TabPage
-          tab={activeTab}
-          session={session}
-          settings={settings}
-          openGroup={openGroup}
-          onOpenGroup={setOpenGroup}
-          onCloseGroup={() => setOpenGroup(null)}
-        />
+        <Suspense fallback={null}>
+          <TabPage
+            tab={activeTab}
+            session={session}
+            settings={settings}
+            openGroup={openGroup}
+            onOpenGroup={setOpenGroup}
+            onCloseGroup={() => setOpenGroup(null)}
+          />
+        </Suspense>
       </main>
     </div>
   );

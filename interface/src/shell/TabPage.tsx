@@ -1,13 +1,15 @@
 import type { ConnectedSession } from '@/connection/types';
-import { SystemLibraryPage } from '@/contents/SystemLibraryPage';
-import { ServerOverviewPage } from '@/dashboard/ServerOverviewPage';
-import { GroupDetail } from '@/groups/GroupDetail';
-import { GroupsPage } from '@/groups/GroupsPage';
 import type { Group } from '@/groups/types';
-import { LibrariesPage } from '@/libraries/LibrariesPage';
-import { NasPage } from '@/nas/NasPage';
-import { SharesPage } from '@/sharing/SharesPage';
-import { UsersPage } from '@/users/UsersPage';
+import {
+  GroupDetail,
+  GroupsPage,
+  LibrariesPage,
+  NasPage,
+  ServerOverviewPage,
+  SharesPage,
+  SystemLibraryPage,
+  UsersPage,
+} from './area-pages';
 import type { ShellTabKey } from './tabs';
 import type { ProfileSettings } from './useProfileSettings';
 
@@ -20,7 +22,10 @@ export interface TabPageProps {
   onCloseGroup: () => void;
 }
 
-/** Only the active tab's page exists; what outlives a switch lives in the area's store. */
+/**
+ * Only the active tab's page exists; what outlives a switch lives in the area's store.
+ * The pages are loaded on first use, so the caller wraps this in a Suspense boundary.
+ */
 export function TabPage({ tab, session, settings, openGroup, onOpenGroup, onCloseGroup }: TabPageProps) {
   switch (tab) {
     case 'server':
@@ -30,6 +35,7 @@ export function TabPage({ tab, session, settings, openGroup, onOpenGroup, onClos
           session={session}
           diskCapacityBytes={settings.diskCapacityBytes}
           statsRangeDays={settings.statsRangeDays}
+          onStatsRangeSaved={settings.rememberStatsRange}
         />
       ) : null;
     case 'users':

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { listProfiles } from '@/connection/commands';
 
 const DEFAULT_STATS_RANGE_DAYS = 30;
@@ -8,13 +8,17 @@ export interface ProfileSettings {
   loaded: boolean;
   diskCapacityBytes: number | null;
   statsRangeDays: number;
+  /** Follows a range choice the server page has stored, so the tab starts from it next time. */
+  rememberStatsRange: (days: number) => void;
 }
 
-const defaults: ProfileSettings = { loaded: false, diskCapacityBytes: null, statsRangeDays: DEFAULT_STATS_RANGE_DAYS };
+type StoredSettings = Omit<ProfileSettings, 'rememberStatsRange'>;
+
+const defaults: StoredSettings = { loaded: false, diskCapacityBytes: null, statsRangeDays: DEFAULT_STATS_RANGE_DAYS };
 
 /** The connected profile's stored settings, loaded once per profile; a failure is silent. */
 export function useProfileSettings(profileId: string): ProfileSettings {
-  const [settings, setSettings] = useState<ProfileSettings & { profileId: string }>({ ...defaults, profileId });
+  const [settings, setSettings] = useState<StoredSettings & { profileId: string }>({ ...defaults, profileId });
 
   useEffect(() => {
     let mounted = true;
@@ -39,6 +43,12 @@ export function useProfileSettings(profileId: string): ProfileSettings {
     };
   }, [profileId]);
 
+  const rememberStatsRange = useCallback(
+    (days: number) =>
+      setSettings((current) => (current.profileId === profileId ? { ...current, statsRangeDays: days } : current)),
+    [profileId],
+  );
+
   // A reply for a former profile never shows through.
-  return settings.profileId === profileId ? settings : defaults;
+  return { ...(settings.profileId === profileId ? settings : defaults), rememberStatsRange };
 }

@@ -3,10 +3,10 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { useUpdatesStore } from './store';
-import { installHeldBridge } from './test-bridge';
+import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { UpdateControl } from './UpdateControl';
 
-let bridge: ReturnType<typeof installHeldBridge>;
+let bridge: FakeBridge;
 
 async function settle(command: string, outcome: { value?: unknown; failure?: unknown }) {
   const call = bridge.last(command);
@@ -22,7 +22,7 @@ function mountWithVersion() {
 }
 
 beforeEach(() => {
-  bridge = installHeldBridge();
+  bridge = installBridge();
   useUpdatesStore.setState({ version: null, phase: { kind: 'idle' }, pending: null });
   void i18n.changeLanguage('en');
 });

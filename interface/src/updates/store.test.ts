@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useUpdatesStore } from './store';
-import { installHeldBridge } from './test-bridge';
+import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 
 const store = () => useUpdatesStore.getState();
 const handle = (version: string, rawJson: unknown = {}) => ({
@@ -13,10 +13,10 @@ const handle = (version: string, rawJson: unknown = {}) => ({
 });
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-let bridge: ReturnType<typeof installHeldBridge>;
+let bridge: FakeBridge;
 
 beforeEach(() => {
-  bridge = installHeldBridge();
+  bridge = installBridge();
   useUpdatesStore.setState({ version: null, phase: { kind: 'idle' }, pending: null });
 });
 

@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import {
   checkForUpdate,
   downloadUpdate,
@@ -37,9 +38,7 @@ interface UpdatesState {
 }
 
 // A newer check or download voids every older one, whatever its kind.
-let lastTicket = 0;
-const takeTicket = () => ++lastTicket;
-const isCurrent = (ticket: number) => ticket === lastTicket;
+const tickets = requestTickets();
 
 export const useUpdatesStore = create<UpdatesState>()((set, get) => ({
   version: null,
@@ -55,11 +54,11 @@ export const useUpdatesStore = create<UpdatesState>()((set, get) => ({
   },
 
   check: async ({ silent = false } = {}) => {
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     set({ phase: { kind: 'checking' } });
     try {
       const update = await checkForUpdate();
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       if (!update) {
         set({ pending: null, phase: { kind: 'idle' } });
         return;
@@ -74,7 +73,7 @@ export const useUpdatesStore = create<UpdatesState>()((set, get) => ({
         },
       });
     } catch (failure) {
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({ pending: null });
       if (silent) {
         console.warn('[updates] a háttér-ellenőrzés nem sikerült:', failure);
@@ -89,12 +88,12 @@ export const useUpdatesStore = create<UpdatesState>()((set, get) => ({
     const { pending, phase } = get();
     if (!pending || phase.kind !== 'available') return;
     const { version } = phase;
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     set({ phase: { kind: 'downloading', percent: null } });
     let total = 0;
     let received = 0;
     const onEvent = (message: DownloadEvent) => {
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       if (message.event === 'Started') {
         total = (message.data as { contentLength?: number | null } | undefined)?.contentLength ?? 0;
       } else if (message.event === 'Progress') {
@@ -105,10 +104,10 @@ export const useUpdatesStore = create<UpdatesState>()((set, get) => ({
     };
     try {
       const bytesRid = await downloadUpdate(pending.handle.rid, onEvent);
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({ pending: { ...pending, bytesRid }, phase: { kind: 'ready', version } });
     } catch (failure) {
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({ phase: { kind: 'failed', message: errorMessage(failure) } });
     }
   },

@@ -2,7 +2,7 @@ import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
-import { shownAddressOf } from './account';
+import { shownAddressOf } from '@/lib/identity';
 import type { UserDto } from './types';
 
 export interface AccountConfirmFieldsProps {

@@ -1,8 +1,9 @@
 import { useTranslation } from 'react-i18next';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { useLanguage } from '@/i18n/useLanguage';
 import { formatDate, formatDateTime } from '@/lib/format';
-import { shownAddressOf } from './account';
+import { shownAddressOf } from '@/lib/identity';
 import type { UserDto } from './types';
 
 const readable = (text: string | null, format: (text: string) => string | null) => (text === null ? null : format(text));

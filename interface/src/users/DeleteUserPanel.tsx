@@ -2,7 +2,8 @@ import { useState } from 'react';
 import { TriangleAlert } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { DangerPanel } from '@/components/ui/danger-panel';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { typedAddressMatches } from './account';
@@ -32,37 +33,27 @@ export function DeleteUserPanel({ user, onDone, onCancel, onDeactivateInstead }:
     });
 
   return (
-    <Card role="group" aria-label={title} className="border-status-error">
-      <CardContent className="space-y-4 p-5">
-        <h2 className="flex items-center gap-2 text-base font-semibold text-status-error">
-          <TriangleAlert className="size-4 shrink-0" aria-hidden="true" />
-          {title}
-        </h2>
-        <div className="space-y-1 text-sm">
-          <p>{t('users.deleteWarning')}</p>
-          {user.isActive && <p className="text-muted-foreground">{t('users.deleteSuggestDeactivate')}</p>}
-        </div>
-        <AccountConfirmFields user={user} promptKeys={prompts} value={typed} onChange={setTyped} />
-        {error !== null && <InlineError message={error} form="box" />}
-        <div className="flex flex-wrap gap-2">
-          <Button
-            type="button"
-            variant="destructive"
-            disabled={deleting || !typedAddressMatches(typed, user.email)}
-            onClick={() => void confirm()}
-          >
-            {t('users.deleteConfirm')}
+    <DangerPanel title={title} icon={TriangleAlert}>
+      <div className="space-y-1 text-sm">
+        <p>{t('users.deleteWarning')}</p>
+        {user.isActive && <p className="text-muted-foreground">{t('users.deleteSuggestDeactivate')}</p>}
+      </div>
+      <AccountConfirmFields user={user} promptKeys={prompts} value={typed} onChange={setTyped} />
+      {error !== null && <InlineError message={error} form="box" />}
+      <FormFooter
+        submitLabel={t('users.deleteConfirm')}
+        submitVariant="destructive"
+        onSubmit={() => void confirm()}
+        submitDisabled={deleting || !typedAddressMatches(typed, user.email)}
+        cancelLabel={t('users.cancel')}
+        onCancel={onCancel}
+      >
+        {user.isActive && (
+          <Button type="button" variant="outline" disabled={deleting} onClick={onDeactivateInstead}>
+            {t('users.deactivate')}
           </Button>
-          {user.isActive && (
-            <Button type="button" variant="outline" disabled={deleting} onClick={onDeactivateInstead}>
-              {t('users.deactivate')}
-            </Button>
-          )}
-          <Button type="button" variant="ghost" onClick={onCancel}>
-            {t('users.cancel')}
-          </Button>
-        </div>
-      </CardContent>
-    </Card>
+        )}
+      </FormFooter>
+    </DangerPanel>
   );
 }

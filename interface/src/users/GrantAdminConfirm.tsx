@@ -1,7 +1,8 @@
 import { Shield } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { FormFooter } from '@/components/ui/form-footer';
 
 export interface GrantAdminConfirmProps {
   name: string;
@@ -21,14 +22,14 @@ export function GrantAdminConfirm({ name, busy, onConfirm, onCancel }: GrantAdmi
           {title}
         </h3>
         <p className="text-sm">{t('users.grantAdminBody', { name })}</p>
-        <div className="flex gap-2">
-          <Button type="button" disabled={busy} onClick={onConfirm}>
-            {t('users.grantAdminConfirm')}
-          </Button>
-          <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-            {t('users.cancel')}
-          </Button>
-        </div>
+        <FormFooter
+          submitLabel={t('users.grantAdminConfirm')}
+          onSubmit={onConfirm}
+          submitDisabled={busy}
+          cancelLabel={t('users.cancel')}
+          cancelDisabled={busy}
+          onCancel={onCancel}
+        />
       </CardContent>
     </Card>
   );

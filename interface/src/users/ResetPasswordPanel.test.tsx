@@ -1,13 +1,11 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '@/i18n';
 import { useSessionStore } from '@/connection/session-store';
 import type { ConnectedSession } from '@/connection/types';
-import { resetUserPassword, setUserPassword } from './commands';
+import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { ResetPasswordPanel } from './ResetPasswordPanel';
 import type { UserDto } from './types';
-
-vi.mock('./commands', () => ({ resetUserPassword: vi.fn(), setUserPassword: vi.fn() }));
 
 const account = (change: Partial<UserDto> = {}): UserDto => ({
   email: 'admin@example.org',
@@ -42,10 +40,17 @@ function connectAs(canonicalEmail: string) {
 const continueButton = () => screen.queryByRole('button', { name: 'Continue' });
 const methodHeading = () => screen.queryByText('How do you want to reset the password?');
 
+let bridge: FakeBridge;
+
 beforeEach(() => {
-  vi.mocked(resetUserPassword).mockReset();
-  vi.mocked(setUserPassword).mockReset();
+  bridge = installBridge({
+    set_user_password: () => null,
+    reset_user_password: () => ({ kind: 'newPassword', password: 'Xy7-generated' }),
+  });
   useSessionStore.getState().reset();
+});
+afterEach(() => {
+  delete window.__TARVANE__;
 });
 
 describe('the password reset panel', () => {
@@ -74,7 +79,6 @@ describe('the password reset panel', () => {
   });
 
   it('offers no link for a blank contact email and saves a typed password only when both fields match', async () => {
-    vi.mocked(setUserPassword).mockResolvedValue(null);
     render(<ResetPasswordPanel user={account({ contactEmail: '  ' })} onClose={vi.fn()} />);
     expect(screen.queryByRole('button', { name: 'Send reset link' })).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Set a password' }));
@@ -87,11 +91,12 @@ describe('the password reset panel', () => {
     fireEvent.change(screen.getByLabelText('Repeat the new password'), { target: { value: ' s3cret ' } });
     fireEvent.click(save);
     expect(await screen.findByText('Password changed')).toBeInTheDocument();
-    expect(setUserPassword).toHaveBeenCalledWith('admin@example.org', ' s3cret ');
+    expect(bridge.named('set_user_password').map((call) => call.args)).toEqual([
+      { email: 'admin@example.org', password: ' s3cret ' },
+    ]);
   });
 
   it('shows a generated password with its warnings and copies it', async () => {
-    vi.mocked(resetUserPassword).mockResolvedValue({ kind: 'newPassword', password: 'Xy7-generated' });
     const writeText = vi.fn().mockResolvedValue(undefined);
     Object.assign(navigator, { clipboard: { writeText } });
     const onClose = vi.fn();

@@ -2,13 +2,16 @@ import { useId, useState } from 'react';
 import { ShieldAlert } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { shownAddressOf } from '@/lib/identity';
+import { isSelfAccount, typedAddressMatches } from './account';
 import { AccountConfirmFields } from './AccountConfirmFields';
-import { isSelfAccount, shownAddressOf, typedAddressMatches } from './account';
 import { resetUserPassword, setUserPassword } from './commands';
 import { ResetPasswordResult, type ResetOutcome } from './ResetPasswordResult';
 import type { UserDto } from './types';
@@ -48,14 +51,13 @@ function SelfGate({ user, onContinue, onCancel }: { user: UserDto; onContinue: (
           {t('users.resetSelfWarning')}
         </p>
         <AccountConfirmFields user={user} promptKeys={gatePrompts} value={typed} onChange={setTyped} />
-        <div className="flex gap-2">
-          <Button type="button" disabled={!typedAddressMatches(typed, user.email)} onClick={onContinue}>
-            {t('users.resetContinue')}
-          </Button>
-          <Button type="button" variant="ghost" onClick={onCancel}>
-            {t('users.cancel')}
-          </Button>
-        </div>
+        <FormFooter
+          submitLabel={t('users.resetContinue')}
+          onSubmit={onContinue}
+          submitDisabled={!typedAddressMatches(typed, user.email)}
+          cancelLabel={t('users.cancel')}
+          onCancel={onCancel}
+        />
       </CardContent>
     </Card>
   );

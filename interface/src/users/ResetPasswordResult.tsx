@@ -2,7 +2,8 @@ import { useState, type ReactNode } from 'react';
 import { CircleCheck, KeyRound, Mail } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import type { ResetPasswordResultDto } from './types';
 

@@ -1,7 +1,8 @@
 import { useId, useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
@@ -147,14 +148,12 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
             </div>
           )}
           {error !== null && <InlineError message={error} form="box" />}
-          <div className="flex gap-2">
-            <Button type="submit" disabled={saving}>
-              {t('users.save')}
-            </Button>
-            <Button type="button" variant="ghost" onClick={onCancel}>
-              {t('users.cancel')}
-            </Button>
-          </div>
+          <FormFooter
+            submitLabel={t('users.save')}
+            submitDisabled={saving}
+            cancelLabel={t('users.cancel')}
+            onCancel={onCancel}
+          />
         </form>
       </CardContent>
     </Card>

@@ -2,8 +2,12 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { DataTable } from '@/components/ui/data-table';
 import { InlineError } from '@/components/ui/inline-error';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
@@ -92,53 +96,38 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
           <p className="text-sm text-muted-foreground">{t('users.noGroups')}</p>
         )}
         {!loading && groups.length > 0 && (
-          <div className="overflow-x-auto">
-            <table className="w-full text-left text-sm">
-              <thead className="border-b border-border text-xs uppercase tracking-wide text-muted-foreground">
-                <tr>
-                  <th scope="col" className="px-3 py-2 font-semibold">
-                    {t('groups.name')}
-                  </th>
-                  <th scope="col" className="px-3 py-2 font-semibold">
-                    {t('users.groupRole')}
-                  </th>
-                  <th scope="col" className="px-3 py-2">
-                    <span className="sr-only">{t('users.groupGrantsColumn')}</span>
-                  </th>
-                  <th scope="col" className="px-3 py-2">
-                    <span className="sr-only">{t('groups.actions')}</span>
-                  </th>
-                </tr>
-              </thead>
-              <tbody>
-                {groups.map((group) => (
-                  <tr key={group.id} className="border-b border-border last:border-0">
-                    <td className="px-3 py-2 font-medium">{group.name}</td>
-                    <td className="px-3 py-2">{t(roleKeys[group.role] ?? roleKeys.Member)}</td>
-                    <td className="px-3 py-2 text-muted-foreground">
-                      {grantsText(t, group.id, grants, unknownGroupIds)}
-                    </td>
-                    <td className="px-3 py-2 text-right">
-                      {group.role === 'Owner' ? (
-                        <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>
-                      ) : (
-                        <Button
-                          type="button"
-                          variant="outline"
-                          size="sm"
-                          aria-label={`${t('users.removeFromGroup')}: ${group.name}`}
-                          disabled={removingId === group.id}
-                          onClick={() => void leave(group)}
-                        >
-                          {t('users.removeFromGroup')}
-                        </Button>
-                      )}
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
+          <DataTable
+            columns={[
+              { key: 'name', label: t('groups.name') },
+              { key: 'role', label: t('users.groupRole') },
+              { key: 'grants', label: t('users.groupGrantsColumn'), srOnly: true },
+              { key: 'actions', label: t('groups.actions'), srOnly: true },
+            ]}
+          >
+            {groups.map((group) => (
+              <TableRow key={group.id}>
+                <TableCell className="font-medium">{group.name}</TableCell>
+                <TableCell>{t(roleKeys[group.role] ?? roleKeys.Member)}</TableCell>
+                <TableCell className="text-muted-foreground">{grantsText(t, group.id, grants, unknownGroupIds)}</TableCell>
+                <TableCell align="end">
+                  {group.role === 'Owner' ? (
+                    <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>
+                  ) : (
+                    <Button
+                      type="button"
+                      variant="outline"
+                      size="sm"
+                      aria-label={`${t('users.removeFromGroup')}: ${group.name}`}
+                      disabled={removingId === group.id}
+                      onClick={() => void leave(group)}
+                    >
+                      {t('users.removeFromGroup')}
+                    </Button>
+                  )}
+                </TableCell>
+              </TableRow>
+            ))}
+          </DataTable>
         )}
         {adding ? (
           <AddUserToGroupPanel

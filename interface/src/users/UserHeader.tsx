@@ -2,15 +2,16 @@ import { ChevronLeft, KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Tras
 import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
 import { Button } from '@/components/ui/button';
-import { Card, CardContent } from '@/components/ui/card';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
+import { UserAvatar } from '@/components/ui/user-avatar';
 import { useLanguage } from '@/i18n/useLanguage';
-import { shownAddressOf } from './account';
+import { shownAddressOf } from '@/lib/identity';
 import { lastActivityOf } from './activity';
 import { StorageUsage } from './StorageUsage';
 import type { UserDto } from './types';
-import { UserAvatar } from './UserAvatar';
 
 export interface UserDetailProps {
   user: UserDto;

@@ -3,11 +3,13 @@ import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
-import { shownAddressOf } from './account';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
+import { UserAvatar } from '@/components/ui/user-avatar';
+import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { lastActivityOf } from './activity';
 import { StorageUsage } from './StorageUsage';
 import type { UserDto } from './types';
-import { UserAvatar } from './UserAvatar';
 
 export interface UserRowActions {
   onDetails: (user: UserDto) => void;
@@ -28,31 +30,31 @@ export function UserRow({ user, busy, language, now, onDetails, onEdit, onToggle
   const { t } = useTranslation();
   const address = shownAddressOf(user);
   return (
-    <tr className="border-b border-border last:border-0 hover:bg-muted/50">
-      <td className="px-4 py-3">
+    <TableRow hover>
+      <TableCell spacing="roomy">
         <div className="flex min-w-0 items-center gap-3">
           <UserAvatar user={user} />
           <div className="min-w-0">
             <div className="flex min-w-0 items-center gap-2">
-              <span className="truncate font-medium">{user.name !== '' ? user.name : address}</span>
+              <span className="truncate font-medium">{accountLabelOf(user)}</span>
               {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
             </div>
             <div className="truncate text-xs text-muted-foreground">{address}</div>
           </div>
         </div>
-      </td>
-      <td className="px-4 py-3">
+      </TableCell>
+      <TableCell spacing="roomy">
         <StorageUsage user={user} language={language} />
-      </td>
-      <td className="px-4 py-3 text-sm text-muted-foreground">
+      </TableCell>
+      <TableCell spacing="roomy" className="text-sm text-muted-foreground">
         {lastActivityOf(user.lastAccessTime, language, now) ?? t('users.never')}
-      </td>
-      <td className="px-4 py-3">
+      </TableCell>
+      <TableCell spacing="roomy">
         <StatusPill status={user.isActive ? 'active' : 'offline'} size="sm">
           {t(user.isActive ? 'users.active' : 'users.inactive')}
         </StatusPill>
-      </td>
-      <td className="px-4 py-3">
+      </TableCell>
+      <TableCell spacing="roomy">
         <div className="flex justify-end gap-0.5">
           <IconButton label={t('users.details')} onClick={() => onDetails(user)}>
             <Info />
@@ -74,7 +76,7 @@ export function UserRow({ user, busy, language, now, onDetails, onEdit, onToggle
             <Trash2 />
           </IconButton>
         </div>
-      </td>
-    </tr>
+      </TableCell>
+    </TableRow>
   );
 }

@@ -1,13 +1,11 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
-import { listUsers, updateUser } from './commands';
+import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
 import type { UserDto } from './types';
 import { UsersPage } from './UsersPage';
-
-vi.mock('./commands', () => ({ listUsers: vi.fn(), searchUsers: vi.fn(), updateUser: vi.fn() }));
 
 const bob: UserDto = {
   email: 'bob@example.org',
@@ -24,11 +22,18 @@ const bob: UserDto = {
   lastAccessTime: null,
 };
 
+let bridge: FakeBridge;
+
 beforeEach(() => {
   useUsersStore.getState().reset();
   useFeedbackStore.getState().reset();
-  vi.mocked(listUsers).mockReset().mockResolvedValue({ users: [bob], totalCount: 1, page: 1, perPage: 25 });
-  vi.mocked(updateUser).mockReset().mockResolvedValue(bob);
+  bridge = installBridge({
+    list_users: () => ({ users: [bob], totalCount: 1, page: 1, perPage: 25 }),
+    update_user: () => bob,
+  });
+});
+afterEach(() => {
+  delete window.__TARVANE__;
 });
 
 describe('the users page', () => {
@@ -42,14 +47,16 @@ describe('the users page', () => {
 
     fireEvent.click(within(row).getByRole('button', { name: 'Deactivate' }));
     await waitFor(() => expect(useFeedbackStore.getState().toasts).toHaveLength(1));
-    expect(updateUser).toHaveBeenCalledWith('bob@example.org', { isActive: false });
+    expect(bridge.named('update_user').map((call) => call.args)).toEqual([
+      { email: 'bob@example.org', input: { isActive: false } },
+    ]);
     const toast = useFeedbackStore.getState().toasts[0]!;
     expect(toast.message).toBe('Bob Builder deactivated.');
     expect(screen.getByText('1 user in total')).toBeInTheDocument();
 
     await act(() => useFeedbackStore.getState().runUndo(toast.id));
-    expect(updateUser).toHaveBeenLastCalledWith('bob@example.org', { isActive: true });
+    expect(bridge.last('update_user').args).toEqual({ email: 'bob@example.org', input: { isActive: true } });
     expect(useFeedbackStore.getState().toasts[0]!.message).toBe('Bob Builder activated.');
-    expect(listUsers).toHaveBeenCalledTimes(3);
+    expect(bridge.named('list_users')).toHaveLength(3);
   });
 });

@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { DataTable } from '@/components/ui/data-table';
 import { useLanguage } from '@/i18n/useLanguage';
 import type { UserDto } from './types';
 import { UserRow, type UserRowActions } from './UserRow';
@@ -15,40 +16,26 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
   const language = useLanguage();
   const moment = now ?? Date.now();
   return (
-    <div className="overflow-x-auto">
-      <table className="w-full min-w-[52rem] text-left text-sm">
-        <thead className="border-b border-border text-xs uppercase tracking-wide text-muted-foreground">
-          <tr>
-            <th scope="col" className="w-full px-4 py-2 font-semibold">
-              {t('users.colUser')}
-            </th>
-            <th scope="col" className="px-4 py-2 font-semibold">
-              {t('users.colStorage')}
-            </th>
-            <th scope="col" className="whitespace-nowrap px-4 py-2 font-semibold">
-              {t('users.colLastActivity')}
-            </th>
-            <th scope="col" className="px-4 py-2 font-semibold">
-              {t('users.colStatus')}
-            </th>
-            <th scope="col" className="px-4 py-2">
-              <span className="sr-only">{t('users.colActions')}</span>
-            </th>
-          </tr>
-        </thead>
-        <tbody>
-          {users.map((user) => (
-            <UserRow
-              key={user.email}
-              user={user}
-              busy={user.email === pendingEmail}
-              language={language}
-              now={moment}
-              {...actions}
-            />
-          ))}
-        </tbody>
-      </table>
-    </div>
+    <DataTable
+      minWidth="52rem"
+      columns={[
+        { key: 'user', label: t('users.colUser'), fill: true },
+        { key: 'storage', label: t('users.colStorage') },
+        { key: 'lastActivity', label: t('users.colLastActivity'), nowrap: true },
+        { key: 'status', label: t('users.colStatus') },
+        { key: 'actions', label: t('users.colActions'), srOnly: true },
+      ]}
+    >
+      {users.map((user) => (
+        <UserRow
+          key={user.email}
+          user={user}
+          busy={user.email === pendingEmail}
+          language={language}
+          now={moment}
+          {...actions}
+        />
+      ))}
+    </DataTable>
   );
 }

@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { listUsers, searchUsers } from './commands';
 import type { UserDto } from './types';
 
@@ -34,26 +35,22 @@ const initial: UsersData = {
   error: null,
 };
 
-// Every request-making action takes a ticket; a reply whose ticket is no longer
-// the newest belongs to an action the user has already moved past.
-let lastTicket = 0;
-const takeTicket = () => ++lastTicket;
-const isCurrent = (ticket: number) => ticket === lastTicket;
+const tickets = requestTickets();
 
 export const useUsersStore = create<UsersState>()((set, get) => ({
   ...initial,
 
   reset: () => {
-    takeTicket();
+    tickets.take();
     set(initial);
   },
 
   loadPage: async (page) => {
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     set({ loading: true, error: null });
     try {
       const result = await listUsers(page, USERS_PER_PAGE);
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({
         users: result.users,
         totalCount: result.totalCount,
@@ -63,7 +60,7 @@ export const useUsersStore = create<UsersState>()((set, get) => ({
         loading: false,
       });
     } catch (failure) {
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({ users: [], totalCount: 0, loading: false, error: errorMessage(failure) });
     }
   },
@@ -75,14 +72,14 @@ export const useUsersStore = create<UsersState>()((set, get) => ({
       await get().loadPage(1);
       return;
     }
-    const ticket = takeTicket();
+    const ticket = tickets.take();
     set({ query, loading: true, error: null });
     try {
       const hits = await searchUsers(query);
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({ users: hits, totalCount: hits.length, page: 1, loading: false });
     } catch (failure) {
-      if (!isCurrent(ticket)) return;
+      if (!tickets.isCurrent(ticket)) return;
       set({ users: [], totalCount: 0, loading: false, error: errorMessage(failure) });
     }
   },

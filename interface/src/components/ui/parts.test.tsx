@@ -3,6 +3,7 @@ import { TriangleAlert } from 'lucide-react';
 import { describe, expect, it, vi } from 'vitest';
 import { Card } from './card';
 import { ConfirmPanel } from './confirm-panel';
+import { DataTable } from './data-table';
 import { IconButton } from './icon-button';
 import { IconTile, brandTileClasses } from './icon-tile';
 import { ProgressBar } from './progress-bar';
@@ -72,6 +73,31 @@ describe('ConfirmPanel', () => {
     rerender(panel(false, vi.fn(), onCancel));
     fireEvent.keyDown(screen.getByRole('group'), { key: 'Escape' });
     expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('DataTable', () => {
+  it('gives every header one look, leaves out hidden columns and keeps action headers for screen readers', () => {
+    render(
+      <DataTable
+        columns={[
+          { key: 'name', label: 'Name', fill: true },
+          false,
+          { key: 'size', label: 'Size', align: 'end' },
+          { key: 'actions', label: 'Actions', srOnly: true },
+        ]}
+      >
+        <tr>
+          <td>row</td>
+        </tr>
+      </DataTable>,
+    );
+    const headers = screen.getAllByRole('columnheader');
+    expect(headers.map((header) => header.textContent)).toEqual(['Name', 'Size', 'Actions']);
+    for (const header of headers) expect(header).toHaveClass('text-xs', 'font-semibold', 'uppercase', 'tracking-wide');
+    expect(headers[0]).toHaveClass('w-full');
+    expect(headers[1]).toHaveClass('text-right');
+    expect(screen.getByText('Actions')).toHaveClass('sr-only');
   });
 });
 

@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
-import { Card, CardContent } from './card';
+import { Card } from './card';
+import { CardContent } from './card-content';
 import { IconTile, brandTileClasses } from './icon-tile';
 
 export interface StatCardProps {

@@ -37,7 +37,8 @@ const links: Texts = {
   isFile: 'File',
   linkUrl: 'The link',
   revokeTitle: 'Revoke link',
-  revokeWarning: 'The link stops working immediately. Anyone who has been using it loses access. The file and the library are untouched.',
+  revokeWarning:
+    'The link stops working immediately. Anyone who has been using it loses access. The file and the library are untouched.',
   revokeConfirm: 'Revoke it',
   cancel: 'Cancel',
   previous: 'Previous',

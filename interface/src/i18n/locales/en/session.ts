@@ -13,6 +13,10 @@ const session: Texts = {
   otpHint: 'Open your authenticator app and enter the six-digit code shown there.',
   signIn: 'Sign in',
   verify: 'Verify',
+  version: 'Version',
+  edition: 'Edition',
+  features: 'Capabilities',
+  noFeatures: 'The server reported no capabilities.',
 };
 
 export default session;

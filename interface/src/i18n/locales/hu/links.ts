@@ -37,7 +37,8 @@ const links: Texts = {
   isFile: 'Fájl',
   linkUrl: 'A link',
   revokeTitle: 'Link visszavonása',
-  revokeWarning: 'A link azonnal megszűnik működni. Aki eddig használta, elveszíti a hozzáférést. A fájl és a könyvtár érintetlen marad.',
+  revokeWarning:
+    'A link azonnal megszűnik működni. Aki eddig használta, elveszíti a hozzáférést. A fájl és a könyvtár érintetlen marad.',
   revokeConfirm: 'Visszavonás',
   cancel: 'Mégse',
   previous: 'Előző',

@@ -13,6 +13,10 @@ const session: Texts = {
   otpHint: 'Nyisd meg a hitelesítő alkalmazást, és írd be az ott látható hatjegyű kódot.',
   signIn: 'Bejelentkezés',
   verify: 'Ellenőrzés',
+  version: 'Verzió',
+  edition: 'Kiadás',
+  features: 'Képességek',
+  noFeatures: 'A szerver nem jelentett képességeket.',
 };
 
 export default session;

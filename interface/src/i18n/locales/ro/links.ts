@@ -37,7 +37,8 @@ const links: Texts = {
   isFile: 'Fișier',
   linkUrl: 'Linkul',
   revokeTitle: 'Revocă linkul',
-  revokeWarning: 'Linkul nu mai funcționează imediat. Oricine l-a folosit pierde accesul. Fișierul și biblioteca rămân neatinse.',
+  revokeWarning:
+    'Linkul nu mai funcționează imediat. Oricine l-a folosit pierde accesul. Fișierul și biblioteca rămân neatinse.',
   revokeConfirm: 'Revocă',
   cancel: 'Anulează',
   previous: 'Înapoi',

@@ -13,6 +13,10 @@ const session: Texts = {
   otpHint: 'Deschide aplicația de autentificare și introdu codul de șase cifre afișat acolo.',
   signIn: 'Autentificare',
   verify: 'Verifică',
+  version: 'Versiune',
+  edition: 'Ediție',
+  features: 'Capabilități',
+  noFeatures: 'Serverul nu a raportat nicio capabilitate.',
 };
 
 export default session;

@@ -1,6 +1,5 @@
 import { cn } from '@/lib/cn';
-import { avatarTint, initialsOf } from '@/lib/identity';
-import { shownAddressOf, type NamedAccount } from './account';
+import { avatarTint, initialsOf, shownAddressOf, type NamedAccount } from '@/lib/identity';
 
 const sizes = {
   xs: 'size-7 text-[11px]',
@@ -8,7 +7,12 @@ const sizes = {
   lg: 'size-14 text-lg',
 } as const;
 
-export function UserAvatar({ user, size = 'sm' }: { user: NamedAccount; size?: keyof typeof sizes }) {
+export interface UserAvatarProps {
+  user: NamedAccount;
+  size?: keyof typeof sizes;
+}
+
+export function UserAvatar({ user, size = 'sm' }: UserAvatarProps) {
   return (
     <span
       aria-hidden="true"

@@ -1,0 +1,40 @@
+// The floor of the program's stack, for the start-up benchmark: a GTK 3
+// window of the program's size holding a WebKitGTK view of one static page,
+// whose script sends one message as soon as it runs. The message's arrival is
+// marked as the program marks its first answered command.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "config/app_config.hpp"
+#include "shell/startup_mark.hpp"
+
+namespace {
+
+constexpr const char* page = R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>Bare window</title></head>
+<body><p>A bare window.</p><script>window.webkit.messageHandlers.bench.postMessage('ready');</script></body></html>)";
+
+void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) { tarvane::shell::mark_startup(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  const auto& options = tarvane::config::main_window;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), static_cast<gint>(options.width), static_cast<gint>(options.height));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler(content, "bench");
+  g_signal_connect(content, "script-message-received::bench", G_CALLBACK(on_page_message), nullptr);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+  g_object_unref(content);
+
+  gtk_container_add(GTK_CONTAINER(window), view);
+  gtk_widget_show_all(window);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page, "about:blank");
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,30 @@
+import type { ReactNode } from 'react';
+import type { LucideIcon } from 'lucide-react';
+import { Card } from './card';
+import { CardContent } from './card-content';
+
+const roles = { group: 'group', region: 'region', none: undefined } as const;
+
+export interface DangerPanelProps {
+  title: string;
+  icon: LucideIcon;
+  /** How assistive technology names the panel by its title: as a group of controls, or as a page region. */
+  role?: keyof typeof roles;
+  children: ReactNode;
+}
+
+/** A card in the error colour for a step that cannot be taken back, or for a failure that stops the way on. */
+export function DangerPanel({ title, icon: Icon, role = 'group', children }: DangerPanelProps) {
+  const named = roles[role] !== undefined;
+  return (
+    <Card role={roles[role]} aria-label={named ? title : undefined} className="border-destructive">
+      <CardContent className="space-y-4 p-5">
+        <h3 className="flex items-center gap-2 font-semibold text-destructive">
+          <Icon className="size-4 shrink-0" aria-hidden="true" />
+          {title}
+        </h3>
+        {children}
+      </CardContent>
+    </Card>
+  );
+}

@@ -1,0 +1,17 @@
+import type { HTMLAttributes } from 'react';
+import { cva, type VariantProps } from 'class-variance-authority';
+import { cn } from '@/lib/cn';
+
+const rowVariants = cva('border-b border-border last:border-0', {
+  variants: {
+    // Rows of a list the user picks from light up under the pointer.
+    hover: { true: 'hover:bg-muted/50', false: '' },
+  },
+  defaultVariants: { hover: false },
+});
+
+export interface TableRowProps extends HTMLAttributes<HTMLTableRowElement>, VariantProps<typeof rowVariants> {}
+
+export function TableRow({ hover, className, ...props }: TableRowProps) {
+  return <tr className={cn(rowVariants({ hover }), className)} {...props} />;
+}
