@@ -1,8 +1,9 @@
 import { useEffect, useState } from 'react';
-import { Link2 } from 'lucide-react';
+import { Link2, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
+import { DangerPanel } from '@/components/ui/danger-panel';
 import { IconTile } from '@/components/ui/icon-tile';
 import { InlineError } from '@/components/ui/inline-error';
 import { Label } from '@/components/ui/label';
@@ -62,8 +63,7 @@ export function LinksView() {
 
   if (target) {
     return (
-      <Card role="group" aria-label={t('links.revokeTitle')} className="space-y-3 border-destructive p-5">
-        <h2 className="text-base font-semibold">{t('links.revokeTitle')}</h2>
+      <DangerPanel title={t('links.revokeTitle')} icon={Trash2}>
         <p className="truncate font-mono text-sm">{target.name}</p>
         <p className="text-sm">
           {t('links.creator')}: {creatorLabel(target)}
@@ -86,7 +86,7 @@ export function LinksView() {
             {t('links.cancel')}
           </Button>
         </div>
-      </Card>
+      </DangerPanel>
     );
   }
 
