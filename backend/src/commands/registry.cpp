@@ -4,6 +4,7 @@
 #include "commands/nas.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
+#include "commands/shares.hpp"
 #include "commands/users.hpp"
 #include "lib.hpp"
 
@@ -18,6 +19,7 @@ CommandTable build_command_table() {
   register_library_commands(table);
   register_dashboard_commands(table);
   register_nas_commands(table);
+  register_share_commands(table);
   return table;
 }
 

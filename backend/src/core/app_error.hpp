@@ -172,6 +172,14 @@ std::unexpected<AppError> fail(std::expected<T, AppError>&& failed) {
   return std::unexpected(std::move(failed.error()));
 }
 
+// The CommandError of a source that failed, none for one that succeeded:
+// how a partial failure travels inside a result.
+template <class T>
+std::optional<CommandError> error_of(const std::expected<T, AppError>& outcome) {
+  if (outcome) return std::nullopt;
+  return outcome.error().to_command_error();
+}
+
 // Joins a failure's own text and the texts of its causes with ": ", leaving out
 // a cause whose text already stands inside the last text kept.
 std::string error_chain_text(const std::vector<std::string>& failure_chain);

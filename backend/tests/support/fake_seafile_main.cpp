@@ -12,6 +12,7 @@
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
+#include "support/fake_seafile_shares.hpp"
 #include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
@@ -22,6 +23,7 @@ struct Options {
   bool users = false;
   bool groups = false;
   bool libraries = false;
+  bool shares = false;
   bool dashboard = false;
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
   std::vector<std::string> failing_series;
@@ -43,7 +45,9 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // --admin USER --password PW [--otp CODE] [--server-version V] serve one
 // administrator account for sign-in runs; --users and --groups add those
 // areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
-// --libraries adds the libraries area with its demonstration libraries.
+// --libraries adds the libraries area with its demonstration libraries;
+// --shares adds the share and link endpoints with demonstration shares and
+// links over those libraries.
 // --dashboard serves the dashboard over a seeded model, --failing-series NAME
 // (repeatable) makes that statistics series fail.
 std::optional<Options> parse(int argc, char** argv) {
@@ -60,6 +64,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--libraries") {
       options.libraries = true;
+      continue;
+    }
+    if (flag == "--shares") {
+      options.shares = true;
       continue;
     }
     if (flag == "--dashboard") {
@@ -99,6 +107,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
+  if (options.shares) tarvane::test::serve_shares(server);
   if (options.dashboard) {
     tarvane::test::serve_dashboard(server);
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
@@ -107,7 +116,8 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
   }
   server.with_model([&](tarvane::test::SeafileModel& model) {
-    if (options.account && (options.users || options.groups || options.libraries || options.dashboard)) {
+    if (options.account &&
+        (options.users || options.groups || options.libraries || options.shares || options.dashboard)) {
       tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
       admin.is_staff = true;
       admin.password = options.account->password;
@@ -115,6 +125,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     }
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
     if (options.libraries) tarvane::test::seed_libraries(model);
+    if (options.libraries && options.shares) tarvane::test::seed_shares(model);
   });
 }
 

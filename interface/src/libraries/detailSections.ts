@@ -1,4 +1,5 @@
 import type { ComponentType } from 'react';
+import { LibrarySharesPanel } from '@/sharing/LibrarySharesPanel';
 import type { LibraryDto } from './types';
 
 /** What the library detail view hands each section it hosts. */
@@ -24,7 +25,7 @@ export interface LibraryDetailSections {
 }
 
 export const libraryDetailSections: LibraryDetailSections = {
-  shares: null,
+  shares: LibrarySharesPanel,
   contents: null,
   history: null,
 };

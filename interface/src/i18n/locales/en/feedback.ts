@@ -36,6 +36,10 @@ const feedback: Texts = {
   filesUploaded_one: '{{count}} file uploaded.',
   filesUploaded_few: '{{count}} files uploaded.',
   filesUploaded_other: '{{count}} files uploaded.',
+  permissionChanged: '{{name}}: permission is now {{level}}.',
+  permissionChangedGroup: 'Every member of {{name}} now has {{level}}.',
+  permissionRestored: '{{name}}: permission restored to {{level}}.',
+  linkRevoked: 'Link revoked.',
 };
 
 export default feedback;

@@ -36,6 +36,10 @@ const feedback: Texts = {
   filesUploaded_one: '{{count}} fájl feltöltve.',
   filesUploaded_few: '{{count}} fájl feltöltve.',
   filesUploaded_other: '{{count}} fájl feltöltve.',
+  permissionChanged: '{{name}}: a jogosultság mostantól {{level}}.',
+  permissionChangedGroup: 'A(z) {{name}} minden tagja mostantól: {{level}}.',
+  permissionRestored: '{{name}}: a jogosultság visszaállítva: {{level}}.',
+  linkRevoked: 'A link visszavonva.',
 };
 
 export default feedback;

@@ -36,6 +36,10 @@ const feedback: Texts = {
   filesUploaded_one: '{{count}} fișier încărcat.',
   filesUploaded_few: '{{count}} fișiere încărcate.',
   filesUploaded_other: '{{count}} de fișiere încărcate.',
+  permissionChanged: '{{name}}: permisiunea este acum {{level}}.',
+  permissionChangedGroup: 'Fiecare membru al {{name}} are acum {{level}}.',
+  permissionRestored: '{{name}}: permisiunea a revenit la {{level}}.',
+  linkRevoked: 'Link revocat.',
 };
 
 export default feedback;
