@@ -127,7 +127,8 @@ class AppError {
   static AppError database(std::string text);
   static AppError migration(std::string text);
   // `processingError`: the JSON reader's message, with its position when it has one.
-  static AppError processing(std::string message, std::optional<std::pair<std::size_t, std::size_t>> line_column = std::nullopt);
+  static AppError processing(std::string message,
+                             std::optional<std::pair<std::size_t, std::size_t>> line_column = std::nullopt);
   // `profileNotFound`: the id as given; the detail is always lower-case.
   static AppError profile_not_found(std::string_view uuid);
   // `internalError`: a general error; only its own message is kept, never its causes.

@@ -88,10 +88,14 @@ std::optional<Options> parse(int argc, char** argv) {
       continue;
     }
     if (!options.account) options.account.emplace();
-    if (flag == "--admin") options.account->username = value;
-    else if (flag == "--password") options.account->password = value;
-    else if (flag == "--otp") options.account->otp = value;
-    else if (flag == "--server-version") options.account->version = value;
+    if (flag == "--admin")
+      options.account->username = value;
+    else if (flag == "--password")
+      options.account->password = value;
+    else if (flag == "--otp")
+      options.account->otp = value;
+    else if (flag == "--server-version")
+      options.account->version = value;
     else {
       std::cerr << "unknown flag " << flag << "\n";
       return std::nullopt;

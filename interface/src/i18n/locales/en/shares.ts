@@ -6,8 +6,10 @@ const shares: Texts = {
   permissionAdmin: 'Folder administrator',
   permissionUnknown: "The server's own permission: {{code}}",
   matrixHeading: 'Access',
-  rootOnlyHint: 'These are the library-level shares. The server would only reveal sub-folder shares by walking the whole tree.',
-  publicSharesNotShown: "Public shares (“anyone with the link”, or organisation-wide) are not listed: the server's admin API does not expose them.",
+  rootOnlyHint:
+    'These are the library-level shares. The server would only reveal sub-folder shares by walking the whole tree.',
+  publicSharesNotShown:
+    "Public shares (“anyone with the link”, or organisation-wide) are not listed: the server's admin API does not expose them.",
   noCreateHint: 'New access cannot be granted from here; the library owner creates the share.',
   loading: 'Loading shares…',
   empty: 'This library is not shared with anyone.',

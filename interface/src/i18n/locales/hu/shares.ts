@@ -6,8 +6,10 @@ const shares: Texts = {
   permissionAdmin: 'Mappa-adminisztrátor',
   permissionUnknown: 'A szerver saját jogosultsága: {{code}}',
   matrixHeading: 'Hozzáférés',
-  rootOnlyHint: 'Ezek a könyvtár szintű megosztások. Az almappák megosztásait a szerver csak a teljes fa bejárásával adná ki.',
-  publicSharesNotShown: 'A nyilvános megosztások („bárki a linkkel” vagy szervezeti szintű) nem szerepelnek: a szerver admin API-ja nem adja ki őket.',
+  rootOnlyHint:
+    'Ezek a könyvtár szintű megosztások. Az almappák megosztásait a szerver csak a teljes fa bejárásával adná ki.',
+  publicSharesNotShown:
+    'A nyilvános megosztások („bárki a linkkel” vagy szervezeti szintű) nem szerepelnek: a szerver admin API-ja nem adja ki őket.',
   noCreateHint: 'Innen nem adhatsz új hozzáférést; a megosztást a könyvtár tulajdonosa hozza létre.',
   loading: 'Megosztások betöltése…',
   empty: 'Ez a könyvtár senkivel sincs megosztva.',
@@ -19,7 +21,8 @@ const shares: Texts = {
   setPermission: 'Beállítás: {{permission}}',
   revokeCell: 'Hozzáférés visszavonása',
   revokeTitle: 'Megosztás visszavonása',
-  revokeWarning: 'Ez a fél azonnal elveszíti a hozzáférését ehhez a könyvtárhoz. A tulajdonos később újra megoszthatja.',
+  revokeWarning:
+    'Ez a fél azonnal elveszíti a hozzáférését ehhez a könyvtárhoz. A tulajdonos később újra megoszthatja.',
   revokeIrreversible: 'Ezt innen nem tudod visszacsinálni — csak a könyvtár tulajdonosa adhat újra hozzáférést.',
   revokeConfirm: 'Visszavonás',
   cancel: 'Mégse',

@@ -6,8 +6,10 @@ const shares: Texts = {
   permissionAdmin: 'Administrator de dosar',
   permissionUnknown: 'Permisiunea proprie a serverului: {{code}}',
   matrixHeading: 'Acces',
-  rootOnlyHint: 'Acestea sunt partajările la nivel de bibliotecă. Serverul ar dezvălui partajările subdosarelor doar parcurgând tot arborele.',
-  publicSharesNotShown: 'Partajările publice („oricine are linkul” sau la nivelul organizației) nu apar: API-ul de administrare al serverului nu le expune.',
+  rootOnlyHint:
+    'Acestea sunt partajările la nivel de bibliotecă. Serverul ar dezvălui partajările subdosarelor doar parcurgând tot arborele.',
+  publicSharesNotShown:
+    'Partajările publice („oricine are linkul” sau la nivelul organizației) nu apar: API-ul de administrare al serverului nu le expune.',
   noCreateHint: 'De aici nu poți acorda acces nou; partajarea o creează proprietarul bibliotecii.',
   loading: 'Se încarcă partajările…',
   empty: 'Această bibliotecă nu este partajată cu nimeni.',
