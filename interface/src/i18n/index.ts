@@ -26,9 +26,7 @@ export function startLanguage(): LanguageCode {
 }
 
 i18n.use(initReactI18next).init({
-  resources: Object.fromEntries(
-    Object.entries(resources).map(([code, tree]) => [code, { translation: tree }]),
-  ),
+  resources: Object.fromEntries(Object.entries(resources).map(([code, tree]) => [code, { translation: tree }])),
   supportedLngs: LANGUAGES.map((language) => language.code),
   fallbackLng: DEFAULT_LANGUAGE,
   lng: resolveLanguage(readStoredLanguage()),
