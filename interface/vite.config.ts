@@ -44,17 +44,13 @@ export default defineConfig({
     emptyOutDir: true,
     // The page runs under a strict content security policy that allows scripts
     // of our own origin: no inline polyfill, no data: URLs for fonts. Each area's
-    // pages and each language's texts are chunks of their own, loaded on first use.
+    // pages are a chunk of their own, loaded on first use; every language's texts
+    // are part of the entry script.
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     cssCodeSplit: false,
     rollupOptions: {
       output: {
-        // A language's namespace files travel together: one fetch per language.
-        manualChunks: (id) => {
-          const language = /\/src\/i18n\/locales\/([^/]+)\//.exec(id)?.[1];
-          return language ? `texts-${language}` : undefined;
-        },
         // An area's chunk is named after the area's folder.
         chunkFileNames: (chunk) => {
           const area = /\/src\/([^/]+)\//.exec(chunk.facadeModuleId ?? '')?.[1];

@@ -53,7 +53,8 @@ Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_di
 
   auto stale = mark_stale_runs_interrupted(*connection);
   if (!stale) return fail(stale);
-  if (*stale != 0) log::info(target, "megszakadt bulk-futások interrupted-re zárva", {{"stale", std::to_string(*stale)}});
+  if (*stale != 0)
+    log::info(target, "megszakadt bulk-futások interrupted-re zárva", {{"stale", std::to_string(*stale)}});
 
   auto state = std::make_shared<AppState>();
   state->secrets = std::make_shared<KeyringSecretStore>();

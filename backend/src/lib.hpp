@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/app_error.hpp"
 #include "app/commands.hpp"
 #include "app/state.hpp"
+#include "core/app_error.hpp"
 
 namespace tarvane {
 

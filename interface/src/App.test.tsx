@@ -159,7 +159,13 @@ describe('AppShell', () => {
   it('resets the area stores in order before leaving, with both ways out disabled meanwhile', async () => {
     const order: string[] = [];
     // Each area store has its own state; only the reset matters here.
-    const stores: Record<string, { setState: (partial: { reset: () => void }) => void }> = { users: useUsersStore, groups: useGroupsStore, libraries: useLibrariesStore, links: useLinksStore, shareMap: useShareMapStore };
+    const stores: Record<string, { setState: (partial: { reset: () => void }) => void }> = {
+      users: useUsersStore,
+      groups: useGroupsStore,
+      libraries: useLibrariesStore,
+      links: useLinksStore,
+      shareMap: useShareMapStore,
+    };
     for (const [name, store] of Object.entries(stores)) store.setState({ reset: () => order.push(name) });
     let finish!: () => void;
     const disconnect = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)));

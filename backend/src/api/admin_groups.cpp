@@ -62,9 +62,7 @@ bool has_next_page(const MemberEnvelope& envelope, std::size_t listed, std::uint
 
 }  // namespace
 
-std::string group_path(std::int64_t group_id) {
-  return std::string(groups_prefix) + std::to_string(group_id) + "/";
-}
+std::string group_path(std::int64_t group_id) { return std::string(groups_prefix) + std::to_string(group_id) + "/"; }
 
 Result<std::string> group_member_path(std::int64_t group_id, std::string_view email) {
   auto segment = account_path_segment(email);
@@ -73,15 +71,15 @@ Result<std::string> group_member_path(std::int64_t group_id, std::string_view em
 }
 
 const strict::Record<RawGroup>& RawGroup::record() {
-  static const strict::Record<RawGroup> r{"RawGroup",
-                                          {
-                                              strict::field("id", &RawGroup::id),
-                                              strict::optional_field("name", &RawGroup::name),
-                                              strict::optional_field("owner", &RawGroup::owner),
-                                              strict::optional_field("owner_name", &RawGroup::owner_name),
-                                              strict::optional_field("created_at", &RawGroup::created_at,
-                                                                     deserialize_optional_datetime),
-                                          }};
+  static const strict::Record<RawGroup> r{
+      "RawGroup",
+      {
+          strict::field("id", &RawGroup::id),
+          strict::optional_field("name", &RawGroup::name),
+          strict::optional_field("owner", &RawGroup::owner),
+          strict::optional_field("owner_name", &RawGroup::owner_name),
+          strict::optional_field("created_at", &RawGroup::created_at, deserialize_optional_datetime),
+      }};
   return r;
 }
 
@@ -116,8 +114,8 @@ const strict::Record<RawMember>& RawMember::record() {
 Result<GroupMember> to_group_member(RawMember raw) {
   auto role = parse_group_role(raw.role);
   if (!role) return fail(role);
-  return GroupMember{std::move(raw.email), std::move(raw.name), std::move(raw.contact_email),
-                     std::move(raw.login_id), raw.is_admin, *role};
+  return GroupMember{std::move(raw.email),    std::move(raw.name), std::move(raw.contact_email),
+                     std::move(raw.login_id), raw.is_admin,        *role};
 }
 
 Result<std::vector<GroupMember>> to_group_members(std::vector<RawMember> raw) {
@@ -177,8 +175,8 @@ const strict::Record<RawGroupLibrary>& RawGroupLibrary::record() {
 }
 
 const strict::Record<LibrariesEnvelope>& LibrariesEnvelope::record() {
-  static const strict::Record<LibrariesEnvelope> r{"LibrariesEnvelope",
-                                                   {strict::optional_field("libraries", &LibrariesEnvelope::libraries)}};
+  static const strict::Record<LibrariesEnvelope> r{
+      "LibrariesEnvelope", {strict::optional_field("libraries", &LibrariesEnvelope::libraries)}};
   return r;
 }
 
@@ -233,7 +231,8 @@ Result<GroupMemberPage> admin_list_group_members(const ApiClient& client, std::i
   if (!envelope) return fail(envelope);
   auto members = to_group_members(std::move(envelope->members));
   if (!members) return fail(members);
-  if (!envelope->total_count && !envelope->page_info) return fail(ErrorCode::unknownServerData, "total_count, page_info");
+  if (!envelope->total_count && !envelope->page_info)
+    return fail(ErrorCode::unknownServerData, "total_count, page_info");
   const bool has_next = has_next_page(*envelope, members->size(), page, per_page);
   return GroupMemberPage{.group_id = envelope->group_id,
                          .group_name = std::move(envelope->group_name),
@@ -247,8 +246,8 @@ Result<AddMembersOutcome> admin_add_group_members(const ApiClient& client, std::
   Form form;
   form.reserve(emails.size());
   for (const std::string& email : emails) form.emplace_back("email", email);
-  auto envelope = decode_checked<BulkEnvelope>(post_form(client, group_path(group_id) + "members/", form),
-                                               group_write_check);
+  auto envelope =
+      decode_checked<BulkEnvelope>(post_form(client, group_path(group_id) + "members/", form), group_write_check);
   if (!envelope) return fail(envelope);
   auto success = to_group_members(std::move(envelope->success));
   if (!success) return fail(success);
@@ -268,8 +267,8 @@ Status admin_remove_group_member(const ApiClient& client, std::int64_t group_id,
   return {};
 }
 
-Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::int64_t group_id,
-                                                 std::string_view email, bool is_admin) {
+Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::int64_t group_id, std::string_view email,
+                                                 bool is_admin) {
   auto path = group_member_path(group_id, email);
   if (!path) return fail(path);
   const Form form = {{"is_admin", is_admin ? "true" : "false"}};

@@ -11,8 +11,8 @@
 
 #include "api/client.hpp"
 #include "api/request.hpp"
-#include "core/group_role.hpp"
 #include "core/datetime.hpp"
+#include "core/group_role.hpp"
 #include "core/page_info.hpp"
 #include "core/share_permission.hpp"
 #include "core/strict_json.hpp"
@@ -170,8 +170,8 @@ Result<AddMembersOutcome> admin_add_group_members(const ApiClient& client, std::
 Status ensure_member_added(AddMembersOutcome outcome);
 Status admin_remove_group_member(const ApiClient& client, std::int64_t group_id, std::string_view email);
 // The member as the server now has it.
-Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::int64_t group_id,
-                                                 std::string_view email, bool is_admin);
+Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::int64_t group_id, std::string_view email,
+                                                 bool is_admin);
 
 Result<std::vector<GroupLibrary>> admin_list_group_libraries(const ApiClient& client, std::int64_t group_id);
 Result<std::vector<GroupLibrary>> decode_group_libraries(std::string_view body);

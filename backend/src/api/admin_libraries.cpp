@@ -13,7 +13,9 @@ namespace {
 constexpr char32_t first_refused_pictograph = 0x1F300;
 constexpr char32_t last_refused_pictograph = 0x1FAD6;
 
-bool contains(std::string_view text, std::string_view fragment) { return text.find(fragment) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view fragment) {
+  return text.find(fragment) != std::string_view::npos;
+}
 
 std::uint64_t count_of(std::int64_t value) { return value > 0 ? static_cast<std::uint64_t>(value) : 0; }
 
@@ -81,9 +83,7 @@ std::string_view library_status_text(LibraryStatus status) {
   return status == LibraryStatus::read_only ? "read-only" : "normal";
 }
 
-std::string_view library_order_text(LibraryOrder order) {
-  return order == LibraryOrder::size ? "size" : "file_count";
-}
+std::string_view library_order_text(LibraryOrder order) { return order == LibraryOrder::size ? "size" : "file_count"; }
 
 const strict::Record<RawLibrary>& RawLibrary::record() {
   static const strict::Record<RawLibrary> r{
@@ -105,12 +105,11 @@ const strict::Record<RawLibrary>& RawLibrary::record() {
 }
 
 const strict::Record<LibraryListEnvelope>& LibraryListEnvelope::record() {
-  static const strict::Record<LibraryListEnvelope> r{
-      "ListEnvelope",
-      {
-          strict::field("page_info", &LibraryListEnvelope::page_info),
-          strict::optional_field("repos", &LibraryListEnvelope::repos),
-      }};
+  static const strict::Record<LibraryListEnvelope> r{"ListEnvelope",
+                                                     {
+                                                         strict::field("page_info", &LibraryListEnvelope::page_info),
+                                                         strict::optional_field("repos", &LibraryListEnvelope::repos),
+                                                     }};
   return r;
 }
 
@@ -126,8 +125,10 @@ const strict::Record<LibrarySearchEnvelope>& LibrarySearchEnvelope::record() {
 
 Result<Library> library_from_raw(RawLibrary raw) {
   LibraryStatus status = LibraryStatus::normal;
-  if (raw.status == "read-only") status = LibraryStatus::read_only;
-  else if (raw.status != "normal") return fail(ErrorCode::unknownServerData, debug_quoted(raw.status));
+  if (raw.status == "read-only")
+    status = LibraryStatus::read_only;
+  else if (raw.status != "normal")
+    return fail(ErrorCode::unknownServerData, debug_quoted(raw.status));
   return Library{std::move(raw.id),
                  std::move(raw.name),
                  std::move(raw.owner),
@@ -173,8 +174,8 @@ Json library_dtos(const std::vector<Library>& libraries) {
 }
 
 Result<std::string> check_library_response(Result<Reply> sent, AppError not_found) {
-  return check_reply(std::move(sent), ReplyCheck{.not_permitted = ErrorCode::adminRightsRevoked,
-                                                 .not_found = std::move(not_found)});
+  return check_reply(std::move(sent),
+                     ReplyCheck{.not_permitted = ErrorCode::adminRightsRevoked, .not_found = std::move(not_found)});
 }
 
 Result<std::vector<Library>> decode_library_search(std::string_view body) {

@@ -13,14 +13,14 @@ const ReplyCheck& contents_check() {
 }
 
 const ReplyCheck& history_check() {
-  static const ReplyCheck check{
-      .not_permitted = ErrorCode::historyLimitNotApplicable,
-      .not_found = AppError::plain(ErrorCode::libraryNotFound),
-      .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
-        if (status == 520) return AppError::with_text(ErrorCode::serverOperationFailed, error_msg_text(body));
-        return std::nullopt;
-      },
-      .accepts_created = false};
+  static const ReplyCheck check{.not_permitted = ErrorCode::historyLimitNotApplicable,
+                                .not_found = AppError::plain(ErrorCode::libraryNotFound),
+                                .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+                                  if (status == 520)
+                                    return AppError::with_text(ErrorCode::serverOperationFailed, error_msg_text(body));
+                                  return std::nullopt;
+                                },
+                                .accepts_created = false};
   return check;
 }
 
@@ -115,11 +115,11 @@ Result<LibraryContents> admin_list_dirents(const ApiClient& client, std::string_
                                            std::string_view parent_dir) {
   auto library = library_path(repo_id);
   if (!library) return fail(library);
-  auto wire = decode_checked<ContentsWire>(get(client, *library + "dirents/?parent_dir=" + encode_query_value(parent_dir)),
-                                           contents_check());
+  auto wire = decode_checked<ContentsWire>(
+      get(client, *library + "dirents/?parent_dir=" + encode_query_value(parent_dir)), contents_check());
   if (!wire) return fail(wire);
-  LibraryContents contents{std::move(wire->repo_id), std::move(wire->repo_name), wire->is_system_library,
-                           std::string(parent_dir), {}};
+  LibraryContents contents{
+      std::move(wire->repo_id), std::move(wire->repo_name), wire->is_system_library, std::string(parent_dir), {}};
   contents.entries.reserve(wire->dirent_list.size());
   for (DirentWire& dirent : wire->dirent_list) contents.entries.push_back(entry_from_wire(std::move(dirent)));
   return contents;

@@ -86,8 +86,7 @@ struct DownloadWire {
 
 // The one-time link of one file: missing is `unknownServerData`, one that
 // does not begin with "https://" `insecureUrl`.
-Result<std::string> admin_dirent_download_url(const ApiClient& client, std::string_view repo_id,
-                                              std::string_view path);
+Result<std::string> admin_dirent_download_url(const ApiClient& client, std::string_view repo_id, std::string_view path);
 // The link, then the file streamed onto the target (see api/download.hpp).
 Status admin_download_dirent(const ApiClient& client, std::string_view repo_id, std::string_view path,
                              const std::filesystem::path& target);
@@ -105,8 +104,7 @@ struct HistoryLimitWire {
 Result<std::string> check_history_limit_response(Result<Reply> sent);
 Result<std::int64_t> admin_history_limit(const ApiClient& client, std::string_view repo_id);
 // PUTs `keep_days` as given and answers the value the server stored.
-Result<std::int64_t> admin_set_history_limit(const ApiClient& client, std::string_view repo_id,
-                                             std::int64_t keep_days);
+Result<std::int64_t> admin_set_history_limit(const ApiClient& client, std::string_view repo_id, std::int64_t keep_days);
 
 struct SystemLibraryWire {
   std::string id;

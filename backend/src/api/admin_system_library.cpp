@@ -81,8 +81,8 @@ Result<UploadedWire> admin_upload_system_library_file(const ApiClient& client, c
   form->add_text("parent_dir", parent_dir);
   // No content type: the file server takes the part as it comes.
   form->add_stream(
-      "file", *name, "", file.size(), [&file](char* buffer, std::size_t capacity) { return file.read(buffer, capacity); },
-      file.early_end());
+      "file", *name, "", file.size(),
+      [&file](char* buffer, std::size_t capacity) { return file.read(buffer, capacity); }, file.early_end());
   auto body = upload(client, link, *form);
   if (!body) return fail(body);
   auto uploaded = decode_reply<std::vector<UploadedWire>>(*body);

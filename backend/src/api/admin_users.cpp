@@ -127,14 +127,13 @@ const ReplyCheck user_list_check{.not_permitted = ErrorCode::userManagementNotPe
 const ReplyCheck user_check{.not_permitted = ErrorCode::userManagementNotPermitted,
                             .not_found = AppError::plain(ErrorCode::userNotFound)};
 
-const ReplyCheck user_create_check{
-    .not_permitted = ErrorCode::userManagementNotPermitted,
-    .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
-      if (status == 400 && body.find("already exists") != std::string_view::npos) {
-        return AppError::plain(ErrorCode::userAlreadyExists);
-      }
-      return std::nullopt;
-    }};
+const ReplyCheck user_create_check{.not_permitted = ErrorCode::userManagementNotPermitted,
+                                   .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+                                     if (status == 400 && body.find("already exists") != std::string_view::npos) {
+                                       return AppError::plain(ErrorCode::userAlreadyExists);
+                                     }
+                                     return std::nullopt;
+                                   }};
 
 const ReplyCheck user_password_check{
     .not_permitted = ErrorCode::userManagementNotPermitted,

@@ -1,9 +1,9 @@
 #include "api/auth.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <algorithm>
 
 #include "api/http_client.hpp"
 #include "api/request.hpp"
@@ -84,7 +84,9 @@ std::optional<std::string> visible_header_value(const Headers& headers, std::str
   return std::nullopt;
 }
 
-bool is_redirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool is_redirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 }  // namespace
 

@@ -14,17 +14,16 @@ Status download(const ApiClient& client, const std::string& link, const std::fil
   if (!partial) return fail(partial);
   std::string failed_body;
   std::optional<AppError> local_failure;
-  HttpRequest request{.method = "GET",
-                      .url = link,
-                      .on_body = [&](long status, const Headers&, std::string_view piece) {
-                        if (status != 200) {
-                          failed_body.append(piece);
-                          return true;
-                        }
-                        auto written = partial->write(piece);
-                        if (!written) local_failure = written.error();
-                        return written.has_value();
-                      }};
+  HttpRequest request{
+      .method = "GET", .url = link, .on_body = [&](long status, const Headers&, std::string_view piece) {
+        if (status != 200) {
+          failed_body.append(piece);
+          return true;
+        }
+        auto written = partial->write(piece);
+        if (!written) local_failure = written.error();
+        return written.has_value();
+      }};
   ask_in_english(request);
   auto reply = client.transfer_http->send(request);
   if (local_failure) return fail(std::move(*local_failure));

@@ -67,7 +67,8 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
   } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+      value.remove_suffix(1);
     headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
   }
   return size * count;
@@ -127,7 +128,7 @@ HttpClient::HttpClient(HttpLimits limits, CertificateCheck check, std::optional<
 HttpClient::~HttpClient() = default;
 
 Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpLimits limits, CertificateCheck check) {
-  if (auto started = global_init(); !started) return fail(started.error());
+  if (auto started = global_init(); !started) return fail(started);
   auto shared = std::make_unique<Shared>();
   shared->share.reset(curl_share_init());
   if (!shared->share) return fail(AppError::network({"the HTTP client could not be built"}));

@@ -99,8 +99,7 @@ class HttpClient {
   // CA file named by SSL_CERT_FILE when it is set (read here, once), unless
   // the client accepts any certificate. A client that cannot be built is
   // `network`.
-  static Result<std::shared_ptr<HttpClient>> create(HttpLimits limits,
-                                                    CertificateCheck check = CertificateCheck::full);
+  static Result<std::shared_ptr<HttpClient>> create(HttpLimits limits, CertificateCheck check = CertificateCheck::full);
 
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;

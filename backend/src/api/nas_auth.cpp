@@ -58,7 +58,7 @@ Result<NasLoginOutcome> nas_login(const Url& base_url, const std::string& accoun
                                   const std::optional<std::string>& otp_code) {
   auto client = build_nas_api_client(base_url);
   if (!client) return fail(client);
-  Form form{{"api", "SYNO.API.Auth"}, {"version", "3"},        {"method", "login"}, {"account", account},
+  Form form{{"api", "SYNO.API.Auth"}, {"version", "3"},           {"method", "login"}, {"account", account},
             {"passwd", password},     {"session", "FileStation"}, {"format", "sid"}};
   if (otp_code) {
     if (const std::string_view code = trim_white_space(*otp_code); !code.empty()) form.emplace_back("otp_code", code);
@@ -107,8 +107,8 @@ std::string nas_query_api_info(const Url& base_url) {
   if (!client) return std::string(default_cgi_path);
   auto url = resolve_nas_url(base_url, "query.cgi");
   if (!url) return std::string(default_cgi_path);
-  url->query = build_filestation_query("SYNO.API.Info", 1, "query",
-                                       {{"query", encode_path_segment("SYNO.FileStation.List")}});
+  url->query =
+      build_filestation_query("SYNO.API.Info", 1, "query", {{"query", encode_path_segment("SYNO.FileStation.List")}});
   auto reply = (*client)->transfer(HttpRequest{.method = "GET", .url = url->href()});
   if (!reply) return std::string(default_cgi_path);
   auto data = parse_nas_envelope<ApiInfoMap>(nas_reply_text(*reply));

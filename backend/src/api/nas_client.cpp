@@ -71,7 +71,8 @@ bool is_tailscale_host(std::string_view host) {
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = host.find('.', start);
-    auto octet = decimal_octet(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    auto octet =
+        decimal_octet(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
     if (!octet) return false;
     octets.push_back(*octet);
     if (dot == std::string_view::npos) break;
@@ -93,8 +94,8 @@ Result<NasSession> build_nas_clients(Url base_url, std::string sid, std::string 
   if (!http) return fail(http);
   auto transfer_http = HttpClient::create(HttpLimits::transfer(), nas_certificate_check(base_url));
   if (!transfer_http) return fail(transfer_http);
-  return NasSession{std::move(base_url), std::move(sid), std::move(cgi_path), std::move(root), std::move(*http),
-                    std::move(*transfer_http)};
+  return NasSession{std::move(base_url), std::move(sid),   std::move(cgi_path),
+                    std::move(root),     std::move(*http), std::move(*transfer_http)};
 }
 
 std::string build_filestation_query(std::string_view api, std::uint32_t version, std::string_view method,
@@ -203,29 +204,21 @@ AppError map_filestation_error_code(std::uint32_t code) {
   switch (code) {
     case 102:
     case 103:
-    case 104:
-      return AppError::with_text(ErrorCode::nasApiUnavailable, std::to_string(code));
+    case 104: return AppError::with_text(ErrorCode::nasApiUnavailable, std::to_string(code));
     case 105:
     case 403:
     case 404:
     case 405:
-    case 407:
-      return AppError::plain(ErrorCode::nasPermissionDenied);
+    case 407: return AppError::plain(ErrorCode::nasPermissionDenied);
     case 106:
     case 107:
-    case 119:
-      return AppError::plain(ErrorCode::nasSessionExpired);
-    case 408:
-      return AppError::with_text(ErrorCode::pathNotFound, "408");
-    case 411:
-      return AppError::plain(ErrorCode::nasReadOnly);
-    case 414:
-      return AppError::plain(ErrorCode::nasTargetExists);
+    case 119: return AppError::plain(ErrorCode::nasSessionExpired);
+    case 408: return AppError::with_text(ErrorCode::pathNotFound, "408");
+    case 411: return AppError::plain(ErrorCode::nasReadOnly);
+    case 414: return AppError::plain(ErrorCode::nasTargetExists);
     case 415:
-    case 416:
-      return AppError::plain(ErrorCode::nasNoSpace);
-    default:
-      return AppError::with_text(ErrorCode::nasOperationFailed, std::to_string(code));
+    case 416: return AppError::plain(ErrorCode::nasNoSpace);
+    default: return AppError::with_text(ErrorCode::nasOperationFailed, std::to_string(code));
   }
 }
 

@@ -97,10 +97,10 @@ struct Envelope {
   std::optional<ApiErrorBody> error;
 
   static const strict::Record<Envelope>& record() {
-    static const strict::Record<Envelope> r{"Envelope",
-                                            {strict::field("success", &Envelope::success),
-                                             strict::optional_field("data", &Envelope::data),
-                                             strict::optional_field("error", &Envelope::error)}};
+    static const strict::Record<Envelope> r{
+        "Envelope",
+        {strict::field("success", &Envelope::success), strict::optional_field("data", &Envelope::data),
+         strict::optional_field("error", &Envelope::error)}};
     return r;
   }
 };

@@ -24,10 +24,9 @@ struct FileAdditionalWire {
   std::optional<std::uint64_t> size;
   std::optional<TimeWire> time;
   static const strict::Record<FileAdditionalWire>& record() {
-    static const strict::Record<FileAdditionalWire> r{
-        "FileAdditionalWire",
-        {strict::optional_field("size", &FileAdditionalWire::size),
-         strict::optional_field("time", &FileAdditionalWire::time)}};
+    static const strict::Record<FileAdditionalWire> r{"FileAdditionalWire",
+                                                      {strict::optional_field("size", &FileAdditionalWire::size),
+                                                       strict::optional_field("time", &FileAdditionalWire::time)}};
     return r;
   }
 };
@@ -38,10 +37,10 @@ struct FileWire {
   bool isdir = false;
   std::optional<FileAdditionalWire> additional;
   static const strict::Record<FileWire>& record() {
-    static const strict::Record<FileWire> r{"FileWire",
-                                            {strict::field("name", &FileWire::name), strict::field("path", &FileWire::path),
-                                             strict::field("isdir", &FileWire::isdir),
-                                             strict::optional_field("additional", &FileWire::additional)}};
+    static const strict::Record<FileWire> r{
+        "FileWire",
+        {strict::field("name", &FileWire::name), strict::field("path", &FileWire::path),
+         strict::field("isdir", &FileWire::isdir), strict::optional_field("additional", &FileWire::additional)}};
     return r;
   }
 };
@@ -51,10 +50,10 @@ struct ListWire {
   std::uint64_t offset = 0;
   std::vector<FileWire> files;
   static const strict::Record<ListWire>& record() {
-    static const strict::Record<ListWire> r{"ListWire",
-                                            {strict::field("total", &ListWire::total),
-                                             strict::field("offset", &ListWire::offset),
-                                             strict::field("files", &ListWire::files)}};
+    static const strict::Record<ListWire> r{
+        "ListWire",
+        {strict::field("total", &ListWire::total), strict::field("offset", &ListWire::offset),
+         strict::field("files", &ListWire::files)}};
     return r;
   }
 };
@@ -64,10 +63,10 @@ struct ShareWire {
   std::string path;
   std::optional<FileAdditionalWire> additional;
   static const strict::Record<ShareWire>& record() {
-    static const strict::Record<ShareWire> r{"ShareWire",
-                                             {strict::field("name", &ShareWire::name),
-                                              strict::field("path", &ShareWire::path),
-                                              strict::optional_field("additional", &ShareWire::additional)}};
+    static const strict::Record<ShareWire> r{
+        "ShareWire",
+        {strict::field("name", &ShareWire::name), strict::field("path", &ShareWire::path),
+         strict::optional_field("additional", &ShareWire::additional)}};
     return r;
   }
 };
@@ -77,10 +76,10 @@ struct ListShareWire {
   std::uint64_t offset = 0;
   std::vector<ShareWire> shares;
   static const strict::Record<ListShareWire>& record() {
-    static const strict::Record<ListShareWire> r{"ListShareWire",
-                                                 {strict::field("total", &ListShareWire::total),
-                                                  strict::field("offset", &ListShareWire::offset),
-                                                  strict::field("shares", &ListShareWire::shares)}};
+    static const strict::Record<ListShareWire> r{
+        "ListShareWire",
+        {strict::field("total", &ListShareWire::total), strict::field("offset", &ListShareWire::offset),
+         strict::field("shares", &ListShareWire::shares)}};
     return r;
   }
 };
@@ -161,8 +160,8 @@ Result<NasListing> nas_list_folder(const NasSession& session, const std::string&
     listing.total = wire->total;
     listing.offset = wire->offset;
     for (ShareWire& share : wire->shares) {
-      listing.entries.push_back(NasEntry{std::move(share.name), std::move(share.path), true, std::nullopt,
-                                         modified_of(share.additional)});
+      listing.entries.push_back(
+          NasEntry{std::move(share.name), std::move(share.path), true, std::nullopt, modified_of(share.additional)});
     }
     return listing;
   }
@@ -193,8 +192,9 @@ Status nas_rename(const NasSession& session, const std::string& full_path, const
 }
 
 Status nas_create_folder(const NasSession& session, const std::string& full_folder, const std::string& name) {
-  return send_change(session, "SYNO.FileStation.CreateFolder", 2, "create",
-                     {{"folder_path", filestation_array_param({full_folder})}, {"name", filestation_array_param({name})}});
+  return send_change(
+      session, "SYNO.FileStation.CreateFolder", 2, "create",
+      {{"folder_path", filestation_array_param({full_folder})}, {"name", filestation_array_param({name})}});
 }
 
 Status nas_copy_move(const NasSession& session, const std::vector<std::string>& full_paths,

@@ -46,9 +46,9 @@ Status nas_upload(const NasSession& session, const std::string& full_folder, con
   form->add_text("method", "upload");
   form->add_text("path", full_folder);
   form->add_text("create_parents", "false");
-  form->add_stream("file", *name, "application/octet-stream", file.size(),
-                   [&file](char* buffer, std::size_t capacity) { return file.read(buffer, capacity); },
-                   file.early_end());
+  form->add_stream(
+      "file", *name, "application/octet-stream", file.size(),
+      [&file](char* buffer, std::size_t capacity) { return file.read(buffer, capacity); }, file.early_end());
 
   auto url = resolve_nas_url(session.base_url, session.cgi_path);
   if (!url) return fail(url);
@@ -75,7 +75,9 @@ Status nas_download(const NasSession& session, const std::string& full_path, con
   bool file_reply = false;
   std::optional<AppError> local_failure;
   auto reply = session.transfer_http->transfer(
-      HttpRequest{.method = "GET", .url = std::move(*url), .on_body = [&](long status, const Headers& headers, std::string_view piece) {
+      HttpRequest{.method = "GET",
+                  .url = std::move(*url),
+                  .on_body = [&](long status, const Headers& headers, std::string_view piece) {
                     if (!is_file_reply(status, headers)) {
                       error_body.append(piece);
                       return true;

@@ -1,7 +1,7 @@
 #include "api/server_info.hpp"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 #include "api/request.hpp"
 #include "core/encoding.hpp"
@@ -9,7 +9,6 @@
 
 namespace tarvane::api {
 namespace {
-
 
 // Position `at` of the dot-separated parts as an unsigned 32-bit number; a
 // missing position is 0.
@@ -39,9 +38,9 @@ Result<ServerInfo> fetch_server_info(const ApiClient& client) {
 }
 
 const strict::Record<ServerInfo>& ServerInfo::record() {
-  static const strict::Record<ServerInfo> r{"ServerInfo",
-                                            {strict::field("version", &ServerInfo::version),
-                                             strict::optional_field("features", &ServerInfo::features)}};
+  static const strict::Record<ServerInfo> r{
+      "ServerInfo",
+      {strict::field("version", &ServerInfo::version), strict::optional_field("features", &ServerInfo::features)}};
   return r;
 }
 

@@ -46,9 +46,8 @@ std::shared_ptr<AppState> Dispatcher::state() const {
 bool Dispatcher::dispatch(Invocation& invocation) {
   const CommandTable::Handler* handler = table_.find(invocation.command);
   if (handler == nullptr) return false;
-  command_pool().spawn([this, handler, invocation = std::move(invocation)]() mutable {
-    run(*handler, std::move(invocation));
-  });
+  command_pool().spawn(
+      [this, handler, invocation = std::move(invocation)]() mutable { run(*handler, std::move(invocation)); });
   return true;
 }
 

@@ -12,10 +12,10 @@
 #include <tuple>
 #include <variant>
 
+#include "app/state.hpp"
 #include "core/app_error.hpp"
 #include "core/arguments.hpp"
 #include "core/json.hpp"
-#include "app/state.hpp"
 
 namespace tarvane {
 
@@ -52,13 +52,12 @@ class CommandTable {
   template <class Body, class... Kinds>
   void add(std::string name, Body body, Kinds... kinds) {
     handlers_[std::move(name)] = [body = std::move(body), kinds...](AppState& state,
-                                                                     const ArgumentReader& reader) -> Outcome {
+                                                                    const ArgumentReader& reader) -> Outcome {
       std::tuple<std::optional<typename Kinds::type>...> values;
       std::optional<Refusal> refusal;
       read_in_order(reader, refusal, values, std::index_sequence_for<Kinds...>{}, kinds...);
       if (refusal) return *refusal;
-      Result<Json> result = std::apply(
-          [&](auto&... value) { return body(state, std::move(*value)...); }, values);
+      Result<Json> result = std::apply([&](auto&... value) { return body(state, std::move(*value)...); }, values);
       if (!result) return std::move(result.error());
       return std::move(*result);
     };

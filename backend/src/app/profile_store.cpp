@@ -186,6 +186,17 @@ Status touch_last_connected(db::Connection& connection, const Uuid& id) {
   return {};
 }
 
+Status store_stats_range(db::Connection& connection, const Uuid& id, std::uint32_t days) {
+  const std::string id_text = id.text();
+  auto statement = prepare_bound(connection, "UPDATE profiles SET stats_range_days = ?2 WHERE id = ?1",
+                                 std::string_view(id_text), static_cast<std::int64_t>(days));
+  if (!statement) return fail(statement);
+  auto changed = statement->run();
+  if (!changed) return fail(changed);
+  if (*changed == 0) return fail(AppError::profile_not_found(id_text));
+  return {};
+}
+
 Status delete_profile_and_token(AppState& state, const Uuid& id) {
   return on_blocking_pool(
       [db = state.db, secrets = state.secrets, id] { return delete_profile_task(db, secrets, id); });

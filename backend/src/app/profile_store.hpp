@@ -58,6 +58,9 @@ Status insert_profile(db::Connection& connection, const Uuid& id, const Validate
 Status update_profile_row(db::Connection& connection, const Uuid& id, const ValidatedProfile& profile);
 // Records the time of a successful connect; profileNotFound when the row is gone.
 Status touch_last_connected(db::Connection& connection, const Uuid& id);
+// The statistics range in days, stored as given (the profile list reads an
+// unknown one as the default); profileNotFound when the row is gone.
+Status store_stats_range(db::Connection& connection, const Uuid& id, std::uint32_t days);
 
 // The stored token first, then the row, on the blocking pool; profileNotFound
 // when the row was already gone.

@@ -8,10 +8,10 @@ Result<api::ApiClient> active_client(AppState& state) {
   return state.session->value->client.clone();
 }
 
-Result<std::string> active_profile_id(AppState& state) {
+Result<Uuid> active_profile_id(AppState& state) {
   std::lock_guard lock(state.session->mutex);
   if (!state.session->value) return fail(ErrorCode::notConnectedToServer);
-  return state.session->value->profile_id.text();
+  return state.session->value->profile_id;
 }
 
 }  // namespace tarvane

@@ -9,6 +9,7 @@
 #include "core/app_error.hpp"
 #include "core/poisonable_mutex.hpp"
 #include "core/sleeper.hpp"
+#include "core/uuid.hpp"
 #include "db/connection.hpp"
 #include "secrets/secret_store.hpp"
 
@@ -52,6 +53,6 @@ struct AppState {
 Result<api::ApiClient> active_client(AppState& state);
 
 // The connected session's profile id, read under the session lock.
-Result<std::string> active_profile_id(AppState& state);
+Result<Uuid> active_profile_id(AppState& state);
 
 }  // namespace tarvane

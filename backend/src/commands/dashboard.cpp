@@ -1,5 +1,6 @@
 #include "commands/dashboard.hpp"
 
+#include "app/profile_store.hpp"
 #include "core/datetime.hpp"
 
 namespace tarvane {
@@ -100,13 +101,7 @@ Result<Json> set_profile_stats_range(AppState& state, std::uint32_t days) {
   if (!profile_id) return fail(profile_id);
   auto connection = state.db->lock();
   if (!connection) return fail(connection);
-  auto statement = (*connection)->prepare("UPDATE profiles SET stats_range_days = ?2 WHERE id = ?1");
-  if (!statement) return fail(statement);
-  if (auto bound = statement->bind(1, std::string_view(*profile_id)); !bound) return fail(bound);
-  if (auto bound = statement->bind(2, static_cast<std::int64_t>(days)); !bound) return fail(bound);
-  auto changed = statement->run();
-  if (!changed) return fail(changed);
-  if (*changed == 0) return fail(AppError::profile_not_found(*profile_id));
+  if (auto stored = store_stats_range(**connection, *profile_id, days); !stored) return fail(stored);
   return Json(nullptr);
 }
 

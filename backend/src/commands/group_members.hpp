@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "api/admin_groups.hpp"
-#include "core/json.hpp"
 #include "app/state.hpp"
+#include "core/json.hpp"
 
 namespace tarvane {
 

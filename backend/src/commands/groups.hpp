@@ -11,8 +11,8 @@
 
 #include "api/admin_groups.hpp"
 #include "app/commands.hpp"
-#include "core/json.hpp"
 #include "app/state.hpp"
+#include "core/json.hpp"
 
 namespace tarvane {
 

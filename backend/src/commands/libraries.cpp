@@ -79,13 +79,14 @@ Result<Json> set_library_status(AppState& state, const std::string& repo_id, con
   auto id = library_id_of(repo_id);
   if (!id) return fail(id);
   api::LibraryStatus wanted = api::LibraryStatus::normal;
-  if (status == "read-only") wanted = api::LibraryStatus::read_only;
-  else if (status != "normal") return fail(ErrorCode::invalidRequestData, status);
+  if (status == "read-only")
+    wanted = api::LibraryStatus::read_only;
+  else if (status != "normal")
+    return fail(ErrorCode::invalidRequestData, status);
   return update_library(state, *id, {.status = wanted});
 }
 
-Result<Json> transfer_library(AppState& state, const std::string& repo_id, const std::string& new_owner,
-                              bool reshare) {
+Result<Json> transfer_library(AppState& state, const std::string& repo_id, const std::string& new_owner, bool reshare) {
   auto id = library_id_of(repo_id);
   if (!id) return fail(id);
   auto owner = validate_owner(new_owner);

@@ -46,17 +46,15 @@ Result<Json> save_nas_connection(AppState& state, const NasConnectionInputDto& i
 
 Result<Json> delete_nas_connection(AppState& state) {
   drop_live_session(state);
-  auto deleted = run_store_task([db = state.db, secrets = state.secrets] {
-    return delete_nas_connection_row(*db, *secrets);
-  });
+  auto deleted =
+      run_store_task([db = state.db, secrets = state.secrets] { return delete_nas_connection_row(*db, *secrets); });
   if (!deleted) return fail(deleted);
   return load_nas_status(state);
 }
 
 Result<Json> set_nas_enabled(AppState& state, bool enabled) {
-  auto switched = run_store_task([db = state.db, secrets = state.secrets, enabled] {
-    return update_nas_enabled(*db, *secrets, enabled);
-  });
+  auto switched = run_store_task(
+      [db = state.db, secrets = state.secrets, enabled] { return update_nas_enabled(*db, *secrets, enabled); });
   if (!switched) return fail(switched);
   if (!enabled) drop_live_session(state);
   return load_nas_status(state);
@@ -77,8 +75,7 @@ void register_nas_commands(CommandTable& table) {
   table.add("create_nas_folder", create_nas_folder, QueryArg{"query"}, arg::Text{"name"});
   table.add("rename_nas_entry", rename_nas_entry, QueryArg{"query"}, arg::Text{"path"}, arg::Text{"newName"});
   table.add("delete_nas_entries", delete_nas_entries, QueryArg{"query"}, arg::TextList{"paths"});
-  table.add("move_nas_entries", move_nas_entries, QueryArg{"query"}, arg::TextList{"paths"},
-            arg::Text{"destination"});
+  table.add("move_nas_entries", move_nas_entries, QueryArg{"query"}, arg::TextList{"paths"}, arg::Text{"destination"});
   table.add("upload_nas_file", upload_nas_file, QueryArg{"query"}, arg::Text{"localPath"});
   table.add("download_nas_file", download_nas_file, arg::Text{"path"}, arg::Text{"targetPath"});
 }

@@ -4,8 +4,8 @@
 #include "api/nas_transfer.hpp"
 #include "commands/nas_rules.hpp"
 #include "commands/nas_session.hpp"
-#include "core/input_record.hpp"
 #include "core/encoding.hpp"
+#include "core/input_record.hpp"
 
 namespace tarvane {
 namespace {
@@ -98,13 +98,20 @@ std::expected<NasListQueryDto, std::string> NasListQueryDto::from_json(const Jso
 
 Result<NasSort> parse_nas_sort(const NasListQueryDto& query) {
   NasSort sort;
-  if (query.sort_by == "name") sort.key = api::NasSortKey::name;
-  else if (query.sort_by == "size") sort.key = api::NasSortKey::size;
-  else if (query.sort_by == "modified") sort.key = api::NasSortKey::modified;
-  else return fail(ErrorCode::invalidRequestData, query.sort_by);
-  if (query.sort_direction == "asc") sort.direction = api::NasSortDirection::ascending;
-  else if (query.sort_direction == "desc") sort.direction = api::NasSortDirection::descending;
-  else return fail(ErrorCode::invalidRequestData, query.sort_direction);
+  if (query.sort_by == "name")
+    sort.key = api::NasSortKey::name;
+  else if (query.sort_by == "size")
+    sort.key = api::NasSortKey::size;
+  else if (query.sort_by == "modified")
+    sort.key = api::NasSortKey::modified;
+  else
+    return fail(ErrorCode::invalidRequestData, query.sort_by);
+  if (query.sort_direction == "asc")
+    sort.direction = api::NasSortDirection::ascending;
+  else if (query.sort_direction == "desc")
+    sort.direction = api::NasSortDirection::descending;
+  else
+    return fail(ErrorCode::invalidRequestData, query.sort_direction);
   return sort;
 }
 
@@ -120,9 +127,8 @@ Json relativize_nas_listing(const std::string& root, const api::NasListing& list
 Result<Json> list_nas_dir(AppState& state, const NasListQueryDto& query) {
   auto sort = parse_nas_sort(query);
   if (!sort) return fail(sort);
-  auto listed = run_nas_frame<RootedListing>(state, nullptr, [&](const NasSession& session) {
-    return list_shown_folder(session, query, *sort);
-  });
+  auto listed = run_nas_frame<RootedListing>(
+      state, nullptr, [&](const NasSession& session) { return list_shown_folder(session, query, *sort); });
   if (!listed) return fail(listed);
   return relativize_nas_listing(listed->root, listed->listing);
 }
@@ -142,8 +148,8 @@ Result<Json> test_nas_connection(AppState& state, const NasConnectionInputDto& i
   auto session = api::build_nas_clients(std::move(*base_url), std::move(std::get<api::NasSid>(*login).sid),
                                         std::move(cgi_path), std::move(*root));
   if (!session) return fail(session);
-  auto listing = api::nas_list_folder(*session, session->root, 0, 1, api::NasSortKey::name,
-                                      api::NasSortDirection::ascending);
+  auto listing =
+      api::nas_list_folder(*session, session->root, 0, 1, api::NasSortKey::name, api::NasSortDirection::ascending);
   if (!listing) return fail(listing);
   return nas_connect_result(true);
 }

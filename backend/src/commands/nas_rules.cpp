@@ -77,7 +77,8 @@ Result<std::string> normalize_remote_path(std::string_view path) {
   if (!trimmed.starts_with('/')) return fail(ErrorCode::nasInvalidPath, std::string(trimmed));
   if (has_parent_piece(trimmed)) return fail(ErrorCode::nasInvalidPath, std::string(trimmed));
   const std::string_view rest = without_leading_slashes(trimmed);
-  if (is_volume_segment(rest.substr(0, rest.find('/')))) return fail(ErrorCode::nasVolumePathUsed, std::string(trimmed));
+  if (is_volume_segment(rest.substr(0, rest.find('/'))))
+    return fail(ErrorCode::nasVolumePathUsed, std::string(trimmed));
   const std::string_view kept = without_trailing_slashes(trimmed);
   return kept.empty() ? std::string("/") : std::string(kept);
 }
@@ -94,7 +95,8 @@ std::string strip_nas_root(std::string_view root, std::string_view full_path) {
   const std::string_view base = without_trailing_slashes(root);
   std::string_view rest = full_path;
   // /backup must not cut /backup2/x into "2/x".
-  if (rest.starts_with(base) && (rest.size() == base.size() || rest[base.size()] == '/')) rest.remove_prefix(base.size());
+  if (rest.starts_with(base) && (rest.size() == base.size() || rest[base.size()] == '/'))
+    rest.remove_prefix(base.size());
   return std::string(without_leading_slashes(rest));
 }
 

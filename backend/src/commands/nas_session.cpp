@@ -50,9 +50,8 @@ Result<NasOpenOutcome> open_nas_session(AppState& state, const std::optional<std
                                         std::move(cgi_path), row->remote_path);
   if (!session) return fail(session);
   if (password) {
-    auto remembered = run_blocking([secrets = state.secrets, typed = *password] {
-      return remember_nas_password(*secrets, typed);
-    });
+    auto remembered =
+        run_blocking([secrets = state.secrets, typed = *password] { return remember_nas_password(*secrets, typed); });
     if (!remembered) return fail(remembered);
     if (!*remembered) return fail(*remembered);
   }

@@ -65,9 +65,8 @@ Result<NasConnectionRow> stored_row(db::Connection& connection) {
 }
 
 Json connection_dto(const NasConnectionRow& row) {
-  return Json{{"tailscaleHost", row.tailscale_host}, {"port", row.port},
-              {"username", row.username},            {"remotePath", row.remote_path},
-              {"enabled", row.enabled},              {"showRootLabel", row.show_root_label}};
+  return Json{{"tailscaleHost", row.tailscale_host}, {"port", row.port},       {"username", row.username},
+              {"remotePath", row.remote_path},       {"enabled", row.enabled}, {"showRootLabel", row.show_root_label}};
 }
 
 struct StatusRow {
@@ -168,8 +167,9 @@ Result<NasConnectionRow> update_nas_enabled(DatabaseLock& db, SecretStore& secre
   auto connection = db.lock();
   if (!connection) return fail(connection);
   const std::string now = format_rfc3339(now_utc());
-  auto statement = db::prepare_bound(**connection, "UPDATE nas_connection SET enabled = ?2, updated_at = ?3 WHERE id = ?1",
-                                     nas_connection_id, std::int64_t{enabled ? 1 : 0}, std::string_view(now));
+  auto statement =
+      db::prepare_bound(**connection, "UPDATE nas_connection SET enabled = ?2, updated_at = ?3 WHERE id = ?1",
+                        nas_connection_id, std::int64_t{enabled ? 1 : 0}, std::string_view(now));
   if (!statement) return fail(statement);
   auto changed = statement->run();
   if (!changed) return fail(changed);

@@ -2,7 +2,7 @@
 
 namespace tarvane {
 
-Json to_profile(const ProfileRow& row) {
+Json profile_dto(const ProfileRow& row) {
   return Json{{"id", row.id.text()},
               {"name", row.name},
               {"baseUrl", row.base_url},
@@ -18,7 +18,7 @@ Result<Json> list_profiles(AppState& state) {
   auto rows = list_profile_rows(**connection);
   if (!rows) return fail(rows);
   Json list = Json::array();
-  for (const ProfileRow& row : *rows) list.push_back(to_profile(row));
+  for (const ProfileRow& row : *rows) list.push_back(profile_dto(row));
   return list;
 }
 
@@ -34,7 +34,7 @@ Result<Json> create_profile(AppState& state, const ProfileInput& input) {
   }
   auto row = get_profile(**connection, *id);
   if (!row) return fail(row);
-  return to_profile(*row);
+  return profile_dto(*row);
 }
 
 Result<Json> update_profile(AppState& state, const std::string& id_argument, const ProfileInput& input) {
@@ -60,7 +60,7 @@ Result<Json> update_profile(AppState& state, const std::string& id_argument, con
   }
   auto row = get_profile(**connection, *id);
   if (!row) return fail(row);
-  return to_profile(*row);
+  return profile_dto(*row);
 }
 
 Status delete_profile(AppState& state, const std::string& id_argument) {

@@ -13,7 +13,7 @@
 namespace tarvane {
 
 // The profile as the interface sees it.
-Json to_profile(const ProfileRow& row);
+Json profile_dto(const ProfileRow& row);
 
 Result<Json> list_profiles(AppState& state);
 Result<Json> create_profile(AppState& state, const ProfileInput& input);

@@ -5,6 +5,7 @@
 #include "commands/nas.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
+#include "commands/shares.hpp"
 #include "commands/users.hpp"
 #include "lib.hpp"
 
@@ -18,8 +19,9 @@ CommandTable build_command_table() {
   register_group_commands(table);
   register_library_commands(table);
   register_library_contents_commands(table);
-  register_nas_commands(table);
   register_dashboard_commands(table);
+  register_nas_commands(table);
+  register_share_commands(table);
   return table;
 }
 

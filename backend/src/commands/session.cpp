@@ -67,9 +67,8 @@ Json SessionStatus::to_json() const {
               {"features", connected.features}};
 }
 
-Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSession>& slot,
-                                        const ProfileRow& profile, const std::string& token,
-                                        const std::optional<std::string>& token_to_store,
+Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSession>& slot, const ProfileRow& profile,
+                                        const std::string& token, const std::optional<std::string>& token_to_store,
                                         const SessionClientLimits& limits) {
   auto base_url = normalize_base_url(profile.base_url);
   if (!base_url) return fail(base_url);

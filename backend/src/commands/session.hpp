@@ -50,9 +50,8 @@ struct SessionClientLimits {
 // session lock and passes the slot it guards; on success the slot holds the
 // new session, on failure it is unchanged. `token_to_store` is saved in the
 // secret store only once every server check has passed.
-Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSession>& slot,
-                                        const ProfileRow& profile, const std::string& token,
-                                        const std::optional<std::string>& token_to_store,
+Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSession>& slot, const ProfileRow& profile,
+                                        const std::string& token, const std::optional<std::string>& token_to_store,
                                         const SessionClientLimits& limits = {});
 
 Result<SessionStatus> connect(AppState& state, const std::string& profile_id);

@@ -16,7 +16,7 @@ AppError as_account_side(AppError error) {
   return error;
 }
 
-Json user_group_json(const api::UserGroup& group) {
+Json user_group_dto(const api::UserGroup& group) {
   return Json{{"id", group.id},
               {"name", group.name},
               {"owner", group.owner_email},
@@ -35,7 +35,7 @@ Result<Json> list_user_groups(AppState& state, const std::string& email) {
   auto groups = api::admin_list_user_groups(*client, *address);
   if (!groups) return fail(groups);
   Json list = Json::array();
-  for (const api::UserGroup& group : *groups) list.push_back(user_group_json(group));
+  for (const api::UserGroup& group : *groups) list.push_back(user_group_dto(group));
   return list;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/json.hpp"
 #include "app/state.hpp"
+#include "core/json.hpp"
 
 namespace tarvane {
 

@@ -19,7 +19,7 @@ Result<std::string> checked_address(std::string_view email) {
 
 Json user_dtos(const std::vector<api::User>& users) {
   Json out = Json::array();
-  for (const api::User& user : users) out.push_back(to_user_dto(user));
+  for (const api::User& user : users) out.push_back(user_dto(user));
   return out;
 }
 
@@ -30,7 +30,7 @@ Json password_reset_dto(const api::PasswordReset& reset) {
 
 }  // namespace
 
-Json to_user_dto(const api::User& user) {
+Json user_dto(const api::User& user) {
   return Json{{"email", user.email},
               {"name", user.name},
               {"contactEmail", user.contact_email},
@@ -72,7 +72,7 @@ Result<Json> create_user(AppState& state, const NewUserInput& input) {
   user.email = std::move(*email);
   auto created = api::admin_create_user(*client, user);
   if (!created) return fail(created);
-  return to_user_dto(*created);
+  return user_dto(*created);
 }
 
 Result<Json> update_user(AppState& state, const std::string& email, const UserUpdateInput& input) {
@@ -88,7 +88,7 @@ Result<Json> update_user(AppState& state, const std::string& email, const UserUp
   if (!client) return fail(client);
   auto user = api::admin_update_user(*client, *address, input);
   if (!user) return fail(user);
-  return to_user_dto(*user);
+  return user_dto(*user);
 }
 
 Result<Json> delete_user(AppState& state, const std::string& email) {

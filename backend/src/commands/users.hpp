@@ -29,7 +29,7 @@ struct UserUpdateInput : api::UserChanges {
 };
 
 // One account as the interface receives it (camelCase keys, RFC 3339 times).
-Json to_user_dto(const api::User& user);
+Json user_dto(const api::User& user);
 
 // {users, totalCount, page, perPage}; at most `per_page` rows.
 Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_page);

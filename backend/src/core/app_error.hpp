@@ -127,7 +127,8 @@ class AppError {
   static AppError database(std::string text);
   static AppError migration(std::string text);
   // `processingError`: the JSON reader's message, with its position when it has one.
-  static AppError processing(std::string message, std::optional<std::pair<std::size_t, std::size_t>> line_column = std::nullopt);
+  static AppError processing(std::string message,
+                             std::optional<std::pair<std::size_t, std::size_t>> line_column = std::nullopt);
   // `profileNotFound`: the id as given; the detail is always lower-case.
   static AppError profile_not_found(std::string_view uuid);
   // `internalError`: a general error; only its own message is kept, never its causes.
@@ -170,6 +171,14 @@ std::unexpected<AppError> fail(std::expected<T, AppError>& failed) {
 template <class T>
 std::unexpected<AppError> fail(std::expected<T, AppError>&& failed) {
   return std::unexpected(std::move(failed.error()));
+}
+
+// The CommandError of a source that failed, none for one that succeeded:
+// how a partial failure travels inside a result.
+template <class T>
+std::optional<CommandError> error_of(const std::expected<T, AppError>& outcome) {
+  if (outcome) return std::nullopt;
+  return outcome.error().to_command_error();
 }
 
 // Joins a failure's own text and the texts of its causes with ": ", leaving out

@@ -1,7 +1,7 @@
 #include "core/arguments.hpp"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 namespace tarvane {
 namespace {
@@ -27,7 +27,8 @@ std::expected<T, std::string> whole_number(const Json& value, std::string_view e
   } else {
     const auto number = value.get<std::int64_t>();
     if (number >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-        (number < 0 || static_cast<std::uint64_t>(number) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
+        (number < 0 ||
+         static_cast<std::uint64_t>(number) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
       return static_cast<T>(number);
     }
   }
@@ -136,8 +137,7 @@ std::expected<Channel, Refusal> Progress::read(const ArgumentReader& reader) con
   std::uint64_t id = 0;
   const char* digits = text.data() + prefix.size();
   const char* end = text.data() + text.size();
-  const bool well_formed = text.starts_with(prefix) && digits != end &&
-                           std::from_chars(digits, end, id).ptr == end;
+  const bool well_formed = text.starts_with(prefix) && digits != end && std::from_chars(digits, end, id).ptr == end;
   if (!well_formed) {
     return std::unexpected(
         Refusal{fmt::format("invalid channel value `{}`, expected a string in the `__CHANNEL__:ID` format", text)});

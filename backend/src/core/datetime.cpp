@@ -1,8 +1,8 @@
 #include "core/datetime.hpp"
 
 #include <date/date.h>
-#include <cctype>
 #include <fmt/format.h>
+#include <cctype>
 
 #include "core/encoding.hpp"
 
@@ -74,8 +74,8 @@ class Scanner {
   std::string_view rest_;
 };
 
-#define TRY_FAULT(var, expr)                              \
-  auto var = (expr);                                      \
+#define TRY_FAULT(var, expr) \
+  auto var = (expr);         \
   if (!var) return std::unexpected(var.error())
 
 std::expected<long long, Fault> read_year(Scanner& s) {

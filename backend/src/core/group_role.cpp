@@ -32,8 +32,10 @@ std::string debug_quoted(std::string_view text) {
       case '\t': out += "\\t"; break;
       case '\0': out += "\\0"; break;
       default:
-        if (byte < 0x20 || byte == 0x7F) out += fmt::format("\\u{{{:x}}}", byte);
-        else out += c;
+        if (byte < 0x20 || byte == 0x7F)
+          out += fmt::format("\\u{{{:x}}}", byte);
+        else
+          out += c;
     }
   }
   return out + "\"";

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include "core/arguments.hpp"
 
 namespace tarvane::record {
@@ -52,6 +54,16 @@ Read<std::optional<std::uint64_t>> optional_unsigned(const Json& object, std::st
   auto number = unsigned_number(*value);
   if (!number) return std::unexpected(number.error());
   return *number;
+}
+
+Read<std::optional<std::int64_t>> optional_signed(const Json& object, std::string_view key) {
+  const Json* value = field(object, key);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (!value->is_number_integer()) return invalid_type(*value, "i64");
+  if (value->is_number_unsigned() && value->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+    return std::unexpected("invalid value: " + describe_json(*value) + ", expected i64");
+  }
+  return value->get<std::int64_t>();
 }
 
 }  // namespace tarvane::record

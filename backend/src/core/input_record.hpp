@@ -31,5 +31,8 @@ Read<std::optional<bool>> optional_boolean(const Json& object, std::string_view 
 Read<std::uint64_t> unsigned_number(const Json& value);
 // Absent and null are both none.
 Read<std::optional<std::uint64_t>> optional_unsigned(const Json& object, std::string_view key);
+// A whole number in the signed 64-bit range, as "i64"; absent and null are
+// both none.
+Read<std::optional<std::int64_t>> optional_signed(const Json& object, std::string_view key);
 
 }  // namespace tarvane::record

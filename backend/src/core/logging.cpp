@@ -34,7 +34,8 @@ std::optional<Level> parse_level(std::string_view text) {
 
 bool is_target_text(std::string_view text) {
   if (text.empty()) return false;
-  return std::ranges::all_of(text, [](unsigned char c) { return std::isalnum(c) || c == '_' || c == ':' || c == '-' || c == '.'; });
+  return std::ranges::all_of(
+      text, [](unsigned char c) { return std::isalnum(c) || c == '_' || c == ':' || c == '-' || c == '.'; });
 }
 
 // `parent` covers `target` when they are equal or `target` lies below it.

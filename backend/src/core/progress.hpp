@@ -24,7 +24,8 @@ class ProgressReporter {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::milliseconds interval{80};
 
-  explicit ProgressReporter(Channel channel, Clock clock = [] { return std::chrono::steady_clock::now(); });
+  explicit ProgressReporter(
+      Channel channel, Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   void phase(std::string_view key, std::optional<std::uint32_t> total);
   void advance();

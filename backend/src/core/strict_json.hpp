@@ -123,12 +123,16 @@ struct ValueReader<double> {
 
 // Whole numbers within the range of the type.
 template <std::integral U>
-  requires(!std::same_as<U, bool>)
-struct ValueReader<U> {
+requires(!std::same_as<U, bool>) struct ValueReader<U> {
   static Outcome<U> read(const Value& value, const Document& doc) {
-    constexpr std::string_view name = std::is_signed_v<U>
-        ? (sizeof(U) == 8 ? "i64" : sizeof(U) == 4 ? "i32" : sizeof(U) == 2 ? "i16" : "i8")
-        : (sizeof(U) == 8 ? "u64" : sizeof(U) == 4 ? "u32" : sizeof(U) == 2 ? "u16" : "u8");
+    constexpr std::string_view name = std::is_signed_v<U> ? (sizeof(U) == 8   ? "i64"
+                                                             : sizeof(U) == 4 ? "i32"
+                                                             : sizeof(U) == 2 ? "i16"
+                                                                              : "i8")
+                                                          : (sizeof(U) == 8   ? "u64"
+                                                             : sizeof(U) == 4 ? "u32"
+                                                             : sizeof(U) == 2 ? "u16"
+                                                                              : "u8");
     if (value.kind == Value::Kind::unsigned_integer) {
       if (value.unsigned_integer <= static_cast<std::uint64_t>(std::numeric_limits<U>::max())) {
         return static_cast<U>(value.unsigned_integer);
@@ -142,7 +146,8 @@ struct ValueReader<U> {
     } else {
       return std::unexpected(doc.invalid_type(value, name));
     }
-    return std::unexpected(doc.error_at(value, "invalid value: " + describe(value) + ", expected " + std::string(name)));
+    return std::unexpected(
+        doc.error_at(value, "invalid value: " + describe(value) + ", expected " + std::string(name)));
   }
 };
 
@@ -188,7 +193,8 @@ namespace detail {
 
 template <class T, class U, class Read>
 Field<T> make_field(std::string_view key, bool required, U T::*member, Read read) {
-  return Field<T>{key, required, [member, read](T& record, const Value& value, const Document& doc) -> std::expected<void, Error> {
+  return Field<T>{key, required,
+                  [member, read](T& record, const Value& value, const Document& doc) -> std::expected<void, Error> {
                     auto result = read(value, doc);
                     if (!result) return std::unexpected(std::move(result.error()));
                     record.*member = std::move(*result);
@@ -269,8 +275,8 @@ class Record {
 
   Outcome<T> read_array(const Value& value, const Document& doc) const {
     const auto length_error = [&] {
-      return doc.error_at(value, "invalid length " + std::to_string(value.items.size()) + ", expected " + expectation() +
-                                     " with " + std::to_string(fields_.size()) + " elements");
+      return doc.error_at(value, "invalid length " + std::to_string(value.items.size()) + ", expected " +
+                                     expectation() + " with " + std::to_string(fields_.size()) + " elements");
     };
     if (value.items.size() > fields_.size()) return std::unexpected(length_error());
     T record{};

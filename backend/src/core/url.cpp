@@ -69,24 +69,15 @@ std::string Url::href() const {
 
 std::string_view UrlParseError::message() const {
   switch (kind) {
-    case Kind::empty_host:
-      return "empty host";
-    case Kind::invalid_domain_name:
-      return "invalid international domain name";
-    case Kind::invalid_port:
-      return "invalid port number";
-    case Kind::invalid_ipv4:
-      return "invalid IPv4 address";
-    case Kind::invalid_ipv6:
-      return "invalid IPv6 address";
-    case Kind::invalid_domain_character:
-      return "invalid domain character";
-    case Kind::relative_without_base:
-      return "relative URL without a base";
-    case Kind::relative_with_opaque_base:
-      return "relative URL with a cannot-be-a-base base";
-    case Kind::too_long:
-      return "URLs more than 4 GB are not supported";
+    case Kind::empty_host: return "empty host";
+    case Kind::invalid_domain_name: return "invalid international domain name";
+    case Kind::invalid_port: return "invalid port number";
+    case Kind::invalid_ipv4: return "invalid IPv4 address";
+    case Kind::invalid_ipv6: return "invalid IPv6 address";
+    case Kind::invalid_domain_character: return "invalid domain character";
+    case Kind::relative_without_base: return "relative URL without a base";
+    case Kind::relative_with_opaque_base: return "relative URL with a cannot-be-a-base base";
+    case Kind::too_long: return "URLs more than 4 GB are not supported";
   }
   return "";
 }

@@ -255,9 +255,9 @@ std::string serialize_ipv6(const Ipv6& address) {
 std::optional<std::string> icu_to_ascii(std::string_view domain) {
   static const UIDNA* const idna = [] {
     UErrorCode status = U_ZERO_ERROR;
-    return uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-                               UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                           &status);
+    return uidna_openUTS46(
+        UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+        &status);
   }();
   if (idna == nullptr) {
     return std::nullopt;

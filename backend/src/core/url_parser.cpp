@@ -18,9 +18,9 @@ namespace {
 
 using url_detail::append_encoded;
 using url_detail::ascii_lower;
+using url_detail::EncodeSet;
 using url_detail::is_ascii_alpha;
 using url_detail::is_ascii_digit;
-using url_detail::EncodeSet;
 using Kind = UrlParseError::Kind;
 
 constexpr int eof = -1;
@@ -204,10 +204,8 @@ class Parser {
           --pointer_;
         }
         return {};
-      case State::scheme:
-        return on_scheme(c);
-      case State::no_scheme:
-        return on_no_scheme(c);
+      case State::scheme: return on_scheme(c);
+      case State::no_scheme: return on_no_scheme(c);
       case State::special_relative_or_authority:
         if (c == '/' && remaining_starts_with("/")) {
           state_ = State::special_authority_ignore_slashes;
@@ -225,9 +223,7 @@ class Parser {
           --pointer_;
         }
         return {};
-      case State::relative:
-        on_relative(c);
-        return {};
+      case State::relative: on_relative(c); return {};
       case State::relative_slash:
         if (special_ && (c == '/' || c == '\\')) {
           state_ = State::special_authority_ignore_slashes;
@@ -253,29 +249,15 @@ class Parser {
           --pointer_;
         }
         return {};
-      case State::authority:
-        return on_authority(c);
-      case State::host:
-        return on_host(c);
-      case State::port:
-        return on_port(c);
-      case State::file:
-        on_file(c);
-        return {};
-      case State::file_slash:
-        on_file_slash(c);
-        return {};
-      case State::file_host:
-        return on_file_host(c);
-      case State::path_start:
-        on_path_start(c);
-        return {};
-      case State::path:
-        on_path(c);
-        return {};
-      case State::opaque_path:
-        on_opaque_path(c);
-        return {};
+      case State::authority: return on_authority(c);
+      case State::host: return on_host(c);
+      case State::port: return on_port(c);
+      case State::file: on_file(c); return {};
+      case State::file_slash: on_file_slash(c); return {};
+      case State::file_host: return on_file_host(c);
+      case State::path_start: on_path_start(c); return {};
+      case State::path: on_path(c); return {};
+      case State::opaque_path: on_opaque_path(c); return {};
       case State::query:
         if (c == '#') {
           start_fragment();

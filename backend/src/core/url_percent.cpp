@@ -12,19 +12,13 @@ bool in_set(unsigned char c, EncodeSet set) {
   const auto query = [c] { return c == ' ' || c == '"' || c == '#' || c == '<' || c == '>'; };
   const auto path = [&] { return query() || c == '?' || c == '^' || c == '`' || c == '{' || c == '}'; };
   switch (set) {
-    case EncodeSet::c0_control:
-      return false;
-    case EncodeSet::fragment:
-      return c == ' ' || c == '"' || c == '<' || c == '>' || c == '`';
-    case EncodeSet::query:
-      return query();
-    case EncodeSet::special_query:
-      return query() || c == '\'';
-    case EncodeSet::path:
-      return path();
+    case EncodeSet::c0_control: return false;
+    case EncodeSet::fragment: return c == ' ' || c == '"' || c == '<' || c == '>' || c == '`';
+    case EncodeSet::query: return query();
+    case EncodeSet::special_query: return query() || c == '\'';
+    case EncodeSet::path: return path();
     case EncodeSet::userinfo:
-      return path() || c == '/' || c == ':' || c == ';' || c == '=' || c == '@' || (c >= '[' && c <= '^') ||
-             c == '|';
+      return path() || c == '/' || c == ':' || c == ';' || c == '=' || c == '@' || (c >= '[' && c <= '^') || c == '|';
   }
   return true;
 }

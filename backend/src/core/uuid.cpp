@@ -57,7 +57,8 @@ std::expected<Uuid, std::string> Uuid::parse(std::string_view text) {
       digits.push_back(c);
       ++group_sizes.back();
     } else {
-      return std::unexpected(fmt::format("invalid character: found `{}` at {}", character_at(body, at), at + offset + 1));
+      return std::unexpected(
+          fmt::format("invalid character: found `{}` at {}", character_at(body, at), at + offset + 1));
     }
   }
   if (group_sizes.size() == 1) {

@@ -93,9 +93,7 @@ Status Statement::check_bind(int code) const {
   return {};
 }
 
-Status Statement::bind(int index, std::int64_t value) {
-  return check_bind(sqlite3_bind_int64(handle(), index, value));
-}
+Status Statement::bind(int index, std::int64_t value) { return check_bind(sqlite3_bind_int64(handle(), index, value)); }
 
 Status Statement::bind(int index, std::string_view text) {
   return check_bind(sqlite3_bind_text64(handle(), index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));

@@ -45,7 +45,8 @@ AppError missing(std::int32_t version, std::string_view name) {
 
 // RFC 3339 date-time: the pattern, then the calendar and the clock.
 bool is_rfc3339(const std::string& text) {
-  static const std::regex pattern(R"(^(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):(\d{2}):(\d{2})(\.\d+)?([Zz]|[+-](\d{2}):(\d{2}))$)");
+  static const std::regex pattern(
+      R"(^(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):(\d{2}):(\d{2})(\.\d+)?([Zz]|[+-](\d{2}):(\d{2}))$)");
   std::smatch parts;
   if (!std::regex_match(text, parts, pattern)) return false;
   auto number = [&](int index) { return parts[index].matched ? std::stoi(parts[index].str()) : 0; };
@@ -124,8 +125,8 @@ Status in_transaction(Connection& connection, std::string_view context, Work wor
 Result<std::vector<HistoryRow>> applied_migrations(Connection& connection) {
   std::vector<StoredRow> stored;
   auto read = in_transaction(connection, "error getting applied migrations", [&]() -> Status {
-    auto statement =
-        connection.prepare("SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version ASC");
+    auto statement = connection.prepare(
+        "SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version ASC");
     if (!statement) return fail(statement);
     auto rows = collect_rows<StoredRow>(*statement, read_stored_row);
     if (!rows) return fail(rows);
@@ -147,8 +148,9 @@ Status check_applied(const std::vector<HistoryRow>& applied, const std::vector<M
     const auto known = std::ranges::find(migrations, row.version, &Migration::version);
     if (known == migrations.end()) return fail(missing(row.version, row.name));
     if (known->name != row.name || known->checksum != row.checksum) {
-      return fail(AppError::migration(fmt::format("applied migration {} is different than filesystem one {}",
-                                                  display(row.version, row.name), display(known->version, known->name))));
+      return fail(
+          AppError::migration(fmt::format("applied migration {} is different than filesystem one {}",
+                                          display(row.version, row.name), display(known->version, known->name))));
     }
   }
   return {};
@@ -187,8 +189,7 @@ Status run_migrations(Connection& connection, std::span<const EmbeddedMigration>
   if (!applied) return fail(applied);
   if (auto checked = check_applied(*applied, migrations); !checked) return checked;
 
-  const std::optional<std::int32_t> current =
-      applied->empty() ? std::nullopt : std::optional(applied->back().version);
+  const std::optional<std::int32_t> current = applied->empty() ? std::nullopt : std::optional(applied->back().version);
   if (current) {
     log::info(target, fmt::format("current version: {}", *current));
   } else {

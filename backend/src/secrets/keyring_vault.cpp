@@ -20,7 +20,9 @@ const std::string schema_name = std::string(product::identifier) + ".Credential"
 const SecretSchema credential_schema = {
     schema_name.c_str(),
     SECRET_SCHEMA_NONE,
-    {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"user", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
 };
 
 struct ErrorFree {
@@ -37,7 +39,8 @@ using ValuePtr = std::unique_ptr<SecretValue, ValueUnref>;
 // since the numeric code cannot carry it.
 std::uint32_t classify(const GError* error, std::string_view operation) {
   if (error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR ||
-      (error->domain == SECRET_ERROR && (error->code == SECRET_ERROR_IS_LOCKED || error->code == SECRET_ERROR_NO_SUCH_OBJECT))) {
+      (error->domain == SECRET_ERROR &&
+       (error->code == SECRET_ERROR_IS_LOCKED || error->code == SECRET_ERROR_NO_SUCH_OBJECT))) {
     return error_no_such_logon_session;
   }
   log::warn(target, "a kulcstartó hibát jelzett", {{"operation", std::string(operation)}, {"reason", error->message}});
@@ -64,7 +67,8 @@ class KeyringVault final : public CredentialVault {
   std::expected<WipedBytes, std::uint32_t> read(std::string_view target_name) override {
     const std::string name(target_name);
     GError* raw = nullptr;
-    ValuePtr value(secret_password_lookup_binary_sync(&credential_schema, nullptr, &raw, "target", name.c_str(), nullptr));
+    ValuePtr value(
+        secret_password_lookup_binary_sync(&credential_schema, nullptr, &raw, "target", name.c_str(), nullptr));
     ErrorPtr error(raw);
     if (error) return std::unexpected(classify(error.get(), "read"));
     if (!value) return std::unexpected(error_not_found);
@@ -76,7 +80,8 @@ class KeyringVault final : public CredentialVault {
   VaultStatus remove(std::string_view target_name) override {
     const std::string name(target_name);
     GError* raw = nullptr;
-    const gboolean removed = secret_password_clear_sync(&credential_schema, nullptr, &raw, "target", name.c_str(), nullptr);
+    const gboolean removed =
+        secret_password_clear_sync(&credential_schema, nullptr, &raw, "target", name.c_str(), nullptr);
     ErrorPtr error(raw);
     if (error) return std::unexpected(classify(error.get(), "delete"));
     if (!removed) return std::unexpected(error_not_found);

@@ -13,7 +13,7 @@
 namespace tarvane::shell {
 
 struct EmbeddedAsset {
-  std::string_view key;                    // URL path, beginning with "/"
+  std::string_view key;                      // URL path, beginning with "/"
   std::span<const std::uint8_t> compressed;  // one plain brotli stream
 };
 

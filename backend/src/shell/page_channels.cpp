@@ -33,7 +33,8 @@ bool PageChannels::send(std::uint64_t channel, std::string json_message) {
   return true;
 }
 
-bool PageChannels::reply(std::uint64_t id, bool success, const Json& value, const std::vector<std::uint64_t>& channels) {
+bool PageChannels::reply(std::uint64_t id, bool success, const Json& value,
+                         const std::vector<std::uint64_t>& channels) {
   std::lock_guard lock(mutex_);
   if (closed_) return false;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ends;

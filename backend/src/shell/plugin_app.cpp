@@ -4,7 +4,9 @@
 namespace tarvane::shell {
 
 void add_app_plugin(PluginTable& table) {
-  table["app|version"] = [](const Json&, std::shared_ptr<ChannelSink>, ReplyFn reply) { reply(true, Json(std::string(config::version))); };
+  table["app|version"] = [](const Json&, std::shared_ptr<ChannelSink>, ReplyFn reply) {
+    reply(true, Json(std::string(config::version)));
+  };
 }
 
 std::string invalid_plugin_args_text(std::string_view key, std::string_view operation, std::string_view reason) {

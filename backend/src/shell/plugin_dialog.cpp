@@ -112,12 +112,11 @@ void show_dialog(GtkWindow* parent, std::string_view operation, const Json& args
     reply(false, Json(invalid_plugin_args_text("options", operation, request.error())));
     return;
   }
-  const GtkFileChooserAction action = saving ? GTK_FILE_CHOOSER_ACTION_SAVE
+  const GtkFileChooserAction action = saving               ? GTK_FILE_CHOOSER_ACTION_SAVE
                                       : request->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(request->title.empty() ? nullptr : request->title.c_str(), parent, action, nullptr,
-                                  nullptr);
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(request->title.empty() ? nullptr : request->title.c_str(),
+                                                             parent, action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   const bool multiple = !saving && request->multiple;

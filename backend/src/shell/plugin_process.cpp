@@ -14,9 +14,7 @@ std::vector<std::string>& saved_arguments() {
 
 }  // namespace
 
-void remember_arguments(int argc, char** argv) {
-  saved_arguments().assign(argv, argv + argc);
-}
+void remember_arguments(int argc, char** argv) { saved_arguments().assign(argv, argv + argc); }
 
 void add_process_plugin(PluginTable& table) {
   // The running image replaces itself with a fresh start of the same program

@@ -107,10 +107,11 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   Invocation invocation{
       .command = std::move(call->command),
       .args = std::move(call->args),
-      .reply = [page, id = call->id, named = std::move(named)](bool success, Json value) {
-        mark_startup();
-        page->reply(id, success, value, named);
-      },
+      .reply =
+          [page, id = call->id, named = std::move(named)](bool success, Json value) {
+            mark_startup();
+            page->reply(id, success, value, named);
+          },
       .channels = page,
   };
   main->router->route(config::main_window.label, std::move(invocation));
@@ -179,8 +180,8 @@ GObjectPtr<WebKitWebContext> make_web_context(const WindowSetup& setup) {
 void set_window_icon(GtkWindow* window) {
   auto pixels = config::window_icon_rgba();
   const GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_data(pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                           config::icon_size, config::icon_size, config::icon_size * 4,
-                                                           nullptr, nullptr));
+                                                            config::icon_size, config::icon_size, config::icon_size * 4,
+                                                            nullptr, nullptr));
   gtk_window_set_icon(window, icon.get());
 }
 

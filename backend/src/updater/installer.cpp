@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "core/logging.hpp"
 
@@ -62,7 +62,8 @@ class PrivateFile {
       }
       written += static_cast<std::size_t>(count);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return fail(install_failed("a telepítő nem írható: " + errno_text(errno)));
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+      return fail(install_failed("a telepítő nem írható: " + errno_text(errno)));
     return {};
   }
 

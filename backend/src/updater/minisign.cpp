@@ -15,7 +15,9 @@ constexpr std::string_view trusted_prefix = "trusted comment: ";
 constexpr std::string_view legacy_algorithm = "Ed";
 constexpr std::string_view prehashed_algorithm = "ED";
 
-AppError bad(std::string text) { return AppError::internal("a frissítőcsomag aláírása érvénytelen: " + std::move(text)); }
+AppError bad(std::string text) {
+  return AppError::internal("a frissítőcsomag aláírása érvénytelen: " + std::move(text));
+}
 
 Status sodium_ready() {
   if (sodium_init() < 0) return fail(AppError::internal("a libsodium nem indítható"));
@@ -25,8 +27,8 @@ Status sodium_ready() {
 std::optional<std::string> from_base64(std::string_view text) {
   std::string bytes(text.size(), '\0');
   std::size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
-                        nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), nullptr,
+                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
     return std::nullopt;
   }
   bytes.resize(length);
@@ -93,7 +95,8 @@ Status verify_signature(const PublicKey& key, std::string_view signature_file_ba
   const std::string_view algorithm = std::string_view(*signature_line).substr(0, 2);
   const std::string_view key_id = std::string_view(*signature_line).substr(2, 8);
   const std::string_view signature = std::string_view(*signature_line).substr(10);
-  if (algorithm != legacy_algorithm && algorithm != prehashed_algorithm) return fail(bad("ismeretlen aláírási eljárás"));
+  if (algorithm != legacy_algorithm && algorithm != prehashed_algorithm)
+    return fail(bad("ismeretlen aláírási eljárás"));
   if (!std::equal(key_id.begin(), key_id.end(), reinterpret_cast<const char*>(key.key_id.data()))) {
     return fail(bad("más kulccsal készült"));
   }

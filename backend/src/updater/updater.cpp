@@ -58,7 +58,8 @@ Result<std::shared_ptr<Updater>> Updater::create(UpdaterConfig config) {
   if (!api_http) return fail(api_http);
   auto transfer_http = api::HttpClient::create(api::HttpLimits::transfer());
   if (!transfer_http) return fail(transfer_http);
-  return std::shared_ptr<Updater>(new Updater(std::move(config), *key, std::move(*api_http), std::move(*transfer_http)));
+  return std::shared_ptr<Updater>(
+      new Updater(std::move(config), *key, std::move(*api_http), std::move(*transfer_http)));
 }
 
 Result<Json> Updater::check() {

@@ -41,27 +41,26 @@ UpdaterOperation operation(std::string_view name, Work work, Kinds... kinds) {
 std::vector<std::pair<std::string, UpdaterOperation>> updater_operations(std::shared_ptr<Updater> updater) {
   return {
       {"updater|check", operation("plugin:updater|check", [updater]() { return updater->check(); })},
-      {"updater|download",
-       operation(
-           "plugin:updater|download",
-           [updater](const Channel& events, std::int64_t rid) -> Result<Json> {
-             auto package = updater->download(static_cast<std::uint64_t>(rid), events);
-             if (!package) return fail(package);
-             return Json(*package);
-           },
-           arg::Progress{"onEvent"}, arg::Integer{"rid"})},
-      {"updater|install",
-       operation(
-           "plugin:updater|install",
-           [updater](std::int64_t update_rid, std::int64_t bytes_rid) -> Result<Json> {
-             auto installed = run_blocking([&] {
-               return updater->install(static_cast<std::uint64_t>(update_rid), static_cast<std::uint64_t>(bytes_rid));
-             });
-             if (!installed) return fail(installed);
-             if (!*installed) return fail(installed->error());
-             return Json(nullptr);
-           },
-           arg::Integer{"updateRid"}, arg::Integer{"bytesRid"})},
+      {"updater|download", operation(
+                               "plugin:updater|download",
+                               [updater](const Channel& events, std::int64_t rid) -> Result<Json> {
+                                 auto package = updater->download(static_cast<std::uint64_t>(rid), events);
+                                 if (!package) return fail(package);
+                                 return Json(*package);
+                               },
+                               arg::Progress{"onEvent"}, arg::Integer{"rid"})},
+      {"updater|install", operation(
+                              "plugin:updater|install",
+                              [updater](std::int64_t update_rid, std::int64_t bytes_rid) -> Result<Json> {
+                                auto installed = run_blocking([&] {
+                                  return updater->install(static_cast<std::uint64_t>(update_rid),
+                                                          static_cast<std::uint64_t>(bytes_rid));
+                                });
+                                if (!installed) return fail(installed);
+                                if (!*installed) return fail(installed->error());
+                                return Json(nullptr);
+                              },
+                              arg::Integer{"updateRid"}, arg::Integer{"bytesRid"})},
   };
 }
 

@@ -10,14 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/channel.hpp"
 #include "app/commands.hpp"
+#include "core/channel.hpp"
 #include "updater/updater.hpp"
 
 namespace tarvane::updater {
 
-using UpdaterOperation =
-    std::function<void(const Json& args, std::shared_ptr<ChannelSink> channels, ReplyFn reply)>;
+using UpdaterOperation = std::function<void(const Json& args, std::shared_ptr<ChannelSink> channels, ReplyFn reply)>;
 
 std::vector<std::pair<std::string, UpdaterOperation>> updater_operations(std::shared_ptr<Updater> updater);
 

@@ -135,7 +135,8 @@ TEST(ErrorTexts, ServerMessagesOrTheSummary) {
 }
 
 TEST_F(ReplyRules, DecoderRefusals) {
-  EXPECT_EQ(decode_reply<PageInfo>(*answer(200, R"({"has_next_page":true,"current_page":2})", {})), (PageInfo{true, 2}));
+  EXPECT_EQ(decode_reply<PageInfo>(*answer(200, R"({"has_next_page":true,"current_page":2})", {})),
+            (PageInfo{true, 2}));
   const struct {
     std::string body;
     ErrorCode code;

@@ -10,12 +10,13 @@ namespace {
 
 // A file part fed from a text, a piece at a time.
 ChunkReader chunks_of(std::string text) {
-  return [text = std::move(text), at = std::size_t{0}](char* buffer, std::size_t capacity) mutable -> Result<std::size_t> {
-    const std::size_t n = std::min(capacity, text.size() - at);
-    text.copy(buffer, n, at);
-    at += n;
-    return n;
-  };
+  return
+      [text = std::move(text), at = std::size_t{0}](char* buffer, std::size_t capacity) mutable -> Result<std::size_t> {
+        const std::size_t n = std::min(capacity, text.size() - at);
+        text.copy(buffer, n, at);
+        at += n;
+        return n;
+      };
 }
 
 MultipartForm form_with_file(std::string content, std::uint64_t declared) {

@@ -28,12 +28,9 @@ class ContentsFixture : public CommandFixture {
                          {.id = "sub", .name = "Shared part", .sub_folder = true},
                          {.id = "enc", .name = "Secret", .encrypted = true},
                          {.id = "sys", .name = "Template", .system = true}};
-      model.dirents = {{"lib", "/Docs", false},
-                       {"lib", "/Docs/Q1 2024", false},
-                       {"lib", "/Docs/Q1 2024/plan.txt", true, 1200},
-                       {"lib", "/a.txt", true, 0},
-                       {"lib", "/b.bin", true, 70'000},
-                       {"sys", "/Welcome", false}};
+      model.dirents = {
+          {"lib", "/Docs", false},    {"lib", "/Docs/Q1 2024", false}, {"lib", "/Docs/Q1 2024/plan.txt", true, 1200},
+          {"lib", "/a.txt", true, 0}, {"lib", "/b.bin", true, 70'000}, {"sys", "/Welcome", false}};
     });
     connect();
   }

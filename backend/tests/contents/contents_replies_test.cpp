@@ -39,7 +39,9 @@ TEST_F(ContentsReplies, AListingIsReadStrictly) {
       {200, R"({"repo_id":"lib","repo_name":"D","dirent_list":[{"is_file":true,"obj_name":"a","file_size":""}]})",
        "unexpectedResponse", "missing field `last_update` at line 1 column 94"},
       {200, "  <html>oops</html>", "responseNotJson", ""},
-      {200, "", "unexpectedResponse", "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal at line 1 column 0"},
+      {200, "", "unexpectedResponse",
+       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal at line 1 column "
+       "0"},
   };
   for (const Case& c : cases) {
     server.reply("GET", "/api/v2.1/admin/libraries/lib/dirents/", c.status, c.body);
@@ -81,7 +83,8 @@ TEST_F(ContentsReplies, TheHistoryCheckTakesOnlyTwoHundred) {
       {520, R"({"error_msg":"Failed to set library history limit."})", "serverOperationFailed",
        "Failed to set library history limit."},
       {500, "", "unexpectedResponse", "HTTP 500: empty"},
-      {200, R"({"keep_days":30.0})", "unexpectedResponse", "invalid type: floating point `30.0`, expected i64 at line 1 column 17"},
+      {200, R"({"keep_days":30.0})", "unexpectedResponse",
+       "invalid type: floating point `30.0`, expected i64 at line 1 column 17"},
       {200, R"({"keep_days":null})", "unexpectedResponse", "invalid type: null, expected i64 at line 1 column 17"},
       {200, "<p>", "responseNotJson", ""},
   };
@@ -112,7 +115,8 @@ TEST_F(ContentsReplies, TransferLinksMustBeHttps) {
   const Case download_cases[] = {
       {200, R"({"download_url":null})", "unknownServerData", R"({"download_url":null})"},
       {200, "{}", "unknownServerData", "{}"},
-      {200, R"({"download_url":3})", "unexpectedResponse", "invalid type: integer `3`, expected a string at line 1 column 17"},
+      {200, R"({"download_url":3})", "unexpectedResponse",
+       "invalid type: integer `3`, expected a string at line 1 column 17"},
       {200, R"({"download_url":"http://h/files/t/a"})", "insecureUrl", "http://h/files/t/a"},
       {200, R"({"download_url":"HTTPS://h/files/t/a"})", "insecureUrl", "HTTPS://h/files/t/a"},
   };

@@ -120,8 +120,8 @@ TEST_F(Transfers, ADownloadStreamsTheFileOntoTheTargetOnce) {
 TEST_F(Transfers, ABrokenOrStalledTransferLeavesTheOldTargetAndNoTemporaryFile) {
   const fs::path target = folder / "b.bin";
   write_file(target, "the old file");
-  server.add_fault("GET", "/files/.*", {.body = std::string(20'000, 'x'), .content_type = "application/octet-stream",
-                                        .cut_off = true});
+  server.add_fault("GET", "/files/.*",
+                   {.body = std::string(20'000, 'x'), .content_type = "application/octet-stream", .cut_off = true});
   EXPECT_EQ(code_of(download("/b.bin", target)), "network");
   EXPECT_EQ(read_file(target), "the old file");
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"b.bin"});
@@ -139,7 +139,8 @@ TEST_F(Transfers, ABrokenOrStalledTransferLeavesTheOldTargetAndNoTemporaryFile) 
                                   });
   });
   api::ApiClient client = server.client();
-  client.transfer_http = *api::HttpClient::create({.connect = std::chrono::seconds(2), .idle = std::chrono::seconds(1)});
+  client.transfer_http =
+      *api::HttpClient::create({.connect = std::chrono::seconds(2), .idle = std::chrono::seconds(1)});
   auto stalled = api::download(client, server.base_url() + "files/stall", target);
   ASSERT_FALSE(stalled.has_value());
   EXPECT_EQ(stalled.error().code(), std::string("network"));
@@ -168,9 +169,9 @@ TEST_F(Transfers, TheUploadBodyByteForByte) {
   auto form = api::MultipartForm::create();
   ASSERT_TRUE(form.has_value());
   form->add_text("parent_dir", " /Welcome/ ");
-  form->add_stream("file", *api::final_name(local.native()), "", (*file)->size(),
-                   [&](char* buffer, std::size_t capacity) { return (*file)->read(buffer, capacity); },
-                   (*file)->early_end());
+  form->add_stream(
+      "file", *api::final_name(local.native()), "", (*file)->size(),
+      [&](char* buffer, std::size_t capacity) { return (*file)->read(buffer, capacity); }, (*file)->early_end());
   const std::string content_type = form->content_type();
   const std::string boundary = content_type.substr(content_type.find("boundary=") + 9);
   EXPECT_EQ(content_type, "multipart/form-data; boundary=" + boundary);
@@ -241,9 +242,10 @@ TEST_F(Transfers, TheFileServersRefusals) {
     server.clear_faults();
   }
   // A link the file server does not know.
-  server.route("GET", "/api/v2.1/admin/system-library/upload-link/", [&](const httplib::Request&, httplib::Response& r) {
-    r.set_content(Json{{"upload_link", server.base_url() + "upload-aj/forged"}}.dump(), "application/json");
-  });
+  server.route(
+      "GET", "/api/v2.1/admin/system-library/upload-link/", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(Json{{"upload_link", server.base_url() + "upload-aj/forged"}}.dump(), "application/json");
+      });
   EXPECT_EQ(detail_of(upload(folder / "a.txt", "/")), "Access token not found");
 }
 

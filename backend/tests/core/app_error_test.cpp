@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/app_error.hpp"
 #include "app/commands.hpp"
+#include "core/app_error.hpp"
 
 namespace tarvane {
 namespace {

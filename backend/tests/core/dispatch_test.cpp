@@ -43,21 +43,31 @@ class DispatchTest : public ::testing::Test {
 
   static CommandTable make_table() {
     CommandTable table;
-    table.add("list_users", [](AppState&, std::uint32_t page, std::uint32_t per_page) -> Result<Json> {
-      return Json{{"page", page}, {"perPage", per_page}};
-    }, arg::Count{"page"}, arg::Count{"perPage"});
-    table.add("authenticate", [](AppState&, std::string id, std::string, std::optional<std::string> otp) -> Result<Json> {
-      return Json{{"id", id}, {"otp", otp ? Json(*otp) : Json(nullptr)}};
-    }, arg::Text{"profileId"}, arg::Text{"password"}, arg::OptionalText{"otp"});
-    table.add("delete_group", [](AppState&, std::int64_t id) -> Result<Json> { return Json(id); },
-              arg::Integer{"groupId"});
-    table.add("add_group_members", [](AppState&, std::vector<std::string> emails) -> Result<Json> {
-      return Json(emails.size());
-    }, arg::TextList{"emails"});
-    table.add("list_share_map", [](AppState&, Channel channel) -> Result<Json> {
-      channel.send("{}");
-      return Json(channel.id());
-    }, arg::Progress{"onProgress"});
+    table.add(
+        "list_users",
+        [](AppState&, std::uint32_t page, std::uint32_t per_page) -> Result<Json> {
+          return Json{{"page", page}, {"perPage", per_page}};
+        },
+        arg::Count{"page"}, arg::Count{"perPage"});
+    table.add(
+        "authenticate",
+        [](AppState&, std::string id, std::string, std::optional<std::string> otp) -> Result<Json> {
+          return Json{{"id", id}, {"otp", otp ? Json(*otp) : Json(nullptr)}};
+        },
+        arg::Text{"profileId"}, arg::Text{"password"}, arg::OptionalText{"otp"});
+    table.add(
+        "delete_group", [](AppState&, std::int64_t id) -> Result<Json> { return Json(id); }, arg::Integer{"groupId"});
+    table.add(
+        "add_group_members",
+        [](AppState&, std::vector<std::string> emails) -> Result<Json> { return Json(emails.size()); },
+        arg::TextList{"emails"});
+    table.add(
+        "list_share_map",
+        [](AppState&, Channel channel) -> Result<Json> {
+          channel.send("{}");
+          return Json(channel.id());
+        },
+        arg::Progress{"onProgress"});
     table.add("disconnect", [](AppState&) -> Result<Json> { return Json(nullptr); });
     table.add("fails", [](AppState&) -> Result<Json> { return fail(ErrorCode::emptyAddress); });
     // A result with a failed part, as partial results report them.
@@ -65,7 +75,8 @@ class DispatchTest : public ::testing::Test {
       Json done = {{"step", "a"}};
       write_command_error_field(done, "error", std::nullopt);
       Json failed = {{"step", "b"}};
-      write_command_error_field(failed, "error", AppError::with_text(ErrorCode::weakPassword, "too short").to_command_error());
+      write_command_error_field(failed, "error",
+                                AppError::with_text(ErrorCode::weakPassword, "too short").to_command_error());
       return Json::array({done, failed});
     });
     table.add("throws_holding_db", [](AppState& state) -> Result<Json> {
@@ -85,7 +96,9 @@ class DispatchTest : public ::testing::Test {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto future = promise->get_future();
     Invocation invocation{std::move(name), std::move(args),
-                          [promise](bool success, Json value) { promise->set_value({success, std::move(value)}); },
+                          [promise](bool success, Json value) {
+                            promise->set_value({success, std::move(value)});
+                          },
                           channels_};
     EXPECT_TRUE(dispatcher_.dispatch(invocation));
     return future.get();
@@ -102,29 +115,41 @@ TEST_F(DispatchTest, RefusedArgumentsAnswerWithPlainTexts) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"list_users", {{"page", 1}},
+      {"list_users",
+       {{"page", 1}},
        "invalid args `perPage` for command `list_users`: command list_users missing required key perPage"},
-      {"list_users", {{"page", -1}, {"perPage", 25}},
+      {"list_users",
+       {{"page", -1}, {"perPage", 25}},
        "invalid args `page` for command `list_users`: invalid value: integer `-1`, expected u32"},
-      {"list_users", {{"page", 1.5}, {"perPage", 25}},
+      {"list_users",
+       {{"page", 1.5}, {"perPage", 25}},
        "invalid args `page` for command `list_users`: invalid type: floating point `1.5`, expected u32"},
-      {"list_users", {{"page", 4294967296}, {"perPage", 25}},
+      {"list_users",
+       {{"page", 4294967296}, {"perPage", 25}},
        "invalid args `page` for command `list_users`: invalid value: integer `4294967296`, expected u32"},
-      {"list_users", {{"page", "1"}, {"perPage", 25}},
+      {"list_users",
+       {{"page", "1"}, {"perPage", 25}},
        "invalid args `page` for command `list_users`: invalid type: string \"1\", expected u32"},
-      {"list_users", {{"page", nullptr}, {"perPage", 25}},
+      {"list_users",
+       {{"page", nullptr}, {"perPage", 25}},
        "invalid args `page` for command `list_users`: invalid type: null, expected u32"},
-      {"authenticate", {{"profileId", nullptr}, {"password", "x"}},
+      {"authenticate",
+       {{"profileId", nullptr}, {"password", "x"}},
        "invalid args `profileId` for command `authenticate`: invalid type: null, expected a string"},
-      {"delete_group", {{"groupId", 1.0}},
+      {"delete_group",
+       {{"groupId", 1.0}},
        "invalid args `groupId` for command `delete_group`: invalid type: floating point `1.0`, expected i64"},
-      {"add_group_members", {{"emails", {"a", 2}}},
+      {"add_group_members",
+       {{"emails", {"a", 2}}},
        "invalid args `emails` for command `add_group_members`: invalid type: integer `2`, expected a string"},
-      {"list_share_map", {{"onProgress", "channel:3"}},
+      {"list_share_map",
+       {{"onProgress", "channel:3"}},
        "invalid channel value `channel:3`, expected a string in the `__CHANNEL__:ID` format"},
-      {"list_share_map", {{"onProgress", "__CHANNEL__:"}},
+      {"list_share_map",
+       {{"onProgress", "__CHANNEL__:"}},
        "invalid channel value `__CHANNEL__:`, expected a string in the `__CHANNEL__:ID` format"},
-      {"list_share_map", {{"onProgress", 3}},
+      {"list_share_map",
+       {{"onProgress", 3}},
        "invalid args `onProgress` for command `list_share_map`: invalid type: integer `3`, expected a string"},
   };
   for (const Case& c : cases) {

@@ -55,8 +55,9 @@ TEST(LogFilter, EmptyValueLetsNothingThrough) {
 TEST(LogLine, ExactFormatPlainAndColoured) {
   using namespace std::chrono;
   const auto when = date::sys_days{date::year{2026} / 12 / 15} + hours{19} + minutes{5} + seconds{7} + microseconds{42};
-  EXPECT_EQ(format_line(when, Level::info, "tarvane_admin_lib", "adatbázis megnyitva", {{"path", "/tmp/a b.db"}}, false),
-            "2026-12-15T19:05:07.000042Z  INFO tarvane_admin_lib: adatbázis megnyitva path=/tmp/a b.db");
+  EXPECT_EQ(
+      format_line(when, Level::info, "tarvane_admin_lib", "adatbázis megnyitva", {{"path", "/tmp/a b.db"}}, false),
+      "2026-12-15T19:05:07.000042Z  INFO tarvane_admin_lib: adatbázis megnyitva path=/tmp/a b.db");
   EXPECT_EQ(format_line(when, Level::debug, "t", "m", {}, false), "2026-12-15T19:05:07.000042Z DEBUG t: m");
   const std::string coloured = format_line(when, Level::warn, "t", "m", {{"n", "1"}}, true);
   EXPECT_NE(coloured.find("\x1b["), std::string::npos);

@@ -52,9 +52,15 @@ TEST(Encoders, FormBodyKeepsOrderAndUsesTheFormSerializer) {
 
 TEST(Utf8Lossy, ReplacesEachInvalidSequence) {
   EXPECT_EQ(utf8_lossy("ok \xC3\xA9"), "ok \xC3\xA9");
-  EXPECT_EQ(utf8_lossy("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf8_lossy("a\xFF"
+                       "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   // A truncated three-byte sequence is one replacement, the next byte kept.
-  EXPECT_EQ(utf8_lossy("\xE2\x82" "x"), "\xEF\xBF\xBD" "x");
+  EXPECT_EQ(utf8_lossy("\xE2\x82"
+                       "x"),
+            "\xEF\xBF\xBD"
+            "x");
   // A surrogate encoded in UTF-8 is not UTF-8: every byte is replaced.
   EXPECT_EQ(utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(utf8_lossy("end\xF0\x9F"), "end\xEF\xBF\xBD");
@@ -63,7 +69,10 @@ TEST(Utf8Lossy, ReplacesEachInvalidSequence) {
 TEST(TrimWhiteSpace, UsesTheUnicodeSet) {
   EXPECT_EQ(trim_white_space(" \t\n x y \r"), "x y");
   EXPECT_EQ(trim_white_space("\xC2\xA0\xE3\x80\x80name\xE2\x80\xA8"), "name");  // NBSP, ideographic space, LS
-  EXPECT_EQ(trim_white_space("\xE2\x80\x8B" "x"), "\xE2\x80\x8B" "x");         // zero width space is not white space
+  EXPECT_EQ(trim_white_space("\xE2\x80\x8B"
+                             "x"),
+            "\xE2\x80\x8B"
+            "x");  // zero width space is not white space
   EXPECT_EQ(trim_white_space("   "), "");
 }
 

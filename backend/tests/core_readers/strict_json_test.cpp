@@ -57,10 +57,13 @@ TEST(StrictReader, RefusalsNameTheFaultAndItsPlace) {
       {"{\"id\":\"a\",\n\"label\":null,\n\"id\":\"b\"}", "duplicate field `id` at line 3 column 8"},
       {R"({"id":null,"label":null})", "invalid type: null, expected a string at line 1 column 10"},
       {R"({"id":"a","label":null,"count":null})", "invalid type: null, expected u32 at line 1 column 35"},
-      {R"({"id":"a","label":null,"count":1.0})", "invalid type: floating point `1.0`, expected u32 at line 1 column 34"},
-      {R"({"id":"a","label":null,"count":1e3})", "invalid type: floating point `1e3`, expected u32 at line 1 column 34"},
+      {R"({"id":"a","label":null,"count":1.0})",
+       "invalid type: floating point `1.0`, expected u32 at line 1 column 34"},
+      {R"({"id":"a","label":null,"count":1e3})",
+       "invalid type: floating point `1e3`, expected u32 at line 1 column 34"},
       {R"({"id":"a","label":null,"count":-1})", "invalid value: integer `-1`, expected u32 at line 1 column 33"},
-      {R"({"id":"a","label":null,"count":4294967296})", "invalid value: integer `4294967296`, expected u32 at line 1 column 41"},
+      {R"({"id":"a","label":null,"count":4294967296})",
+       "invalid value: integer `4294967296`, expected u32 at line 1 column 41"},
       {R"({"id":"a","label":null} x)", "trailing characters at line 1 column 25"},
       {R"("text")", "invalid type: string \"text\", expected struct RawItem at line 1 column 6"},
       {R"(["a"])", "invalid length 1, expected struct RawItem with 5 elements at line 1 column 5"},
@@ -103,9 +106,9 @@ TEST(PageInfo, AbsentFieldsTakeTheirDefaults) {
   EXPECT_EQ(strict::read<PageInfo>(R"({"has_next_page":true})"), (PageInfo{true, 1}));
   EXPECT_EQ(strict::read<PageInfo>(R"({"has_next_page":false,"current_page":4294967295,"x":1})"),
             (PageInfo{false, 4294967295u}));
-  for (const char* refused : {R"({"has_next_page":null})", R"({"current_page":null})", R"({"current_page":-1})",
-                              R"({"current_page":2.5})", R"({"current_page":1,"current_page":2})", "3", "true",
-                              R"("x")"}) {
+  for (const char* refused :
+       {R"({"has_next_page":null})", R"({"current_page":null})", R"({"current_page":-1})", R"({"current_page":2.5})",
+        R"({"current_page":1,"current_page":2})", "3", "true", R"("x")"}) {
     EXPECT_FALSE(strict::read<PageInfo>(refused).has_value()) << refused;
   }
   EXPECT_NE(strict::read<PageInfo>("3").error().message.find("expected struct PageInfo"), std::string::npos);

@@ -59,7 +59,8 @@ TEST_F(Migrations, FirstOpenCreatesTheFileAndRecordsAllFive) {
   auto connection = open();
   EXPECT_TRUE(std::filesystem::exists(path()));
 
-  const auto history = rows_of(connection, "SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version");
+  const auto history =
+      rows_of(connection, "SELECT version, name, applied_on, checksum FROM refinery_schema_history ORDER BY version");
   ASSERT_EQ(history.size(), 5u);
   const std::regex utc(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{0,8}[1-9])?Z)");
   const auto migrations = embedded_migrations();
@@ -67,12 +68,17 @@ TEST_F(Migrations, FirstOpenCreatesTheFileAndRecordsAllFive) {
     EXPECT_EQ(history[i][0], std::to_string(i + 1));
     EXPECT_EQ(history[i][1], migrations[i].name);
     EXPECT_TRUE(std::regex_match(history[i][2], utc)) << history[i][2];
-    EXPECT_EQ(history[i][3], std::to_string(migration_checksum(migrations[i].name, migrations[i].version, migrations[i].sql)));
+    EXPECT_EQ(history[i][3],
+              std::to_string(migration_checksum(migrations[i].name, migrations[i].version, migrations[i].sql)));
   }
   EXPECT_EQ(rows_of(connection, "PRAGMA foreign_keys"), (std::vector<std::vector<std::string>>{{"1"}}));
   EXPECT_EQ(rows_of(connection, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
-            (std::vector<std::vector<std::string>>{
-                {"bulk_runs"}, {"bulk_steps"}, {"nas_connection"}, {"profiles"}, {"refinery_schema_history"}, {"sqlite_sequence"}}));
+            (std::vector<std::vector<std::string>>{{"bulk_runs"},
+                                                   {"bulk_steps"},
+                                                   {"nas_connection"},
+                                                   {"profiles"},
+                                                   {"refinery_schema_history"},
+                                                   {"sqlite_sequence"}}));
 }
 
 TEST_F(Migrations, ReopeningAnUpToDateFileChangesNothing) {
@@ -96,7 +102,8 @@ TEST_F(Migrations, HandEditedHistoryFailsTheOpening) {
        "applied migration V2__renamed is different than filesystem one V2__profile_dashboard"},
       {"INSERT INTO refinery_schema_history VALUES (6, 'newer', '2030-01-01T00:00:00Z', '1')",
        "migration V6__newer is missing from the filesystem"},
-      {"DELETE FROM refinery_schema_history WHERE version = 3", "migration V3__nas_connection is missing from the filesystem"},
+      {"DELETE FROM refinery_schema_history WHERE version = 3",
+       "migration V3__nas_connection is missing from the filesystem"},
       {"UPDATE refinery_schema_history SET applied_on = 'yesterday' WHERE version = 2",
        "history row V2__profile_dashboard has an applied_on that is not an RFC 3339 time"},
       {"UPDATE refinery_schema_history SET checksum = '-5' WHERE version = 4",
@@ -128,7 +135,8 @@ TEST_F(Migrations, ChangedOrMissingBuiltInMigrationIsRefused) {
   changed[4].sql = edited;
   auto divergent = run_migrations(connection, changed);
   ASSERT_FALSE(divergent.has_value());
-  EXPECT_EQ(divergent.error().detail(), "applied migration V5__bulk_audit is different than filesystem one V5__bulk_audit");
+  EXPECT_EQ(divergent.error().detail(),
+            "applied migration V5__bulk_audit is different than filesystem one V5__bulk_audit");
 
   auto gone = run_migrations(connection, first(4));
   ASSERT_FALSE(gone.has_value());
@@ -150,20 +158,24 @@ TEST_F(Migrations, FailingMigrationLeavesNoTraceAndTheFileCanStartAgain) {
             (std::vector<std::vector<std::string>>{{"1"}, {"2"}, {"3"}}));
 
   ASSERT_TRUE(run_migrations(connection, embedded_migrations()));
-  EXPECT_EQ(rows_of(connection, "SELECT count(*) FROM refinery_schema_history"), (std::vector<std::vector<std::string>>{{"5"}}));
+  EXPECT_EQ(rows_of(connection, "SELECT count(*) FROM refinery_schema_history"),
+            (std::vector<std::vector<std::string>>{{"5"}}));
 }
 
 TEST_F(Migrations, RowsFromBeforeALaterMigrationGetItsDefaults) {
   auto connection = raw();
   ASSERT_TRUE(run_migrations(connection, first(1)));
-  ASSERT_TRUE(connection.execute_batch("INSERT INTO profiles VALUES ('p1', 'n', 'https://a/', 'u', '2024-01-01T00:00:00Z', NULL)"));
-  ASSERT_TRUE(run_migrations(connection, first(3)));
   ASSERT_TRUE(connection.execute_batch(
-      "INSERT INTO nas_connection VALUES ('00000000-0000-0000-0000-000000000000', 'nas', 5001, 'u', '/', 0, 'c', 'u')"));
+      "INSERT INTO profiles VALUES ('p1', 'n', 'https://a/', 'u', '2024-01-01T00:00:00Z', NULL)"));
+  ASSERT_TRUE(run_migrations(connection, first(3)));
+  ASSERT_TRUE(
+      connection.execute_batch("INSERT INTO nas_connection VALUES ('00000000-0000-0000-0000-000000000000', 'nas', "
+                               "5001, 'u', '/', 0, 'c', 'u')"));
   ASSERT_TRUE(run_migrations(connection, embedded_migrations()));
   EXPECT_EQ(rows_of(connection, "SELECT disk_capacity_bytes, stats_range_days FROM profiles"),
             (std::vector<std::vector<std::string>>{{"NULL", "30"}}));
-  EXPECT_EQ(rows_of(connection, "SELECT show_root_label FROM nas_connection"), (std::vector<std::vector<std::string>>{{"0"}}));
+  EXPECT_EQ(rows_of(connection, "SELECT show_root_label FROM nas_connection"),
+            (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
 TEST_F(Migrations, UnopenableFileIsADatabaseErrorNamingThePath) {

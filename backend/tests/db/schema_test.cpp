@@ -15,7 +15,8 @@ class Schema : public testing::TempDatabase {
     ASSERT_TRUE(opened.has_value()) << opened.error().message();
     connection_.emplace(std::move(*opened));
     ASSERT_TRUE(db().execute_batch(
-        "INSERT INTO profiles (id, name, base_url, username, created_at) VALUES ('p1', 'Main', 'https://a/', 'admin', 't');"
+        "INSERT INTO profiles (id, name, base_url, username, created_at) VALUES ('p1', 'Main', 'https://a/', 'admin', "
+        "'t');"
         "INSERT INTO nas_connection (id, tailscale_host, port, username, remote_path, created_at, updated_at)"
         " VALUES ('00000000-0000-0000-0000-000000000000', 'nas', 5001, 'u', '/', 't', 't');"
         "INSERT INTO bulk_runs (profile_id, kind, target_email, target_label, started_at, status)"
@@ -54,8 +55,8 @@ TEST_F(Schema, RefusesRowsTheConstraintsExclude) {
 
 TEST_F(Schema, ProfileNamesAndEndpointsAreUniqueExactly) {
   auto insert = [&](const char* id, const char* name, const char* base_url, const char* username) {
-    auto statement = db().prepare(
-        "INSERT INTO profiles (id, name, base_url, username, created_at) VALUES (?1, ?2, ?3, ?4, 't')");
+    auto statement =
+        db().prepare("INSERT INTO profiles (id, name, base_url, username, created_at) VALUES (?1, ?2, ?3, ?4, 't')");
     EXPECT_TRUE(statement.has_value());
     for (auto [index, value] : {std::pair{1, id}, {2, name}, {3, base_url}, {4, username}}) {
       EXPECT_TRUE(statement->bind(index, std::string_view(value)));

@@ -77,8 +77,9 @@ def wait_for_interface(session, timeout=20):
     raise AssertionError("the interface never rendered into #root")
 
 
-class FakeSeafile:
-    """The standalone fake server: started with its flags, stopped at the end."""
+class FakeServer:
+    """A standalone fake server (fake-seafile, fake-dsm): started with its
+    flags, ready once it has printed its port and CA file, stopped at the end."""
 
     def __init__(self, binary, *flags):
         self.process = subprocess.Popen([binary, *flags], stdout=subprocess.PIPE, text=True)
@@ -86,7 +87,7 @@ class FakeSeafile:
         while len(values) < 2:
             line = self.process.stdout.readline()
             if not line:
-                raise RuntimeError("the fake Seafile server ended before it was ready")
+                raise RuntimeError(f"{os.path.basename(binary)} ended before it was ready")
             key, _, value = line.strip().partition("=")
             values[key] = value
         self.url = f"https://127.0.0.1:{values['port']}"
@@ -94,6 +95,20 @@ class FakeSeafile:
 
     def stop(self):
         stop_process(self.process)
+
+
+# The name the Seafile suites know it by.
+FakeSeafile = FakeServer
+
+
+def ca_bundle(folder, *ca_files):
+    """One file trusting every given CA, for a program that talks to several fake servers."""
+    path = os.path.join(folder, "ca-bundle.pem")
+    with open(path, "w") as bundle:
+        for ca_file in ca_files:
+            with open(ca_file) as part:
+                bundle.write(part.read())
+    return path
 
 
 class Program:
@@ -128,6 +143,7 @@ def suite_options():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--fake-seafile")
+    parser.add_argument("--fake-dsm")
     options = parser.parse_args()
     options.artifacts = os.path.abspath(options.artifacts)
     os.makedirs(options.artifacts, exist_ok=True)

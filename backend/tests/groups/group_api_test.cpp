@@ -23,8 +23,8 @@ class GroupApi : public ::testing::Test {
 };
 
 TEST_F(GroupApi, RolesAreExactTextsAndOthersAreQuoted) {
-  for (const auto& [text, role] : {std::pair{"Owner", GroupRole::owner}, {"Admin", GroupRole::admin},
-                                   {"Member", GroupRole::member}}) {
+  for (const auto& [text, role] :
+       {std::pair{"Owner", GroupRole::owner}, {"Admin", GroupRole::admin}, {"Member", GroupRole::member}}) {
     ASSERT_EQ(parse_group_role(text), role);
     EXPECT_EQ(group_role_text(role), text);
   }
@@ -53,9 +53,11 @@ TEST_F(GroupApi, ReadAndWriteChecksMapStatusesAndFragments) {
       {204, "", "unexpectedResponse HTTP 204: empty", "unexpectedResponse HTTP 204: empty"},
       {400, conflict, "unexpectedResponse HTTP 400: " + conflict,
        "groupNameConflict There is already a group with that name."},
-      {400, R"({"error_msg":"Name can only contain letters"})", "unexpectedResponse HTTP 400: {\"error_msg\":\"Name can only contain letters\"}",
+      {400, R"({"error_msg":"Name can only contain letters"})",
+       "unexpectedResponse HTTP 400: {\"error_msg\":\"Name can only contain letters\"}",
        "invalidGroupName Name can only contain letters"},
-      {400, R"({"error_msg":"can only contain x, already a group"})", "", "groupNameConflict can only contain x, already a group"},
+      {400, R"({"error_msg":"can only contain x, already a group"})", "",
+       "groupNameConflict can only contain x, already a group"},
       {400, R"({"error_msg":"Already a group"})", "", "unexpectedResponse Already a group"},
       {400, R"({"error_msg":""})", "", "unexpectedResponse {\"error_msg\":\"\"}"},
       {400, "  plain words ", "", "unexpectedResponse plain words"},
@@ -69,7 +71,8 @@ TEST_F(GroupApi, ReadAndWriteChecksMapStatusesAndFragments) {
   };
   for (const auto& c : cases) {
     server.reply("GET", "/x/", c.status, c.body);
-    if (!c.read.empty()) EXPECT_EQ(outcome(check_reply(get(client, "x/"), group_read_check)), c.read) << c.status << c.body;
+    if (!c.read.empty())
+      EXPECT_EQ(outcome(check_reply(get(client, "x/"), group_read_check)), c.read) << c.status << c.body;
     EXPECT_EQ(outcome(check_reply(get(client, "x/"), group_write_check)), c.write) << c.status << c.body;
   }
   server.reply("GET", "/x/", 200, "{\"a\":1}");
@@ -88,7 +91,8 @@ TEST_F(GroupApi, AddSendsOneEmailPairPerAddressUnchanged) {
 }
 
 TEST_F(GroupApi, AddDecodesTheBulkEnvelope) {
-  const std::string member = R"({"email":"a@x.hu","name":"A","contact_email":"c@x.hu","login_id":"l","is_admin":true,"role":"Admin"})";
+  const std::string member =
+      R"({"email":"a@x.hu","name":"A","contact_email":"c@x.hu","login_id":"l","is_admin":true,"role":"Admin"})";
   const struct {
     std::string body;
     std::string result;
@@ -101,7 +105,8 @@ TEST_F(GroupApi, AddDecodesTheBulkEnvelope) {
       {"[[" + member + "]]", "ok", 1, 0},
       {R"({"success":[],"failed":[{"email":"b@x.hu","error_msg":"no"},{}]})", "ok", 0, 2},
       {R"({"success":[{"email":"a@x.hu","role":"Member"}]})", "ok", 1, 0},
-      {"[[],[],[]]", "unexpectedResponse invalid length 3, expected struct BulkEnvelope with 2 elements at line 1 column 10"},
+      {"[[],[],[]]",
+       "unexpectedResponse invalid length 3, expected struct BulkEnvelope with 2 elements at line 1 column 10"},
       {"null", "unexpectedResponse"},
       {R"({"success":null})", "unexpectedResponse"},
       {R"({"success":[{"role":"Member"}]})", "unexpectedResponse"},

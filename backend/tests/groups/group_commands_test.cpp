@@ -61,9 +61,11 @@ TEST_F(GroupCommands, LocalChecksComeBeforeTheSessionAndSendNothing) {
       {"transfer_group_owner", {{"groupId", 1}, {"newOwner", "no-at-sign"}}, "invalidEmail"},
       {"remove_group_member", {{"groupId", 1}, {"email", ""}, {"isOwner", true}}, "lastOwnerRemoval"},
       {"remove_group_member", {{"groupId", 1}, {"email", "  "}, {"isOwner", false}}, "emptyUsername"},
-      {"set_group_member_admin", {{"groupId", 1}, {"email", "a@x.hu"}, {"isAdmin", true}, {"isOwner", true}},
+      {"set_group_member_admin",
+       {{"groupId", 1}, {"email", "a@x.hu"}, {"isAdmin", true}, {"isOwner", true}},
        "lastOwnerRemoval"},
-      {"set_group_member_admin", {{"groupId", 1}, {"email", ".."}, {"isAdmin", true}, {"isOwner", false}},
+      {"set_group_member_admin",
+       {{"groupId", 1}, {"email", ".."}, {"isAdmin", true}, {"isOwner", false}},
        "invalidEmail"},
       {"add_user_to_group", {{"groupId", 1}, {"email", " "}}, "emptyUsername"},
       {"remove_user_from_group", {{"groupId", 1}, {"email", ""}, {"isOwner", true}}, "lastOwnerRemoval"},
@@ -72,8 +74,9 @@ TEST_F(GroupCommands, LocalChecksComeBeforeTheSessionAndSendNothing) {
   };
   for (const auto& c : cases) EXPECT_EQ(code_of(call(c.command, c.args)), c.code) << c.command << c.args.dump();
   connect();
-  for (const auto& [command, args] : {std::pair<std::string, Json>{"remove_group_member", {{"groupId", 1}, {"email", ".."}, {"isOwner", false}}},
-                                      {"remove_user_from_group", {{"groupId", 1}, {"email", " . "}, {"isOwner", false}}}}) {
+  for (const auto& [command, args] :
+       {std::pair<std::string, Json>{"remove_group_member", {{"groupId", 1}, {"email", ".."}, {"isOwner", false}}},
+        {"remove_user_from_group", {{"groupId", 1}, {"email", " . "}, {"isOwner", false}}}}) {
     EXPECT_EQ(code_of(call(command, args)), "invalidEmail") << command;
   }
   EXPECT_TRUE(server.requests().empty());
@@ -86,7 +89,10 @@ TEST_F(GroupCommands, GroupLifecycleOnTheWire) {
   ASSERT_TRUE(created) << created.error().message();
   EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/groups/");
   EXPECT_EQ(server.last_request().body, "group_name=New+team&group_owner=cy%2B1%40x.hu");
-  EXPECT_EQ(created->dump(), Json({{"id", 2}, {"name", "New team"}, {"owner", "cy+1@x.hu"}, {"ownerName", "Cy"},
+  EXPECT_EQ(created->dump(), Json({{"id", 2},
+                                   {"name", "New team"},
+                                   {"owner", "cy+1@x.hu"},
+                                   {"ownerName", "Cy"},
                                    {"createdAt", "2024-03-01T08:30:00+00:00"}})
                                  .dump());
 
@@ -139,7 +145,8 @@ TEST_F(GroupCommands, GroupRepliesAreDecodedStrictly) {
     std::string body;
     std::string result;  // the first group's createdAt, or the code
   } cases[] = {
-      {R"({"groups":[{"id":1,"created_at":"2024-05-01T12:00:00.5+02:00"}],"page_info":{}})", "2024-05-01T10:00:00.500+00:00"},
+      {R"({"groups":[{"id":1,"created_at":"2024-05-01T12:00:00.5+02:00"}],"page_info":{}})",
+       "2024-05-01T10:00:00.500+00:00"},
       {R"({"groups":[{"id":1,"created_at":""}],"page_info":{}})", "null"},
       {R"({"groups":[[1,"n","o","on",null]],"page_info":{}})", "null"},
       {R"({"groups":[{"id":1}]})", "unexpectedResponse"},
@@ -208,8 +215,9 @@ TEST_F(GroupCommands, MembersNextPageComesFromTotalCountElsePageInfo) {
     EXPECT_EQ((*page)["groupId"], 8) << "the reply's id";
     EXPECT_EQ((*page)["groupName"], "");
   }
-  for (const auto& [body, code] : {std::pair<std::string, std::string>{R"({"members":[],"page_info":{}})", "unexpectedResponse"},
-                                   {R"({"group_id":1,"members":[{"email":"a","role":"Guest"}],"page_info":{}})", "unknownServerData"}}) {
+  for (const auto& [body, code] :
+       {std::pair<std::string, std::string>{R"({"members":[],"page_info":{}})", "unexpectedResponse"},
+        {R"({"group_id":1,"members":[{"email":"a","role":"Guest"}],"page_info":{}})", "unknownServerData"}}) {
     server.reply("GET", ".*", 200, body);
     EXPECT_EQ(code_of(call("list_group_members", {{"groupId", 1}, {"page", 1}, {"perPage", 50}})), code) << body;
   }
@@ -220,8 +228,12 @@ TEST_F(GroupCommands, MembershipChangesOnTheWire) {
   connect();
   auto page = call("list_group_members", {{"groupId", 1}, {"page", 1}, {"perPage", 50}});
   ASSERT_TRUE(page) << page.error().message();
-  EXPECT_EQ((*page)["members"][0].dump(), Json({{"email", "ann@x.hu"}, {"name", "Ann"}, {"contactEmail", "ann@x.hu"},
-                                                {"loginId", ""}, {"isAdmin", true}, {"role", "Owner"}})
+  EXPECT_EQ((*page)["members"][0].dump(), Json({{"email", "ann@x.hu"},
+                                                {"name", "Ann"},
+                                                {"contactEmail", "ann@x.hu"},
+                                                {"loginId", ""},
+                                                {"isAdmin", true},
+                                                {"role", "Owner"}})
                                               .dump());
   EXPECT_EQ((*page)["hasNext"], false);
   EXPECT_TRUE((*page)["totalCount"].is_null());
@@ -230,16 +242,17 @@ TEST_F(GroupCommands, MembershipChangesOnTheWire) {
   ASSERT_TRUE(added) << added.error().message();
   EXPECT_EQ(server.last_request().body, "email=cy%2B1%40x.hu&email=bob%40x.hu&email=ghost%40x.hu");
   EXPECT_EQ((*added)["success"].size(), 1u);
-  EXPECT_EQ((*added)["failed"].dump(),
-            R"([{"email":"bob@x.hu","errorMsg":"User bob@x.hu is already a group member."},)"
-            R"({"email":"ghost@x.hu","errorMsg":"User ghost@x.hu not found."}])");
+  EXPECT_EQ((*added)["failed"].dump(), R"([{"email":"bob@x.hu","errorMsg":"User bob@x.hu is already a group member."},)"
+                                       R"({"email":"ghost@x.hu","errorMsg":"User ghost@x.hu not found."}])");
 
-  auto admin = call("set_group_member_admin", {{"groupId", 1}, {"email", " cy+1@x.hu "}, {"isAdmin", true}, {"isOwner", false}});
+  auto admin =
+      call("set_group_member_admin", {{"groupId", 1}, {"email", " cy+1@x.hu "}, {"isAdmin", true}, {"isOwner", false}});
   ASSERT_TRUE(admin) << admin.error().message();
   EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/groups/1/members/cy%2B1%40x.hu/");
   EXPECT_EQ(server.last_request().body, "is_admin=true");
   EXPECT_EQ((*admin)["role"], "Admin");
-  ASSERT_TRUE(call("set_group_member_admin", {{"groupId", 1}, {"email", "cy+1@x.hu"}, {"isAdmin", false}, {"isOwner", false}}));
+  ASSERT_TRUE(
+      call("set_group_member_admin", {{"groupId", 1}, {"email", "cy+1@x.hu"}, {"isAdmin", false}, {"isOwner", false}}));
   EXPECT_EQ(server.last_request().body, "is_admin=false");
 
   auto removed = call("remove_group_member", {{"groupId", 1}, {"email", " cy+1@x.hu "}, {"isOwner", false}});
@@ -277,16 +290,18 @@ TEST_F(GroupCommands, AUsersGroupsInTheServersOrder) {
   EXPECT_EQ(code_of(call("list_user_groups", {{"email", " \t"}})), "emptyUsername");
   EXPECT_EQ(code_of(call("list_user_groups", {{"email", "bob@x.hu"}})), "notConnectedToServer");
   connect();
-  server.reply("GET", "/api/v2.1/admin/users/[^/]+/groups/", 200,
-               R"({"group_list":[{"id":7,"name":"Ops","owner_email":"ann@x.hu","owner_name":"Ann",)"
-               R"("created_at":"2024-05-01T10:00:00+02:00","role":"Admin"},)"
-               R"({"id":3,"name":"All","owner_email":"bob@x.hu","owner_name":"Bob","created_at":null,"role":"Owner"}]})");
+  server.reply(
+      "GET", "/api/v2.1/admin/users/[^/]+/groups/", 200,
+      R"({"group_list":[{"id":7,"name":"Ops","owner_email":"ann@x.hu","owner_name":"Ann",)"
+      R"("created_at":"2024-05-01T10:00:00+02:00","role":"Admin"},)"
+      R"({"id":3,"name":"All","owner_email":"bob@x.hu","owner_name":"Bob","created_at":null,"role":"Owner"}]})");
   auto groups = call("list_user_groups", {{"email", " bob@x.hu "}});
   ASSERT_TRUE(groups) << groups.error().message();
   EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/users/bob%40x.hu/groups/");
-  EXPECT_EQ(groups->dump(),
-            R"([{"id":7,"name":"Ops","owner":"ann@x.hu","ownerName":"Ann","createdAt":"2024-05-01T08:00:00+00:00","role":"Admin"},)"
-            R"({"id":3,"name":"All","owner":"bob@x.hu","ownerName":"Bob","createdAt":null,"role":"Owner"}])");
+  EXPECT_EQ(
+      groups->dump(),
+      R"([{"id":7,"name":"Ops","owner":"ann@x.hu","ownerName":"Ann","createdAt":"2024-05-01T08:00:00+00:00","role":"Admin"},)"
+      R"({"id":3,"name":"All","owner":"bob@x.hu","ownerName":"Bob","createdAt":null,"role":"Owner"}])");
 }
 
 TEST_F(GroupCommands, GroupLibrariesAndTheirCount) {
@@ -300,8 +315,11 @@ TEST_F(GroupCommands, GroupLibrariesAndTheirCount) {
     auto libraries = call("list_group_libraries", {{"groupId", 1}});
     ASSERT_TRUE(libraries) << libraries.error().message();
     EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/groups/1/libraries/");
-    EXPECT_EQ((*libraries)[0].dump(), Json({{"repoId", "r2"}, {"name", "Code"}, {"size", 0},
-                                            {"sharedByName", older ? "bob@x.hu" : "Bob"}, {"permission", "rw"},
+    EXPECT_EQ((*libraries)[0].dump(), Json({{"repoId", "r2"},
+                                            {"name", "Code"},
+                                            {"size", 0},
+                                            {"sharedByName", older ? "bob@x.hu" : "Bob"},
+                                            {"permission", "rw"},
                                             {"encrypted", false}})
                                           .dump());
     EXPECT_EQ((*libraries)[1]["permission"], "cloud-edit");

@@ -144,16 +144,18 @@ TEST_F(LibraryApi, LibraryRecordsDecodeByTheirTable) {
   };
   for (const auto& c : cases) {
     const std::string got = outcome(list_reply(page_with(c.fields)));
-    if (c.result == "ok") EXPECT_EQ(got, "ok") << c.fields;
-    else EXPECT_TRUE(got.starts_with(c.result)) << c.fields << " → " << got;
+    if (c.result == "ok")
+      EXPECT_EQ(got, "ok") << c.fields;
+    else
+      EXPECT_TRUE(got.starts_with(c.result)) << c.fields << " → " << got;
   }
 }
 
 TEST_F(LibraryApi, FieldsMoveOverWithTheirDefaultsAndConversions) {
-  auto page = list_reply(page_with(
-      R"("id":"r1","name":" Docs ","owner":"3@seafile_group","owner_name":"","owner_contact_email":"",)"
-      R"("group_name":"","size":-5,"file_count":7,"encrypted":true,"status":"read-only",)"
-      R"("last_modified":"2024-05-01T10:20:30+02:00","extra":{"x":[1]})"));
+  auto page = list_reply(
+      page_with(R"("id":"r1","name":" Docs ","owner":"3@seafile_group","owner_name":"","owner_contact_email":"",)"
+                R"("group_name":"","size":-5,"file_count":7,"encrypted":true,"status":"read-only",)"
+                R"("last_modified":"2024-05-01T10:20:30+02:00","extra":{"x":[1]})"));
   ASSERT_TRUE(page) << outcome(page);
   ASSERT_EQ(page->libraries.size(), 1u);
   EXPECT_EQ(library_to_dto(page->libraries[0]).dump(),
@@ -225,8 +227,10 @@ TEST_F(LibraryApi, TheReadCheckMapsStatusesBeforeTheBody) {
   };
   for (const auto& c : cases) {
     const std::string got = outcome(list_reply(c.body, c.status));
-    if (c.result.ends_with(' ')) EXPECT_TRUE(got.starts_with(c.result) && got.find(" at line ") != std::string::npos) << got;
-    else EXPECT_EQ(got, c.result) << c.status << " " << c.body;
+    if (c.result.ends_with(' '))
+      EXPECT_TRUE(got.starts_with(c.result) && got.find(" at line ") != std::string::npos) << got;
+    else
+      EXPECT_EQ(got, c.result) << c.status << " " << c.body;
   }
   server.reply("GET", ".*", 404, "{}");
   EXPECT_EQ(outcome(admin_list_trash_libraries(client, 1, 25)), "libraryNotInTrash");
@@ -329,10 +333,11 @@ TEST(LibraryNames, TheRuleTrimsRefusesAndPasses) {
 }
 
 TEST_F(LibraryApi, TrashPagesDecodeByTheirTable) {
-  server.reply("GET", ".*", 200,
-               R"({"repos":[{"id":"t1","name":"Old","owner":"3@seafile_group","owner_name":"3","group_name":"Sales",)"
-               R"("delete_time":"2024-05-01T10:00:00+02:00","size":5},{"id":"t2","delete_time":"2024-05-01T10:00:00.25Z"},)"
-               R"({"delete_time":"  ","group_name":null}],"page_info":{"has_next_page":true}})");
+  server.reply(
+      "GET", ".*", 200,
+      R"({"repos":[{"id":"t1","name":"Old","owner":"3@seafile_group","owner_name":"3","group_name":"Sales",)"
+      R"("delete_time":"2024-05-01T10:00:00+02:00","size":5},{"id":"t2","delete_time":"2024-05-01T10:00:00.25Z"},)"
+      R"({"delete_time":"  ","group_name":null}],"page_info":{"has_next_page":true}})");
   auto page = admin_list_trash_libraries(client, 1, 25);
   ASSERT_TRUE(page) << outcome(page);
   EXPECT_EQ(page->page_info, (PageInfo{true, 1}));
@@ -353,7 +358,8 @@ TEST_F(LibraryApi, TrashPagesDecodeByTheirTable) {
       {R"({"repos":[{"owner_name":null}],"page_info":{}})", "unexpectedResponse invalid type: null"},
       {R"({"repos":[{"delete_time":"soon"}],"page_info":{}})", "unexpectedResponse "},
       {R"({"repos":[{"id":"a","id":"a"}],"page_info":{}})", "unexpectedResponse duplicate field `id`"},
-      {R"({"repos":[5],"page_info":{}})", "unexpectedResponse invalid type: integer `5`, expected struct RawTrashLibrary"},
+      {R"({"repos":[5],"page_info":{}})",
+       "unexpectedResponse invalid type: integer `5`, expected struct RawTrashLibrary"},
       {R"("x")", "unexpectedResponse invalid type: string \"x\", expected struct TrashEnvelope"},
       {" \n<html>", "responseNotJson"},
   };

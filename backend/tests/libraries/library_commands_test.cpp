@@ -75,8 +75,10 @@ TEST_F(LibraryCommands, ArgumentsAreCheckedInOrderBeforeTheConnection) {
       {"set_library_status", {{"repoId", "r1"}, {"status", "read_only"}}, "invalidRequestData", "read_only"},
       {"transfer_library", {{"repoId", " "}, {"newOwner", "x"}, {"reshare", false}}, "emptyUsername", ""},
       {"transfer_library", {{"repoId", "r1"}, {"newOwner", "nobody"}, {"reshare", false}}, "invalidEmail", ""},
-      {"transfer_library", {{"repoId", "r1"}, {"newOwner", " 3@seafile_group "}, {"reshare", false}},
-       "notConnectedToServer", ""},
+      {"transfer_library",
+       {{"repoId", "r1"}, {"newOwner", " 3@seafile_group "}, {"reshare", false}},
+       "notConnectedToServer",
+       ""},
       {"delete_library", {{"repoId", "\n"}}, "emptyUsername", ""},
       {"delete_library", {{"repoId", ".."}}, "invalidRequestData", "repoId"},
       {"list_trash_libraries", {{"page", 0}, {"perPage", 0}}, "notConnectedToServer", ""},
@@ -118,10 +120,9 @@ TEST_F(LibraryCommands, APageIsShortWhenTheServerDropsRowsAfterPaging) {
   EXPECT_EQ((*first)["currentPage"], 1);
   EXPECT_EQ((*first)["perPage"], 25);
   const Json group_owned = (*first)["libraries"][0];
-  EXPECT_EQ(group_owned.dump(),
-            R"({"id":"r2","owner":"3@seafile_group","name":"Lib 2","ownerName":"Sales",)"
-            R"("ownerContactEmail":"3@seafile_group","groupName":"Sales","size":2,"fileCount":98,)"
-            R"("encrypted":false,"status":"normal","lastModified":"2024-05-02T08:00:00+00:00"})");
+  EXPECT_EQ(group_owned.dump(), R"({"id":"r2","owner":"3@seafile_group","name":"Lib 2","ownerName":"Sales",)"
+                                R"("ownerContactEmail":"3@seafile_group","groupName":"Sales","size":2,"fileCount":98,)"
+                                R"("encrypted":false,"status":"normal","lastModified":"2024-05-02T08:00:00+00:00"})");
   auto second = call("list_libraries", {{"page", 2}, {"perPage", 25}, {"orderBy", "size"}});
   ASSERT_TRUE(second);
   EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/libraries/?page=2&per_page=25&order_by=size");

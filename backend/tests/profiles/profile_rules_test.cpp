@@ -66,7 +66,8 @@ TEST(ServerAddress, RefusedAddressesAndTheirDetails) {
   }
 }
 
-ProfileInput input(const char* name, const char* address, const char* user, std::optional<std::uint64_t> capacity = {}) {
+ProfileInput input(const char* name, const char* address, const char* user,
+                   std::optional<std::uint64_t> capacity = {}) {
   return ProfileInput{name, address, user, capacity};
 }
 
@@ -90,9 +91,9 @@ TEST(ProfileInputRules, TrimsNamesAndChecksInOrder) {
     ASSERT_FALSE(result) << code;
     EXPECT_EQ(result.error().code(), code);
   }
-  EXPECT_EQ(validate_profile_input(input("Main", "files.example.org", "admin", 9223372036854775807ull))
-                ->disk_capacity_bytes,
-            std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(
+      validate_profile_input(input("Main", "files.example.org", "admin", 9223372036854775807ull))->disk_capacity_bytes,
+      std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(ProfileInputRules, ReadsTheInputRecordFromJson) {
@@ -100,13 +101,15 @@ TEST(ProfileInputRules, ReadsTheInputRecordFromJson) {
       Json::parse(R"({"name":"A","baseUrl":"b","username":"c","diskCapacityBytes":18446744073709551615,"x":1})"));
   ASSERT_TRUE(full) << full.error();
   EXPECT_EQ(full->disk_capacity_bytes, std::numeric_limits<std::uint64_t>::max());
-  EXPECT_EQ(ProfileInput::from_json(Json::parse(R"({"name":"A","baseUrl":"b","username":"c","diskCapacityBytes":null})"))
-                ->disk_capacity_bytes,
-            std::nullopt);
+  EXPECT_EQ(
+      ProfileInput::from_json(Json::parse(R"({"name":"A","baseUrl":"b","username":"c","diskCapacityBytes":null})"))
+          ->disk_capacity_bytes,
+      std::nullopt);
   const std::pair<const char*, const char*> refused[] = {
       {R"({"baseUrl":"b","username":"c"})", "missing field `name`"},
       {R"({"name":"A","baseUrl":5,"username":"c"})", "invalid type: integer `5`, expected a string"},
-      {R"({"name":"A","baseUrl":"b","username":"c","diskCapacityBytes":-1})", "invalid value: integer `-1`, expected u64"},
+      {R"({"name":"A","baseUrl":"b","username":"c","diskCapacityBytes":-1})",
+       "invalid value: integer `-1`, expected u64"},
       {R"({"name":"A","baseUrl":"b","username":"c","diskCapacityBytes":1.5})",
        "invalid type: floating point `1.5`, expected u64"},
   };
@@ -120,9 +123,10 @@ TEST(ProfileInputRules, ReadsTheInputRecordFromJson) {
 TEST(ProfileWriteErrors, UniquenessBreachesBecomeDuplicateProfile) {
   EXPECT_EQ(map_profile_unique_error(AppError::database("UNIQUE constraint failed: profiles.name")).code(),
             "duplicateProfile");
-  EXPECT_EQ(map_profile_unique_error(AppError::database("UNIQUE constraint failed: profiles.base_url, profiles.username"))
-                .detail(),
-            std::nullopt);
+  EXPECT_EQ(
+      map_profile_unique_error(AppError::database("UNIQUE constraint failed: profiles.base_url, profiles.username"))
+          .detail(),
+      std::nullopt);
   const AppError other = map_profile_unique_error(AppError::database("disk I/O error"));
   EXPECT_EQ(other.code(), "databaseError");
   EXPECT_EQ(other.detail(), "disk I/O error");

@@ -91,7 +91,8 @@ TEST_F(Profiles, HandEditedRowsReadLenientlyButBadTimesHideTheList) {
   const std::string c = create("C", "c.example.org")["id"];
   run_sql("UPDATE profiles SET stats_range_days = 14, disk_capacity_bytes = -5 WHERE id = '" + a + "'");
   run_sql("UPDATE profiles SET stats_range_days = 90, disk_capacity_bytes = 0 WHERE id = '" + b + "'");
-  run_sql("UPDATE profiles SET stats_range_days = 7, last_connected_at = '2024-05-01t10:20:30.5+02:00' WHERE id = '" + c + "'");
+  run_sql("UPDATE profiles SET stats_range_days = 7, last_connected_at = '2024-05-01t10:20:30.5+02:00' WHERE id = '" +
+          c + "'");
   const Json listed = *list_profiles(state());
   EXPECT_EQ(listed[0]["statsRangeDays"], 30);
   EXPECT_EQ(listed[0]["diskCapacityBytes"], nullptr);
@@ -111,7 +112,8 @@ TEST_F(Profiles, EditingKeepsTokenAndSessionUnlessTheEndpointChanges) {
   store->put(id, "token");
   connect_to(id);
 
-  auto renamed = update_profile(state(), id, ProfileInput{"Renamed", "https://files.example.org", "admin@example.org", 7});
+  auto renamed =
+      update_profile(state(), id, ProfileInput{"Renamed", "https://files.example.org", "admin@example.org", 7});
   ASSERT_TRUE(renamed) << renamed.error().message();
   EXPECT_EQ((*renamed)["name"], "Renamed");
   EXPECT_EQ((*renamed)["diskCapacityBytes"], 7);
@@ -184,7 +186,8 @@ TEST_F(Profiles, DeleteEndsTheSessionThenRemovesTokenAndRow) {
   EXPECT_EQ(list_profiles(state())->size(), 1u);
 
   store->fail_with(std::nullopt);
-  ASSERT_TRUE(delete_profile(state(), id.substr(0, 8) + id.substr(9, 4) + id.substr(14, 4) + id.substr(19, 4) + id.substr(24)));
+  ASSERT_TRUE(
+      delete_profile(state(), id.substr(0, 8) + id.substr(9, 4) + id.substr(14, 4) + id.substr(19, 4) + id.substr(24)));
   EXPECT_EQ(store->stored(id), std::nullopt);
   EXPECT_EQ(*list_profiles(state()), Json::array());
 

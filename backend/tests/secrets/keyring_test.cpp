@@ -46,7 +46,8 @@ TEST_F(Keyring, EmptySecretAndTheLengthLimit) {
   EXPECT_EQ(store.get(key).value(), std::string(1280, 'k'));
   auto refused = store.set(key, std::string(1281, 'k'));
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().detail(), "Attribute 'password encoded as UTF-16' is longer than platform limit of 2560 chars");
+  EXPECT_EQ(refused.error().detail(),
+            "Attribute 'password encoded as UTF-16' is longer than platform limit of 2560 chars");
   EXPECT_EQ(store.get(key).value(), std::string(1280, 'k'));
   ASSERT_TRUE(store.remove(key));
 }

@@ -63,7 +63,8 @@ TEST(SignInReply, StatusHeaderAndBodyDecideTheOutcome) {
 }
 
 TEST(SignInReply, DetailsOfUnexpectedReplies) {
-  EXPECT_EQ(classify_auth_response(AuthReply{402, "required", "  pay up  "}, false).error().detail(), "HTTP 402: pay up");
+  EXPECT_EQ(classify_auth_response(AuthReply{402, "required", "  pay up  "}, false).error().detail(),
+            "HTTP 402: pay up");
   EXPECT_EQ(classify_auth_response(AuthReply{500, std::nullopt, "<html>"}, false).error().detail(), "HTTP 500: HTML");
   EXPECT_EQ(classify_auth_response(AuthReply{201, std::nullopt, ""}, false).error().detail(), "HTTP 201: empty");
   const auto html = classify_auth_response(AuthReply{200, std::nullopt, "<html>"}, false).error().detail();

@@ -75,7 +75,8 @@ TEST_F(SessionLocks, SignInRequestHoldsNoLockAndTimesOut) {
   const std::string id = add_profile(server.base_url());
 
   const auto started = std::chrono::steady_clock::now();
-  auto signing_in = std::async(std::launch::async, [&] { return authenticate(state(), id, "secret", std::nullopt, 1500ms); });
+  auto signing_in =
+      std::async(std::launch::async, [&] { return authenticate(state(), id, "secret", std::nullopt, 1500ms); });
   std::this_thread::sleep_for(200ms);
 
   auto disconnecting = std::async(std::launch::async, [&] { disconnect(state()); });

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <future>
 
+#include "app/commands.hpp"
 #include "commands/profiles.hpp"
 #include "commands/session.hpp"
-#include "app/commands.hpp"
 #include "core/logging.hpp"
 #include "secrets/keyring_secret_store.hpp"
 #include "support/fake_seafile_account.hpp"
@@ -49,7 +49,9 @@ class SignInSecrets : public ::testing::Test {
   Json call(std::string command, Json args = Json::object()) {
     std::promise<Json> answer;
     Invocation invocation{std::move(command), std::move(args),
-                          [&](bool success, Json value) { answer.set_value(Json{{"ok", success}, {"value", value}}); },
+                          [&](bool success, Json value) {
+                            answer.set_value(Json{{"ok", success}, {"value", value}});
+                          },
                           nullptr};
     EXPECT_TRUE(dispatcher->dispatch(invocation));
     return answer.get_future().get();
@@ -135,15 +137,17 @@ TEST_F(SignInSecrets, NeitherTokenNorPasswordReachesTheLogOrAnAnswer) {
     std::vector<std::string> seen;
     for (const Json& answer : answers) {
       const Json& value = answer["value"];
-      if (value.is_null()) seen.push_back("null");
-      else seen.push_back(answer["ok"] ? value["status"].get<std::string>() : value["code"].get<std::string>());
+      if (value.is_null())
+        seen.push_back("null");
+      else
+        seen.push_back(answer["ok"] ? value["status"].get<std::string>() : value["code"].get<std::string>());
     }
     return seen;
   }();
-  EXPECT_EQ(outcomes, (std::vector<std::string>{"needsOtp", "invalidOtp", "invalidCredentials", "unexpectedResponse",
-                                                "connected", "unexpectedResponse", "notAdmin", "adminProbeFailed",
-                                                "responseNotJson", "connected", "network", "needsCredentials",
-                                                "connected", "null"}))
+  EXPECT_EQ(outcomes,
+            (std::vector<std::string>{"needsOtp", "invalidOtp", "invalidCredentials", "unexpectedResponse", "connected",
+                                      "unexpectedResponse", "notAdmin", "adminProbeFailed", "responseNotJson",
+                                      "connected", "network", "needsCredentials", "connected", "null"}))
       << ::testing::PrintToString(answers);
 }
 

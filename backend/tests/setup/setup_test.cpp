@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "db/database.hpp"
 #include "core/logging.hpp"
+#include "db/database.hpp"
 #include "lib.hpp"
 
 namespace tarvane {
@@ -13,8 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempDir {
-  TempDir() : path(fs::temp_directory_path() / ("tarvane-setup-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(counter++))) {
+  TempDir()
+      : path(fs::temp_directory_path() /
+             ("tarvane-setup-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))) {
     fs::remove_all(path);
   }
   ~TempDir() { fs::remove_all(path); }
@@ -53,10 +54,14 @@ TEST(Setup, ClosesRunsThatAnEarlierProcessLeftRunning) {
     auto connection = db::open_database((fs::create_directories(temp.path), temp.path / "tarvane-admin.db"));
     ASSERT_TRUE(connection.has_value());
     for (const char* status : {"running", "completed", "running"}) {
-      ASSERT_TRUE(connection->execute(std::string(
-          "INSERT INTO bulk_runs (profile_id, kind, target_email, target_label, status, started_at) VALUES "
-          "('11111111-1111-4111-8111-111111111111', 'offboarding', 'a@b.c', 'A', '") + status +
-          "', '2026-01-01T00:00:00Z')").has_value());
+      ASSERT_TRUE(
+          connection
+              ->execute(
+                  std::string(
+                      "INSERT INTO bulk_runs (profile_id, kind, target_email, target_label, status, started_at) VALUES "
+                      "('11111111-1111-4111-8111-111111111111', 'offboarding', 'a@b.c', 'A', '") +
+                  status + "', '2026-01-01T00:00:00Z')")
+              .has_value());
     }
   }
   testing::internal::CaptureStdout();
@@ -68,8 +73,9 @@ TEST(Setup, ClosesRunsThatAnEarlierProcessLeftRunning) {
   ASSERT_TRUE(guard.has_value());
   EXPECT_EQ(runs(**guard), (std::vector<std::pair<std::string, std::string>>{
                                {"interrupted", ""}, {"completed", ""}, {"interrupted", ""}}));
-  EXPECT_NE(output.find(" INFO tarvane_admin_lib: adatbázis megnyitva path=" + (temp.path / "tarvane-admin.db").string()),
-            std::string::npos);
+  EXPECT_NE(
+      output.find(" INFO tarvane_admin_lib: adatbázis megnyitva path=" + (temp.path / "tarvane-admin.db").string()),
+      std::string::npos);
   EXPECT_NE(output.find(" INFO tarvane_admin_lib: megszakadt bulk-futások interrupted-re zárva stale=2"),
             std::string::npos);
 }

@@ -32,7 +32,9 @@ TEST(Startup, FirstLineThenFatalExitWithoutADisplay) {
   EXPECT_EQ(run.status, 101);
   const std::string first_line = run.output.substr(0, run.output.find('\n'));
   EXPECT_TRUE(std::regex_match(
-      first_line, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{6}Z  INFO tarvane_admin_lib: Tarvane Admin v1\.2\.0 indul)")))
+      first_line,
+      std::regex(
+          R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{6}Z  INFO tarvane_admin_lib: Tarvane Admin v1\.2\.0 indul)")))
       << first_line;
 }
 

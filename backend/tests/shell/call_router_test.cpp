@@ -22,14 +22,16 @@ class CallRouterTest : public ::testing::Test {
 
   static CommandTable make_table() {
     CommandTable table;
-    table.add("echo_text", [](AppState&, std::string text) -> Result<Json> { return Json(text); },
-              arg::Text{"text"});
+    table.add(
+        "echo_text", [](AppState&, std::string text) -> Result<Json> { return Json(text); }, arg::Text{"text"});
     return table;
   }
 
   static PluginTable make_plugins() {
     PluginTable plugins;
-    plugins["app|version"] = [](const Json&, std::shared_ptr<ChannelSink>, ReplyFn reply) { reply(true, Json("1.2.0")); };
+    plugins["app|version"] = [](const Json&, std::shared_ptr<ChannelSink>, ReplyFn reply) {
+      reply(true, Json("1.2.0"));
+    };
     return plugins;
   }
 
@@ -37,7 +39,9 @@ class CallRouterTest : public ::testing::Test {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto answer = promise->get_future();
     router_.route(label, Invocation{std::move(command), std::move(args),
-                                    [promise](bool success, Json value) { promise->set_value({success, value}); },
+                                    [promise](bool success, Json value) {
+                                      promise->set_value({success, value});
+                                    },
                                     nullptr});
     return answer.get();
   }
@@ -103,8 +107,8 @@ TEST(PageCalls, OnlyTheBridgesOwnCallsAreRead) {
   EXPECT_EQ(call->args, Json({{"a", 1}}));
 
   const char* refused[] = {
-      R"({"id":7,"command":"x","args":{}})",                    // no token: not the bridge
-      R"({"token":"other","id":7,"command":"x","args":{}})",    // someone else's token
+      R"({"id":7,"command":"x","args":{}})",                  // no token: not the bridge
+      R"({"token":"other","id":7,"command":"x","args":{}})",  // someone else's token
       R"({"token":"t0k","id":-1,"command":"x","args":{}})",
       R"({"token":"t0k","id":7,"args":{}})",
       R"(["t0k"])",
@@ -129,7 +133,10 @@ TEST(PageCalls, OwnOriginIsExactlyTheAppScheme) {
 }
 
 TEST(PageCalls, ChannelsNamedByArguments) {
-  Json args = {{"onProgress", "__CHANNEL__:12"}, {"plan", "__CHANNEL__:x"}, {"path", "/tmp"}, {"page", 3},
+  Json args = {{"onProgress", "__CHANNEL__:12"},
+               {"plan", "__CHANNEL__:x"},
+               {"path", "/tmp"},
+               {"page", 3},
                {"other", "__CHANNEL__:"}};
   EXPECT_EQ(channels_named(args), std::vector<std::uint64_t>{12});
   EXPECT_TRUE(channels_named(Json::array()).empty());

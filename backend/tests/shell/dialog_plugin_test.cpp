@@ -37,7 +37,9 @@ class DialogPluginTest : public ::testing::Test {
 
   void start(const std::string& operation, Json args) {
     answer_.reset();
-    plugins_.at(operation)(args, nullptr, [this](bool success, Json value) { answer_ = Answer{success, std::move(value)}; });
+    plugins_.at(operation)(args, nullptr, [this](bool success, Json value) {
+      answer_ = Answer{success, std::move(value)};
+    });
   }
 
   template <class Done>
@@ -99,8 +101,9 @@ TEST_F(DialogPluginTest, OpenGivesThePathOrNullWhenCancelled) {
 }
 
 TEST_F(DialogPluginTest, SaveAsksBeforeReplacingAndGivesTheNewPath) {
-  start("dialog|save", {{"options", {{"defaultPath", (dir_ / "report.xlsx").string()},
-                                      {"filters", {{{"name", "XLSX"}, {"extensions", {"xlsx"}}}}}}}});
+  start("dialog|save", {{"options",
+                         {{"defaultPath", (dir_ / "report.xlsx").string()},
+                          {"filters", {{{"name", "XLSX"}, {"extensions", {"xlsx"}}}}}}}});
   GtkWidget* dialog = find_dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(gtk_file_chooser_get_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog)));
@@ -164,5 +167,6 @@ TEST_F(DialogPluginTest, MalformedOptionsAreRefusedWithoutADialog) {
   start("dialog|save", {{"options", {{"filters", "xlsx"}}}});
   ASSERT_TRUE(answer_.has_value());
   EXPECT_FALSE(answer_->success);
-  EXPECT_EQ(answer_->value, Json("invalid args `options` for command `plugin:dialog|save`: `filters` must be an array"));
+  EXPECT_EQ(answer_->value,
+            Json("invalid args `options` for command `plugin:dialog|save`: `filters` must be an array"));
 }

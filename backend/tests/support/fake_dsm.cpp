@@ -78,8 +78,10 @@ ordered_json listing_page(std::vector<std::pair<std::string, const DsmModel::Nod
     return name_of(a.first) < name_of(b.first);
   });
   if (descending) std::reverse(entries.begin(), entries.end());
-  const std::size_t offset = std::stoul(request.get_param_value("offset").empty() ? "0" : request.get_param_value("offset"));
-  const std::size_t limit = std::stoul(request.get_param_value("limit").empty() ? "0" : request.get_param_value("limit"));
+  const std::size_t offset =
+      std::stoul(request.get_param_value("offset").empty() ? "0" : request.get_param_value("offset"));
+  const std::size_t limit =
+      std::stoul(request.get_param_value("limit").empty() ? "0" : request.get_param_value("limit"));
   const auto additional = text_list(json_param(request, "additional"));
   const bool with_size = std::ranges::find(additional, "size") != additional.end();
   const bool with_time = std::ranges::find(additional, "time") != additional.end();
@@ -100,9 +102,8 @@ ordered_json listing_page(std::vector<std::pair<std::string, const DsmModel::Nod
 }  // namespace
 
 FakeDsm::FakeDsm(CertificateKind kind) : FakeHttpsServer(kind) {
-  route("POST", "/webapi/auth\\.cgi", [this](const httplib::Request& request, httplib::Response& response) {
-    serve_auth(request, response);
-  });
+  route("POST", "/webapi/auth\\.cgi",
+        [this](const httplib::Request& request, httplib::Response& response) { serve_auth(request, response); });
   route("GET", "/webapi/query\\.cgi", [this](const httplib::Request&, httplib::Response& response) {
     std::lock_guard guard(model_mutex_);
     ordered_json data = ordered_json::object();
@@ -113,9 +114,8 @@ FakeDsm::FakeDsm(CertificateKind kind) : FakeHttpsServer(kind) {
     succeed(response, data);
   });
   for (const char* method : {"GET", "POST"}) {
-    route(method, "/webapi/(?!auth\\.cgi|query\\.cgi).*", [this](const httplib::Request& request, httplib::Response& response) {
-      serve_entry(request, response);
-    });
+    route(method, "/webapi/(?!auth\\.cgi|query\\.cgi).*",
+          [this](const httplib::Request& request, httplib::Response& response) { serve_entry(request, response); });
   }
   set_part_sink([this](const std::string& name, const char*, std::size_t length) {
     if (name != "file") return;
@@ -149,8 +149,9 @@ void FakeDsm::serve_auth(const httplib::Request& request, httplib::Response& res
   }
   if (model_.otp) {
     if (!request.has_param("otp_code")) {
-      return answer(response, {{"error", {{"code", 403}, {"errors", {{"token", "t0k3n"}, {"types", {{{"type", "otp"}}}}}}}},
-                               {"success", false}});
+      return answer(response,
+                    {{"error", {{"code", 403}, {"errors", {{"token", "t0k3n"}, {"types", {{{"type", "otp"}}}}}}}},
+                     {"success", false}});
     }
     if (request.get_param_value("otp_code") != *model_.otp) return refuse(response, 404);
   }
@@ -174,7 +175,8 @@ void FakeDsm::serve_entry(const httplib::Request& request, httplib::Response& re
     model_.expire_on_call.reset();
     return refuse(response, code);
   }
-  if (std::ranges::find(model_.sids, request.get_param_value("_sid")) == model_.sids.end()) return refuse(response, 119);
+  if (std::ranges::find(model_.sids, request.get_param_value("_sid")) == model_.sids.end())
+    return refuse(response, 119);
   auto& nodes = model_.nodes;
   const auto exists = [&](const std::string& path) { return nodes.contains(path); };
 
@@ -201,7 +203,8 @@ void FakeDsm::serve_entry(const httplib::Request& request, httplib::Response& re
       if (!exists(path)) return refuse(response, 900, 408, path);
     }
     for (const std::string& path : text_list(json_param(request, "path"))) {
-      std::erase_if(nodes, [&](const auto& entry) { return entry.first == path || entry.first.starts_with(path + "/"); });
+      std::erase_if(nodes,
+                    [&](const auto& entry) { return entry.first == path || entry.first.starts_with(path + "/"); });
     }
     return succeed(response);
   }

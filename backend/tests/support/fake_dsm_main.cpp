@@ -34,10 +34,14 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool known = server.with_model([&](tarvane::test::DsmModel& model) {
-      if (flag == "--account") model.account = value;
-      else if (flag == "--password") model.password = value;
-      else if (flag == "--otp") model.otp = value;
-      else return false;
+      if (flag == "--account")
+        model.account = value;
+      else if (flag == "--password")
+        model.password = value;
+      else if (flag == "--otp")
+        model.otp = value;
+      else
+        return false;
       return true;
     });
     if (!known) {

@@ -44,22 +44,26 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
   server_.set_tcp_nodelay(true);
   server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
 
-  const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+  const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
+    handle(request, response);
+  };
   // The server library always takes a multipart body apart; its parts are
   // recorded by name. Any other body is kept byte for byte.
   const auto dispatch_raw = [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& read) {
     httplib::Request whole = request;
+    std::vector<std::string> part_names;
     if (request.is_multipart_form_data()) {
       httplib::MultipartFormDataMap::iterator current;
       read(
           [&](const httplib::MultipartFormData& part) {
             current = whole.files.emplace(part.name, part);
+            part_names.push_back(part.name);
             return true;
           },
           [&](const char* data, std::size_t length) {
             if (part_sink_) part_sink_(current->first, data, length);
-            if (record_part_contents_) current->second.content.append(data, length);
+            if (record_part_contents_ || current->second.filename.empty()) current->second.content.append(data, length);
             return true;
           });
     } else {
@@ -72,7 +76,7 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
         httplib::detail::parse_query_text(whole.body, whole.params);
       }
     }
-    handle(whole, response);
+    handle(whole, response, std::move(part_names));
   };
   server_.Get(".*", dispatch);
   server_.Post(".*", dispatch_raw);
@@ -146,22 +150,25 @@ void FakeHttpsServer::count_handshake(const SSL* ssl, int where, int) {
   if (self != nullptr) ++self->handshakes_;
 }
 
-std::optional<Fault> FakeHttpsServer::fault_for(const httplib::Request& request) const {
+std::optional<Fault> FakeHttpsServer::take_fault(const httplib::Request& request) {
   for (auto it = faults_.rbegin(); it != faults_.rend(); ++it) {
-    if (it->method == request.method && std::regex_match(request.path, it->pattern)) return it->fault;
+    if (it->method != request.method || !std::regex_match(request.path, it->pattern)) continue;
+    Fault fault = it->fault;
+    if (it->fault.times && --*it->fault.times <= 0) faults_.erase(std::next(it).base());
+    return fault;
   }
   return std::nullopt;
 }
 
-void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response& response) {
+void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response& response,
+                             std::vector<std::string> part_names) {
   std::optional<Fault> fault;
   Handler handler;
   {
     std::lock_guard guard(mutex_);
-    requests_.push_back(
-        RecordedRequest{request.method, request.target, request.path, request.headers, request.body, request.files,
-                        request.remote_port});
-    fault = fault_for(request);
+    requests_.push_back(RecordedRequest{request.method, request.target, request.path, request.headers, request.body,
+                                        request.files, std::move(part_names), request.remote_port});
+    fault = take_fault(request);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
       if (it->method == request.method && std::regex_match(request.path, it->pattern)) {
         handler = it->handler;

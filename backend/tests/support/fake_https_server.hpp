@@ -31,6 +31,8 @@ struct RecordedRequest {
   std::string body;
   // The parts of a multipart body, by name.
   httplib::MultipartFormDataMap parts;
+  // Their names in the order they came.
+  std::vector<std::string> part_names;
   int remote_port = 0;
 
   std::optional<std::string> header(const std::string& name) const;
@@ -49,6 +51,8 @@ struct Fault {
   bool cut_off = false;
   // Never answer (until the server stops).
   bool hang = false;
+  // Set: only this many matching requests get the fault.
+  std::optional<int> times;
 };
 
 class FakeHttpsServer {
@@ -76,8 +80,8 @@ class FakeHttpsServer {
   std::vector<RecordedRequest> requests() const;
   RecordedRequest last_request() const;
   void clear_requests();
-  // Off: the parts of multipart bodies are recorded without their content,
-  // so a large upload costs the server no memory.
+  // Off: the file parts of multipart bodies are recorded without their
+  // content, so a large upload costs the server no memory.
   void record_part_contents(bool on) { record_part_contents_ = on; }
   // TLS handshakes completed since the start: one per new connection.
   std::size_t tls_handshakes() const { return handshakes_.load(); }
@@ -99,8 +103,9 @@ class FakeHttpsServer {
     Fault fault;
   };
 
-  void handle(const httplib::Request& request, httplib::Response& response);
-  std::optional<Fault> fault_for(const httplib::Request& request) const;
+  void handle(const httplib::Request& request, httplib::Response& response, std::vector<std::string> part_names = {});
+  // The latest matching fault; one with a count left is used up by one.
+  std::optional<Fault> take_fault(const httplib::Request& request);
   void apply(const Fault& fault, httplib::Response& response);
   static void count_handshake(const SSL* ssl, int where, int ret);
 

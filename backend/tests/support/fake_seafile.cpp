@@ -5,10 +5,11 @@
 #include "support/test_ca.hpp"
 
 namespace tarvane::test {
+
 std::string translated(const httplib::Request& request, std::string english, std::string hungarian) {
   const std::string wanted = request.get_header_value("Accept-Language");
-  const bool english_first = wanted.starts_with("en") && (wanted.size() == 2 || wanted[2] == '-' || wanted[2] == ',' ||
-                                                          wanted[2] == ';');
+  const bool english_first =
+      wanted.starts_with("en") && (wanted.size() == 2 || wanted[2] == '-' || wanted[2] == ',' || wanted[2] == ';');
   return english_first ? std::move(english) : std::move(hungarian);
 }
 

@@ -62,6 +62,7 @@ struct SeafileModel {
     std::string repo_id;
     std::string kind;  // "user" or "group"
     std::string target;
+    // "r", "rw" or "admin"; an admin share is listed as "rw" with is_admin.
     std::string permission;
   };
   // A file or folder inside a library.
@@ -78,6 +79,15 @@ struct SeafileModel {
     std::string repo_id;
     std::string path;
     bool upload = false;
+    // The shared item's name (share links only).
+    std::string obj_name;
+    bool is_dir = false;
+    std::string creator_email;
+    std::string ctime = "2025-02-01T09:00:00+00:00";
+    std::int64_t view_cnt = 0;
+    // As the server writes it; "" for a link that never expires.
+    std::string expire_date;
+    bool is_expired = false;
   };
 
   struct Device {

@@ -42,11 +42,12 @@ void serve_admin_account(FakeSeafile& server, const AdminAccount& account) {
     if (!authorised(request, account)) return json(response, 401, {{"detail", "Invalid token"}});
     json(response, 200, {{"email", account.username}, {"name", "Admin"}});
   });
-  server.route("GET", "/api/v2.1/admin/users/", [account](const httplib::Request& request, httplib::Response& response) {
-    if (!authorised(request, account)) return json(response, 401, {{"detail", "Invalid token"}});
-    if (!account.is_admin) return json(response, 403, {{"detail", "Permission denied."}});
-    json(response, 200, {{"data", nlohmann::json::array()}, {"total_count", 0}});
-  });
+  server.route("GET", "/api/v2.1/admin/users/",
+               [account](const httplib::Request& request, httplib::Response& response) {
+                 if (!authorised(request, account)) return json(response, 401, {{"detail", "Invalid token"}});
+                 if (!account.is_admin) return json(response, 403, {{"detail", "Permission denied."}});
+                 json(response, 200, {{"data", nlohmann::json::array()}, {"total_count", 0}});
+               });
 }
 
 }  // namespace tarvane::test

@@ -109,88 +109,95 @@ thread_local std::uint64_t uploaded_bytes = 0;
 thread_local std::map<std::string, std::string> uploaded_texts;
 
 void serve_dirents(FakeSeafile& server, ContentsServerOptions options) {
-  server.route("GET", library_route + "dirents/", [&server, options](const httplib::Request& request,
-                                                                      httplib::Response& response) {
-    const std::string id = library_id_of(request);
-    const std::string folder = normalised(request.get_param_value("parent_dir"));
-    server.with_model([&](Model& model) {
-      const Model::Library* library = find_library(model, id);
-      if (library == nullptr) return refuse(response, 404, "Library " + id + " not found.");
-      if (library->encrypted || (!options.pro && !library->system)) return refuse(response, 403, "Feature disabled.");
-      if (!folder_exists(model, id, folder)) return refuse(response, 404, "Folder " + folder + " not found.");
-      Json folders = Json::array();
-      Json files = Json::array();
-      for (const Model::Dirent& dirent : model.dirents) {
-        if (dirent.repo_id != id || parent_of(dirent.path) != folder) continue;
-        Json row = {{"is_file", dirent.is_file},
-                    {"obj_name", name_of(dirent.path)},
-                    {"file_size", dirent.is_file ? size_text(dirent.size) : ""},
-                    {"last_update", "2025-02-03T10:20:00+01:00"},
-                    {"path", dirent.path}};
-        (dirent.is_file ? files : folders).push_back(std::move(row));
-      }
-      for (auto& file : files) folders.push_back(std::move(file));
-      answer(response, 200,
-             {{"repo_id", id}, {"repo_name", library->name}, {"is_system_library", library->system},
-              {"dirent_list", folders}});
-    });
-  });
+  server.route("GET", library_route + "dirents/",
+               [&server, options](const httplib::Request& request, httplib::Response& response) {
+                 const std::string id = library_id_of(request);
+                 const std::string folder = normalised(request.get_param_value("parent_dir"));
+                 server.with_model([&](Model& model) {
+                   const Model::Library* library = find_library(model, id);
+                   if (library == nullptr) return refuse(response, 404, "Library " + id + " not found.");
+                   if (library->encrypted || (!options.pro && !library->system))
+                     return refuse(response, 403, "Feature disabled.");
+                   if (!folder_exists(model, id, folder))
+                     return refuse(response, 404, "Folder " + folder + " not found.");
+                   Json folders = Json::array();
+                   Json files = Json::array();
+                   for (const Model::Dirent& dirent : model.dirents) {
+                     if (dirent.repo_id != id || parent_of(dirent.path) != folder) continue;
+                     Json row = {{"is_file", dirent.is_file},
+                                 {"obj_name", name_of(dirent.path)},
+                                 {"file_size", dirent.is_file ? size_text(dirent.size) : ""},
+                                 {"last_update", "2025-02-03T10:20:00+01:00"},
+                                 {"path", dirent.path}};
+                     (dirent.is_file ? files : folders).push_back(std::move(row));
+                   }
+                   for (auto& file : files) folders.push_back(std::move(file));
+                   answer(response, 200,
+                          {{"repo_id", id},
+                           {"repo_name", library->name},
+                           {"is_system_library", library->system},
+                           {"dirent_list", folders}});
+                 });
+               });
 
-  server.route("DELETE", library_route + "dirent/", [&server](const httplib::Request& request,
-                                                               httplib::Response& response) {
-    const std::string id = library_id_of(request);
-    const std::string path = normalised(request.get_param_value("path"));
-    server.with_model([&](Model& model) {
-      if (find_library(model, id) == nullptr) return refuse(response, 404, "Library " + id + " not found.");
-      std::erase_if(model.dirents, [&](const Model::Dirent& d) {
-        return d.repo_id == id && (d.path == path || d.path.starts_with(path + "/"));
-      });
-      answer(response, 200, {{"success", true}});
-    });
-  });
+  server.route("DELETE", library_route + "dirent/",
+               [&server](const httplib::Request& request, httplib::Response& response) {
+                 const std::string id = library_id_of(request);
+                 const std::string path = normalised(request.get_param_value("path"));
+                 server.with_model([&](Model& model) {
+                   if (find_library(model, id) == nullptr)
+                     return refuse(response, 404, "Library " + id + " not found.");
+                   std::erase_if(model.dirents, [&](const Model::Dirent& d) {
+                     return d.repo_id == id && (d.path == path || d.path.starts_with(path + "/"));
+                   });
+                   answer(response, 200, {{"success", true}});
+                 });
+               });
 }
 
 void serve_downloads(FakeSeafile& server, std::shared_ptr<Tokens> tokens) {
-  server.route("GET", library_route + "dirent/", [&server, tokens](const httplib::Request& request,
-                                                                    httplib::Response& response) {
-    const std::string id = library_id_of(request);
-    const std::string path = normalised(request.get_param_value("path"));
-    server.with_model([&](Model& model) {
-      if (find_library(model, id) == nullptr) return refuse(response, 404, "Library " + id + " not found.");
-      const Model::Dirent* dirent = find_dirent(model, id, path);
-      if (dirent == nullptr || !dirent->is_file) return refuse(response, 404, "File " + path + " not found.");
-      if (request.get_param_value("dl") != "1") {
-        return answer(response, 200, {{"obj_name", name_of(path)}, {"size", dirent->size}});
-      }
-      std::lock_guard guard(tokens->mutex);
-      const std::string token = tokens->next();
-      tokens->downloads[token] = {id, path};
-      answer(response, 200, {{"download_url", server.base_url() + "files/" + token + "/" + name_of(path)}});
-    });
-  });
+  server.route(
+      "GET", library_route + "dirent/",
+      [&server, tokens](const httplib::Request& request, httplib::Response& response) {
+        const std::string id = library_id_of(request);
+        const std::string path = normalised(request.get_param_value("path"));
+        server.with_model([&](Model& model) {
+          if (find_library(model, id) == nullptr) return refuse(response, 404, "Library " + id + " not found.");
+          const Model::Dirent* dirent = find_dirent(model, id, path);
+          if (dirent == nullptr || !dirent->is_file) return refuse(response, 404, "File " + path + " not found.");
+          if (request.get_param_value("dl") != "1") {
+            return answer(response, 200, {{"obj_name", name_of(path)}, {"size", dirent->size}});
+          }
+          std::lock_guard guard(tokens->mutex);
+          const std::string token = tokens->next();
+          tokens->downloads[token] = {id, path};
+          answer(response, 200, {{"download_url", server.base_url() + "files/" + token + "/" + name_of(path)}});
+        });
+      });
 
-  server.route("GET", "/files/([^/]+)/.*", [&server, tokens](const httplib::Request& request,
-                                                              httplib::Response& response) {
-    std::pair<std::string, std::string> file;
-    {
-      std::lock_guard guard(tokens->mutex);
-      const auto found = tokens->downloads.find(segment_after(request, "/files/"));
-      if (found == tokens->downloads.end()) return refuse_text(response, 403, "Access token not found\n");
-      file = found->second;
-      tokens->downloads.erase(found);
-    }
-    const std::uint64_t size = server.with_model([&](Model& model) -> std::uint64_t {
-      const Model::Dirent* dirent = find_dirent(model, file.first, file.second);
-      return dirent == nullptr ? 0 : dirent->size;
-    });
-    response.set_content_provider(size, "application/octet-stream",
-                                  [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                    char chunk[65536];
-                                    const std::size_t n = std::min(length, sizeof chunk);
-                                    for (std::size_t i = 0; i < n; ++i) chunk[i] = fake_file_byte(offset + i);
-                                    return sink.write(chunk, n);
-                                  });
-  });
+  server.route("GET", "/files/([^/]+)/.*",
+               [&server, tokens](const httplib::Request& request, httplib::Response& response) {
+                 std::pair<std::string, std::string> file;
+                 {
+                   std::lock_guard guard(tokens->mutex);
+                   const auto found = tokens->downloads.find(segment_after(request, "/files/"));
+                   if (found == tokens->downloads.end()) return refuse_text(response, 403, "Access token not found\n");
+                   file = found->second;
+                   tokens->downloads.erase(found);
+                 }
+                 const std::uint64_t size = server.with_model([&](Model& model) -> std::uint64_t {
+                   const Model::Dirent* dirent = find_dirent(model, file.first, file.second);
+                   return dirent == nullptr ? 0 : dirent->size;
+                 });
+                 response.set_content_provider(size, "application/octet-stream",
+                                               [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                                 char chunk[65536];
+                                                 const std::size_t n = std::min(length, sizeof chunk);
+                                                 for (std::size_t i = 0; i < n; ++i)
+                                                   chunk[i] = fake_file_byte(offset + i);
+                                                 return sink.write(chunk, n);
+                                               });
+               });
 }
 
 void serve_history(FakeSeafile& server) {
@@ -219,66 +226,69 @@ void serve_history(FakeSeafile& server) {
 }
 
 void serve_system_library(FakeSeafile& server, std::shared_ptr<Tokens> tokens) {
-  server.route("GET", "/api/v2.1/admin/system-library/", [&server](const httplib::Request&, httplib::Response& response) {
-    server.with_model([&](Model& model) {
-      const Model::Library* library = system_library(model);
-      if (library == nullptr) return refuse(response, 404, "Library not found.");
-      answer(response, 200, {{"id", library->id}, {"name", library->name}, {"description", "System library"}});
-    });
-  });
+  server.route(
+      "GET", "/api/v2.1/admin/system-library/", [&server](const httplib::Request&, httplib::Response& response) {
+        server.with_model([&](Model& model) {
+          const Model::Library* library = system_library(model);
+          if (library == nullptr) return refuse(response, 404, "Library not found.");
+          answer(response, 200, {{"id", library->id}, {"name", library->name}, {"description", "System library"}});
+        });
+      });
 
-  server.route("GET", "/api/v2.1/admin/system-library/upload-link/", [&server, tokens](const httplib::Request& request,
-                                                                                       httplib::Response& response) {
-    const std::string folder = normalised(request.get_param_value("path"));
-    server.with_model([&](Model& model) {
-      const Model::Library* library = system_library(model);
-      if (library == nullptr || !folder_exists(model, library->id, folder)) {
-        return refuse(response, 404, "Folder " + folder + " not found.");
-      }
-      std::lock_guard guard(tokens->mutex);
-      const std::string token = tokens->next();
-      tokens->uploads[token] = folder;
-      answer(response, 200, {{"upload_link", server.base_url() + "upload-aj/" + token}});
-    });
-  });
+  server.route("GET", "/api/v2.1/admin/system-library/upload-link/",
+               [&server, tokens](const httplib::Request& request, httplib::Response& response) {
+                 const std::string folder = normalised(request.get_param_value("path"));
+                 server.with_model([&](Model& model) {
+                   const Model::Library* library = system_library(model);
+                   if (library == nullptr || !folder_exists(model, library->id, folder)) {
+                     return refuse(response, 404, "Folder " + folder + " not found.");
+                   }
+                   std::lock_guard guard(tokens->mutex);
+                   const std::string token = tokens->next();
+                   tokens->uploads[token] = folder;
+                   answer(response, 200, {{"upload_link", server.base_url() + "upload-aj/" + token}});
+                 });
+               });
 
   server.set_part_sink([](const std::string& name, const char* data, std::size_t length) {
-    if (name == "file") uploaded_bytes += length;
-    else uploaded_texts[name].append(data, length);
+    if (name == "file")
+      uploaded_bytes += length;
+    else
+      uploaded_texts[name].append(data, length);
   });
-  server.route("POST", "/upload-aj/([^/]+)", [&server, tokens](const httplib::Request& request,
-                                                                httplib::Response& response) {
-    const std::uint64_t size = std::exchange(uploaded_bytes, 0);
-    const std::map<std::string, std::string> texts = std::exchange(uploaded_texts, {});
-    std::string folder;
-    {
-      std::lock_guard guard(tokens->mutex);
-      const auto found = tokens->uploads.find(segment_after(request, "/upload-aj/"));
-      if (found == tokens->uploads.end()) return refuse_text(response, 403, "Access token not found\n");
-      folder = found->second;
-    }
-    const auto parent = texts.find("parent_dir");
-    const auto file = request.files.find("file");
-    if (parent == texts.end() || file == request.files.end()) {
-      return answer(response, 400, {{"error", "Invalid request.\n"}});
-    }
-    if (normalised(parent->second) != folder) return answer(response, 403, {{"error", "Permission denied."}});
-    server.with_model([&](Model& model) {
-      const std::string id = system_library(model)->id;
-      const std::string base = folder == "/" ? "" : folder;
-      const std::string wanted = file->second.filename;
-      const std::size_t dot = wanted.rfind('.');
-      const std::string stem = dot == std::string::npos || dot == 0 ? wanted : wanted.substr(0, dot);
-      const std::string extension = stem.size() == wanted.size() ? "" : wanted.substr(dot);
-      std::string name = wanted;
-      for (int n = 1; find_dirent(model, id, base + "/" + name) != nullptr; ++n) {
-        name = stem + " (" + std::to_string(n) + ")" + extension;
-      }
-      model.dirents.push_back(Model::Dirent{id, base + "/" + name, true, size});
-      answer(response, 200, Json::array({{{"name", name}, {"id", "0000000000000000000000000000000000000000"},
-                                          {"size", size}}}));
-    });
-  });
+  server.route(
+      "POST", "/upload-aj/([^/]+)", [&server, tokens](const httplib::Request& request, httplib::Response& response) {
+        const std::uint64_t size = std::exchange(uploaded_bytes, 0);
+        const std::map<std::string, std::string> texts = std::exchange(uploaded_texts, {});
+        std::string folder;
+        {
+          std::lock_guard guard(tokens->mutex);
+          const auto found = tokens->uploads.find(segment_after(request, "/upload-aj/"));
+          if (found == tokens->uploads.end()) return refuse_text(response, 403, "Access token not found\n");
+          folder = found->second;
+        }
+        const auto parent = texts.find("parent_dir");
+        const auto file = request.files.find("file");
+        if (parent == texts.end() || file == request.files.end()) {
+          return answer(response, 400, {{"error", "Invalid request.\n"}});
+        }
+        if (normalised(parent->second) != folder) return answer(response, 403, {{"error", "Permission denied."}});
+        server.with_model([&](Model& model) {
+          const std::string id = system_library(model)->id;
+          const std::string base = folder == "/" ? "" : folder;
+          const std::string wanted = file->second.filename;
+          const std::size_t dot = wanted.rfind('.');
+          const std::string stem = dot == std::string::npos || dot == 0 ? wanted : wanted.substr(0, dot);
+          const std::string extension = stem.size() == wanted.size() ? "" : wanted.substr(dot);
+          std::string name = wanted;
+          for (int n = 1; find_dirent(model, id, base + "/" + name) != nullptr; ++n) {
+            name = stem + " (" + std::to_string(n) + ")" + extension;
+          }
+          model.dirents.push_back(Model::Dirent{id, base + "/" + name, true, size});
+          answer(response, 200,
+                 Json::array({{{"name", name}, {"id", "0000000000000000000000000000000000000000"}, {"size", size}}}));
+        });
+      });
 }
 
 }  // namespace

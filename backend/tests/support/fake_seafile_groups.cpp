@@ -48,7 +48,8 @@ std::uint32_t count_param(const httplib::Request& request, const std::string& na
 }
 
 const Model::User* find_user(const Model& model, const std::string& email) {
-  const auto found = std::find_if(model.users.begin(), model.users.end(), [&](const auto& u) { return u.email == email; });
+  const auto found =
+      std::find_if(model.users.begin(), model.users.end(), [&](const auto& u) { return u.email == email; });
   return found == model.users.end() ? nullptr : &*found;
 }
 
@@ -84,7 +85,9 @@ Json member_json(const Model& model, const Model::Group& group, const std::strin
           {"login_id", ""},
           {"avatar_url", "https://127.0.0.1/avatar.png"},
           {"is_admin", admin},
-          {"role", owner ? "Owner" : admin ? "Admin" : "Member"}};
+          {"role", owner   ? "Owner"
+                   : admin ? "Admin"
+                           : "Member"}};
 }
 
 // Serves `handler` with the model locked and the group of the path found.
@@ -138,80 +141,89 @@ void serve_group_list(FakeSeafile& server) {
 
 void serve_one_group(FakeSeafile& server) {
   const std::string path = prefix + group_id_pattern + "/";
-  server.route("PUT", path, on_group(server, [](const httplib::Request& request, httplib::Response& response,
-                                                Model& model, Model::Group& group) {
-    if (request.has_param("name")) {
-      const std::string name = request.get_param_value("name");
-      if (name_taken(model, name)) return error(response, 400, name_taken_text(request));
-      group.name = name;
-    }
-    if (request.has_param("new_owner")) {
-      const std::string owner = request.get_param_value("new_owner");
-      if (find_user(model, owner) == nullptr) return error(response, 404, "User " + owner + " not found.");
-      group.owner = owner;
-      if (!contains(group.members, owner)) group.members.push_back(owner);
-    }
-    json(response, 200, group_json(model, group));
-  }));
-  server.route("DELETE", path, on_group(server, [](const httplib::Request&, httplib::Response& response,
-                                                   Model& model, Model::Group& group) {
-    const std::int64_t id = group.id;
-    std::erase_if(model.groups, [id](const auto& g) { return g.id == id; });
-    json(response, 200, {{"success", true}});
-  }));
+  server.route("PUT", path,
+               on_group(server, [](const httplib::Request& request, httplib::Response& response, Model& model,
+                                   Model::Group& group) {
+                 if (request.has_param("name")) {
+                   const std::string name = request.get_param_value("name");
+                   if (name_taken(model, name)) return error(response, 400, name_taken_text(request));
+                   group.name = name;
+                 }
+                 if (request.has_param("new_owner")) {
+                   const std::string owner = request.get_param_value("new_owner");
+                   if (find_user(model, owner) == nullptr) return error(response, 404, "User " + owner + " not found.");
+                   group.owner = owner;
+                   if (!contains(group.members, owner)) group.members.push_back(owner);
+                 }
+                 json(response, 200, group_json(model, group));
+               }));
+  server.route(
+      "DELETE", path,
+      on_group(server, [](const httplib::Request&, httplib::Response& response, Model& model, Model::Group& group) {
+        const std::int64_t id = group.id;
+        std::erase_if(model.groups, [id](const auto& g) { return g.id == id; });
+        json(response, 200, {{"success", true}});
+      }));
 }
 
 void serve_members(FakeSeafile& server) {
   const std::string members = prefix + group_id_pattern + "/members/";
-  server.route("GET", members, on_group(server, [](const httplib::Request& request, httplib::Response& response,
-                                                   Model& model, Model::Group& group) {
-    const std::uint32_t page = count_param(request, "page", 1);
-    const std::uint32_t per_page = count_param(request, "per_page", 100);
-    const std::size_t start = static_cast<std::size_t>(std::max<std::uint32_t>(page, 1) - 1) * per_page;
-    Json listed = Json::array();
-    for (std::size_t i = start; i < group.members.size() && i < start + per_page; ++i) {
-      listed.push_back(member_json(model, group, group.members[i]));
-    }
-    json(response, 200,
-         {{"group_id", group.id},
-          {"group_name", group.name},
-          {"members", listed},
-          {"page_info", {{"has_next_page", start + per_page < group.members.size()}, {"current_page", page}}}});
-  }));
-  server.route("POST", members, on_group(server, [](const httplib::Request& request, httplib::Response& response,
-                                                    Model& model, Model::Group& group) {
-    Json success = Json::array();
-    Json failed = Json::array();
-    for (std::size_t i = 0; i < request.get_param_value_count("email"); ++i) {
-      const std::string email = request.get_param_value("email", i);
-      if (find_user(model, email) == nullptr) {
-        failed.push_back({{"email", email}, {"error_msg", "User " + email + " not found."}});
-      } else if (contains(group.members, email)) {
-        failed.push_back({{"email", email}, {"error_msg", "User " + email + " is already a group member."}});
-      } else {
-        group.members.push_back(email);
-        success.push_back(member_json(model, group, email));
-      }
-    }
-    json(response, 200, {{"success", success}, {"failed", failed}});
-  }));
+  server.route(
+      "GET", members,
+      on_group(
+          server, [](const httplib::Request& request, httplib::Response& response, Model& model, Model::Group& group) {
+            const std::uint32_t page = count_param(request, "page", 1);
+            const std::uint32_t per_page = count_param(request, "per_page", 100);
+            const std::size_t start = static_cast<std::size_t>(std::max<std::uint32_t>(page, 1) - 1) * per_page;
+            Json listed = Json::array();
+            for (std::size_t i = start; i < group.members.size() && i < start + per_page; ++i) {
+              listed.push_back(member_json(model, group, group.members[i]));
+            }
+            json(response, 200,
+                 {{"group_id", group.id},
+                  {"group_name", group.name},
+                  {"members", listed},
+                  {"page_info", {{"has_next_page", start + per_page < group.members.size()}, {"current_page", page}}}});
+          }));
+  server.route(
+      "POST", members,
+      on_group(
+          server, [](const httplib::Request& request, httplib::Response& response, Model& model, Model::Group& group) {
+            Json success = Json::array();
+            Json failed = Json::array();
+            for (std::size_t i = 0; i < request.get_param_value_count("email"); ++i) {
+              const std::string email = request.get_param_value("email", i);
+              if (find_user(model, email) == nullptr) {
+                failed.push_back({{"email", email}, {"error_msg", "User " + email + " not found."}});
+              } else if (contains(group.members, email)) {
+                failed.push_back({{"email", email}, {"error_msg", "User " + email + " is already a group member."}});
+              } else {
+                group.members.push_back(email);
+                success.push_back(member_json(model, group, email));
+              }
+            }
+            json(response, 200, {{"success", success}, {"failed", failed}});
+          }));
   const std::string member = members + "(.+)/";
-  server.route("PUT", member, on_group(server, [](const httplib::Request& request, httplib::Response& response,
-                                                  Model& model, Model::Group& group) {
-    const std::string email = member_of(request);
-    if (!contains(group.members, email)) return error(response, 404, "User " + email + " is not a group member.");
-    std::erase(group.admins, email);
-    if (request.get_param_value("is_admin") == "true") group.admins.push_back(email);
-    json(response, 200, member_json(model, group, email));
-  }));
-  server.route("DELETE", member, on_group(server, [](const httplib::Request& request, httplib::Response& response,
-                                                     Model&, Model::Group& group) {
-    const std::string email = member_of(request);
-    if (!contains(group.members, email)) return error(response, 404, "User " + email + " is not a group member.");
-    std::erase(group.members, email);
-    std::erase(group.admins, email);
-    json(response, 200, {{"success", true}});
-  }));
+  server.route("PUT", member,
+               on_group(server, [](const httplib::Request& request, httplib::Response& response, Model& model,
+                                   Model::Group& group) {
+                 const std::string email = member_of(request);
+                 if (!contains(group.members, email))
+                   return error(response, 404, "User " + email + " is not a group member.");
+                 std::erase(group.admins, email);
+                 if (request.get_param_value("is_admin") == "true") group.admins.push_back(email);
+                 json(response, 200, member_json(model, group, email));
+               }));
+  server.route(
+      "DELETE", member,
+      on_group(server, [](const httplib::Request& request, httplib::Response& response, Model&, Model::Group& group) {
+        const std::string email = member_of(request);
+        if (!contains(group.members, email)) return error(response, 404, "User " + email + " is not a group member.");
+        std::erase(group.members, email);
+        std::erase(group.admins, email);
+        json(response, 200, {{"success", true}});
+      }));
 }
 
 void serve_libraries(FakeSeafile& server, GroupsServerOptions options) {
@@ -229,8 +241,10 @@ void serve_libraries(FakeSeafile& server, GroupsServerOptions options) {
                                {"size", 0},
                                {"permission", share.permission},
                                {"encrypted", false}};
-                   if (options.sharer_as_shared_by) row["shared_by"] = library->owner;
-                   else row["shared_by_name"] = display_name(model, library->owner);
+                   if (options.sharer_as_shared_by)
+                     row["shared_by"] = library->owner;
+                   else
+                     row["shared_by_name"] = display_name(model, library->owner);
                    libraries.push_back(row);
                  }
                  json(response, 200, {{"libraries", libraries}});

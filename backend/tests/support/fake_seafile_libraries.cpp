@@ -36,7 +36,8 @@ std::string id_of(const httplib::Request& request, const std::string& under) {
 }
 
 const Model::User* find_user(const Model& model, const std::string& email) {
-  const auto found = std::find_if(model.users.begin(), model.users.end(), [&](const auto& u) { return u.email == email; });
+  const auto found =
+      std::find_if(model.users.begin(), model.users.end(), [&](const auto& u) { return u.email == email; });
   return found == model.users.end() ? nullptr : &*found;
 }
 

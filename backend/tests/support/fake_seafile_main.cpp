@@ -13,6 +13,7 @@
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
+#include "support/fake_seafile_shares.hpp"
 #include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
@@ -24,6 +25,7 @@ struct Options {
   bool groups = false;
   bool libraries = false;
   bool contents = false;
+  bool shares = false;
   bool dashboard = false;
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
   std::vector<std::string> failing_series;
@@ -47,6 +49,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
 // --libraries adds the libraries area with its demonstration libraries;
 // --contents (with --libraries) their folders and files on a Pro server.
+// --shares adds the share and link endpoints with demonstration shares and
+// links over those libraries.
 // --dashboard serves the dashboard over a seeded model, --failing-series NAME
 // (repeatable) makes that statistics series fail.
 std::optional<Options> parse(int argc, char** argv) {
@@ -69,6 +73,10 @@ std::optional<Options> parse(int argc, char** argv) {
       options.contents = true;
       continue;
     }
+    if (flag == "--shares") {
+      options.shares = true;
+      continue;
+    }
     if (flag == "--dashboard") {
       options.dashboard = true;
       continue;
@@ -87,10 +95,14 @@ std::optional<Options> parse(int argc, char** argv) {
       continue;
     }
     if (!options.account) options.account.emplace();
-    if (flag == "--admin") options.account->username = value;
-    else if (flag == "--password") options.account->password = value;
-    else if (flag == "--otp") options.account->otp = value;
-    else if (flag == "--server-version") options.account->version = value;
+    if (flag == "--admin")
+      options.account->username = value;
+    else if (flag == "--password")
+      options.account->password = value;
+    else if (flag == "--otp")
+      options.account->otp = value;
+    else if (flag == "--server-version")
+      options.account->version = value;
     else {
       std::cerr << "unknown flag " << flag << "\n";
       return std::nullopt;
@@ -111,6 +123,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
   if (options.contents) tarvane::test::serve_library_contents(server, {.pro = true});
+  if (options.shares) tarvane::test::serve_shares(server);
   if (options.dashboard) {
     tarvane::test::serve_dashboard(server);
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
@@ -119,7 +132,8 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
   }
   server.with_model([&](tarvane::test::SeafileModel& model) {
-    if (options.account && (options.users || options.groups || options.libraries || options.dashboard)) {
+    if (options.account &&
+        (options.users || options.groups || options.libraries || options.shares || options.dashboard)) {
       tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
       admin.is_staff = true;
       admin.password = options.account->password;
@@ -128,6 +142,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
     if (options.libraries) tarvane::test::seed_libraries(model);
     if (options.contents) tarvane::test::seed_library_contents(model);
+    if (options.libraries && options.shares) tarvane::test::seed_shares(model);
   });
 }
 

@@ -77,7 +77,8 @@ TestCa::TestCa() {
   others_[CertificateKind::self_signed] = {new_certificate("127.0.0.1", other_key, nullptr, other_key, 3), other_key};
   EVP_PKEY* stranger_key = new_key();
   X509* stranger = new_certificate("Unknown Test CA", stranger_key, nullptr, stranger_key, 4);
-  others_[CertificateKind::unknown_ca] = {new_certificate("127.0.0.1", other_key, stranger, stranger_key, 5), other_key};
+  others_[CertificateKind::unknown_ca] = {new_certificate("127.0.0.1", other_key, stranger, stranger_key, 5),
+                                          other_key};
   others_[CertificateKind::wrong_name] = {
       new_certificate("nas.invalid", other_key, ca_cert_, ca_key_, 6, "DNS:nas.invalid"), other_key};
   others_[CertificateKind::expired] = {

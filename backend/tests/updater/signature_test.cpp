@@ -55,7 +55,9 @@ TEST_F(Signature, RefusesEveryFault) {
 TEST(PublicKeyFile, ReadsOnlyAnEd25519KeyFile) {
   EXPECT_TRUE(PublicKey::parse(test::TestSigner().public_key_file_base64()));
   // The build's stand-in key has the form of a real one.
-  EXPECT_TRUE(PublicKey::parse("dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMDAwMDAwMDAwMDAwMDAwMApSV1FBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQQo="));
+  EXPECT_TRUE(
+      PublicKey::parse("dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMDAwMDAwMDAwMDAwMDAwMApSV1FBQUFBQUFBQUFBQUF"
+                       "BQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQQo="));
   EXPECT_FALSE(PublicKey::parse(""));
   EXPECT_FALSE(PublicKey::parse("dW50cnVzdGVkIGNvbW1lbnQ6IHgKUldRPQo="));  // a key line that is too short
 }

@@ -56,10 +56,10 @@ std::string TestSigner::signature_file_base64(std::string_view data, const Signa
   crypto_sign_detached(global.data(), nullptr, reinterpret_cast<const unsigned char*>(covered.data()), covered.size(),
                        secret_key_.data());
 
-  const std::string file = "untrusted comment: signature from the test key\n" +
-                           base64(std::string(options.prehashed ? "ED" : "Ed") + std::string(view(key_id)) +
-                                  std::string(view(signature))) +
-                           "\ntrusted comment: " + options.trusted_comment + "\n" + base64(view(global)) + "\n";
+  const std::string file =
+      "untrusted comment: signature from the test key\n" +
+      base64(std::string(options.prehashed ? "ED" : "Ed") + std::string(view(key_id)) + std::string(view(signature))) +
+      "\ntrusted comment: " + options.trusted_comment + "\n" + base64(view(global)) + "\n";
   return base64(file);
 }
 

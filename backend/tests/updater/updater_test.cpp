@@ -1,8 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,15 +72,10 @@ class UpdaterTest : public ::testing::Test {
 
   void TearDown() override { fs::remove_all(work); }
 
-  void serve_release(const std::string& version, const std::string& signature,
-                     std::string url = std::string()) {
+  void serve_release(const std::string& version, const std::string& signature, std::string url = std::string()) {
     if (url.empty()) url = server.base_url() + std::string(package_path).substr(1);
-    manifest = Json{{"version", version},
-                    {"notes", "Fixes"},
-                    {"pub_date", "2026-12-01T10:00:00Z"},
-                    {"url", url},
-                    {"signature", signature},
-                    {"notes_i18n", {{"hu", "Javítások"}}}};
+    manifest = Json{{"version", version}, {"notes", "Fixes"},       {"pub_date", "2026-12-01T10:00:00Z"},
+                    {"url", url},         {"signature", signature}, {"notes_i18n", {{"hu", "Javítások"}}}};
     server.reply("GET", manifest_path, 200, manifest.dump());
   }
 
@@ -108,9 +103,14 @@ TEST_F(UpdaterTest, OffersOnlyANewerVersion) {
     bool newer;
   };
   const Case cases[] = {
-      {"1.2.0", "1.3.0", true},         {"1.2.0", "1.2.0", false},         {"1.2.0", "1.1.9", false},
-      {"1.2.0", "1.3.0-beta.1", true},  {"1.2.0", "1.2.0-rc.1", false},    {"1.3.0-beta.1", "1.3.0", true},
-      {"1.3.0-beta.2", "1.3.0-beta.10", true}, {"1.2.0", "1.2.0+rebuild.2", false},
+      {"1.2.0", "1.3.0", true},
+      {"1.2.0", "1.2.0", false},
+      {"1.2.0", "1.1.9", false},
+      {"1.2.0", "1.3.0-beta.1", true},
+      {"1.2.0", "1.2.0-rc.1", false},
+      {"1.3.0-beta.1", "1.3.0", true},
+      {"1.3.0-beta.2", "1.3.0-beta.10", true},
+      {"1.2.0", "1.2.0+rebuild.2", false},
   };
   for (const Case& release : cases) {
     serve_release(release.offered, "unused");

@@ -94,9 +94,10 @@ TEST(UrlParse, MapsInternationalAndEncodedDomainsToAscii) {
   // longer than the typed one.
   std::string widening;
   for (int i = 0; i < 30; ++i) widening += "\xE3\x8C\x96";
-  EXPECT_EQ(describe(parse_url("https://" + widening + "/")),
-            "https://xn--nckaaaaaaaaaaaaaaaaaaaaaaaaaaaaa22fbbbbbbbbbbbbbbbbbbbbbbbbbbbbb08lcacccccccccccccccccccccccccccc"
-            "83fddddddddddddddddddddddddddddd7jeeeeeeeeeeeeeeeeeeeeeeeeeeeee53sfaffffffffffffffffffffffffffff/");
+  EXPECT_EQ(
+      describe(parse_url("https://" + widening + "/")),
+      "https://xn--nckaaaaaaaaaaaaaaaaaaaaaaaaaaaaa22fbbbbbbbbbbbbbbbbbbbbbbbbbbbbb08lcacccccccccccccccccccccccccccc"
+      "83fddddddddddddddddddddddddddddd7jeeeeeeeeeeeeeeeeeeeeeeeeeeeee53sfaffffffffffffffffffffffffffff/");
 }
 
 TEST(UrlParse, ResolvesDotSegmentsAndEncodesPathQueryAndFragment) {
@@ -106,7 +107,8 @@ TEST(UrlParse, ResolvesDotSegmentsAndEncodesPathQueryAndFragment) {
       {"https://example.com/a/.%2E/b", "https://example.com/b"},
       {"https://example.com/a/b/..", "https://example.com/a/"},
       {"https://example.com/../..", "https://example.com/"},
-      {"https://example.com/a b<c>\"d`{e}^?x y'z<#f g`<", "https://example.com/a%20b%3Cc%3E%22d%60%7Be%7D%5E?x%20y%27z%3C#f%20g%60%3C"},
+      {"https://example.com/a b<c>\"d`{e}^?x y'z<#f g`<",
+       "https://example.com/a%20b%3Cc%3E%22d%60%7Be%7D%5E?x%20y%27z%3C#f%20g%60%3C"},
       {"https://example.com/\xC3\xA9?\xC3\xA9#\xC3\xA9", "https://example.com/%C3%A9?%C3%A9#%C3%A9"},
       {"https://example.com/%zz/%41", "https://example.com/%zz/%41"},
   });
@@ -162,7 +164,9 @@ TEST(UrlParse, FailsWithTheMessageOfTheBrokenRule) {
       {"https://a%25b/", "invalid domain character"},
       {"https://exa\xEF\xBC\x83mple.com/", "invalid domain character"},
       {"foo://a b/", "invalid domain character"},
-      {"https://a\xE2\x80\x8D" "b.example/", "invalid international domain name"},
+      {"https://a\xE2\x80\x8D"
+       "b.example/",
+       "invalid international domain name"},
       {"https://%FF.example/", "invalid international domain name"},
       {"https://%C2%AD/", "invalid international domain name"},
       {"example.com/path", "relative URL without a base"},

@@ -60,7 +60,7 @@ TEST(AccountRecord, ShapeOfTheReply) {
   EXPECT_EQ(api::decode_user(R"({"email":"a@example.org"} {})").error().code(), "unexpectedResponse");
   EXPECT_TRUE(api::decode_user("{\"email\":\"a@example.org\"} \t\r\n"));
 
-  const Json dto = to_user_dto(*api::decode_user(
+  const Json dto = user_dto(*api::decode_user(
       R"({"email":" A@x ","name":"Ann","contact_email":"c@x","login_id":"ann","is_staff":1,"is_active":true,)"
       R"("quota_usage":10,"quota_total":-2,"role":"guest","create_time":"2024-03-01T10:15:00.5+02:00",)"
       R"("last_login":"","last_access_time":null})"));

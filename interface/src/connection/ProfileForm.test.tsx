@@ -79,7 +79,9 @@ describe('ProfileForm', () => {
     render(<ProfileForm initial={stored} onSubmit={onSubmit} onCancel={onCancel} />);
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
 
-    expect(await screen.findByRole('alert')).toHaveTextContent('Only HTTPS connections are allowed: http://files.example.com');
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'Only HTTPS connections are allowed: http://files.example.com',
+    );
     expect(screen.getByRole('button', { name: 'Save' })).toBeEnabled();
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect(onCancel).toHaveBeenCalledTimes(1);

@@ -85,7 +85,12 @@ describe('ProfilesPage', () => {
 
     await screen.findByRole('listitem', { name: 'Head office' });
     expect(invoke).toHaveBeenCalledWith('create_profile', {
-      input: { name: 'Head office', baseUrl: 'files.example.com', username: 'admin@example.com', diskCapacityBytes: null },
+      input: {
+        name: 'Head office',
+        baseUrl: 'files.example.com',
+        username: 'admin@example.com',
+        diskCapacityBytes: null,
+      },
     });
     expect(toasts()).toEqual(['Connection saved.']);
   });
@@ -93,7 +98,9 @@ describe('ProfilesPage', () => {
   it('edits a connection through update_profile with its id', async () => {
     const { invoke } = installBridge({ list_profiles: () => [office], update_profile: () => office });
     render(<ProfilesPage />);
-    fireEvent.click(within(await screen.findByRole('listitem', { name: 'Head office' })).getByRole('button', { name: 'Edit' }));
+    fireEvent.click(
+      within(await screen.findByRole('listitem', { name: 'Head office' })).getByRole('button', { name: 'Edit' }),
+    );
     fireEvent.change(screen.getByLabelText('Disk capacity (GB, optional)'), { target: { value: '2000' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
 

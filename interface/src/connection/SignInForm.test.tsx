@@ -16,7 +16,8 @@ const office: Profile = {
 };
 
 const phase = () => useSessionStore.getState().phase;
-const startSignIn = () => act(() => useSessionStore.setState({ phase: { kind: 'needsCredentials', profileId: office.id } }));
+const startSignIn = () =>
+  act(() => useSessionStore.setState({ phase: { kind: 'needsCredentials', profileId: office.id } }));
 
 beforeEach(() => {
   useSessionStore.getState().reset();

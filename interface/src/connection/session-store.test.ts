@@ -56,7 +56,11 @@ describe('useSessionStore', () => {
 
     // A wrong code (three letters, sent as typed) keeps the password for the next try.
     await store().submitOtp('abc');
-    expect(store().phase).toEqual({ kind: 'needsOtp', profileId: PROFILE, error: 'Incorrect or expired one-time code.' });
+    expect(store().phase).toEqual({
+      kind: 'needsOtp',
+      profileId: PROFILE,
+      error: 'Incorrect or expired one-time code.',
+    });
     expect(store().pendingPassword).toBe('s3cret');
 
     await store().submitOtp('123456');

@@ -12,9 +12,7 @@ export interface ConnectedSession {
 
 /** What `connect` and `authenticate` answer. */
 export type SessionStatus =
-  | { status: 'needsCredentials' }
-  | { status: 'needsOtp' }
-  | ({ status: 'connected' } & ConnectedSession);
+  { status: 'needsCredentials' } | { status: 'needsOtp' } | ({ status: 'connected' } & ConnectedSession);
 
 export type SessionPhase =
   | { kind: 'idle' }

@@ -14,7 +14,14 @@ export interface DirentTableProps {
   onDelete: (entry: ContentsEntry) => void;
 }
 
-export function DirentTable({ entries, disabled, actionsDisabled, onOpenFolder, onDownload, onDelete }: DirentTableProps) {
+export function DirentTable({
+  entries,
+  disabled,
+  actionsDisabled,
+  onOpenFolder,
+  onDownload,
+  onDelete,
+}: DirentTableProps) {
   const { t } = useTranslation();
   return (
     <table className="w-full table-fixed text-sm">
@@ -52,7 +59,11 @@ export function DirentTable({ entries, disabled, actionsDisabled, onOpenFolder, 
             <td className="py-1.5">
               <span className="flex justify-end gap-1">
                 {entry.isFile && (
-                  <IconButton label={t('contents.download')} disabled={actionsDisabled} onClick={() => onDownload(entry)}>
+                  <IconButton
+                    label={t('contents.download')}
+                    disabled={actionsDisabled}
+                    onClick={() => onDownload(entry)}
+                  >
                     <Download className="size-4" aria-hidden="true" />
                   </IconButton>
                 )}

@@ -23,7 +23,14 @@ export interface LibraryContentsBrowserProps {
   reloadSignal?: unknown;
 }
 
-export function LibraryContentsBrowser({ repoId, access, disabled, onBusyChange, onDirChange, reloadSignal }: LibraryContentsBrowserProps) {
+export function LibraryContentsBrowser({
+  repoId,
+  access,
+  disabled,
+  onBusyChange,
+  onDirChange,
+  reloadSignal,
+}: LibraryContentsBrowserProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   const browser = useContentsBrowser({ repoId, access, onBusyChange, onDirChange, reloadSignal });

@@ -81,7 +81,9 @@ describe('SystemLibraryPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     await act(async () =>
       bridge.open('upload_to_system_library')[0]!.reject(commandError('uploadFailed', 'Out of quota.')),
     );
-    expect(await screen.findByRole('alert')).toHaveTextContent('The upload failed. The file server reported: Out of quota.');
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'The upload failed. The file server reported: Out of quota.',
+    );
     expect(screen.getByText('Uploaded: a')).toBeInTheDocument();
     expect(bridge.named('upload_to_system_library')).toHaveLength(2);
     await waitFor(() => expect(listings(bridge)).toBe(before + 2));

@@ -20,4 +20,5 @@ export const uploadToSystemLibrary = (localPath: string, parentDir: string) =>
 export const chooseSaveTarget = (defaultPath: string) =>
   invoke<string | null>('plugin:dialog|save', { options: { defaultPath } });
 /** The open-file dialog for several files: null when cancelled, else one path or a list. */
-export const chooseFiles = () => invoke<string | string[] | null>('plugin:dialog|open', { options: { multiple: true } });
+export const chooseFiles = () =>
+  invoke<string | string[] | null>('plugin:dialog|open', { options: { multiple: true } });

@@ -3,7 +3,13 @@ import { historyChoiceOf, historyLimitDirty, historyLimitLabel, keepDaysOf, MAX_
 
 describe('history retention', () => {
   it('reads a stored period as a choice and a label', () => {
-    expect([-30, -1, 0, 1, 14].map(historyChoiceOf)).toEqual(['keepAll', 'keepAll', 'keepNone', 'keepDays', 'keepDays']);
+    expect([-30, -1, 0, 1, 14].map(historyChoiceOf)).toEqual([
+      'keepAll',
+      'keepAll',
+      'keepNone',
+      'keepDays',
+      'keepDays',
+    ]);
     expect(historyLimitLabel(null)).toEqual({ key: 'historyLimit.currentUnknown' });
     expect(historyLimitLabel(-1)).toEqual({ key: 'historyLimit.keepAll' });
     expect(historyLimitLabel(0)).toEqual({ key: 'historyLimit.keepNone' });

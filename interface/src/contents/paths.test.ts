@@ -33,11 +33,28 @@ describe('contents paths', () => {
   });
 
   it('sorts folders first, by collation, keeping equal names in the server order', () => {
-    const input = [entry('Banana'), entry('zeta', false), entry('item2'), entry('apple'), entry('item10'), entry('Alpha', false)];
+    const input = [
+      entry('Banana'),
+      entry('zeta', false),
+      entry('item2'),
+      entry('apple'),
+      entry('item10'),
+      entry('Alpha', false),
+    ];
     const before = [...input];
-    expect(sortDirents(input, 'en').map((e) => e.name)).toEqual(['Alpha', 'zeta', 'apple', 'Banana', 'item10', 'item2']);
+    expect(sortDirents(input, 'en').map((e) => e.name)).toEqual([
+      'Alpha',
+      'zeta',
+      'apple',
+      'Banana',
+      'item10',
+      'item2',
+    ]);
     expect(input).toEqual(before);
-    const twins = [{ ...entry('same'), lastUpdate: '1' }, { ...entry('same'), lastUpdate: '2' }];
+    const twins = [
+      { ...entry('same'), lastUpdate: '1' },
+      { ...entry('same'), lastUpdate: '2' },
+    ];
     expect(sortDirents(twins, 'en').map((e) => e.lastUpdate)).toEqual(['1', '2']);
   });
 

@@ -24,7 +24,13 @@ interface PendingDelete {
  * The browser's state: the folder asked for, the last listing, its paging and the pending delete.
  * Listings and deletes share one ticket, so only the newest of them may write; downloads take none.
  */
-export function useContentsBrowser({ repoId, access, onBusyChange, onDirChange, reloadSignal }: ContentsBrowserOptions) {
+export function useContentsBrowser({
+  repoId,
+  access,
+  onBusyChange,
+  onDirChange,
+  reloadSignal,
+}: ContentsBrowserOptions) {
   const { t } = useTranslation();
   const [requested, setRequested] = useState('/');
   const [contents, setContents] = useState<LibraryContents | null>(null);

@@ -119,7 +119,11 @@ export function AddGroupMembersPanel({ groupId, onDone, onCancel }: AddGroupMemb
                     onChange={(event) => setText(event.target.value)}
                     className="w-full rounded-md border border-input bg-background px-3 py-2 font-mono text-sm focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
                   />
-                  <Button type="button" disabled={busy || text.trim() === ''} onClick={() => void add(pastedAddresses(text))}>
+                  <Button
+                    type="button"
+                    disabled={busy || text.trim() === ''}
+                    onClick={() => void add(pastedAddresses(text))}
+                  >
                     {t('groups.addMembers')}
                   </Button>
                 </div>

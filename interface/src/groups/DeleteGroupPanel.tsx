@@ -48,12 +48,7 @@ export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelPr
       <p className="text-sm">
         {t('groups.deleteWarning')}
         {libraryCount !== null && (
-          <>
-            {' '}
-            {libraryCount === 0
-              ? t('groups.noLibraries')
-              : t('groups.deleteLibraryCount', { count: libraryCount })}
-          </>
+          <> {libraryCount === 0 ? t('groups.noLibraries') : t('groups.deleteLibraryCount', { count: libraryCount })}</>
         )}
       </p>
       <label htmlFor={`${ids}-name`} className="block text-sm">

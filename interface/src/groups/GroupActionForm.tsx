@@ -20,7 +20,15 @@ export interface GroupActionFormProps {
 }
 
 /** A group form in its own card: the fields, the command's refusal, submit and cancel. */
-export function GroupActionForm({ title, icon: Icon, submitLabel, ready, action, onCancel, children }: GroupActionFormProps) {
+export function GroupActionForm({
+  title,
+  icon: Icon,
+  submitLabel,
+  ready,
+  action,
+  onCancel,
+  children,
+}: GroupActionFormProps) {
   const { t } = useTranslation();
   const { busy, error, run } = useCommandRun();
 

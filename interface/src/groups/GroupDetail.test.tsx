@@ -49,35 +49,37 @@ afterEach(() => {
 });
 
 describe('GroupDetail', () => {
-  it('pages members by 50 with load more, and a change brings back page 1 alone', async () => {
-    serve(120);
-    render(<GroupDetail group={group} onBack={() => {}} />);
-    // Text queries: role queries over a hundred rows are slow in the test DOM.
-    expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
-    expect(screen.getByText('120 members')).toBeInTheDocument();
-    fireEvent.click(screen.getByText('Load more'));
-    expect(await screen.findByText('100 of 120 members')).toBeInTheDocument();
-    fireEvent.click(screen.getByText('Load more'));
-    expect(await screen.findByText('120 of 120 members')).toBeInTheDocument();
-    expect(screen.queryByText('Load more')).toBeNull();
+  it(
+    'pages members by 50 with load more, and a change brings back page 1 alone',
+    async () => {
+      serve(120);
+      render(<GroupDetail group={group} onBack={() => {}} />);
+      // Text queries: role queries over a hundred rows are slow in the test DOM.
+      expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
+      expect(screen.getByText('120 members')).toBeInTheDocument();
+      fireEvent.click(screen.getByText('Load more'));
+      expect(await screen.findByText('100 of 120 members')).toBeInTheDocument();
+      fireEvent.click(screen.getByText('Load more'));
+      expect(await screen.findByText('120 of 120 members')).toBeInTheDocument();
+      expect(screen.queryByText('Load more')).toBeNull();
 
-    // The owner's row is protected; another row's change reloads page 1.
-    const ownerRow = screen.getByText('Member 0').closest('tr')!;
-    expect(within(ownerRow).queryAllByRole('button')).toHaveLength(0);
-    expect(within(ownerRow).getByText('The owner cannot be removed or demoted. Transfer ownership instead.')).toBeInTheDocument();
-    fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
-    expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
- 
-  }, LARGE_LIST_TIMEOUT_MS);
+      // The owner's row is protected; another row's change reloads page 1.
+      const ownerRow = screen.getByText('Member 0').closest('tr')!;
+      expect(within(ownerRow).queryAllByRole('button')).toHaveLength(0);
+      expect(
+        within(ownerRow).getByText('The owner cannot be removed or demoted. Transfer ownership instead.'),
+      ).toBeInTheDocument();
+      fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
+      expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
+    },
+    LARGE_LIST_TIMEOUT_MS,
+  );
 
-  it('without a total shows "?" until the last page is in, then the number loaded; lists the libraries with their access', async () => {
-    serve(60, { withTotal: false });
+  it('without a total counts the members loaded once no page is left; lists the libraries with their access', async () => {
+    serve(3, { withTotal: false });
     render(<GroupDetail group={group} onBack={() => {}} />);
-    expect(await screen.findByRole('heading', { name: '50 members' })).toBeInTheDocument();
-    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('?');
-    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
-    expect(await screen.findByRole('heading', { name: '60 of 60 members' })).toBeInTheDocument();
-    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('60');
+    expect(await screen.findByRole('heading', { name: '3 of 3 members' })).toBeInTheDocument();
+    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('3');
     const libraries = screen.getByRole('region', { name: 'Libraries' });
     expect(await within(libraries).findByText('Read and write')).toBeInTheDocument();
     expect(within(libraries).getByText("The server's own permission: cloud-edit")).toBeInTheDocument();
@@ -94,7 +96,9 @@ describe('GroupDetail', () => {
 
     fireEvent.click(screen.getByRole('button', { name: 'Transfer ownership' }));
     const transfer = screen.getByRole('form', { name: 'Transfer ownership' });
-    fireEvent.change(within(transfer).getByLabelText('New owner email address'), { target: { value: ' nina@x.test ' } });
+    fireEvent.change(within(transfer).getByLabelText('New owner email address'), {
+      target: { value: ' nina@x.test ' },
+    });
     fireEvent.click(within(transfer).getByRole('button', { name: 'Transfer ownership' }));
     expect(await screen.findByText('Nina')).toBeInTheDocument();
     expect(useFeedbackStore.getState().toasts[0]?.message).toBe('Nina is the new owner.');

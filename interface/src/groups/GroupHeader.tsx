@@ -39,8 +39,7 @@ export function GroupHeader({
   onDelete,
 }: GroupHeaderProps) {
   const { t } = useTranslation();
-  const figure = (key: string, count: number | null) =>
-    count === null ? t('groups.countUnknown') : t(key, { count });
+  const figure = (key: string, count: number | null) => (count === null ? t('groups.countUnknown') : t(key, { count }));
 
   return (
     <div className="space-y-3">

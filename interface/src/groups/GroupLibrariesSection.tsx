@@ -10,7 +10,7 @@ import { useLanguage } from '@/i18n/useLanguage';
 import { errorMessage } from '@/ipc/errors';
 import { formatBytes } from '@/lib/format';
 import { listGroupLibraries } from './commands';
-import { permissionLabel } from './permissionLabel';
+import { permissionLabel } from '@/lib/permission-label';
 import type { GroupLibraryDto } from './types';
 
 export interface GroupLibrariesSectionProps {

@@ -18,7 +18,12 @@ const group = (id: number, change: Partial<GroupDto> = {}): GroupDto => ({
 
 function serve() {
   return installBridge({
-    list_groups: (args) => ({ groups: [group(1), group(2, { name: '' })], hasNextPage: true, currentPage: args.page, perPage: 25 }),
+    list_groups: (args) => ({
+      groups: [group(1), group(2, { name: '' })],
+      hasNextPage: true,
+      currentPage: args.page,
+      perPage: 25,
+    }),
     search_groups: () => [group(9)],
     list_group_members: () => ({ groupId: 1, groupName: '', members: [], hasNext: false, totalCount: null }),
     count_group_libraries: (args) => {

@@ -30,7 +30,6 @@ export const setGroupMemberAdmin = (groupId: number, email: string, isAdmin: boo
 
 // Membership seen from one account's side, for the account's own page.
 export const listUserGroups = (email: string) => invoke<UserGroupDto[]>('list_user_groups', { email });
-export const addUserToGroup = (groupId: number, email: string) =>
-  invoke<null>('add_user_to_group', { groupId, email });
+export const addUserToGroup = (groupId: number, email: string) => invoke<null>('add_user_to_group', { groupId, email });
 export const removeUserFromGroup = (groupId: number, email: string, isOwner: boolean) =>
   invoke<null>('remove_user_from_group', { groupId, email, isOwner });

@@ -11,7 +11,12 @@ describe('splitAddableUsers', () => {
   const accounts = ['a@x.test', 'B@x.test', 'c@x.test'].map((email) => ({ email }));
   it.each([
     ['leaves out exact members, keeping list order', ['a@x.test'], ['B@x.test', 'c@x.test'], false],
-    ['offers an account that differs from a member only in case', ['b@x.test'], ['a@x.test', 'B@x.test', 'c@x.test'], false],
+    [
+      'offers an account that differs from a member only in case',
+      ['b@x.test'],
+      ['a@x.test', 'B@x.test', 'c@x.test'],
+      false,
+    ],
     ['knows when every account is already a member', ['a@x.test', 'B@x.test', 'c@x.test'], [], true],
   ])('%s', (_case, members, addable, allAlreadyMembers) => {
     const split = splitAddableUsers(accounts, new Set(members));

@@ -7,13 +7,23 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-const membersReply = (totalCount: number | null) => ({ groupId: 0, groupName: '', members: [], hasNext: false, totalCount });
+const membersReply = (totalCount: number | null) => ({
+  groupId: 0,
+  groupName: '',
+  members: [],
+  hasNext: false,
+  totalCount,
+});
 
 function setup(ids: number[], enabled = true) {
   const bridge = installBridge();
   const hook = renderHook(({ list, on }) => useGroupCounts(list, on), { initialProps: { list: ids, on: enabled } });
   const openIds = () => bridge.open().map((call) => `${call.command}:${call.args.groupId}`);
-  const settle = async (command: string, groupId: number, outcome: (call: { resolve: (v: unknown) => void; reject: (e: unknown) => void }) => void) => {
+  const settle = async (
+    command: string,
+    groupId: number,
+    outcome: (call: { resolve: (v: unknown) => void; reject: (e: unknown) => void }) => void,
+  ) => {
     const call = bridge.open(command).find((each) => each.args.groupId === groupId);
     if (!call) throw new Error(`no open ${command} for ${groupId}`);
     await act(async () => outcome(call));
@@ -27,8 +37,14 @@ describe('useGroupCounts', () => {
     const { bridge, hook, openIds, settle } = setup(ids);
     expect([...hook.result.current.values()].every((entry) => entry.status === 'loading')).toBe(true);
     expect(openIds()).toEqual([
-      'list_group_members:11', 'count_group_libraries:11', 'list_group_members:12', 'count_group_libraries:12',
-      'list_group_members:13', 'count_group_libraries:13', 'list_group_members:14', 'count_group_libraries:14',
+      'list_group_members:11',
+      'count_group_libraries:11',
+      'list_group_members:12',
+      'count_group_libraries:12',
+      'list_group_members:13',
+      'count_group_libraries:13',
+      'list_group_members:14',
+      'count_group_libraries:14',
     ]);
     expect(bridge.named('list_group_members')[0]!.args).toEqual({ groupId: 11, page: 1, perPage: 1 });
 

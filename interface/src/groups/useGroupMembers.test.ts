@@ -61,7 +61,9 @@ describe('removing a member with undo', () => {
     const { bridge, hook } = setup(refuse);
     await waitFor(() => expect(hook.result.current.groupName).toBe('Sales'));
     const start = bridge.calls.length;
-    await act(() => hook.result.current.remove(member(ann, { name: 'Ann', isAdmin, role: isAdmin ? 'Admin' : 'Member' })));
+    await act(() =>
+      hook.result.current.remove(member(ann, { name: 'Ann', isAdmin, role: isAdmin ? 'Admin' : 'Member' })),
+    );
     expect(callsAfter(bridge.calls, start)).toEqual([
       { command: 'remove_group_member', groupId: 7, email: ann, isOwner: false },
       reload,

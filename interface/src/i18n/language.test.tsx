@@ -1,7 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import i18next from 'i18next';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { i18n, startLanguage, startTexts } from './index';
+import { i18n, startLanguage } from './index';
 import { LANGUAGE_STORAGE_KEY, resolveLanguage } from './languages';
 import { LanguageSwitcher } from './LanguageSwitcher';
 import { formatRelativeTime } from './relativeTime';
@@ -37,24 +36,13 @@ describe('resolving the language', () => {
   });
 });
 
-describe('loading texts', () => {
-  it('starts with the starting language only, falls back to English once it is in, and fetches another when switched to', async () => {
-    const fresh = i18next.createInstance();
-    await startTexts(fresh, 'hu');
-    const loaded = () => ['en', 'hu', 'ro'].filter((code) => fresh.hasResourceBundle(code, 'translation'));
-    expect(loaded()).toEqual(['hu']);
-    expect(fresh.t('session.connectedAs', { username: 'ada' })).toBe('Belépve mint ada');
-
-    await fresh.loadLanguages('en');
-    fresh.addResourceBundle('en', 'translation', { probe: { englishOnly: 'only in English' } }, true);
-    expect(loaded()).toEqual(['en', 'hu']);
-    expect(fresh.resolvedLanguage).toBe('hu');
-    expect(fresh.t('probe.englishOnly')).toBe('only in English');
-
-    await fresh.changeLanguage('ro');
-    expect(loaded()).toEqual(['en', 'hu', 'ro']);
-    expect(fresh.resolvedLanguage).toBe('ro');
-    expect(fresh.t('errors.notAdmin')).toBe(i18n.getFixedT('ro')('errors.notAdmin'));
+describe('the texts at start', () => {
+  it.each([
+    ['en', 'Signed in as ada'],
+    ['hu', 'Belépve mint ada'],
+    ['ro', 'Autentificat ca ada'],
+  ])('holds %s before the first lookup', (language, expected) => {
+    expect(i18n.getFixedT(language)('session.connectedAs', { username: 'ada' })).toBe(expected);
   });
 });
 
@@ -113,8 +101,9 @@ describe('LanguageSwitcher', () => {
     expect(buttons.map((button) => button.textContent)).toEqual(['EN — English', 'HU — Magyar', 'RO — Română']);
     expect(screen.getByRole('button', { name: /EN/ })).toHaveAttribute('aria-pressed', 'true');
 
+    // Every visible text follows the click at once, with nothing to fetch first.
     fireEvent.click(screen.getByRole('button', { name: /HU/ }));
-    expect(await screen.findByRole('group', { name: 'Nyelv' })).toBeInTheDocument();
+    expect(screen.getByRole('group', { name: 'Nyelv' })).toBeInTheDocument();
     expect(screen.getByRole('button', { name: /HU/ })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getByRole('button', { name: /EN/ })).toHaveAttribute('aria-pressed', 'false');
     expect(document.documentElement.lang).toBe('hu');

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { LANGUAGES, type LanguageCode } from './languages';
-import { loadTexts, type LanguageTree } from './resources';
+import { LANGUAGES } from './languages';
+import { resources } from './resources';
 
 // The error vocabulary of the native side, in its fixed order, and the codes
 // whose failures carry a detail.
@@ -33,11 +33,7 @@ const CODES_WITH_DETAIL = new Set(
 
 const PLURAL_ENDINGS = ['_one', '_few', '_other'] as const;
 
-const resources = Object.fromEntries(
-  await Promise.all(LANGUAGES.map(async ({ code }) => [code, await loadTexts(code)] as const)),
-) as Record<LanguageCode, LanguageTree>;
-
-function flatten(language: LanguageCode): Map<string, string> {
+function flatten(language: keyof typeof resources): Map<string, string> {
   const texts = new Map<string, string>();
   for (const [namespace, entries] of Object.entries(resources[language])) {
     for (const [key, text] of Object.entries(entries)) texts.set(`${namespace}.${key}`, text);

@@ -38,7 +38,9 @@ describe('Channel', () => {
     const first: unknown[] = [];
     const second: unknown[] = [];
     const channel = new Channel((message) => first.push(message));
-    expect(await invoke('list_share_map', { onProgress: channel })).toEqual({ onProgress: `__CHANNEL__:${channel.id}` });
+    expect(await invoke('list_share_map', { onProgress: channel })).toEqual({
+      onProgress: `__CHANNEL__:${channel.id}`,
+    });
     bridge.send(channel.toJSON(), 1);
     channel.onmessage = (message) => second.push(message);
     bridge.send(channel.toJSON(), 2);

@@ -11,8 +11,7 @@ declare global {
   }
 }
 
-export const BRIDGE_MISSING =
-  'The desktop bridge is not available: the interface is not running inside Tarvane Admin';
+export const BRIDGE_MISSING = 'The desktop bridge is not available: the interface is not running inside Tarvane Admin';
 
 function bridge(): TarvaneBridge | undefined {
   return typeof window === 'undefined' ? undefined : window.__TARVANE__;

@@ -18,7 +18,12 @@ describe('progress handling', () => {
   });
 
   it.each<[string, ProgressState, { initialKey: string; soFarKey?: string }, ReturnType<typeof progressView>]>([
-    ['before the first phase', initialProgress, { initialKey: 'bulk.executing' }, { label: 'bulk.executing', percent: null }],
+    [
+      'before the first phase',
+      initialProgress,
+      { initialKey: 'bulk.executing' },
+      { label: 'bulk.executing', percent: null },
+    ],
     [
       'an unknown total on the sharing map',
       { phaseKey: 'shareMap.libraries', total: null, done: 4 },

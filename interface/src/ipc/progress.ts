@@ -2,8 +2,7 @@ import type { TFunction } from 'i18next';
 
 /** A message of a long command's progress channel. */
 export type ProgressEvent =
-  | { event: 'phase'; data: { key: string; total: number | null } }
-  | { event: 'advance'; data: { done: number } };
+  { event: 'phase'; data: { key: string; total: number | null } } | { event: 'advance'; data: { done: number } };
 
 export interface ProgressState {
   phaseKey: string | null;

@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { AVATAR_TINTS, avatarTint, groupIdentity, groupOwnerIdentity, initialsOf, libraryOwnerIdentity } from './identity';
+import {
+  AVATAR_TINTS,
+  avatarTint,
+  groupIdentity,
+  groupOwnerIdentity,
+  initialsOf,
+  libraryOwnerIdentity,
+} from './identity';
 
 describe('avatarTint', () => {
   it.each([
@@ -61,7 +68,13 @@ describe('libraryOwnerIdentity', () => {
     ['a user by name', { ownerName: 'Ann Lee' }, 'user', 'Ann Lee', 'AL'],
     ['a user by contact address', { ownerContactEmail: ' ann@x.test ' }, 'user', 'ann@x.test', 'A'],
     ['a user by id', {}, 'user', 'o@x.test', 'O'],
-    ['a group by its name first', { owner: '3@seafile_group', groupName: 'Sales', ownerName: '3' }, 'group', 'Sales', '3'],
+    [
+      'a group by its name first',
+      { owner: '3@seafile_group', groupName: 'Sales', ownerName: '3' },
+      'group',
+      'Sales',
+      '3',
+    ],
     ['a group by owner name', { owner: '3@seafile_group', groupName: '', ownerName: 'Ops' }, 'group', 'Ops', 'O'],
     ['a group with no names', { owner: '3@seafile_group', groupName: '' }, 'group', '3@seafile_group', '3'],
   ] as const)('names %s', (_case, change, kind, label, monogram) => {

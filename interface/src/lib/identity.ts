@@ -31,7 +31,10 @@ function firstCharacter(text: string): string {
 
 /** Up to two capitals from the first two words of the name, else the fallback's first, else "?". */
 export function initialsOf(name: string, fallback: string): string {
-  const words = name.trim().split(/\s+/).filter((word) => word !== '');
+  const words = name
+    .trim()
+    .split(/\s+/)
+    .filter((word) => word !== '');
   if (words.length > 0) return words.slice(0, 2).map(firstCharacter).join('');
   const initial = firstCharacter(fallback.trim());
   return initial === '' ? '?' : initial;

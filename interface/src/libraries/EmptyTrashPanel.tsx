@@ -11,9 +11,7 @@ export interface EmptyTrashPanelProps {
 }
 
 type TrashCount =
-  | { kind: 'counting' }
-  | { kind: 'counted'; count: number; truncated: boolean }
-  | { kind: 'failed'; message: string };
+  { kind: 'counting' } | { kind: 'counted'; count: number; truncated: boolean } | { kind: 'failed'; message: string };
 
 /**
  * Empties the whole trash once the number of its items is typed. The panel counts the trash itself,

@@ -80,7 +80,12 @@ describe('LibrariesPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
 
   it('searches by owner without a pager, shows the count, and a blank search goes back to page 1', async () => {
     const bridge = installBridge({
-      list_libraries: (args) => ({ libraries: [library('a')], hasNextPage: false, currentPage: args.page, perPage: 25 }),
+      list_libraries: (args) => ({
+        libraries: [library('a')],
+        hasNextPage: false,
+        currentPage: args.page,
+        perPage: 25,
+      }),
       search_libraries_by_owner: () => [library('s1'), library('s2')],
       search_libraries_by_name: () => [],
     });
@@ -107,7 +112,12 @@ describe('LibrariesPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
 
   it('opens a library, shows the changed record, and returns to the list after a deletion', async () => {
     const bridge = installBridge({
-      list_libraries: (args) => ({ libraries: [library('a')], hasNextPage: false, currentPage: args.page, perPage: 25 }),
+      list_libraries: (args) => ({
+        libraries: [library('a')],
+        hasNextPage: false,
+        currentPage: args.page,
+        perPage: 25,
+      }),
       rename_library: () => library('a', { name: 'Renamed' }),
       delete_library: () => null,
     });
@@ -189,7 +199,9 @@ describe('LibrariesPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     await screen.findByText('Docs');
     expect(bridge.named('list_trash_libraries')).toHaveLength(reads);
-    fireEvent.click(within(screen.getByText('Docs').closest('tr')!).getByRole('button', { name: 'Delete permanently' }));
+    fireEvent.click(
+      within(screen.getByText('Docs').closest('tr')!).getByRole('button', { name: 'Delete permanently' }),
+    );
     fireEvent.change(screen.getByRole('textbox'), { target: { value: ' Docs ' } });
     fireEvent.click(screen.getByRole('button', { name: 'Delete permanently' }));
     await waitFor(() => expect(screen.queryByText('Docs')).not.toBeInTheDocument());

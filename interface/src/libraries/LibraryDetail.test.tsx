@@ -44,7 +44,10 @@ const sections: LibraryDetailSections = {
   history: testSection('history'),
 };
 
-function show(shown: LibraryDto = library(), handlers: Partial<Record<'onChanged' | 'onDeleted' | 'onBack', () => void>> = {}) {
+function show(
+  shown: LibraryDto = library(),
+  handlers: Partial<Record<'onChanged' | 'onDeleted' | 'onBack', () => void>> = {},
+) {
   const onChanged = vi.fn(handlers.onChanged);
   const onDeleted = vi.fn(handlers.onDeleted);
   const view = render(
@@ -83,16 +86,19 @@ describe('LibraryDetail', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     ['a share change', 'shares starts', true, false],
     ['a contents change', 'contents starts', true, true],
     ['a history change', 'history starts', true, true],
-  ])('while %s runs, the header and the sections follow the busy rules', (_case, start, headerBusy, sectionsDisabled) => {
-    installBridge();
-    show();
-    fireEvent.click(screen.getByRole('button', { name: start }));
-    for (const button of actions()) expect(button).toHaveProperty('disabled', headerBusy);
-    for (const name of ['shares', 'contents', 'history']) expect(disabledOf(name)).toBe(sectionsDisabled);
-    expect(screen.getByRole('button', { name: 'Back to libraries' })).toBeEnabled();
-    fireEvent.click(screen.getByRole('button', { name: start.replace('starts', 'ends') }));
-    for (const button of actions()) expect(button).toBeEnabled();
-  });
+  ])(
+    'while %s runs, the header and the sections follow the busy rules',
+    (_case, start, headerBusy, sectionsDisabled) => {
+      installBridge();
+      show();
+      fireEvent.click(screen.getByRole('button', { name: start }));
+      for (const button of actions()) expect(button).toHaveProperty('disabled', headerBusy);
+      for (const name of ['shares', 'contents', 'history']) expect(disabledOf(name)).toBe(sectionsDisabled);
+      expect(screen.getByRole('button', { name: 'Back to libraries' })).toBeEnabled();
+      fireEvent.click(screen.getByRole('button', { name: start.replace('starts', 'ends') }));
+      for (const button of actions()) expect(button).toBeEnabled();
+    },
+  );
 
   it('an open form makes the header busy and disables every section; cancel gives them back', () => {
     installBridge();

@@ -32,7 +32,9 @@ export function LibraryRow({ library, language, now, onOpen }: LibraryRowProps) 
       </td>
       <td className="whitespace-nowrap px-4 py-2">
         <div className="font-mono tabular-nums">{formatBytes(library.size, language)}</div>
-        <div className="text-xs text-muted-foreground">{t('libraries.fileCountLabel', { count: library.fileCount })}</div>
+        <div className="text-xs text-muted-foreground">
+          {t('libraries.fileCountLabel', { count: library.fileCount })}
+        </div>
       </td>
       <td className="whitespace-nowrap px-4 py-2">
         {modified ?? <span className="text-muted-foreground">{t('libraries.modifiedUnknown')}</span>}

@@ -29,7 +29,12 @@ describe('listAllLibraries', () => {
 
   it('stops at page 50 when it still reports a next page', async () => {
     const bridge = installBridge({
-      list_libraries: (args) => ({ libraries: rows(args.page as number, 100), hasNextPage: true, currentPage: 1, perPage: 100 }),
+      list_libraries: (args) => ({
+        libraries: rows(args.page as number, 100),
+        hasNextPage: true,
+        currentPage: 1,
+        perPage: 100,
+      }),
     });
     const all = await listAllLibraries();
     expect(bridge.named('list_libraries')).toHaveLength(50);
@@ -50,7 +55,12 @@ describe('listAllLibraries', () => {
 
   it('walks the trash the same way', async () => {
     const bridge = installBridge({
-      list_trash_libraries: (args) => ({ libraries: rows(1, 3), hasNextPage: false, currentPage: args.page, perPage: 100 }),
+      list_trash_libraries: (args) => ({
+        libraries: rows(1, 3),
+        hasNextPage: false,
+        currentPage: args.page,
+        perPage: 100,
+      }),
     });
     expect(await listAllTrashLibraries()).toEqual({ libraries: rows(1, 3), truncated: false });
     expect(bridge.named('list_trash_libraries')[0]!.args).toEqual({ page: 1, perPage: 100 });

@@ -1,5 +1,6 @@
 import type { ComponentType } from 'react';
 import { LibraryContentsSection, LibraryHistorySection } from '@/contents/LibrarySections';
+import { LibrarySharesPanel } from '@/sharing/LibrarySharesPanel';
 import type { LibraryDto } from './types';
 
 /** What the library detail view hands each section it hosts. */
@@ -25,7 +26,7 @@ export interface LibraryDetailSections {
 }
 
 export const libraryDetailSections: LibraryDetailSections = {
-  shares: null,
+  shares: LibrarySharesPanel,
   contents: LibraryContentsSection,
   history: LibraryHistorySection,
 };

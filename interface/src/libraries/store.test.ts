@@ -63,7 +63,11 @@ describe('useLibrariesStore', () => {
     expect(bridge.named('search_libraries_by_owner')[0]!.args).toEqual({ owner: 'a@x.test' });
     const second = later();
     for (const call of bridge.open().slice(1)) {
-      call.resolve(call.command === 'list_trash_libraries' ? { ...page([], 1), libraries: [trashed('t')] } : page([library('new')], 1));
+      call.resolve(
+        call.command === 'list_trash_libraries'
+          ? { ...page([], 1), libraries: [trashed('t')] }
+          : page([library('new')], 1),
+      );
     }
     await second;
     const after = { ...store() };
@@ -107,10 +111,19 @@ describe('useLibrariesStore', () => {
     const bridge = installBridge({
       list_libraries: () => page([library('a')], 1),
       search_libraries_by_name: () => [library('s')],
-      list_trash_libraries: (args) => ({ libraries: [trashed('t')], hasNextPage: false, currentPage: args.page, perPage: 25 }),
+      list_trash_libraries: (args) => ({
+        libraries: [trashed('t')],
+        hasNextPage: false,
+        currentPage: args.page,
+        perPage: 25,
+      }),
     });
     await store().setSearch({ mode: 'name', query: 'x' });
-    expect(store()).toMatchObject({ search: { mode: 'name', query: 'x' }, libraries: [library('s')], hasNextPage: false });
+    expect(store()).toMatchObject({
+      search: { mode: 'name', query: 'x' },
+      libraries: [library('s')],
+      hasNextPage: false,
+    });
     await store().setSearch({ mode: 'owner', query: '   ' });
     expect(store().search).toBeNull();
     await store().setSearch({ mode: 'name', query: 'x' });
@@ -164,7 +177,9 @@ describe('useLibrariesStore', () => {
   });
 
   it('reset returns to the first page of the active scope, unsorted, without a search', async () => {
-    installBridge({ list_trash_libraries: () => ({ libraries: [trashed('t')], hasNextPage: true, currentPage: 2, perPage: 25 }) });
+    installBridge({
+      list_trash_libraries: () => ({ libraries: [trashed('t')], hasNextPage: true, currentPage: 2, perPage: 25 }),
+    });
     useLibrariesStore.setState({ orderBy: 'size' });
     await store().setScope('trash');
     store().reset();

@@ -68,12 +68,24 @@ export const useLibrariesStore = create<LibrariesState>()((set, get) => {
       if (scope === 'trash') {
         const reply = await listTrashLibraries(page, perPage);
         if (isLatest(ticket)) {
-          set({ trash: reply.libraries, libraries: [], page: reply.currentPage, hasNextPage: reply.hasNextPage, loading: false });
+          set({
+            trash: reply.libraries,
+            libraries: [],
+            page: reply.currentPage,
+            hasNextPage: reply.hasNextPage,
+            loading: false,
+          });
         }
       } else {
         const reply = await listLibraries(page, perPage, orderBy);
         if (isLatest(ticket)) {
-          set({ libraries: reply.libraries, trash: [], page: reply.currentPage, hasNextPage: reply.hasNextPage, loading: false });
+          set({
+            libraries: reply.libraries,
+            trash: [],
+            page: reply.currentPage,
+            hasNextPage: reply.hasNextPage,
+            loading: false,
+          });
         }
       }
     } catch (failure) {

@@ -1,3 +1,6 @@
+import { LinksView } from './LinksView';
+
+/** The shares tab. It shows the links view; the switch to the sharing map comes with the map. */
 export function SharesPage() {
-  return null;
+  return <LinksView />;
 }

@@ -41,7 +41,11 @@ export function TabPage({ tab, session, settings, openGroup, onOpenGroup, onClos
     case 'users':
       return <UsersPage />;
     case 'groups':
-      return openGroup ? <GroupDetail group={openGroup} onBack={onCloseGroup} /> : <GroupsPage onOpenGroup={onOpenGroup} />;
+      return openGroup ? (
+        <GroupDetail group={openGroup} onBack={onCloseGroup} />
+      ) : (
+        <GroupsPage onOpenGroup={onOpenGroup} />
+      );
     case 'libraries':
       return <LibrariesPage />;
     case 'shares':

@@ -22,7 +22,9 @@ function NotesPanel({
   const notes = pickReleaseNotes(phase.notesByLang, phase.notes, useLanguage());
   return (
     <div className="absolute right-0 top-full z-50 mt-2 w-96 rounded-lg border bg-white shadow-lg">
-      <div className="border-b px-4 py-3 text-sm font-semibold">{t('updates.notesTitle', { version: phase.version })}</div>
+      <div className="border-b px-4 py-3 text-sm font-semibold">
+        {t('updates.notesTitle', { version: phase.version })}
+      </div>
       <div className="max-h-64 overflow-y-auto px-4 py-3">
         {notes === null ? (
           <p className="text-sm text-muted-foreground">{t('updates.notesMissing')}</p>

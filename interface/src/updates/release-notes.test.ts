@@ -18,7 +18,10 @@ describe('language notes', () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     for (const notes of [{ en: ' \n' }, 'text']) {
       expect(releaseNotesByLanguage({ notes_i18n: notes })).toBeNull();
-      expect(warn).toHaveBeenLastCalledWith('[updates] a notes_i18n jelen van, de egyetlen nyelven sem használható:', notes);
+      expect(warn).toHaveBeenLastCalledWith(
+        '[updates] a notes_i18n jelen van, de egyetlen nyelven sem használható:',
+        notes,
+      );
     }
   });
 
@@ -53,6 +56,8 @@ describe('the mark-up', () => {
       { kind: 'paragraph', spans: [{ text: 'Joined lines', mark: null }] },
       { kind: 'paragraph', spans: [{ text: '- item no marker', mark: null }] },
     ]);
-    expect(parseReleaseNotes('-not a list')).toEqual([{ kind: 'paragraph', spans: [{ text: '-not a list', mark: null }] }]);
+    expect(parseReleaseNotes('-not a list')).toEqual([
+      { kind: 'paragraph', spans: [{ text: '-not a list', mark: null }] },
+    ]);
   });
 });

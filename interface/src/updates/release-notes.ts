@@ -21,7 +21,11 @@ export function releaseNotesByLanguage(raw: unknown): NotesByLanguage | null {
 }
 
 /** The notes in the interface language, else in English, else the manifest's body. */
-export function pickReleaseNotes(byLanguage: NotesByLanguage | null, body: string | null, language: string): string | null {
+export function pickReleaseNotes(
+  byLanguage: NotesByLanguage | null,
+  body: string | null,
+  language: string,
+): string | null {
   const base = language.split('-')[0] ?? language;
   for (const candidate of [byLanguage?.[base], byLanguage?.en, body]) if (usable(candidate)) return candidate;
   return null;

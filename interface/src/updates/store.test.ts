@@ -38,7 +38,12 @@ describe('checking', () => {
     expect(bridge.last('plugin:updater|check').args).toEqual({});
     bridge.last('plugin:updater|check').resolve(handle('1.3.0', { notes_i18n: { hu: 'Javítások' } }));
     await checking;
-    expect(store().phase).toEqual({ kind: 'available', version: '1.3.0', notes: 'Fixes', notesByLang: { hu: 'Javítások' } });
+    expect(store().phase).toEqual({
+      kind: 'available',
+      version: '1.3.0',
+      notes: 'Fixes',
+      notesByLang: { hu: 'Javítások' },
+    });
 
     const again = store().check();
     bridge.last('plugin:updater|check').resolve(null);
@@ -56,7 +61,9 @@ describe('checking', () => {
     expect(warn).toHaveBeenCalledWith('[updates] a háttér-ellenőrzés nem sikerült:', 'offline');
 
     const visible = store().check();
-    bridge.last('plugin:updater|check').reject({ code: 'unknownCode', message: 'a csomag aláírása érvénytelen', detail: null });
+    bridge
+      .last('plugin:updater|check')
+      .reject({ code: 'unknownCode', message: 'a csomag aláírása érvénytelen', detail: null });
     await visible;
     expect(store().phase).toEqual({ kind: 'failed', message: 'a csomag aláírása érvénytelen' });
   });

@@ -6,7 +6,8 @@ import { formatDate, formatDateTime } from '@/lib/format';
 import { shownAddressOf } from '@/lib/identity';
 import type { UserDto } from './types';
 
-const readable = (text: string | null, format: (text: string) => string | null) => (text === null ? null : format(text));
+const readable = (text: string | null, format: (text: string) => string | null) =>
+  text === null ? null : format(text);
 
 export function AccountDataCard({ user }: { user: UserDto }) {
   const { t } = useTranslation();

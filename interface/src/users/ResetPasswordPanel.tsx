@@ -63,7 +63,11 @@ function SelfGate({ user, onContinue, onCancel }: { user: UserDto; onContinue: (
   );
 }
 
-function ChooseMethod({ user, onDone, onCancel }: {
+function ChooseMethod({
+  user,
+  onDone,
+  onCancel,
+}: {
   user: UserDto;
   onDone: (outcome: ResetOutcome) => void;
   onCancel: () => void;

@@ -15,7 +15,14 @@ export interface ResetPasswordResultProps {
   onClose: () => void;
 }
 
-function ResultCard({ icon, title, address, children, onClose, extraButton }: {
+function ResultCard({
+  icon,
+  title,
+  address,
+  children,
+  onClose,
+  extraButton,
+}: {
   icon: ReactNode;
   title: string;
   address: string;

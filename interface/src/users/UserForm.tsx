@@ -116,7 +116,12 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
             )}
             <div className="space-y-1.5">
               <Label htmlFor={`${id}-name`}>{t('users.name')}</Label>
-              <Input id={`${id}-name`} autoComplete="off" value={name} onChange={(event) => setName(event.target.value)} />
+              <Input
+                id={`${id}-name`}
+                autoComplete="off"
+                value={name}
+                onChange={(event) => setName(event.target.value)}
+              />
             </div>
             <div className="space-y-1.5">
               <Label htmlFor={`${id}-quota`}>{t('users.quotaMb')}</Label>

@@ -24,7 +24,12 @@ export interface UserGroupsSectionProps {
 
 const roleKeys = { Owner: 'groups.roleOwner', Admin: 'groups.roleAdmin', Member: 'groups.roleMember' } as const;
 
-function grantsText(t: TFunction, groupId: number, grants: ReadonlyMap<number, number> | null, unknown: ReadonlySet<number>) {
+function grantsText(
+  t: TFunction,
+  groupId: number,
+  grants: ReadonlyMap<number, number> | null,
+  unknown: ReadonlySet<number>,
+) {
   if (grants === null || unknown.has(groupId)) return '—';
   const count = grants.get(groupId) ?? 0;
   return count === 0 ? t('users.groupGrantsNone') : t('users.groupGrantsCount', { count });
@@ -108,7 +113,9 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
               <TableRow key={group.id}>
                 <TableCell className="font-medium">{group.name}</TableCell>
                 <TableCell>{t(roleKeys[group.role] ?? roleKeys.Member)}</TableCell>
-                <TableCell className="text-muted-foreground">{grantsText(t, group.id, grants, unknownGroupIds)}</TableCell>
+                <TableCell className="text-muted-foreground">
+                  {grantsText(t, group.id, grants, unknownGroupIds)}
+                </TableCell>
                 <TableCell align="end">
                   {group.role === 'Owner' ? (
                     <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>

@@ -32,7 +32,17 @@ function adminButtonLabel(user: UserDto, selfAccount: boolean): string {
   return selfAccount ? 'users.adminSelfLocked' : 'users.revokeAdmin';
 }
 
-export function UserHeader({ user, busy, selfAccount, onBack, onEdit, onReset, onToggleActive, onToggleAdmin, onDelete }: UserDetailProps) {
+export function UserHeader({
+  user,
+  busy,
+  selfAccount,
+  onBack,
+  onEdit,
+  onReset,
+  onToggleActive,
+  onToggleAdmin,
+  onDelete,
+}: UserDetailProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   const address = shownAddressOf(user);
@@ -73,7 +83,11 @@ export function UserHeader({ user, busy, selfAccount, onBack, onEdit, onReset, o
               >
                 {user.isActive ? <PowerOff /> : <Power />}
               </IconButton>
-              <IconButton label={t(adminButtonLabel(user, selfAccount))} disabled={busy || lockedAdmin} onClick={onToggleAdmin}>
+              <IconButton
+                label={t(adminButtonLabel(user, selfAccount))}
+                disabled={busy || lockedAdmin}
+                onClick={onToggleAdmin}
+              >
                 {user.isStaff ? <ShieldOff /> : <Shield />}
               </IconButton>
               <span aria-hidden="true" className="mx-1 h-6 w-px bg-border" />
@@ -84,7 +98,9 @@ export function UserHeader({ user, busy, selfAccount, onBack, onEdit, onReset, o
           </div>
           <dl className="grid gap-4 sm:grid-cols-2">
             <div className="space-y-1">
-              <dt className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">{t('users.colStorage')}</dt>
+              <dt className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">
+                {t('users.colStorage')}
+              </dt>
               <dd>
                 <StorageUsage user={user} language={language} />
               </dd>
@@ -93,7 +109,9 @@ export function UserHeader({ user, busy, selfAccount, onBack, onEdit, onReset, o
               <dt className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">
                 {t('users.lastActivityAt')}
               </dt>
-              <dd className="text-sm">{lastActivityOf(user.lastAccessTime, language, Date.now()) ?? t('users.never')}</dd>
+              <dd className="text-sm">
+                {lastActivityOf(user.lastAccessTime, language, Date.now()) ?? t('users.never')}
+              </dd>
             </div>
           </dl>
         </CardContent>

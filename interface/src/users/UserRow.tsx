@@ -26,7 +26,17 @@ export interface UserRowProps extends UserRowActions {
   now: number;
 }
 
-export function UserRow({ user, busy, language, now, onDetails, onEdit, onToggleActive, onReset, onDelete }: UserRowProps) {
+export function UserRow({
+  user,
+  busy,
+  language,
+  now,
+  onDetails,
+  onEdit,
+  onToggleActive,
+  onReset,
+  onDelete,
+}: UserRowProps) {
   const { t } = useTranslation();
   const address = shownAddressOf(user);
   return (

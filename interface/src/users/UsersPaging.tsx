@@ -18,7 +18,13 @@ export function UsersPaging({ page, pages, perPage, totalCount, loading, onPage 
     <div className="flex flex-wrap items-center justify-between gap-3 text-sm text-muted-foreground">
       <span className="tabular-nums">{t('users.showingRange', { from, to, total: totalCount })}</span>
       <div className="flex items-center gap-2">
-        <Button type="button" variant="outline" size="sm" disabled={page <= 1 || loading} onClick={() => onPage(page - 1)}>
+        <Button
+          type="button"
+          variant="outline"
+          size="sm"
+          disabled={page <= 1 || loading}
+          onClick={() => onPage(page - 1)}
+        >
           {t('users.prev')}
         </Button>
         <span className="tabular-nums">{t('users.pageOf', { page, pages })}</span>

@@ -39,7 +39,10 @@ describe('quota helpers', () => {
   it('reads a quota back in the megabytes it was sent in, so saving unchanged keeps it', () => {
     expect(quotaTextOf(null)).toBe('');
     expect(quotaTextOf(2_000_000_000)).toBe('2000');
-    expect(quotaPatchForEdit(quotaTextOf(2_000_000_000), quotaTextOf(2_000_000_000))).toEqual({ valid: true, patch: {} });
+    expect(quotaPatchForEdit(quotaTextOf(2_000_000_000), quotaTextOf(2_000_000_000))).toEqual({
+      valid: true,
+      patch: {},
+    });
   });
 
   it.each([

@@ -82,7 +82,15 @@ describe('the users store', () => {
     store().reset();
     pending.resolve([user('cd@x')]);
     await searching;
-    expect(store()).toMatchObject({ users: [], totalCount: 0, page: 1, perPage: 25, query: '', loading: false, error: null });
+    expect(store()).toMatchObject({
+      users: [],
+      totalCount: 0,
+      page: 1,
+      perPage: 25,
+      query: '',
+      loading: false,
+      error: null,
+    });
   });
 
   it('returns to page 1 of the list when the search text is blank', async () => {
@@ -104,7 +112,11 @@ describe('the users store', () => {
     });
     await store().loadPage(page);
     await store().refresh();
-    expect(asked(bridge, 'list_users').slice(1).map((args) => args.page)).toEqual(pages);
+    expect(
+      asked(bridge, 'list_users')
+        .slice(1)
+        .map((args) => args.page),
+    ).toEqual(pages);
   });
 
   it('repeats the search on refresh while a query is active', async () => {

@@ -40,7 +40,12 @@ export function ConfirmPanel({
   };
 
   return (
-    <div role="group" aria-label={title} className="space-y-3 rounded-md border border-status-error p-4" onKeyDown={onKeyDown}>
+    <div
+      role="group"
+      aria-label={title}
+      className="space-y-3 rounded-md border border-status-error p-4"
+      onKeyDown={onKeyDown}
+    >
       <h3 className="flex items-center gap-2 font-medium text-status-error">
         <Icon className="size-4 shrink-0" aria-hidden="true" />
         {title}

@@ -42,7 +42,11 @@ export function DataTable({ columns, minWidth, children }: DataTableProps) {
             {columns.map(
               (column) =>
                 column && (
-                  <th key={column.key} scope="col" className={headerVariants({ align: column.align, fill: column.fill, nowrap: column.nowrap })}>
+                  <th
+                    key={column.key}
+                    scope="col"
+                    className={headerVariants({ align: column.align, fill: column.fill, nowrap: column.nowrap })}
+                  >
                     {column.srOnly ? <span className="sr-only">{column.label}</span> : column.label}
                   </th>
                 ),

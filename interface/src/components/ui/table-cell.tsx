@@ -13,8 +13,7 @@ const cellVariants = cva('px-4', {
 });
 
 export interface TableCellProps
-  extends Omit<TdHTMLAttributes<HTMLTableCellElement>, 'align'>,
-    VariantProps<typeof cellVariants> {}
+  extends Omit<TdHTMLAttributes<HTMLTableCellElement>, 'align'>, VariantProps<typeof cellVariants> {}
 
 export function TableCell({ spacing, align, nowrap, className, ...props }: TableCellProps) {
   return <td className={cn(cellVariants({ spacing, align, nowrap }), className)} {...props} />;

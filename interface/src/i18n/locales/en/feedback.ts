@@ -28,6 +28,20 @@ const feedback: Texts = {
   trashEmptied: 'Trash emptied.',
   fileDeleted: '{{name}} deleted.',
   downloadedTo: 'Saved to {{path}}.',
+  folderCreated: '{{name}} created.',
+  entriesDeleted_one: '{{count}} item deleted.',
+  entriesDeleted_few: '{{count}} items deleted.',
+  entriesDeleted_other: '{{count}} items deleted.',
+  entriesMoved_one: '{{count}} item moved.',
+  entriesMoved_few: '{{count}} items moved.',
+  entriesMoved_other: '{{count}} items moved.',
+  filesUploaded_one: '{{count}} file uploaded.',
+  filesUploaded_few: '{{count}} files uploaded.',
+  filesUploaded_other: '{{count}} files uploaded.',
+  permissionChanged: '{{name}}: permission is now {{level}}.',
+  permissionChangedGroup: 'Every member of {{name}} now has {{level}}.',
+  permissionRestored: '{{name}}: permission restored to {{level}}.',
+  linkRevoked: 'Link revoked.',
 };
 
 export default feedback;

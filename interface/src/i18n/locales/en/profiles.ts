@@ -23,7 +23,8 @@ const profiles: Texts = {
   lastConnected: 'Last: {{when}}',
   never: 'never connected',
   diskCapacity: 'Disk capacity (GB, optional)',
-  diskCapacityHint: 'Seafile does not report the disk size, so this figure comes from you. Leave empty to hide the usage bar.',
+  diskCapacityHint:
+    'Seafile does not report the disk size, so this figure comes from you. Leave empty to hide the usage bar.',
 };
 
 export default profiles;

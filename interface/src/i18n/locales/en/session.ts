@@ -7,7 +7,8 @@ const session: Texts = {
   backToList: 'Back to connections',
   signOut: 'Sign out',
   signOutConfirmTitle: 'Sign out of {{name}}?',
-  signOutConsequence: 'The saved sign-in for this server is removed — the next connection asks for the password (and the 2FA code) again.',
+  signOutConsequence:
+    'The saved sign-in for this server is removed — the next connection asks for the password (and the 2FA code) again.',
   password: 'Password',
   otp: 'One-time code',
   otpHint: 'Open your authenticator app and enter the six-digit code shown there.',

@@ -47,8 +47,7 @@ const errors: Texts = {
   weakPassword: 'A szerver elutasította az új jelszót: {{detail}}',
   adminRightsRevoked:
     'Ez a fiók időközben elvesztette az adminisztrátori jogát. Jelentkezz be egy adminisztrátori fiókkal.',
-  userAlreadyExists:
-    'Már létezik felhasználó ezzel az e-mail-címmel. Válassz másikat, vagy szerkeszd a meglévőt.',
+  userAlreadyExists: 'Már létezik felhasználó ezzel az e-mail-címmel. Válassz másikat, vagy szerkeszd a meglévőt.',
   profileRetargeted:
     'A kapcsolat szervercíme vagy felhasználóneve megváltozott a csatlakozás közben, ezért a kapcsolat nem jött létre — ellenőrizd az adatokat, és csatlakozz újra.',
   notConnectedToServer: 'Nincs élő kapcsolat. Előbb csatlakozz egy szerverhez.',
@@ -56,8 +55,7 @@ const errors: Texts = {
     'A csoporttagság módosításához csoportkezelői jog kell, ez a fiók pedig nem rendelkezik vele.',
   memberAddRejected: 'A szerver elutasította a felhasználó hozzáadását a csoporthoz: {{detail}}',
   libraryNotFound: 'Ez a könyvtár már nem létezik a szerveren. Frissítsd a listát.',
-  encryptedLibraryNotBrowsable:
-    'A szerver egy titkosított könyvtár tartalmát még az adminisztrátor elől is elrejti.',
+  encryptedLibraryNotBrowsable: 'A szerver egy titkosított könyvtár tartalmát még az adminisztrátor elől is elrejti.',
   contentBrowsingDisabled:
     'Ez a szerver nem engedi a könyvtárak tartalmának böngészését. A Community kiadás ezt csak a rendszerkönyvtárnál teszi lehetővé.',
   pathNotFound:
@@ -85,8 +83,7 @@ const errors: Texts = {
   shareTargetNotFound: 'Nincs ilyen felhasználó vagy csoport a szerveren: {{detail}}',
   shareNotFound:
     'Ez a felhasználó vagy csoport nincs megosztva erre a könyvtárra. Lehet, hogy időközben visszavonták — frissítsd a panelt.',
-  invalidSharePermission:
-    'A szerver elutasította ezt a jogosultságot. Lehet, hogy a kiadása nem ismeri. ({{detail}})',
+  invalidSharePermission: 'A szerver elutasította ezt a jogosultságot. Lehet, hogy a kiadása nem ismeri. ({{detail}})',
   linkDetailUnavailable:
     'A szerver nem tudta összeállítani ennek a linknek az adatait. Ez általában akkor fordul elő, ha a fájlt vagy mappát, amelyre mutat, időközben törölték. Maga a link még létezik, és visszavonható.',
   userManagementNotPermitted:
@@ -107,8 +104,7 @@ const errors: Texts = {
     'A NAS-fióknak nincs jogosultsága ehhez. Ellenőrizd a jogosultságait a megosztott mappán a DSM-ben.',
   nasAccountDisabled: 'Ezt a NAS-fiókot letiltották. Egy DSM-adminisztrátornak kell újra engedélyeznie.',
   nasReadOnly: 'A NAS megosztott mappája csak olvasható, ezért innen nem módosítható.',
-  nasTargetExists:
-    'Ilyen nevű fájl vagy mappa már van a NAS-on. Nevezd át, vagy előbb távolítsd el a meglévőt.',
+  nasTargetExists: 'Ilyen nevű fájl vagy mappa már van a NAS-on. Nevezd át, vagy előbb távolítsd el a meglévőt.',
   nasNoSpace: 'Nincs elég szabad hely a NAS-on, vagy betelt a fiók kvótája.',
   nasOperationFailed: 'A NAS nem tudta végrehajtani a műveletet (Synology-hibakód: {{detail}}).',
   nasInvalidPath: 'Ez nem érvényes NAS-útvonal: {{detail}} — perjellel kell kezdődnie.',

@@ -28,6 +28,20 @@ const feedback: Texts = {
   trashEmptied: 'A lomtár kiürítve.',
   fileDeleted: '{{name}} törölve.',
   downloadedTo: 'Mentve ide: {{path}}.',
+  folderCreated: '{{name}} létrehozva.',
+  entriesDeleted_one: '{{count}} elem törölve.',
+  entriesDeleted_few: '{{count}} elem törölve.',
+  entriesDeleted_other: '{{count}} elem törölve.',
+  entriesMoved_one: '{{count}} elem áthelyezve.',
+  entriesMoved_few: '{{count}} elem áthelyezve.',
+  entriesMoved_other: '{{count}} elem áthelyezve.',
+  filesUploaded_one: '{{count}} fájl feltöltve.',
+  filesUploaded_few: '{{count}} fájl feltöltve.',
+  filesUploaded_other: '{{count}} fájl feltöltve.',
+  permissionChanged: '{{name}}: a jogosultság mostantól {{level}}.',
+  permissionChangedGroup: 'A(z) {{name}} minden tagja mostantól: {{level}}.',
+  permissionRestored: '{{name}}: a jogosultság visszaállítva: {{level}}.',
+  linkRevoked: 'A link visszavonva.',
 };
 
 export default feedback;

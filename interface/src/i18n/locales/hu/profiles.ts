@@ -23,7 +23,8 @@ const profiles: Texts = {
   lastConnected: 'Utolsó csatlakozás: {{when}}',
   never: 'még soha',
   diskCapacity: 'Lemezkapacitás (GB, nem kötelező)',
-  diskCapacityHint: 'A Seafile nem közli a lemez méretét, ezért ezt az értéket neked kell megadnod. Hagyd üresen, ha nem kéred a foglaltsági sávot.',
+  diskCapacityHint:
+    'A Seafile nem közli a lemez méretét, ezért ezt az értéket neked kell megadnod. Hagyd üresen, ha nem kéred a foglaltsági sávot.',
 };
 
 export default profiles;

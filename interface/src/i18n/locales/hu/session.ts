@@ -7,7 +7,8 @@ const session: Texts = {
   backToList: 'Vissza a kapcsolatokhoz',
   signOut: 'Kijelentkezés',
   signOutConfirmTitle: 'Kijelentkezel innen: {{name}}?',
-  signOutConsequence: 'A mentett belépés törlődik erről a szerverről — a következő csatlakozás újra jelszót (2FA-s fióknál kódot is) kér.',
+  signOutConsequence:
+    'A mentett belépés törlődik erről a szerverről — a következő csatlakozás újra jelszót (2FA-s fióknál kódot is) kér.',
   password: 'Jelszó',
   otp: 'Egyszer használatos kód',
   otpHint: 'Nyisd meg a hitelesítő alkalmazást, és írd be az ott látható hatjegyű kódot.',

@@ -114,7 +114,8 @@ const users: Texts = {
   resetEmailedBody:
     'A jelszó-visszaállítási hivatkozást elküldtük a felhasználó kapcsolattartási e-mail-címére. A jelenlegi jelszava addig érvényes marad, amíg a hivatkozást nem használja.',
   resetTitle: 'Az új jelszó',
-  resetWarning: 'Ez az egyetlen alkalom, amikor ez a jelszó látható. Adja át a felhasználónak, majd zárja be ezt az ablakot.',
+  resetWarning:
+    'Ez az egyetlen alkalom, amikor ez a jelszó látható. Adja át a felhasználónak, majd zárja be ezt az ablakot.',
   resetEmailFallbackNotice:
     'A kiszolgálón nincs beállítva kimenő e-mail, ezért nem tudott hivatkozást küldeni — helyette új jelszót generált és állított be. A felhasználó régi jelszava azonnal megszűnt működni.',
   copy: 'Másolás',

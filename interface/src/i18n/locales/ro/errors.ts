@@ -19,8 +19,7 @@ const errors: Texts = {
   migrationError: 'Eroare de migrare: {{detail}}',
   processingError: 'Eroare de procesare: {{detail}}',
   profileNotFound: 'Nu există o astfel de conexiune: {{detail}}',
-  duplicateProfile:
-    'Există deja o conexiune cu acest nume sau cu această pereche de server și nume de utilizator.',
+  duplicateProfile: 'Există deja o conexiune cu acest nume sau cu această pereche de server și nume de utilizator.',
   invalidEmail: 'Adresă de e-mail invalidă.',
   invalidQuota: 'Cota trebuie să fie un număr nenegativ sau să rămână necompletată.',
   unexpectedResponse:
@@ -76,8 +75,7 @@ const errors: Texts = {
   libraryNameHasDisallowedCharacter: 'Numele bibliotecii nu poate conține acest caracter: {{detail}}',
   libraryNameReserved: 'Numele bibliotecii nu poate fi "..".',
   invalidLibraryName: 'Serverul a respins acest nume de bibliotecă. Încearcă altul. ({{detail}})',
-  transferTargetNotFound:
-    'Nu există un astfel de utilizator pe server, așa că transferul nu a avut loc: {{detail}}',
+  transferTargetNotFound: 'Nu există un astfel de utilizator pe server, așa că transferul nu a avut loc: {{detail}}',
   transferRejected: 'Serverul a respins transferul proprietății: {{detail}}',
   shareManagementNotPermitted:
     'Gestionarea partajărilor necesită un drept de administrator separat, pe care acest cont nu îl are. Nu este același lucru cu dreptul de gestionare a bibliotecilor.',

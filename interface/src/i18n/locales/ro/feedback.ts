@@ -28,6 +28,20 @@ const feedback: Texts = {
   trashEmptied: 'Coșul a fost golit.',
   fileDeleted: '{{name}} a fost șters.',
   downloadedTo: 'Salvat în {{path}}.',
+  folderCreated: 'Folderul {{name}} a fost creat.',
+  entriesDeleted_one: '{{count}} element șters.',
+  entriesDeleted_few: '{{count}} elemente șterse.',
+  entriesDeleted_other: '{{count}} de elemente șterse.',
+  entriesMoved_one: '{{count}} element mutat.',
+  entriesMoved_few: '{{count}} elemente mutate.',
+  entriesMoved_other: '{{count}} de elemente mutate.',
+  filesUploaded_one: '{{count}} fișier încărcat.',
+  filesUploaded_few: '{{count}} fișiere încărcate.',
+  filesUploaded_other: '{{count}} de fișiere încărcate.',
+  permissionChanged: '{{name}}: permisiunea este acum {{level}}.',
+  permissionChangedGroup: 'Fiecare membru al {{name}} are acum {{level}}.',
+  permissionRestored: '{{name}}: permisiunea a revenit la {{level}}.',
+  linkRevoked: 'Link revocat.',
 };
 
 export default feedback;

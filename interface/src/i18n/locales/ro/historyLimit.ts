@@ -6,7 +6,8 @@ const historyLimit: Texts = {
   keepNone: 'Nu păstra istoric',
   keepDays: 'Păstrează istoricul un număr de zile',
   save: 'Salvează',
-  wholeDaysOnly: 'Perioada de păstrare trebuie să fie un număr întreg de zile, mai mare decât zero; tastează un astfel de număr.',
+  wholeDaysOnly:
+    'Perioada de păstrare trebuie să fie un număr întreg de zile, mai mare decât zero; tastează un astfel de număr.',
   tooManyDays: 'Serverul poate păstra istoricul cel mult {{max}} de zile.',
   current: 'În prezent:',
   currentDays_one: '{{count}} zi',

@@ -64,7 +64,8 @@ const libraries: Texts = {
     'Dacă lăsați această casetă nebifată, serverul ELIMINĂ la transfer partajările existente ale bibliotecii, iar persoanele implicate își pierd accesul.',
   transferAction: 'Transferă',
   deleteTitle: 'Șterge biblioteca',
-  deleteToTrashNotice: 'Biblioteca ajunge în coșul de gunoi și poate fi restaurată de acolo. Acest pas nu este definitiv.',
+  deleteToTrashNotice:
+    'Biblioteca ajunge în coșul de gunoi și poate fi restaurată de acolo. Acest pas nu este definitiv.',
   deleteConfirm: 'Mută în coș',
   trashEmpty: 'Nu există biblioteci șterse.',
   trashScopeHint:

@@ -23,7 +23,8 @@ const profiles: Texts = {
   lastConnected: 'Ultima conectare: {{when}}',
   never: 'niciodată',
   diskCapacity: 'Capacitatea discului (GB, opțional)',
-  diskCapacityHint: 'Seafile nu raportează dimensiunea discului, așa că această valoare vine de la tine. Lasă câmpul gol ca să ascunzi bara de utilizare.',
+  diskCapacityHint:
+    'Seafile nu raportează dimensiunea discului, așa că această valoare vine de la tine. Lasă câmpul gol ca să ascunzi bara de utilizare.',
 };
 
 export default profiles;

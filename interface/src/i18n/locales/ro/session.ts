@@ -7,7 +7,8 @@ const session: Texts = {
   backToList: 'Înapoi la conexiuni',
   signOut: 'Deconectare',
   signOutConfirmTitle: 'Te deconectezi de la {{name}}?',
-  signOutConsequence: 'Autentificarea salvată pentru acest server este ștearsă — următoarea conectare cere din nou parola (și codul 2FA).',
+  signOutConsequence:
+    'Autentificarea salvată pentru acest server este ștearsă — următoarea conectare cere din nou parola (și codul 2FA).',
   password: 'Parolă',
   otp: 'Cod de unică folosință',
   otpHint: 'Deschide aplicația de autentificare și introdu codul de șase cifre afișat acolo.',

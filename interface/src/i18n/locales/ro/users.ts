@@ -66,7 +66,8 @@ const users: Texts = {
   detailActions: 'Acțiuni pentru cont',
   makeAdmin: 'Acordă drepturi de administrator',
   revokeAdmin: 'Retrage drepturile de administrator',
-  adminSelfLocked: 'Nu vă puteți retrage propriile drepturi de administrator — v-ați bloca accesul la această aplicație',
+  adminSelfLocked:
+    'Nu vă puteți retrage propriile drepturi de administrator — v-ați bloca accesul la această aplicație',
   lastActivityAt: 'Ultima activitate',
   lastLoginAt: 'Ultima autentificare web',
   created: 'Creat',
@@ -114,7 +115,8 @@ const users: Texts = {
   resetEmailedBody:
     'Un link de resetare a parolei a fost trimis la adresa de e-mail de contact a utilizatorului. Parola actuală rămâne valabilă până când acesta folosește linkul.',
   resetTitle: 'Parola nouă',
-  resetWarning: 'Aceasta este singura dată când parola va fi afișată. Transmiteți-o utilizatorului, apoi închideți această fereastră.',
+  resetWarning:
+    'Aceasta este singura dată când parola va fi afișată. Transmiteți-o utilizatorului, apoi închideți această fereastră.',
   resetEmailFallbackNotice:
     'Serverul nu are configurat e-mailul de ieșire, așa că nu a putut trimite un link — în schimb, a generat și a setat o parolă nouă. Vechea parolă a utilizatorului a încetat imediat să funcționeze.',
   copy: 'Copiază',

@@ -1,0 +1,21 @@
+#pragma once
+// A user's access paths: the command that reads its five sources one
+// request at a time and answers with the merged rows and every source's
+// failure inside the result.
+
+#include <string>
+
+#include "app/commands.hpp"
+#include "app/state.hpp"
+#include "core/json.hpp"
+
+namespace tarvane {
+
+// Fails only on a blank email; a fresh client copy is taken before each
+// request, so a disconnect shows as `notConnectedToServer` in the sources
+// read after it.
+Result<Json> list_user_access(AppState& state, const std::string& email);
+
+void register_access_commands(CommandTable& table);
+
+}  // namespace tarvane

@@ -1,0 +1,83 @@
+import type { Texts } from '../../types';
+
+const nas: Texts = {
+  loading: 'Se încarcă setările NAS…',
+  introTitle: 'Folder NAS la distanță',
+  introBody:
+    'Acest modul este opțional. Îți permite să răsfoiești un folder partajat de pe un NAS Synology prin Tailscale, alături de serverul Seafile. Restul aplicației funcționează fie că îl configurezi, fie că nu.',
+  setupTitle: 'Configurează conexiunea NAS',
+  editTitle: 'Editează conexiunea NAS',
+  host: 'Adresă Tailscale',
+  hostHint:
+    'Numele gazdei NAS din tailnetul tău (de exemplu nas.tail1234.ts.net) sau IP-ul său din tailnet. Nu scrie https:// și nici portul — portul are câmpul său.',
+  hostTailscaleIp:
+    'Acesta este un IP Tailscale. Conexiunea rămâne criptată, dar emitentul certificatului nu este verificat — WireGuard autentifică deja NAS-ul după cheia sa, așa că certificatul autosemnat al DSM este în regulă aici. Tastează numele gazdei dacă vrei verificarea completă a certificatului.',
+  hostPlaceholder: 'nas.tail1234.ts.net',
+  port: 'Port DSM',
+  portHint: 'Portul HTTPS al DSM. 5001, dacă nu a fost schimbat pe NAS.',
+  portLabel: 'portul {{port}}',
+  username: 'Nume de utilizator',
+  usernamePlaceholder: 'backup',
+  password: 'Parolă',
+  passwordHint:
+    'Se păstrează în portcheiul acestui calculator, niciodată în baza de date sau într-un fișier de configurare.',
+  passwordKeepHint:
+    'Există deja o parolă salvată. Lasă câmpul gol ca s-o păstrezi sau tastează una nouă ca s-o înlocuiești.',
+  passwordMissingHint:
+    'Setările au fost găsite, dar pe acest calculator nu este salvată nicio parolă. Tastează-o o dată și va fi păstrată în portchei.',
+  remotePath: 'Calea folderului partajat',
+  remotePathHint:
+    'Începe cu numele folderului partajat, de exemplu /backup. Nu calea volumului pe care DSM o arată în proprietățile folderului (/volume1/backup) — File Station nu acceptă acea formă.',
+  remotePathPlaceholder: '/backup',
+  showRootLabel: 'Arată numele folderului partajat în cale',
+  showRootLabelHint:
+    'Dezactivat implicit. Folderul partajat este rădăcina a tot ce poți răsfoi, deci numele lui este același prefix pe fiecare cale — ascunderea lui scurtează calea afișată. O pictogramă de acasă te duce oricum înapoi sus.',
+  test: 'Testează conexiunea',
+  testing: 'Se testează conexiunea…',
+  testOk: 'Conexiunea funcționează și folderul partajat poate fi citit.',
+  otp: 'Cod de verificare în doi pași',
+  otpHint: 'Necesar doar la autentificare. Codul nu este păstrat niciodată.',
+  submitOtp: 'Verifică',
+  save: 'Salvează',
+  cancel: 'Anulează',
+  edit: 'Editează',
+  delete: 'Șterge conexiunea',
+  deleteConfirm: 'Șterge definitiv',
+  enable: 'Activează',
+  disable: 'Dezactivează',
+  enabled: 'Activat',
+  disabled: 'Dezactivat',
+  disabledBody:
+    'Modulul este dezactivat. Setările și parola ta sunt păstrate — la reactivare nu trebuie să tastezi nimic din nou.',
+  connect: 'Conectează-te',
+  connecting: 'Se conectează…',
+  connected: 'Conectat',
+  disconnect: 'Deconectează-te',
+  rootFolder: 'Folderul de sus',
+  colName: 'Nume',
+  colSize: 'Dimensiune',
+  colModified: 'Modificat',
+  empty: 'Acest folder este gol.',
+  newFolder: 'Folder nou',
+  newFolderName: 'Numele folderului',
+  create: 'Creează',
+  upload: 'Încarcă',
+  download: 'Descarcă',
+  rename: 'Redenumește',
+  deleteSelected: 'Șterge',
+  refresh: 'Reîmprospătează',
+  open: 'Deschide',
+  selectedCount_one: '{{count}} selectat',
+  selectedCount_few: '{{count}} selectate',
+  selectedCount_other: '{{count}} selectate',
+  deleteWarning_one: 'Ștergi {{count}} element? NAS-ul nu are coș de gunoi, deci acțiunea nu poate fi anulată.',
+  deleteWarning_few: 'Ștergi {{count}} elemente? NAS-ul nu are coș de gunoi, deci acțiunea nu poate fi anulată.',
+  deleteWarning_other: 'Ștergi {{count}} de elemente? NAS-ul nu are coș de gunoi, deci acțiunea nu poate fi anulată.',
+  total_one: '{{count}} element',
+  total_few: '{{count}} elemente',
+  total_other: '{{count}} de elemente',
+  previous: 'Înapoi',
+  next: 'Înainte',
+};
+
+export default nas;

@@ -1,0 +1,151 @@
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { i18n } from '@/i18n';
+import { commandError, installBridge } from '@/test/fake-bridge';
+import { UserAccessSection } from './UserAccessSection';
+import type { UserAccess } from './types';
+
+const PAGE_TEST_TIMEOUT_MS = 20_000;
+
+const access = (): UserAccess => ({
+  libraries: [
+    {
+      repoId: 'r1',
+      name: 'Plans',
+      ownerName: 'Ann',
+      paths: [
+        { kind: 'directShare', permission: 'r' },
+        { kind: 'viaGroup', groupId: 3, groupName: 'Sales', permission: 'rw', isGroupOwner: false },
+        { kind: 'viaGroup', groupId: 4, groupName: 'Ops', permission: 'r', isGroupOwner: true },
+      ],
+      strongest: { kind: 'exactly', permission: 'rw' },
+    },
+    {
+      repoId: 'r2',
+      name: 'Mine',
+      ownerName: 'Bob',
+      paths: [{ kind: 'owned' }],
+      strongest: { kind: 'owner' },
+    },
+  ],
+  ownedError: null,
+  besharedError: null,
+  groupsError: null,
+  groupErrors: [{ groupId: 7, groupName: 'Gone', error: commandError('groupNotFound') }],
+  permissionLookupError: null,
+});
+
+const rowOf = (name: string) => screen.getByText(name).closest('li') as HTMLElement;
+let shownGrants: ReadonlyMap<number, number> | null = null;
+let shownUnknown: ReadonlySet<number> = new Set();
+
+function show() {
+  render(
+    <UserAccessSection user={{ email: 'bob@x.hu', name: 'Bob' }}>
+      {(grants, unknown) => {
+        shownGrants = grants;
+        shownUnknown = unknown;
+        return null;
+      }}
+    </UserAccessSection>,
+  );
+}
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  shownGrants = null;
+});
+afterEach(() => {
+  delete window.__TARVANE__;
+});
+
+describe('the access panel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+  it('shows each path with its sever or its reason, and hands the groups section its counts', async () => {
+    installBridge({ list_user_access: () => access() });
+    show();
+    const plans = within(await waitFor(() => rowOf('Plans')));
+    expect(plans.getByText('Direct share — Read only')).toBeInTheDocument();
+    expect(plans.getByText('Through the “Sales” group — Read and write')).toBeInTheDocument();
+    expect(plans.getAllByRole('button', { name: 'Sever' })).toHaveLength(2);
+    expect(within(rowOf('Mine')).queryByRole('button', { name: 'Sever' })).not.toBeInTheDocument();
+    expect(screen.getByText(/The libraries of the “Gone” group failed to load/)).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: '2 full access' })).toHaveAttribute('aria-pressed', 'false');
+    expect(shownGrants && [...shownGrants]).toEqual([
+      [3, 1],
+      [4, 1],
+    ]);
+    expect([...shownUnknown]).toEqual([7]);
+  });
+
+  it('severs a direct share and a group path after a confirmation, then reads the access again', async () => {
+    const bridge = installBridge({
+      list_user_access: () => access(),
+      revoke_library_share: () => null,
+      remove_user_from_group: () => null,
+    });
+    show();
+    fireEvent.click(
+      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[0] as HTMLElement,
+    );
+    const confirm = screen.getByRole('dialog', { name: 'Sever access' });
+    expect(within(confirm).getByText(/revokes the direct share/)).toBeInTheDocument();
+    fireEvent.click(within(confirm).getByRole('button', { name: 'Sever' }));
+    await waitFor(() => expect(bridge.named('list_user_access')).toHaveLength(2));
+    expect(bridge.named('revoke_library_share')[0]?.args).toEqual({
+      repoId: 'r1',
+      target: { kind: 'user', email: 'bob@x.hu', name: 'Bob' },
+    });
+
+    fireEvent.click(
+      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement,
+    );
+    expect(screen.getByText(/removes the user from the “Sales” group/)).toBeInTheDocument();
+    fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
+    await waitFor(() => expect(bridge.named('list_user_access')).toHaveLength(3));
+    expect(bridge.named('remove_user_from_group')[0]?.args).toEqual({ groupId: 3, email: 'bob@x.hu', isOwner: false });
+  });
+
+  it('keeps the rows and skips the reload when a sever fails', async () => {
+    const bridge = installBridge({
+      list_user_access: () => access(),
+      remove_user_from_group: () => {
+        throw commandError('lastOwnerRemoval');
+      },
+    });
+    show();
+    fireEvent.click(
+      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement,
+    );
+    fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
+    await waitFor(() => expect(bridge.named('remove_user_from_group')).toHaveLength(1));
+    await waitFor(() => expect(screen.getAllByRole('alert')).toHaveLength(2));
+    expect(bridge.named('list_user_access')).toHaveLength(1);
+    expect(rowOf('Plans')).toBeInTheDocument();
+  });
+
+  it('adds every other library as a no-access row when asked, and counts it in the summary only', async () => {
+    installBridge({
+      list_user_access: () => access(),
+      list_libraries: () => ({
+        libraries: [
+          { id: 'r1', name: 'Plans', owner: 'a', ownerName: 'Ann', ownerContactEmail: '', groupName: null },
+          { id: 'r9', name: 'Secret', owner: 'c', ownerName: '', ownerContactEmail: 'cy@x.hu', groupName: null },
+        ],
+        hasNextPage: false,
+        currentPage: 1,
+        perPage: 100,
+      }),
+    });
+    show();
+    await waitFor(() => rowOf('Plans'));
+    fireEvent.click(screen.getByRole('button', { name: 'Show every library' }));
+    const secret = within(await waitFor(() => rowOf('Secret')));
+    expect(secret.getByText('No access')).toBeInTheDocument();
+    expect(secret.getByText('cy@x.hu')).toBeInTheDocument();
+    expect(screen.getByText('2 libraries')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: '1 no access' }));
+    expect(screen.queryByText('Plans')).not.toBeInTheDocument();
+    fireEvent.change(screen.getByRole('textbox', { name: 'Search libraries' }), { target: { value: 'zzz' } });
+    expect(screen.getByText('No library matches the filter.')).toBeInTheDocument();
+  });
+});

@@ -1,0 +1,127 @@
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useFeedbackStore } from '@/feedback/store';
+import { i18n } from '@/i18n';
+import type { LibraryDto } from '@/libraries/types';
+import { commandError, installBridge } from '@/test/fake-bridge';
+import { LibrarySharesPanel } from './LibrarySharesPanel';
+import type { LibraryShares } from './types';
+
+const PAGE_TEST_TIMEOUT_MS = 20_000;
+
+const library: LibraryDto = {
+  id: 'r1',
+  owner: 'olga@x.hu',
+  name: 'Docs',
+  ownerName: 'Olga',
+  ownerContactEmail: '',
+  groupName: null,
+  size: 0,
+  fileCount: 0,
+  encrypted: false,
+  status: 'normal',
+  lastModified: null,
+};
+
+const shares = (change: Partial<LibraryShares> = {}): LibraryShares => ({
+  users: [{ target: { kind: 'user', email: 'bob@x.hu', name: 'Bob' }, permission: 'cloud-edit' }],
+  groups: [{ target: { kind: 'group', id: 3, name: 'Sales' }, permission: 'rw' }],
+  usersError: null,
+  groupsError: null,
+  ...change,
+});
+
+const rowOf = (label: string) => screen.getByText(label).closest('tr') as HTMLElement;
+const toast = () => useFeedbackStore.getState().toasts[0];
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  useFeedbackStore.getState().reset();
+});
+afterEach(() => {
+  delete window.__TARVANE__;
+});
+
+describe('LibrarySharesPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+  it('changes a level, and its undo sends the previous code exactly, also a server-own one', async () => {
+    const bridge = installBridge({
+      list_library_shares: () => shares(),
+      update_library_share: (args) => ({ target: args.target, permission: args.permission }),
+    });
+    const onBusyChange = vi.fn();
+    render(<LibrarySharesPanel library={library} disabled={false} onBusyChange={onBusyChange} />);
+    await screen.findByText('Sales');
+    const headers = screen.getAllByRole('columnheader').map((cell) => cell.textContent);
+    expect(headers).toEqual([
+      'Subject',
+      'Folder administrator (0)',
+      'Read and write (1)',
+      'Read only (0)',
+      'No access',
+    ]);
+    const group = within(rowOf('Sales'));
+    expect(group.getByRole('button', { name: 'Set to Read and write' })).toBeDisabled();
+    expect(within(rowOf('Bob')).getByText("The server's own permission: cloud-edit")).toBeInTheDocument();
+
+    fireEvent.click(group.getByRole('button', { name: 'Set to Read only' }));
+    await waitFor(() => expect(bridge.named('list_library_shares')).toHaveLength(2));
+    expect(bridge.named('update_library_share')[0]?.args).toEqual({
+      repoId: 'r1',
+      target: { kind: 'group', id: 3, name: 'Sales' },
+      permission: 'r',
+    });
+    expect(toast()?.message).toBe('Every member of Sales now has Read only.');
+    expect(onBusyChange.mock.calls).toEqual([[true], [false]]);
+    await act(() => useFeedbackStore.getState().runUndo(toast()?.id ?? -1));
+    expect(bridge.named('update_library_share')[1]?.args.permission).toBe('rw');
+    expect(toast()?.message).toBe('Sales: permission restored to Read and write.');
+
+    fireEvent.click(within(rowOf('Bob')).getByRole('button', { name: 'Set to Folder administrator' }));
+    await waitFor(() => expect(bridge.named('update_library_share')).toHaveLength(3));
+    await waitFor(() => expect(useFeedbackStore.getState().toasts.length).toBe(2));
+    const bobToast = useFeedbackStore.getState().toasts[1];
+    expect(bobToast?.message).toBe('Bob: permission is now Folder administrator.');
+    await act(() => useFeedbackStore.getState().runUndo(bobToast?.id ?? -1));
+    expect(bridge.named('update_library_share')[3]?.args.permission).toBe('cloud-edit');
+  });
+
+  it('revokes after a confirmation, names the party and reads the shares again', async () => {
+    const bridge = installBridge({ list_library_shares: () => shares(), revoke_library_share: () => null });
+    render(<LibrarySharesPanel library={library} disabled={false} onBusyChange={() => {}} />);
+    fireEvent.click(within(await waitFor(() => rowOf('Bob'))).getByRole('button', { name: 'Revoke access' }));
+    const panel = screen.getByRole('group', { name: 'Revoke share' });
+    expect(within(panel).getByText('Bob')).toBeInTheDocument();
+    fireEvent.click(within(panel).getByRole('button', { name: 'Revoke it' }));
+    await screen.findByText('Bob no longer has access.');
+    expect(bridge.named('revoke_library_share')[0]?.args).toEqual({
+      repoId: 'r1',
+      target: { kind: 'user', email: 'bob@x.hu', name: 'Bob' },
+    });
+    expect(bridge.named('list_library_shares')).toHaveLength(2);
+  });
+
+  it('shows a failed half above the other half, and a failed change without reading again', async () => {
+    const bridge = installBridge({
+      list_library_shares: () => shares({ users: [], usersError: commandError('shareManagementNotPermitted') }),
+      update_library_share: () => {
+        throw commandError('invalidSharePermission', 'permission invalid.');
+      },
+    });
+    render(<LibrarySharesPanel library={library} disabled={false} onBusyChange={() => {}} />);
+    await screen.findByText('Sales');
+    expect(screen.getByText(/^The user shares did not load, so this list is incomplete\. /)).toBeInTheDocument();
+    expect(screen.queryByText('This library is not shared with anyone.')).not.toBeInTheDocument();
+    fireEvent.click(within(rowOf('Sales')).getByRole('button', { name: 'Set to Read only' }));
+    await waitFor(() => expect(bridge.named('update_library_share')).toHaveLength(1));
+    await waitFor(() => expect(within(rowOf('Sales')).getByRole('button', { name: 'Set to Read only' })).toBeEnabled());
+    expect(bridge.named('list_library_shares')).toHaveLength(1);
+    expect(useFeedbackStore.getState().toasts).toHaveLength(0);
+  });
+
+  it('disables every button while the detail view runs something else', async () => {
+    installBridge({ list_library_shares: () => shares() });
+    render(<LibrarySharesPanel library={library} disabled onBusyChange={() => {}} />);
+    await screen.findByText('Sales');
+    for (const button of screen.getAllByRole('button', { name: /^(Set to|Revoke)/ })) expect(button).toBeDisabled();
+  });
+});

@@ -1,0 +1,36 @@
+import { Unlink } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card } from '@/components/ui/card';
+import { accessSeverConfirmKey, type SeverAction } from './access';
+
+export interface SeverAccessConfirmProps {
+  action: SeverAction;
+  libraryName: string;
+  busy: boolean;
+  onConfirm: () => void;
+  onCancel: () => void;
+}
+
+export function SeverAccessConfirm({ action, libraryName, busy, onConfirm, onCancel }: SeverAccessConfirmProps) {
+  const { t } = useTranslation();
+  const group = action.kind === 'leaveGroup' ? action.groupName : '';
+  return (
+    <Card role="dialog" aria-label={t('access.severTitle')} className="space-y-3 border-destructive p-5">
+      <div className="flex items-center gap-2">
+        <Unlink aria-hidden="true" className="size-5 text-destructive" />
+        <h3 className="text-base font-semibold">{t('access.severTitle')}</h3>
+      </div>
+      <p className="font-medium">{libraryName}</p>
+      <p className="text-sm">{t(accessSeverConfirmKey(action), { group })}</p>
+      <div className="flex gap-2">
+        <Button type="button" variant="destructive" disabled={busy} onClick={onConfirm}>
+          {t('access.confirmYes')}
+        </Button>
+        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+          {t('access.cancel')}
+        </Button>
+      </div>
+    </Card>
+  );
+}

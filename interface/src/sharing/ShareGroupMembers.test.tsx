@@ -1,0 +1,80 @@
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { i18n } from '@/i18n';
+import { installBridge } from '@/test/fake-bridge';
+import { ShareGroupMembers } from './ShareGroupMembers';
+
+const PAGE_TEST_TIMEOUT_MS = 20_000;
+
+const member = (index: number) => ({
+  email: `m${index}@x.hu`,
+  name: `Member ${index}`,
+  contactEmail: null,
+  loginId: '',
+  isAdmin: false,
+  role: 'Member',
+});
+
+function inTable(element: JSX.Element) {
+  return render(
+    <table>
+      <tbody>{element}</tbody>
+    </table>,
+  );
+}
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+});
+afterEach(() => {
+  delete window.__TARVANE__;
+});
+
+describe('ShareGroupMembers', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+  it('reads 50 members a page until none is left, marking those with a direct share', async () => {
+    const bridge = installBridge({
+      list_group_members: (args) => {
+        const page = args.page as number;
+        const members = Array.from({ length: page < 3 ? 50 : 20 }, (_, index) => member((page - 1) * 50 + index));
+        return { groupId: 3, groupName: 'Sales', members, hasNext: page < 3, totalCount: 120 };
+      },
+    });
+    inTable(
+      <ShareGroupMembers
+        groupId={3}
+        permission="r"
+        columnCount={5}
+        directShares={[{ target: { kind: 'user', email: 'm1@x.hu', name: '' }, permission: 'admin' }]}
+      />,
+    );
+    await screen.findByText('120 members get in through this group');
+    expect(screen.getByText('also has a direct share (Folder administrator)')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    await screen.findByText('Member 99');
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    await screen.findByText('Member 119');
+    expect(screen.queryByRole('button', { name: 'Load more' })).not.toBeInTheDocument();
+    expect(bridge.named('list_group_members').map((call) => [call.args.page, call.args.perPage])).toEqual([
+      [1, 50],
+      [2, 50],
+      [3, 50],
+    ]);
+  });
+
+  it('loads nothing for a member list the caller holds, and warns when it was cut short', async () => {
+    const bridge = installBridge();
+    inTable(
+      <ShareGroupMembers
+        groupId={3}
+        permission="custom-1"
+        columnCount={5}
+        directShares={[{ target: { kind: 'user', email: 'm0@x.hu', name: '' }, permission: 'r' }]}
+        prefetched={{ members: [member(0)], truncated: true }}
+      />,
+    );
+    expect(screen.getByText('1 member gets in through this group')).toBeInTheDocument();
+    expect(screen.getByText('has access through two paths')).toBeInTheDocument();
+    expect(screen.getByText(/The member list is truncated/)).toBeInTheDocument();
+    await waitFor(() => expect(bridge.calls).toHaveLength(0));
+  });
+});

@@ -1,0 +1,114 @@
+import type { ReactNode } from 'react';
+import { Ban, ChevronDown, ChevronRight } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { OwnerCell } from '@/components/ui/owner-cell';
+import { cn } from '@/lib/cn';
+import { PermissionIcon } from './PermissionIcon';
+import { permissionText } from './permissionText';
+import { PERMISSION_COLUMNS, type ShareMatrixRow } from './shareMatrix';
+import { permissionTone, TONE_BADGE } from './tones';
+
+export interface ShareRowProps {
+  row: ShareMatrixRow;
+  busy: boolean;
+  onSetLevel: (row: ShareMatrixRow, code: string) => void;
+  onRevoke: (row: ShareMatrixRow) => void;
+  /** Group rows only. */
+  expanded?: boolean;
+  onToggleExpand?: () => void;
+  expansion?: ReactNode;
+}
+
+export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleExpand, expansion }: ShareRowProps) {
+  const { t } = useTranslation();
+  return (
+    <>
+      <tr className="border-b border-border last:border-0">
+        <td className="px-3 py-2">
+          <div className="flex items-center gap-1.5">
+            {onToggleExpand && (
+              <button
+                type="button"
+                aria-expanded={expanded}
+                aria-label={t(expanded ? 'shares.collapseGroup' : 'shares.expandGroup')}
+                className="rounded p-0.5 text-muted-foreground hover:bg-muted"
+                onClick={onToggleExpand}
+              >
+                {expanded ? <ChevronDown className="size-4" /> : <ChevronRight className="size-4" />}
+              </button>
+            )}
+            <OwnerCell owner={row.identity} />
+          </div>
+        </td>
+        {row.kind === 'owner' ? (
+          <td colSpan={4} className="px-3 py-2">
+            <span className={cn('inline-flex items-center gap-1.5 rounded-full px-2 py-0.5 text-xs', TONE_BADGE.full)}>
+              <PermissionIcon kind="owner" />
+              {t('shares.ownerRow')}
+            </span>
+          </td>
+        ) : (
+          <>
+            {PERMISSION_COLUMNS.map((code) => {
+              const current = row.permission === code;
+              const label = permissionText(t, code);
+              return (
+                <td key={code} className="px-2 py-2 text-center">
+                  <button
+                    type="button"
+                    aria-pressed={current}
+                    aria-label={t('shares.setPermission', { permission: label })}
+                    title={t('shares.setPermission', { permission: label })}
+                    disabled={busy || current}
+                    className="inline-flex min-h-7 items-center justify-center rounded-full px-2 hover:bg-muted disabled:cursor-default"
+                    onClick={() => onSetLevel(row, code)}
+                  >
+                    {current ? (
+                      <span
+                        className={cn(
+                          'inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-xs',
+                          TONE_BADGE[permissionTone(code).tone],
+                        )}
+                      >
+                        <PermissionIcon kind={permissionTone(code).iconKind} />
+                        <span className="sr-only lg:not-sr-only">{label}</span>
+                      </span>
+                    ) : (
+                      <span aria-hidden="true" className="size-1.5 rounded-full bg-border" />
+                    )}
+                  </button>
+                </td>
+              );
+            })}
+            <td className="px-2 py-2">
+              <div className="flex items-center justify-end gap-2">
+                {row.isUnknownCode && row.permission !== null && (
+                  <span
+                    className={cn(
+                      'tone-unknown-fill inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-xs',
+                      TONE_BADGE.unknown,
+                    )}
+                  >
+                    <PermissionIcon kind="unknown" />
+                    {permissionText(t, row.permission)}
+                  </span>
+                )}
+                <button
+                  type="button"
+                  aria-label={t('shares.revokeCell')}
+                  title={t('shares.revokeCell')}
+                  disabled={busy}
+                  className="inline-flex size-7 items-center justify-center rounded-full border border-border text-destructive hover:bg-destructive/10 disabled:opacity-50"
+                  onClick={() => onRevoke(row)}
+                >
+                  <Ban aria-hidden="true" className="size-3.5" />
+                </button>
+              </div>
+            </td>
+          </>
+        )}
+      </tr>
+      {expansion}
+    </>
+  );
+}
