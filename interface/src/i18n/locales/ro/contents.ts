@@ -13,8 +13,8 @@ const contents: Texts = {
   total_one: '{{count}} element',
   total_few: '{{count}} elemente',
   total_other: '{{count}} de elemente',
-  previous: 'Înapoi',
-  next: 'Înainte',
+  previous: 'Anterior',
+  next: 'Următor',
 };
 
 export default contents;

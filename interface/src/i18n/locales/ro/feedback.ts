@@ -28,7 +28,7 @@ const feedback: Texts = {
   trashEmptied: 'Coșul a fost golit.',
   fileDeleted: '{{name}} a fost șters.',
   downloadedTo: 'Salvat în {{path}}.',
-  folderCreated: 'Folderul {{name}} a fost creat.',
+  folderCreated: 'Dosarul {{name}} a fost creat.',
   entriesDeleted_one: '{{count}} element șters.',
   entriesDeleted_few: '{{count}} elemente șterse.',
   entriesDeleted_other: '{{count}} de elemente șterse.',
