@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "api/http_client.hpp"
+#include "api/throttle.hpp"
 #include "core/json.hpp"
 #include "core/url.hpp"
 
@@ -36,7 +37,7 @@ Result<Reply> send(const ApiClient& client, std::string_view method, std::string
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.body = encode_form(*form);
   }
-  auto reply = client.http->send(request);
+  auto reply = send_within_limit(client, request);
   if (!reply) return fail(reply);
   return Reply{reply->status, utf8_lossy(reply->body)};
 }
