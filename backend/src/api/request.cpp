@@ -132,4 +132,11 @@ bool looks_like_html(std::string_view body) {
   return !trimmed.empty() && trimmed.front() == '<';
 }
 
+Status check_done(Result<Reply> sent, const ReplyCheck& check) {
+  auto body = check_reply(std::move(sent), check);
+  if (!body) return fail(body);
+  if (looks_like_html(*body)) return fail(ErrorCode::responseNotJson);
+  return {};
+}
+
 }  // namespace tarvane::api
