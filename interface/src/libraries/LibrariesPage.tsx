@@ -3,8 +3,11 @@ import { Library, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
+import { EmptyList } from '@/components/ui/empty-list';
 import { IconTile } from '@/components/ui/icon-tile';
 import { InlineError } from '@/components/ui/inline-error';
+import { Pager } from '@/components/ui/pager';
+import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
 import { Select } from '@/components/ui/select';
 import { notify } from '@/feedback/store';
@@ -13,7 +16,6 @@ import { restoreLibrary } from './commands';
 import { EmptyTrashPanel } from './EmptyTrashPanel';
 import { LibrariesTable } from './LibrariesTable';
 import { LibraryDetail } from './LibraryDetail';
-import { PlaceholderRows } from './PlaceholderRows';
 import { PurgeLibraryPanel } from './PurgeLibraryPanel';
 import { useLibrariesStore } from './store';
 import { TrashTable } from './TrashTable';
@@ -214,12 +216,9 @@ export function LibrariesPage() {
 
       <Card>
         {loading ? (
-          <PlaceholderRows />
+          <PlaceholderRows label={t('libraries.loading')} />
         ) : error !== null ? null : rows === 0 ? (
-          <div className="flex flex-col items-center gap-2 p-10 text-sm text-muted-foreground">
-            <Library className="size-6" aria-hidden="true" />
-            {emptyText}
-          </div>
+          <EmptyList icon={Library}>{emptyText}</EmptyList>
         ) : inTrash ? (
           <TrashTable
             items={trash}
@@ -244,27 +243,16 @@ export function LibrariesPage() {
       {searching ? (
         <p className="text-sm text-muted-foreground">{t('libraries.searchNotPaged')}</p>
       ) : (
-        <div className="flex items-center justify-end gap-3 text-sm">
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={loading || page <= 1}
-            onClick={() => void store.loadPage(page - 1)}
-          >
-            {t('libraries.previous')}
-          </Button>
-          <span>{t('libraries.page', { page })}</span>
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={loading || !hasNextPage}
-            onClick={() => void store.loadPage(page + 1)}
-          >
-            {t('libraries.next')}
-          </Button>
-        </div>
+        <Pager
+          position={t('libraries.page', { page })}
+          previousLabel={t('libraries.previous')}
+          nextLabel={t('libraries.next')}
+          hasPrevious={page > 1}
+          hasNext={hasNextPage}
+          busy={loading}
+          onPrevious={() => void store.loadPage(page - 1)}
+          onNext={() => void store.loadPage(page + 1)}
+        />
       )}
     </div>
   );
