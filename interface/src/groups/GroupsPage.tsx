@@ -4,8 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { EmptyList } from '@/components/ui/empty-list';
-import { IconTile } from '@/components/ui/icon-tile';
 import { InlineError } from '@/components/ui/inline-error';
+import { PageTitle } from '@/components/ui/page-title';
 import { Pager } from '@/components/ui/pager';
 import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
@@ -40,22 +40,16 @@ export function GroupsPage({ onOpenGroup }: GroupsPageProps) {
 
   return (
     <div className="space-y-4">
-      <div className="flex items-center justify-between gap-4">
-        <div className="flex items-center gap-3">
-          <IconTile variant="users" size="md">
-            <Users aria-hidden="true" />
-          </IconTile>
-          <div>
-            <h1 className="text-xl font-semibold">{t('groups.heading')}</h1>
-            {searching && !loading && error === null && (
-              <p className="text-sm text-muted-foreground">{t('groups.matchCount', { count: groups.length })}</p>
-            )}
-          </div>
-        </div>
+      <PageTitle
+        icon={Users}
+        variant="users"
+        title={t('groups.heading')}
+        note={searching && !loading && error === null ? t('groups.matchCount', { count: groups.length }) : undefined}
+      >
         <Button type="button" variant="outline" size="sm" onClick={() => setCreating(true)}>
           {t('groups.create')}
         </Button>
-      </div>
+      </PageTitle>
 
       <div className="flex flex-wrap items-center gap-2">
         <SearchInput

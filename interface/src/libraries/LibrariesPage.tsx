@@ -4,8 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { EmptyList } from '@/components/ui/empty-list';
-import { IconTile } from '@/components/ui/icon-tile';
 import { InlineError } from '@/components/ui/inline-error';
+import { PageTitle } from '@/components/ui/page-title';
 import { Pager } from '@/components/ui/pager';
 import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
@@ -129,18 +129,14 @@ export function LibrariesPage() {
 
   return (
     <div className="space-y-4">
-      <div className="flex flex-wrap items-center justify-between gap-4">
-        <div className="flex items-center gap-3">
-          <IconTile variant="storage" size="md">
-            <Library aria-hidden="true" />
-          </IconTile>
-          <div>
-            <h1 className="text-xl font-semibold">{t('libraries.heading')}</h1>
-            {searching && !loading && error === null && (
-              <p className="text-sm text-muted-foreground">{t('libraries.matchCount', { count: libraries.length })}</p>
-            )}
-          </div>
-        </div>
+      <PageTitle
+        icon={Library}
+        variant="storage"
+        title={t('libraries.heading')}
+        note={
+          searching && !loading && error === null ? t('libraries.matchCount', { count: libraries.length }) : undefined
+        }
+      >
         <div className="inline-flex rounded-md border border-border p-0.5">
           {(['active', 'trash'] as const).map((key) => (
             <Button
@@ -155,7 +151,7 @@ export function LibrariesPage() {
             </Button>
           ))}
         </div>
-      </div>
+      </PageTitle>
 
       {!inTrash && (
         <div className="flex flex-wrap items-center gap-2">
