@@ -1,7 +1,8 @@
 """The permission report written by openpyxl in write-only mode, for
 bench_report to hold the program against: the same sheets, bold header row,
-column widths and frozen header row. Prints "seconds peak_mb" of the write
-alone (the report is read first and the peak counted from then on)."""
+column widths and frozen header row. Prints "seconds peak_mb
+resident_before_mb" of the write alone (the report is read first and the
+peak counted from then on)."""
 
 import json
 import sys
@@ -13,10 +14,11 @@ from openpyxl.styles import Font
 from openpyxl.utils import get_column_letter
 
 
-def peak_memory_mb():
+def memory_mb(field):
+    """VmHWM (the peak) or VmRSS (now) of this process."""
     with open("/proc/self/status") as status:
         for line in status:
-            if line.startswith("VmHWM:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return 0.0
 
@@ -56,9 +58,10 @@ def main():
         report = json.load(source)
     with open("/proc/self/clear_refs", "w") as clear:
         clear.write("5")
+    before = memory_mb("VmRSS")
     start = time.perf_counter()
     write(report, sys.argv[2])
-    print(f"{time.perf_counter() - start:f} {peak_memory_mb():f}")
+    print(f"{time.perf_counter() - start:f} {memory_mb('VmHWM'):f} {before:f}")
 
 
 if __name__ == "__main__":

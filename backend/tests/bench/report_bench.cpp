@@ -2,10 +2,11 @@
 // rows (the Grid rows/100 libraries by 100 people), beside Python's openpyxl
 // in write-only mode writing the same rows with the same layout in the same
 // run. Each export runs in a process of its own, so its peak memory is its
-// own; the peak is taken over the export alone (the report is built first).
-// Reported: seconds, peak_rss_mb, openpyxl_seconds, openpyxl_peak_rss_mb
-// and times_faster_than_openpyxl (goal: at least 5 at 100,000 rows, with
-// peak_rss_mb flat in the row count).
+// own; the peak is taken over the export alone (the report is built first)
+// and also given above the memory the report itself holds.
+// Reported: seconds, peak_rss_mb, peak_above_report_mb (goal: flat in the
+// row count), the same three for openpyxl, and times_faster_than_openpyxl
+// (goal: at least 5 at 100,000 rows).
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -65,19 +66,22 @@ tarvane::Json report_json(const tarvane::ShareReport& report) {
 // Forgets the peak so far (the report in memory stays counted as resident).
 void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-double peak_memory_mb() {
+// "VmHWM" (the peak) or "VmRSS" (now) of this process.
+double memory_mb(std::string_view field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    if (line.starts_with(field) && line[field.size()] == ':') return std::stod(line.substr(field.size() + 1)) / 1024.0;
   }
   return 0;
 }
 
-// One export in this process: "seconds peak_mb" on standard output.
+// One export in this process: "seconds peak_mb resident_before_mb" on
+// standard output.
 int run_one_export(int rows, const std::string& path) {
   const tarvane::ShareReport report = build_report(rows);
   tarvane::AppState state;
   reset_peak_memory();
+  const double before = memory_mb("VmRSS");
   const auto start = Clock::now();
   auto written = tarvane::export_share_report(state, report, path);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -85,15 +89,21 @@ int run_one_export(int rows, const std::string& path) {
     std::fprintf(stderr, "export failed: %s\n", written.error().message().c_str());
     return 1;
   }
-  std::printf("%f %f\n", seconds, peak_memory_mb());
+  std::printf("%f %f %f\n", seconds, memory_mb("VmHWM"), before);
   return 0;
 }
 
-// Runs the command and reads its "seconds peak_mb" line.
-bool measure(const std::string& command, double& seconds, double& peak_mb) {
+struct Measured {
+  double seconds = 0;
+  double peak_mb = 0;
+  double before_mb = 0;
+};
+
+// Runs the command and reads its "seconds peak_mb resident_before_mb" line.
+bool measure(const std::string& command, Measured& measured) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return false;
-  const bool read = std::fscanf(pipe, "%lf %lf", &seconds, &peak_mb) == 2;
+  const bool read = std::fscanf(pipe, "%lf %lf %lf", &measured.seconds, &measured.peak_mb, &measured.before_mb) == 3;
   return ::pclose(pipe) == 0 && read;
 }
 
@@ -103,22 +113,23 @@ void ReportBesideOpenpyxl(benchmark::State& state) {
   fs::create_directories(folder);
   std::ofstream(folder / "report.json") << report_json(build_report(rows)).dump();
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  double seconds = 0, peak_mb = 0, py_seconds = 0, py_peak_mb = 0;
+  Measured ours, openpyxl;
   for (auto _ : state) {
-    if (!measure(self + " --one-export " + std::to_string(rows) + " " + (folder / "ours.xlsx").string(), seconds,
-                 peak_mb) ||
+    if (!measure(self + " --one-export " + std::to_string(rows) + " " + (folder / "ours.xlsx").string(), ours) ||
         !measure(std::string("/usr/bin/python3 ") + TARVANE_OPENPYXL_SCRIPT + " " + (folder / "report.json").string() +
                      " " + (folder / "openpyxl.xlsx").string(),
-                 py_seconds, py_peak_mb)) {
+                 openpyxl)) {
       state.SkipWithError("an export failed");
     }
   }
   fs::remove_all(folder);
-  state.counters["seconds"] = seconds;
-  state.counters["peak_rss_mb"] = peak_mb;
-  state.counters["openpyxl_seconds"] = py_seconds;
-  state.counters["openpyxl_peak_rss_mb"] = py_peak_mb;
-  state.counters["times_faster_than_openpyxl"] = seconds > 0 ? py_seconds / seconds : 0;
+  state.counters["seconds"] = ours.seconds;
+  state.counters["peak_rss_mb"] = ours.peak_mb;
+  state.counters["peak_above_report_mb"] = ours.peak_mb - ours.before_mb;
+  state.counters["openpyxl_seconds"] = openpyxl.seconds;
+  state.counters["openpyxl_peak_rss_mb"] = openpyxl.peak_mb;
+  state.counters["openpyxl_peak_above_report_mb"] = openpyxl.peak_mb - openpyxl.before_mb;
+  state.counters["times_faster_than_openpyxl"] = ours.seconds > 0 ? openpyxl.seconds / ours.seconds : 0;
 }
 
 BENCHMARK(ReportBesideOpenpyxl)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
