@@ -2,6 +2,8 @@
 // and the CA file to trust, then serves until SIGINT or SIGTERM.
 
 #include <charconv>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -33,6 +35,9 @@ struct Options {
   std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
   std::optional<tarvane::test::ThrottleRule> throttle;
+  // "<library id>:<user|group>": that share listing answers 500.
+  std::vector<std::string> failing_share_reads;
+  std::chrono::milliseconds latency{0};
 };
 
 // "N/S": at most N requests of one token in any S seconds.
@@ -75,6 +80,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // (repeatable) makes that statistics series fail.
 // --throttle N/S limits each token to N requests in any S seconds, as the
 // server's request limit does (429 with Retry-After).
+// --failing-share-read ID:TYPE (repeatable) makes the user or group share
+// listing of that library fail; --latency MS delays every answer.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -124,6 +131,14 @@ std::optional<Options> parse(int argc, char** argv) {
       }
       continue;
     }
+    if (flag == "--failing-share-read") {
+      options.failing_share_reads.emplace_back(value);
+      continue;
+    }
+    if (flag == "--latency") {
+      options.latency = std::chrono::milliseconds(std::stoi(value));
+      continue;
+    }
     if (!options.account) options.account.emplace();
     if (flag == "--admin")
       options.account->username = value;
@@ -154,6 +169,13 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   if (options.libraries) tarvane::test::serve_libraries(server);
   if (options.contents) tarvane::test::serve_library_contents(server, {.pro = true});
   if (options.shares) tarvane::test::serve_shares(server);
+  if (!options.failing_share_reads.empty()) {
+    tarvane::test::fail_share_reads(
+        server, [reads = options.failing_share_reads](const std::string& repo_id, const std::string& share_type) {
+          return std::find(reads.begin(), reads.end(), repo_id + ":" + share_type) != reads.end();
+        });
+  }
+  server.set_latency(options.latency);
   if (options.dashboard) {
     tarvane::test::serve_dashboard(server);
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
