@@ -26,6 +26,7 @@ const feedback: Texts = {
   libraryRestored: '{{name}} restored from the trash.',
   libraryPurged: '{{name}} permanently deleted.',
   trashEmptied: 'Trash emptied.',
+  downloadedTo: 'Saved to {{path}}.',
   folderCreated: '{{name}} created.',
   entriesDeleted_one: '{{count}} item deleted.',
   entriesDeleted_few: '{{count}} items deleted.',
