@@ -27,7 +27,7 @@ const feedback: Texts = {
   libraryPurged: '{{name}} a fost ștearsă definitiv.',
   trashEmptied: 'Coșul a fost golit.',
   downloadedTo: 'Salvat în {{path}}.',
-  folderCreated: 'Folderul {{name}} a fost creat.',
+  folderCreated: 'Dosarul {{name}} a fost creat.',
   entriesDeleted_one: '{{count}} element șters.',
   entriesDeleted_few: '{{count}} elemente șterse.',
   entriesDeleted_other: '{{count}} de elemente șterse.',
