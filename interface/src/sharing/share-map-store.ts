@@ -102,7 +102,8 @@ export const useShareMapStore = create<ShareMapState>()((set, get) => ({
     resolutions.take();
     set({ loading: true, error: null, phaseKey: null, done: 0, total: null, resolving: null });
     const onProgress = (message: ProgressEvent) => {
-      if (loads.isCurrent(ticket)) set((state) => applyProgress(state, message));
+      if (!loads.isCurrent(ticket)) return;
+      set(({ phaseKey, total, done }) => applyProgress({ phaseKey, total, done }, message));
     };
     try {
       const map = await listShareMap(onProgress);
