@@ -3,6 +3,7 @@
 #include "commands/libraries.hpp"
 #include "commands/nas.hpp"
 #include "commands/profiles.hpp"
+#include "commands/report.hpp"
 #include "commands/session.hpp"
 #include "commands/shares.hpp"
 #include "commands/users.hpp"
@@ -20,6 +21,7 @@ CommandTable build_command_table() {
   register_dashboard_commands(table);
   register_nas_commands(table);
   register_share_commands(table);
+  register_report_commands(table);
   return table;
 }
 

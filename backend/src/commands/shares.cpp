@@ -3,6 +3,7 @@
 #include "commands/access.hpp"
 #include "commands/fresh_client.hpp"
 #include "commands/links.hpp"
+#include "commands/share_map.hpp"
 #include "core/identity.hpp"
 
 namespace tarvane {
@@ -54,6 +55,7 @@ void register_share_commands(CommandTable& table) {
             arg::Record<api::ShareTargetInput>{"target"});
   register_link_commands(table);
   register_access_commands(table);
+  register_share_map_commands(table);
 }
 
 }  // namespace tarvane

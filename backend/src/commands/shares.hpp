@@ -22,7 +22,8 @@ Result<Json> update_library_share(AppState& state, const std::string& repo_id, c
 // null once the server removed the share.
 Result<Json> revoke_library_share(AppState& state, const std::string& repo_id, const api::ShareTargetInput& target);
 
-// The share commands, the link commands and the user's access command.
+// The share commands, the link commands, the user's access command and the
+// sharing map.
 void register_share_commands(CommandTable& table);
 
 }  // namespace tarvane

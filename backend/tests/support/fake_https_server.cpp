@@ -162,6 +162,15 @@ std::optional<Fault> FakeHttpsServer::take_fault(const httplib::Request& request
 
 void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response& response,
                              std::vector<std::string> part_names) {
+  const std::size_t now_in_flight = ++in_flight_;
+  for (std::size_t peak = peak_in_flight_.load(); now_in_flight > peak;) {
+    if (peak_in_flight_.compare_exchange_weak(peak, now_in_flight)) break;
+  }
+  struct Leaving {
+    std::atomic<std::size_t>& count;
+    ~Leaving() { --count; }
+  } leaving{in_flight_};
+  if (const auto latency = latency_.load(); latency.count() > 0) std::this_thread::sleep_for(latency);
   std::optional<Fault> fault;
   Handler handler;
   {

@@ -2,7 +2,7 @@
 // The HTTPS core the fake servers share: 127.0.0.1 with a certificate of the
 // test CA (or a deliberately bad one), routes that each test or model
 // registers, scripted faults, a record of every request as it came over the
-// wire, and a count of TLS handshakes.
+// wire, a count of TLS handshakes and of the requests in flight.
 
 #include <httplib.h>
 
@@ -85,6 +85,10 @@ class FakeHttpsServer {
   void record_part_contents(bool on) { record_part_contents_ = on; }
   // TLS handshakes completed since the start: one per new connection.
   std::size_t tls_handshakes() const { return handshakes_.load(); }
+  // The most requests that were being answered at one moment since the start.
+  std::size_t peak_in_flight() const { return peak_in_flight_.load(); }
+  // Every request waits this long before it is answered, as over a slow link.
+  void set_latency(std::chrono::milliseconds latency) { latency_ = latency; }
 
  protected:
   // Called with each part's content as it arrives, before the handler runs.
@@ -113,6 +117,9 @@ class FakeHttpsServer {
   int port_ = 0;
   std::thread thread_;
   std::atomic<std::size_t> handshakes_{0};
+  std::atomic<std::size_t> in_flight_{0};
+  std::atomic<std::size_t> peak_in_flight_{0};
+  std::atomic<std::chrono::milliseconds> latency_{std::chrono::milliseconds(0)};
   std::atomic<bool> record_part_contents_{true};
   PartSink part_sink_;
 

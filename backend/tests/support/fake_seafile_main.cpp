@@ -1,6 +1,8 @@
 // The fake Seafile server on its own, for end-to-end runs: prints its port
 // and the CA file to trust, then serves until SIGINT or SIGTERM.
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -28,6 +30,9 @@ struct Options {
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
   std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
+  // "<library id>:<user|group>": that share listing answers 500.
+  std::vector<std::string> failing_share_reads;
+  std::chrono::milliseconds latency{0};
 };
 
 // "EMAIL=Name" or "EMAIL"; the contact address is the login address, so a
@@ -50,6 +55,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // links over those libraries.
 // --dashboard serves the dashboard over a seeded model, --failing-series NAME
 // (repeatable) makes that statistics series fail.
+// --failing-share-read ID:TYPE (repeatable) makes the user or group share
+// listing of that library fail; --latency MS delays every answer.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +94,14 @@ std::optional<Options> parse(int argc, char** argv) {
       options.failing_series.emplace_back(value);
       continue;
     }
+    if (flag == "--failing-share-read") {
+      options.failing_share_reads.emplace_back(value);
+      continue;
+    }
+    if (flag == "--latency") {
+      options.latency = std::chrono::milliseconds(std::stoi(value));
+      continue;
+    }
     if (!options.account) options.account.emplace();
     if (flag == "--admin")
       options.account->username = value;
@@ -112,6 +127,13 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
   if (options.shares) tarvane::test::serve_shares(server);
+  if (!options.failing_share_reads.empty()) {
+    tarvane::test::fail_share_reads(
+        server, [reads = options.failing_share_reads](const std::string& repo_id, const std::string& share_type) {
+          return std::find(reads.begin(), reads.end(), repo_id + ":" + share_type) != reads.end();
+        });
+  }
+  server.set_latency(options.latency);
   if (options.dashboard) {
     tarvane::test::serve_dashboard(server);
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });

@@ -26,6 +26,11 @@ void not_found_page(httplib::Response& response) {
   response.set_content("<!DOCTYPE html><html><body><h1>Page not found</h1></body></html>", "text/html");
 }
 
+void server_error_page(httplib::Response& response) {
+  response.status = 500;
+  response.set_content("<h1>Server Error (500)</h1>", "text/html");
+}
+
 // The form pairs of a PUT or DELETE body.
 httplib::Params form_of(const httplib::Request& request) {
   httplib::Params params;
@@ -188,9 +193,7 @@ void link_detail(const Model& model, bool upload, const std::string& token, http
                                  [&](const Model::Link& l) { return l.token == token && l.upload == upload; });
   if (link == model.links.end()) return refuse(response, 404, "Link " + token + " not found.");
   if (find_library(model, link->repo_id) == nullptr) {
-    response.status = 500;
-    response.set_content("<h1>Server Error (500)</h1>", "text/html");
-    return;
+    return server_error_page(response);
   }
   Json row = link_row(model, *link);
   row["link"] = link_url(*link);
@@ -243,6 +246,17 @@ void serve_shares(FakeSeafile& server) {
   });
   serve_link_kind(server, "share-links", false);
   serve_link_kind(server, "upload-links", true);
+}
+
+void fail_share_reads(FakeSeafile& server,
+                      std::function<bool(const std::string& repo_id, const std::string& share_type)> fails) {
+  server.route("GET", shares_path,
+               [&server, fails = std::move(fails)](const httplib::Request& request, httplib::Response& response) {
+                 if (fails(request.get_param_value("repo_id"), request.get_param_value("share_type"))) {
+                   return server_error_page(response);
+                 }
+                 server.with_model([&](Model& model) { list_shares(model, request, response); });
+               });
 }
 
 void seed_shares(Model& model) {

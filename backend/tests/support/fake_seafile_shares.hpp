@@ -17,11 +17,20 @@
 //   upload-link details carry no is_dir, expire_date, is_expired; a file
 //   link whose library is gone answers 500.
 
+#include <functional>
+#include <string>
+
 #include "support/fake_seafile.hpp"
 
 namespace tarvane::test {
 
 void serve_shares(FakeSeafile& server);
+
+// From now on a share listing of a library and share type ("user" or
+// "group") that `fails` picks answers 500 with the server's HTML error page;
+// the others answer as before.
+void fail_share_reads(FakeSeafile& server,
+                      std::function<bool(const std::string& repo_id, const std::string& share_type)> fails);
 
 // Demonstration shares and links over the libraries that seed_libraries
 // adds: user and group shares (one admin, one through a deleted group), a

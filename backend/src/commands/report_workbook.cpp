@@ -1,0 +1,163 @@
+#include "commands/report_workbook.hpp"
+
+#include <fmt/format.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/encoding.hpp"
+
+namespace tarvane {
+namespace {
+
+constexpr std::size_t sheet_name_limit = 31;
+constexpr std::size_t narrowest_column = 10;
+constexpr std::size_t widest_column = 60;
+
+AppError writer_failure(std::string text) { return AppError::with_text(ErrorCode::reportWriteFailed, std::move(text)); }
+
+std::string writer_message(lxw_error code) {
+  switch (code) {
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+      return "Row or column exceeds Excel's allowed limits (1,048,576 x 16,384).";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "String exceeds Excel's limit of 32,767 characters.";
+    default: return lxw_strerror(code);
+  }
+}
+
+std::string sheet_name_message(lxw_error code, const std::string& name) {
+  switch (code) {
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+      return fmt::format("Worksheet name '{}' cannot start or end with an apostrophe.", name);
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+      return fmt::format("Worksheet name '{}' has already been used in this workbook.", name);
+    default: return writer_message(code);
+  }
+}
+
+bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+AppError nul_in_cell(const std::string& sheet, lxw_row_t row, lxw_col_t column) {
+  char column_name[LXW_MAX_COL_NAME_LENGTH];
+  lxw_col_to_name(column_name, column, 0);
+  return writer_failure(fmt::format(
+      "Cell text holds the character U+0000, which a workbook cannot store (sheet '{}', row {}, column {}).", sheet,
+      row + 1, column_name));
+}
+
+struct FreeWorkbook {
+  void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+};
+using WorkbookHandle = std::unique_ptr<lxw_workbook, FreeWorkbook>;
+
+Status write_text(lxw_worksheet* worksheet, const std::string& sheet, lxw_row_t row, lxw_col_t column,
+                  const std::string& text, lxw_format* format) {
+  if (holds_nul(text)) return fail(nul_in_cell(sheet, row, column));
+  // An empty text writes no cell, or an empty cell with the format.
+  if (lxw_error error = worksheet_write_string(worksheet, row, column, text.c_str(), format); error != LXW_NO_ERROR) {
+    return fail(writer_failure(writer_message(error)));
+  }
+  return {};
+}
+
+// Cells beyond the writer's columns fail the write of the cell first.
+lxw_col_t column_at(std::size_t index) { return static_cast<lxw_col_t>(std::min<std::size_t>(index, LXW_COL_MAX)); }
+lxw_row_t row_at(std::size_t index) { return static_cast<lxw_row_t>(std::min<std::size_t>(index, LXW_ROW_MAX)); }
+
+Status write_sheet(lxw_workbook* workbook, lxw_format* bold, const ReportSheet& sheet, const std::string& name) {
+  if (lxw_error error = workbook_validate_sheet_name(workbook, name.c_str()); error != LXW_NO_ERROR) {
+    return fail(writer_failure(sheet_name_message(error, name)));
+  }
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
+  if (worksheet == nullptr) return fail(writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+  for (std::size_t column = 0; column < sheet.headers.size(); ++column) {
+    if (auto written = write_text(worksheet, name, 0, column_at(column), sheet.headers[column], bold); !written) {
+      return written;
+    }
+  }
+  const std::size_t first_row = sheet.headers.empty() ? 0 : 1;
+  for (std::size_t row = 0; row < sheet.rows.size(); ++row) {
+    const std::vector<std::string>& cells = sheet.rows[row];
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (auto written =
+              write_text(worksheet, name, row_at(first_row + row), column_at(column), cells[column], nullptr);
+          !written) {
+        return written;
+      }
+    }
+  }
+  const std::vector<std::size_t> widths = report_column_widths(sheet);
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    const lxw_col_t at = column_at(column);
+    if (lxw_error error = worksheet_set_column(worksheet, at, at, static_cast<double>(widths[column]), nullptr);
+        error != LXW_NO_ERROR) {
+      return fail(writer_failure(writer_message(error)));
+    }
+  }
+  if (!sheet.headers.empty()) worksheet_freeze_panes(worksheet, 1, 0);
+  return {};
+}
+
+}  // namespace
+
+std::string report_sheet_name(std::string_view name, const std::vector<std::string>& taken) {
+  std::string base(utf8_prefix(name, sheet_name_limit));
+  std::replace_if(
+      base.begin(), base.end(), [](char c) { return std::string_view("*/:?[\\]").find(c) != std::string_view::npos; },
+      '_');
+  const std::size_t first = base.find_first_not_of('\'');
+  base = first == std::string::npos ? "" : base.substr(first, base.find_last_not_of('\'') - first + 1);
+  base = std::string(trim_white_space(base));
+  if (base.empty()) base = "Sheet";
+  const auto is_taken = [&taken](const std::string& candidate) {
+    return std::find(taken.begin(), taken.end(), candidate) != taken.end();
+  };
+  if (!is_taken(base)) return base;
+  for (std::size_t n = 2;; ++n) {
+    const std::string suffix = fmt::format(" ({})", n);
+    std::string candidate = std::string(utf8_prefix(base, sheet_name_limit - suffix.size())) + suffix;
+    if (!is_taken(candidate)) return candidate;
+  }
+}
+
+std::vector<std::size_t> report_column_widths(const ReportSheet& sheet) {
+  std::vector<std::size_t> widths(sheet.headers.size(), 0);
+  const auto widen = [&widths](std::size_t column, const std::string& text) {
+    if (column >= widths.size()) widths.resize(column + 1, 0);
+    widths[column] = std::max(widths[column], utf8_length(text));
+  };
+  for (std::size_t column = 0; column < sheet.headers.size(); ++column) widen(column, sheet.headers[column]);
+  for (const auto& row : sheet.rows) {
+    for (std::size_t column = 0; column < row.size(); ++column) widen(column, row[column]);
+  }
+  for (std::size_t& width : widths) width = std::clamp(width, narrowest_column, widest_column);
+  return widths;
+}
+
+Status write_report_workbook(const ShareReport& report, const std::filesystem::path& file) {
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  WorkbookHandle workbook(workbook_new_opt(file.c_str(), &options));
+  if (!workbook) return fail(writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+  lxw_format* bold = workbook_add_format(workbook.get());
+  format_set_bold(bold);
+  std::vector<std::string> given;
+  for (std::size_t index = 0; index < report.sheets.size(); ++index) {
+    const ReportSheet& sheet = report.sheets[index];
+    std::string name = report_sheet_name(sheet.name, given);
+    if (holds_nul(name)) {
+      return fail(writer_failure(
+          fmt::format("Sheet name holds the character U+0000, which a workbook cannot store (sheet {}).", index + 1)));
+    }
+    if (auto written = write_sheet(workbook.get(), bold, sheet, name); !written) return written;
+    given.push_back(std::move(name));
+  }
+  // Closing writes the file and frees the workbook, whatever it returns.
+  if (lxw_error error = workbook_close(workbook.release()); error != LXW_NO_ERROR) {
+    return fail(writer_failure(writer_message(error)));
+  }
+  return {};
+}
+
+}  // namespace tarvane

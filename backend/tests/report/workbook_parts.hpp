@@ -1,0 +1,81 @@
+#pragma once
+// A folder of its own for each test, and a written workbook read back
+// through its zip parts (unpacked by Python's zipfile module).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarvane::report_test {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ =
+        fs::temp_directory_path() / ("tarvane-report-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  // The names in the folder, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(path_)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Every part of the workbook by its name in the archive.
+inline std::map<std::string, std::string> workbook_parts(const fs::path& workbook) {
+  TempFolder unpacked;
+  const std::string command =
+      "python3 -m zipfile -e '" + workbook.string() + "' '" + unpacked.path().string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::map<std::string, std::string> parts;
+  for (const auto& entry : fs::recursive_directory_iterator(unpacked.path())) {
+    if (entry.is_regular_file()) {
+      parts[fs::relative(entry.path(), unpacked.path()).generic_string()] = file_text(entry.path());
+    }
+  }
+  return parts;
+}
+
+// Every match of `pattern`'s first group in `text`, in order.
+inline std::vector<std::string> all_of(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex expression(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
+    found.push_back((*it)[1].str());
+  }
+  return found;
+}
+
+}  // namespace tarvane::report_test
