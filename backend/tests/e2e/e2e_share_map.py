@@ -41,7 +41,7 @@ def load_with_progress(page):
     page.click("button", "Load the map")
     bar = page.find("progressbar", "Reading shares", timeout=30)
     expect(page.script("return arguments[0].hasAttribute('aria-valuenow');", bar), "the share phase has a percentage")
-    page.wait_for_text("Libraries scanned", timeout=60)
+    page.wait_for_text("Refreshed · ", timeout=60)
     page.wait_gone("progressbar")
     page.wait_until("the rows", lambda: any("Contracts archive" in row for row in table_rows(page)))
 
@@ -78,6 +78,7 @@ def open_group_row(page):
     page.click("button", contains("Design team"), within=row)
     page.wait_for_text("Csilla Varga")
     page.wait_for_text("Direct shares for this library are unknown — the fetch failed.")
+    page.script("arguments[0].scrollIntoView({block: 'center'});", page.find(*row))
     page.screenshot("share-map-table")
 
 
