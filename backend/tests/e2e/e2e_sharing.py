@@ -124,6 +124,7 @@ def link_rows(page):
 
 def browse_links(page):
     open_tab(page, "Shares")
+    page.click("button", "Links", within=("group", "Shares view"))
     page.find("heading", "Share links")
     page.wait_for_text("30 links in total")
     page.wait_for_text("Page 1 of 2")

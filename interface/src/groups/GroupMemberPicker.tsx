@@ -10,7 +10,8 @@ import { cn } from '@/lib/cn';
 import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { listUsers, searchUsers } from '@/users/commands';
 import type { UserDto } from '@/users/types';
-import { listAllGroupMembers, splitAddableUsers } from './members';
+import { listAllGroupMembers } from './commands';
+import { splitAddableUsers } from './members';
 
 export const ACCOUNTS_PAGE_SIZE = 100;
 const NO_MEMBERS: ReadonlySet<string> = new Set();

@@ -1,6 +1,7 @@
 import { invoke } from '@/ipc/bridge';
 import type {
   AddMembersOutcomeDto,
+  AllGroupMembers,
   GroupDto,
   GroupLibraryDto,
   GroupListDto,
@@ -21,6 +22,21 @@ export const countGroupLibraries = (groupId: number) => invoke<number>('count_gr
 export const listGroupLibraries = (groupId: number) => invoke<GroupLibraryDto[]>('list_group_libraries', { groupId });
 export const listGroupMembers = (groupId: number, page: number, perPage: number) =>
   invoke<GroupMembersDto>('list_group_members', { groupId, page, perPage });
+
+const ALL_MEMBERS_PAGE_SIZE = 100;
+const ALL_MEMBERS_MAX_PAGES = 50;
+
+/** Every member of a group, page by page, up to a limit; the first failing page fails it all. */
+export async function listAllGroupMembers(groupId: number): Promise<AllGroupMembers> {
+  const members: GroupMemberDto[] = [];
+  for (let page = 1; page <= ALL_MEMBERS_MAX_PAGES; page += 1) {
+    const reply = await listGroupMembers(groupId, page, ALL_MEMBERS_PAGE_SIZE);
+    members.push(...reply.members);
+    if (!reply.hasNext) return { members, truncated: false };
+  }
+  return { members, truncated: true };
+}
+
 export const addGroupMembers = (groupId: number, emails: string[]) =>
   invoke<AddMembersOutcomeDto>('add_group_members', { groupId, emails });
 export const removeGroupMember = (groupId: number, email: string, isOwner: boolean) =>

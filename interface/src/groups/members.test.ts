@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { pastedAddresses } from './AddGroupMembersPanel';
 import { commandError, installBridge } from '@/test/fake-bridge';
-import { listAllGroupMembers, splitAddableUsers } from './members';
+import { listAllGroupMembers } from './commands';
+import { splitAddableUsers } from './members';
 
 afterEach(() => {
   delete window.__TARVANE__;

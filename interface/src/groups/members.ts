@@ -1,9 +1,6 @@
-import { listGroupMembers } from './commands';
 import type { GroupMemberDto, GroupMembersDto } from './types';
 
 export const MEMBERS_PAGE_SIZE = 50;
-const ALL_MEMBERS_PAGE_SIZE = 100;
-const ALL_MEMBERS_MAX_PAGES = 50;
 
 export const isOwner = (member: GroupMemberDto) => member.role === 'Owner';
 
@@ -13,22 +10,6 @@ export const isOwner = (member: GroupMemberDto) => member.role === 'Owner';
  */
 export const memberTotalOf = (reply: GroupMembersDto, loaded: number): number | null =>
   reply.totalCount ?? (reply.hasNext ? null : loaded);
-
-export interface AllGroupMembers {
-  members: GroupMemberDto[];
-  truncated: boolean;
-}
-
-/** Every member of a group, page by page, up to a limit; the first failing page fails it all. */
-export async function listAllGroupMembers(groupId: number): Promise<AllGroupMembers> {
-  const members: GroupMemberDto[] = [];
-  for (let page = 1; page <= ALL_MEMBERS_MAX_PAGES; page += 1) {
-    const reply = await listGroupMembers(groupId, page, ALL_MEMBERS_PAGE_SIZE);
-    members.push(...reply.members);
-    if (!reply.hasNext) return { members, truncated: false };
-  }
-  return { members, truncated: true };
-}
 
 export interface AddableAccounts<T> {
   addable: T[];

@@ -46,6 +46,12 @@ export interface GroupMembersDto {
   totalCount: number | null;
 }
 
+/** A group's whole member list, and whether it stopped at the page limit. */
+export interface AllGroupMembers {
+  members: GroupMemberDto[];
+  truncated: boolean;
+}
+
 export interface FailedMemberDto {
   email: string;
   errorMsg: string;

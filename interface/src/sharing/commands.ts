@@ -1,4 +1,5 @@
-import { invoke } from '@/ipc/bridge';
+import { Channel, invoke } from '@/ipc/bridge';
+import type { ProgressEvent } from '@/ipc/progress';
 import type {
   LibraryShares,
   LinkDetail,
@@ -6,6 +7,8 @@ import type {
   LinkOrderBy,
   LinkPage,
   ShareEntry,
+  ShareMap,
+  ShareReport,
   ShareTarget,
   SortDirection,
   UserAccess,
@@ -29,3 +32,9 @@ export const getLink = (kind: LinkKind, token: string) => invoke<LinkDetail>('ge
 export const revokeLink = (kind: LinkKind, token: string) => invoke<null>('revoke_link', { kind, token });
 
 export const listUserAccess = (email: string) => invoke<UserAccess>('list_user_access', { email });
+
+/** The server-wide map; its progress messages go to the handler while it runs. */
+export const listShareMap = (onMessage: (message: ProgressEvent) => void) =>
+  invoke<ShareMap>('list_share_map', { onProgress: new Channel<ProgressEvent>(onMessage) });
+export const exportShareReport = (path: string, report: ShareReport) =>
+  invoke<null>('export_share_report', { path, report });

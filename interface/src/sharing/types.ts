@@ -96,3 +96,51 @@ export interface UserAccess {
   groupErrors: GroupAccessError[];
   permissionLookupError: CommandError | null;
 }
+
+/** One direct library-level share of the server-wide map: the library's fields, then whom and how. */
+export interface ShareMapRow {
+  repoId: string;
+  repoName: string;
+  owner: string;
+  ownerName: string;
+  ownerContactEmail: string;
+  groupName: string | null;
+  target: ShareTarget;
+  permission: string;
+}
+
+/** A share request of the map that failed: one half (user or group shares) of one library. */
+export interface ShareMapFailure {
+  repoId: string;
+  repoName: string;
+  shareType: 'user' | 'group';
+  error: CommandError;
+}
+
+export interface ShareMap {
+  rows: ShareMapRow[];
+  librariesScanned: number;
+  truncated: boolean;
+  failures: ShareMapFailure[];
+}
+
+export interface ShareMapMember {
+  email: string;
+  name: string;
+  contactEmail: string | null;
+}
+
+/** What is known of one group's members for the map: the list, or why it could not be read. */
+export type GroupMembersEntry =
+  { kind: 'resolved'; members: ShareMapMember[]; truncated: boolean } | { kind: 'failed'; message: string };
+
+/** One worksheet of the permission report; every cell is text. */
+export interface ReportSheet {
+  name: string;
+  headers: string[];
+  rows: string[][];
+}
+
+export interface ShareReport {
+  sheets: ReportSheet[];
+}

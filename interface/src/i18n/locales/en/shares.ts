@@ -39,6 +39,9 @@ const shares: Texts = {
   alsoDirectUnranked: 'has access through two paths',
   directSharesUnknown: 'Direct shares for this library are unknown — the fetch failed.',
   membersTruncated: 'The member list is truncated — the group is larger than what could be loaded.',
+  viewLabel: 'Shares view',
+  tabMap: 'Sharing map',
+  tabLinks: 'Links',
 };
 
 export default shares;

@@ -40,6 +40,9 @@ const shares: Texts = {
   alsoDirectUnranked: 'két úton is hozzáfér',
   directSharesUnknown: 'A könyvtár közvetlen megosztásai ismeretlenek — a lekérés nem sikerült.',
   membersTruncated: 'A taglista csonka — a csoport nagyobb annál, amennyit be lehetett tölteni.',
+  viewLabel: 'Megosztások nézete',
+  tabMap: 'Megosztási térkép',
+  tabLinks: 'Linkek',
 };
 
 export default shares;

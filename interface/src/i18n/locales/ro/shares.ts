@@ -39,6 +39,9 @@ const shares: Texts = {
   alsoDirectUnranked: 'are acces pe două căi',
   directSharesUnknown: 'Partajările directe ale bibliotecii sunt necunoscute — citirea a eșuat.',
   membersTruncated: 'Lista de membri este trunchiată — grupul este mai mare decât s-a putut încărca.',
+  viewLabel: 'Vizualizarea partajărilor',
+  tabMap: 'Harta partajărilor',
+  tabLinks: 'Linkuri',
 };
 
 export default shares;

@@ -1,0 +1,54 @@
+import { useTranslation } from 'react-i18next';
+import { Input } from '@/components/ui/input';
+import { Label } from '@/components/ui/label';
+import { Select } from '@/components/ui/select';
+import { permissionText } from './permissionText';
+import { useShareMapStore } from './share-map-store';
+import { PERMISSION_COLUMNS } from './shareMatrix';
+import type { PermissionFilter, TargetFilter } from './shareMapModel';
+
+/** The three filters of the map; they narrow the table and the grid, never the report. */
+export function ShareMapFilters() {
+  const { t } = useTranslation();
+  const { target, permission, query, setTarget, setPermission, setQuery } = useShareMapStore();
+  return (
+    <div className="flex flex-wrap items-end gap-3">
+      <div className="space-y-1">
+        <Label htmlFor="share-map-target">{t('shareMap.filterTarget')}</Label>
+        <Select
+          id="share-map-target"
+          value={target}
+          onChange={(event) => setTarget(event.target.value as TargetFilter)}
+        >
+          <option value="all">{t('shareMap.filterTargetAll')}</option>
+          <option value="user">{t('shareMap.filterTargetUser')}</option>
+          <option value="group">{t('shareMap.filterTargetGroup')}</option>
+        </Select>
+      </div>
+      <div className="space-y-1">
+        <Label htmlFor="share-map-permission">{t('shareMap.filterPermission')}</Label>
+        <Select
+          id="share-map-permission"
+          value={permission}
+          onChange={(event) => setPermission(event.target.value as PermissionFilter)}
+        >
+          <option value="all">{t('shareMap.filterPermissionAll')}</option>
+          {PERMISSION_COLUMNS.map((code) => (
+            <option key={code} value={code}>
+              {permissionText(t, code)}
+            </option>
+          ))}
+          <option value="other">{t('shareMap.filterPermissionOther')}</option>
+        </Select>
+      </div>
+      <Input
+        type="search"
+        aria-label={t('shareMap.search')}
+        placeholder={t('shareMap.search')}
+        value={query}
+        onChange={(event) => setQuery(event.target.value)}
+        className="min-w-[16rem] flex-1"
+      />
+    </div>
+  );
+}

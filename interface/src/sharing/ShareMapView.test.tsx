@@ -1,0 +1,167 @@
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useSessionStore } from '@/connection/session-store';
+import { useFeedbackStore } from '@/feedback/store';
+import { i18n } from '@/i18n';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
+import { useShareMapStore } from './share-map-store';
+import { failure, groupRow, shareMap, userRow } from './share-map-test-support';
+import { SharesPage } from './SharesPage';
+import type { ShareMap } from './types';
+
+const VIEW_TEST_TIMEOUT_MS = 20_000;
+
+const membersReply = (args: Record<string, unknown>) => ({
+  groupId: args.groupId,
+  groupName: '',
+  members: [{ email: 'gail@x.test', name: 'Gail', contactEmail: null, loginId: '', isAdmin: false, role: 'Member' }],
+  hasNext: false,
+  totalCount: 1,
+});
+
+function mapWithShares(): ShareMap {
+  return shareMap([groupRow('Budget', 7, 'rw', 'Finance'), userRow('Budget', 'ann@x.test', 'r', 'Ann')], {
+    failures: [failure('Budget', 'user')],
+  });
+}
+
+async function loadedPage(routes: Routes = {}, map: ShareMap = mapWithShares()) {
+  const bridge = installBridge({ list_share_map: () => map, list_group_members: membersReply, ...routes });
+  render(<SharesPage />);
+  fireEvent.click(screen.getByRole('button', { name: 'Load the map' }));
+  await screen.findByRole('button', { name: /Export/ });
+  return bridge;
+}
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  useShareMapStore.getState().reset();
+  useFeedbackStore.getState().reset();
+  useSessionStore.getState().reset();
+});
+afterEach(() => {
+  vi.useRealTimers();
+  delete window.__TARVANE__;
+});
+
+describe('ShareMapView', { timeout: VIEW_TEST_TIMEOUT_MS }, () => {
+  it('shows the progress of both phases, then the summary and the rows', async () => {
+    const bridge = installBridge();
+    render(<SharesPage />);
+    fireEvent.click(screen.getByRole('button', { name: 'Load the map' }));
+    const call = bridge.last('list_share_map');
+    const bar = screen.getByRole('progressbar', { name: 'Fetching the library list' });
+    expect(bar).not.toHaveAttribute('aria-valuenow');
+    bridge.send(call.args.onProgress, { event: 'advance', data: { done: 2 } });
+    await screen.findByText('So far, 2');
+    bridge.send(call.args.onProgress, { event: 'phase', data: { key: 'shareMap.shares', total: 8 } });
+    bridge.send(call.args.onProgress, { event: 'advance', data: { done: 2 } });
+    expect(await screen.findByRole('progressbar', { name: 'Reading shares' })).toHaveAttribute('aria-valuenow', '25');
+    expect(screen.getByText('2/8')).toBeInTheDocument();
+
+    call.resolve(mapWithShares());
+    await screen.findByText('Libraries scanned');
+    expect(screen.queryByRole('progressbar')).not.toBeInTheDocument();
+    expect(screen.getByText(/Refreshed · .* · 1 library unmeasured/)).toBeInTheDocument();
+    expect(screen.getByRole('cell', { name: 'Ann' })).toBeInTheDocument();
+  });
+
+  it('lists the first 20 failures and counts their distinct libraries', async () => {
+    const failures = Array.from({ length: 25 }, (_, index) =>
+      failure(`lib${String(Math.floor(index / 2)).padStart(2, '0')}`, index % 2 === 0 ? 'user' : 'group'),
+    );
+    await loadedPage({}, shareMap([], { failures, truncated: true }));
+    const box = screen.getByText('Could not read the shares of 13 libraries:').closest('[role="alert"]') as HTMLElement;
+    expect(within(box).getAllByRole('listitem')).toHaveLength(20);
+    expect(within(box).getAllByRole('listitem')[1]).toHaveTextContent('lib00 — group shares (');
+    expect(within(box).getByText('… and 5 more.')).toBeInTheDocument();
+    expect(screen.getByText(/hit the page limit/)).toBeInTheDocument();
+    expect(screen.getByText('No shares were found, but some libraries could not be read.')).toBeInTheDocument();
+  });
+
+  it('filters, opens a group row with its direct shares unknown, and prefetches it once resolved', async () => {
+    const bridge = await loadedPage();
+    fireEvent.change(screen.getByLabelText('Target type'), { target: { value: 'group' } });
+    expect(screen.queryByRole('cell', { name: 'Ann' })).not.toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: /Finance/ }));
+    expect(await screen.findByText('Gail')).toBeInTheDocument();
+    expect(screen.getByText(/Direct shares for this library are unknown/)).toBeInTheDocument();
+    expect(bridge.named('list_group_members')).toHaveLength(1);
+
+    // The grid resolves the group; back in the table the open row reads no more.
+    fireEvent.click(screen.getByRole('button', { name: 'Grid' }));
+    await screen.findByText('1 person in the grid');
+    const gridRow = screen.getByRole('rowheader', { name: 'Budget' }).closest('tr') as HTMLElement;
+    expect(within(gridRow).getByText('Read and write')).toBeInTheDocument();
+    expect(within(gridRow).getByRole('img', { name: 'Via group' })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Table' }));
+    await screen.findByText('Gail');
+    expect(bridge.named('list_group_members')).toHaveLength(2);
+    fireEvent.change(screen.getByLabelText('Search library, owner, target'), { target: { value: 'nothing' } });
+    expect(screen.getByText('No row matches the filters.')).toBeInTheDocument();
+  });
+
+  it('names the report by the UTC day of the load, saves it, and notifies', async () => {
+    const zone = process.env.TZ;
+    process.env.TZ = 'Europe/Bucharest';
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2025-03-14T23:30:00Z'));
+    try {
+      const bridge = await loadedPage({
+        'plugin:dialog|save': () => '/home/ada/report.xlsx',
+        export_share_report: () => null,
+      });
+      fireEvent.click(screen.getByRole('button', { name: /Export/ }));
+      await waitFor(() => expect(bridge.named('export_share_report')).toHaveLength(1));
+      expect(bridge.last('plugin:dialog|save').args).toEqual({
+        options: { defaultPath: 'permission-report-2025-03-14.xlsx' },
+      });
+      const { path, report } = bridge.last('export_share_report').args as { path: string; report: { sheets: [] } };
+      expect(path).toBe('/home/ada/report.xlsx');
+      expect(report.sheets.map((sheet: { name: string }) => sheet.name)).toEqual(['Shares', 'Grid', 'Coverage']);
+      // The members were read before the report was built.
+      expect(bridge.named('list_group_members')).toHaveLength(1);
+      await waitFor(() =>
+        expect(useFeedbackStore.getState().toasts[0]?.message).toBe('Saved to /home/ada/report.xlsx.'),
+      );
+    } finally {
+      process.env.TZ = zone;
+    }
+  });
+
+  it('says nothing when the dialog is cancelled, and shows why a save failed', async () => {
+    let chosen: string | null = null;
+    const bridge = await loadedPage({
+      'plugin:dialog|save': () => chosen,
+      export_share_report: () => {
+        throw commandError('reportWriteFailed', 'Permission denied');
+      },
+    });
+    const exportButton = screen.getByRole('button', { name: /Export/ });
+    fireEvent.click(exportButton);
+    await waitFor(() => expect(exportButton).toBeEnabled());
+    await waitFor(() => expect(bridge.named('plugin:dialog|save')).toHaveLength(1));
+    expect(bridge.named('export_share_report')).toHaveLength(0);
+    expect(screen.queryByText(/The export failed/)).not.toBeInTheDocument();
+    expect(useFeedbackStore.getState().toasts).toHaveLength(0);
+
+    chosen = '/nope/report.xlsx';
+    fireEvent.click(exportButton);
+    expect(
+      await screen.findByText('The export failed. The report could not be saved: Permission denied'),
+    ).toBeInTheDocument();
+    expect(useFeedbackStore.getState().toasts).toHaveLength(0);
+    expect(exportButton).toBeEnabled();
+  });
+
+  it('switches between the map and the links, and keeps the choice', async () => {
+    installBridge({ list_links: () => ({ links: [], count: 0, page: 1, perPage: 25 }) });
+    const { unmount } = render(<SharesPage />);
+    fireEvent.click(screen.getByRole('button', { name: 'Links' }));
+    expect(screen.getByRole('button', { name: 'Links' })).toHaveAttribute('aria-pressed', 'true');
+    unmount();
+    render(<SharesPage />);
+    expect(screen.getByRole('button', { name: 'Links' })).toHaveAttribute('aria-pressed', 'true');
+    expect(screen.queryByRole('button', { name: 'Load the map' })).not.toBeInTheDocument();
+  });
+});

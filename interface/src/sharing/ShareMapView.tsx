@@ -1,0 +1,140 @@
+import { useEffect, useMemo } from 'react';
+import { FileDown, Map as MapIcon } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '@/components/ui/button';
+import { Card } from '@/components/ui/card';
+import { CardContent } from '@/components/ui/card-content';
+import { IconTile } from '@/components/ui/icon-tile';
+import { InlineError } from '@/components/ui/inline-error';
+import { ProgressBar } from '@/components/ui/progress-bar';
+import { SegmentedSwitch } from '@/components/ui/segmented-switch';
+import { useLanguage } from '@/i18n/useLanguage';
+import { progressView } from '@/ipc/progress';
+import { buildAccessGrid } from './accessGrid';
+import { useShareMapStore, type MapMode } from './share-map-store';
+import { ShareMapFailures } from './ShareMapFailures';
+import { ShareMapFilters } from './ShareMapFilters';
+import { ShareMapGrid } from './ShareMapGrid';
+import { filterShareMapRows, sortShareMapRows } from './shareMapModel';
+import { ShareMapSummary } from './ShareMapSummary';
+import { ShareMapTable } from './ShareMapTable';
+import { useShareMapExport } from './useShareMapExport';
+
+function MessageCard({ text }: { text: string }) {
+  return (
+    <Card>
+      <CardContent className="p-6 text-center text-sm text-muted-foreground">{text}</CardContent>
+    </Card>
+  );
+}
+
+/** The server-wide sharing map: loaded with progress, filtered, shown as a table or a grid, exported. */
+export function ShareMapView() {
+  const { t } = useTranslation();
+  const language = useLanguage();
+  const store = useShareMapStore();
+  const { map, loading, error, loadedAt, mapMode, membersByGroup, resolving, target, permission, query } = store;
+  const { column, ascending, load, resolve, setMapMode } = store;
+  const exporting = useShareMapExport();
+
+  // Members are read only for the grid (and the report), once per loaded map.
+  useEffect(() => {
+    if (mapMode === 'grid' && map) void resolve();
+  }, [mapMode, map, resolve]);
+
+  const filtered = useMemo(
+    () => (map ? filterShareMapRows(map.rows, { target, permission, query }) : []),
+    [map, target, permission, query],
+  );
+  const sorted = useMemo(
+    () => sortShareMapRows(filtered, column, ascending, language),
+    [filtered, column, ascending, language],
+  );
+  const grid = useMemo(() => buildAccessGrid(filtered, membersByGroup, language), [filtered, membersByGroup, language]);
+
+  const busy = loading || exporting.running;
+  const progress = progressView(store, t, { initialKey: 'shareMap.libraries', soFarKey: 'shareMap.soFar' });
+  const modes: ReadonlyArray<{ value: MapMode; label: string }> = [
+    { value: 'table', label: t('shareMap.viewTable') },
+    { value: 'grid', label: t('shareMap.viewGrid') },
+  ];
+
+  const body = () => {
+    if (!map) return null;
+    if (map.rows.length === 0)
+      return <MessageCard text={t(map.failures.length > 0 ? 'shareMap.emptyFailures' : 'shareMap.empty')} />;
+    if (filtered.length === 0) return <MessageCard text={t('shareMap.noMatch')} />;
+    return (
+      <Card>
+        <CardContent className="p-4">
+          {mapMode === 'grid' ? (
+            <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} />
+          ) : (
+            <ShareMapTable rows={sorted} map={map} membersByGroup={membersByGroup} />
+          )}
+        </CardContent>
+      </Card>
+    );
+  };
+
+  return (
+    <div className="space-y-4">
+      <div className="flex flex-wrap items-start justify-between gap-4">
+        <div className="flex items-center gap-3">
+          <IconTile variant="reports">
+            <MapIcon />
+          </IconTile>
+          <h2 className="text-xl font-semibold">{t('shareMap.heading')}</h2>
+        </div>
+        <div className="space-y-1 text-right">
+          <div className="flex justify-end gap-2">
+            <Button type="button" disabled={busy} onClick={() => void load()}>
+              {t('shareMap.loadButton')}
+            </Button>
+            {map && (
+              <Button type="button" variant="outline" disabled={busy} onClick={() => void exporting.run()}>
+                <FileDown aria-hidden="true" className="size-4" />
+                {t('shareMap.exportButton')}
+              </Button>
+            )}
+          </div>
+          <p className="text-xs text-muted-foreground">{t('shareMap.loadHint')}</p>
+        </div>
+      </div>
+
+      {exporting.error !== null && (
+        <InlineError form="box" message={`${t('shareMap.exportFailed')} ${exporting.error}`} />
+      )}
+      {map && (
+        <SegmentedSwitch label={t('shareMap.viewSwitch')} options={modes} value={mapMode} onChange={setMapMode} />
+      )}
+      {loading && (
+        <Card>
+          <CardContent className="p-4">
+            <ProgressBar {...progress} />
+          </CardContent>
+        </Card>
+      )}
+      {error !== null && <InlineError form="box" message={error} />}
+      {map && map.failures.length > 0 && <ShareMapFailures failures={map.failures} />}
+      {map?.truncated && (
+        <p role="status" className="rounded-md bg-status-warning-bg px-3 py-2 text-sm text-status-warning">
+          {t('shareMap.truncated')}
+        </p>
+      )}
+      {map && (
+        <>
+          <ShareMapSummary map={map} loadedAt={loadedAt} />
+          <ShareMapFilters />
+          <p className="text-xs text-muted-foreground">{t('shareMap.scopeHint')}</p>
+          {resolving && (mapMode === 'grid' || exporting.running) && (
+            <p role="status" className="text-sm text-muted-foreground">
+              {t('shareMap.gridResolving', resolving)}
+            </p>
+          )}
+        </>
+      )}
+      {body()}
+    </div>
+  );
+}
