@@ -30,6 +30,13 @@ Result<Connection> open_database(const std::filesystem::path& path) {
   sqlite3_extended_result_codes(raw, 1);
   if (sqlite3_busy_timeout(raw, busy_timeout_ms) != SQLITE_OK) return fail(connection.failure());
   if (auto pragma = connection.execute_batch("PRAGMA foreign_keys='ON'"); !pragma) return fail(pragma);
+  // A bulk run commits once per step. With a write-ahead log a commit is a
+  // single append that survives the end of the process (only a power cut
+  // may lose the latest ones, never the file's soundness), where the
+  // default journal syncs the disk several times per commit.
+  if (auto journal = connection.execute_batch("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"); !journal) {
+    return fail(journal);
+  }
   if (auto migrated = run_migrations(connection, embedded_migrations()); !migrated) return fail(migrated);
   return connection;
 }

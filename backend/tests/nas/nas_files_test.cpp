@@ -36,7 +36,10 @@ class NasFiles : public test::NasFixture {
 
   std::vector<std::string> files_in(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    // The database and its write-ahead log share the folder; they are not downloads.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (!entry.path().filename().string().starts_with("tarvane-admin.db")) names.push_back(entry.path().filename());
+    }
     std::ranges::sort(names);
     return names;
   }
@@ -262,7 +265,7 @@ TEST_F(NasFiles, ADownloadReplacesTheTargetOnlyWhenComplete) {
   EXPECT_EQ(cut.error().kind(), ErrorCode::network);
   EXPECT_EQ(cut.error().detail()->find("sid-1"), std::string::npos);
   EXPECT_EQ(read_file(target), "old content");
-  EXPECT_EQ(files_in(folder()), (std::vector<std::string>{"a.txt", "tarvane-admin.db"}));
+  EXPECT_EQ(files_in(folder()), (std::vector<std::string>{"a.txt"}));
 
   // A missing file is DSM's HTML page: nothing is written.
   EXPECT_EQ(code_of(call("download_nas_file", {{"path", "gone.txt"}, {"targetPath", (folder() / "g").string()}})),
@@ -272,7 +275,7 @@ TEST_F(NasFiles, ADownloadReplacesTheTargetOnlyWhenComplete) {
   EXPECT_EQ(
       code_of(call("download_nas_file", {{"path", "a.txt"}, {"targetPath", target.string() + std::string(1, '\0')}})),
       "invalidRequestData");
-  EXPECT_EQ(files_in(folder()), (std::vector<std::string>{"a.txt", "tarvane-admin.db"}));
+  EXPECT_EQ(files_in(folder()), (std::vector<std::string>{"a.txt"}));
 
   // A move onto a folder fails and leaves the complete temporary file.
   const auto taken = folder() / "taken";
@@ -280,7 +283,7 @@ TEST_F(NasFiles, ADownloadReplacesTheTargetOnlyWhenComplete) {
   EXPECT_EQ(code_of(call("download_nas_file", {{"path", "a.txt"}, {"targetPath", taken.string()}})),
             "localFileUnwritable");
   const auto left = files_in(folder());
-  ASSERT_EQ(left.size(), 4u);
+  ASSERT_EQ(left.size(), 3u);
   EXPECT_TRUE(left[0].starts_with(".taken.") && left[0].ends_with(".partial")) << left[0];
   EXPECT_EQ(read_file(folder() / left[0]), "content of a.txt");
 }

@@ -13,6 +13,7 @@
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
 #include "support/fake_seafile_contents.hpp"
+#include "support/fake_seafile_bulk.hpp"
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
@@ -31,6 +32,9 @@ struct Options {
   bool contents = false;
   bool shares = false;
   bool dashboard = false;
+  bool offboarding = false;
+  // Every change (POST, PUT, DELETE) waits this long before it is answered.
+  std::chrono::milliseconds change_delay{0};
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
   std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
@@ -82,6 +86,9 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // server's request limit does (429 with Retry-After).
 // --failing-share-read ID:TYPE (repeatable) makes the user or group share
 // listing of that library fail; --latency MS delays every answer.
+// --offboarding seeds a leaver to offboard (with --libraries and --shares);
+// --change-delay-ms N holds every change that long, so a run can be watched
+// (or stopped) between its steps.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -108,6 +115,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--dashboard") {
       options.dashboard = true;
+      continue;
+    }
+    if (flag == "--offboarding") {
+      options.offboarding = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -137,6 +148,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--latency") {
       options.latency = std::chrono::milliseconds(std::stoi(value));
+      continue;
+    }
+    if (flag == "--change-delay-ms") {
+      options.change_delay = std::chrono::milliseconds(std::stol(value));
       continue;
     }
     if (!options.account) options.account.emplace();
@@ -181,6 +196,11 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
   }
   if (options.throttle) tarvane::test::serve_throttle(server, *options.throttle);
+  if (options.change_delay.count() > 0) {
+    for (const char* method : {"POST", "PUT", "DELETE"}) {
+      server.add_fault(method, ".*", tarvane::test::Fault{.delay = options.change_delay});
+    }
+  }
   for (const std::string& series : options.failing_series) {
     server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
   }
@@ -196,6 +216,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     if (options.libraries) tarvane::test::seed_libraries(model);
     if (options.contents) tarvane::test::seed_library_contents(model);
     if (options.libraries && options.shares) tarvane::test::seed_shares(model);
+    if (options.libraries && options.shares && options.offboarding) tarvane::test::seed_offboarding(model);
   });
 }
 
