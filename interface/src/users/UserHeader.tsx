@@ -1,4 +1,4 @@
-import { ChevronLeft, KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Trash2 } from 'lucide-react';
+import { ChevronLeft, KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Trash2, UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
 import { Button } from '@/components/ui/button';
@@ -25,6 +25,7 @@ export interface UserDetailProps {
   onToggleActive: () => void;
   onToggleAdmin: () => void;
   onDelete: () => void;
+  onOffboard: () => void;
 }
 
 function adminButtonLabel(user: UserDto, selfAccount: boolean): string {
@@ -42,6 +43,7 @@ export function UserHeader({
   onToggleActive,
   onToggleAdmin,
   onDelete,
+  onOffboard,
 }: UserDetailProps) {
   const { t } = useTranslation();
   const language = useLanguage();
@@ -89,6 +91,9 @@ export function UserHeader({
                 onClick={onToggleAdmin}
               >
                 {user.isStaff ? <ShieldOff /> : <Shield />}
+              </IconButton>
+              <IconButton label={t('bulk.offboardAction')} disabled={busy} onClick={onOffboard}>
+                <UserMinus />
               </IconButton>
               <span aria-hidden="true" className="mx-1 h-6 w-px bg-border" />
               <IconButton label={t('users.delete')} destructive disabled={busy} onClick={onDelete}>
