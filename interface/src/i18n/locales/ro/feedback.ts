@@ -26,7 +26,7 @@ const feedback: Texts = {
   libraryRestored: '{{name}} a fost restaurată din coș.',
   libraryPurged: '{{name}} a fost ștearsă definitiv.',
   trashEmptied: 'Coșul a fost golit.',
-  folderCreated: 'Folderul {{name}} a fost creat.',
+  folderCreated: 'Dosarul {{name}} a fost creat.',
   entriesDeleted_one: '{{count}} element șters.',
   entriesDeleted_few: '{{count}} elemente șterse.',
   entriesDeleted_other: '{{count}} de elemente șterse.',
