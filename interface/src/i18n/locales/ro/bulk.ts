@@ -3,12 +3,12 @@ import type { Texts } from '../../types';
 const bulk: Texts = {
   offboardAction: 'Scoate contul din uz',
   onboardAction: 'Integrează un cont',
-  offboardTitle: 'Scoaterea din uz a contului {{name}}',
+  offboardTitle: 'Scoate din uz contul {{name}}',
   onboardTitle: 'Integrează un cont',
   loading: 'Se încarcă…',
   planning: 'Se alcătuiește planul…',
   planFailed: 'Planul nu a putut fi alcătuit: {{detail}}',
-  next: 'Înainte',
+  next: 'Următor',
   back: 'Înapoi',
   cancel: 'Anulează',
   close: 'Închide',
@@ -26,7 +26,7 @@ const bulk: Texts = {
   confirmOnboardMessage: 'Adaugă contul {{name}} în grupurile alese; accesul vine odată cu apartenența.',
   previewTitle: 'Bibliotecile care vin odată cu grupurile',
   previewHint:
-    'Accesul de mai jos vine prin apartenența la grup — API-ul de administrare nu poate crea partajări directe.',
+    'Accesul de mai jos vine prin apartenența la grup — API-ul de administrare al serverului nu poate crea partajări directe.',
   previewFailed: 'Lista de biblioteci a acestui grup nu a putut fi încărcată.',
   previewEmpty: 'Acest grup nu oferă acces la nicio bibliotecă.',
   previewColLibrary: 'Bibliotecă',
@@ -35,7 +35,7 @@ const bulk: Texts = {
   resultTitle: 'Rezultat',
   resultCompleted: 'Toți pașii au reușit.',
   resultPartial: 'Rularea s-a încheiat cu erori — pașii eșuați sunt enumerați mai jos și înregistrați în jurnal.',
-  resultLogHint: 'Rularea este înregistrată în jurnalul operațiunilor în masă din fila Server ca #{{id}}.',
+  resultLogHint: 'Rularea este înregistrată ca #{{id}} în jurnalul operațiunilor în masă din fila „Detalii server”.',
   warningsHeading: 'Avertismente — planul poate fi incomplet',
   warnGroupOwner:
     'Contul deține cel puțin unul dintre grupurile enumerate — serverul va refuza acele eliminări. Transferă mai întâi proprietatea grupului.',
