@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "api/admin_users.hpp"
 #include "core/encoding.hpp"
 
 namespace tarvane::api {
@@ -19,6 +20,16 @@ LinkRecord record_of(RawLink<Kind>&& raw) {
                     view_count_of(raw.view_cnt),
                     raw.expire_date,
                     raw.is_expired};
+}
+
+template <LinkKind Kind>
+Result<std::vector<LinkRecord>> decode_user_links(std::string_view body) {
+  auto envelope = decode_reply<UserLinkEnvelope<Kind>>(body);
+  if (!envelope) return fail(envelope);
+  std::vector<LinkRecord> links;
+  links.reserve(envelope->links.size());
+  for (auto& raw : envelope->links) links.push_back(record_of(std::move(raw)));
+  return links;
 }
 
 template <LinkKind Kind>
@@ -83,10 +94,21 @@ const strict::Record<LinkEnvelope<Kind>>& LinkEnvelope<Kind>::record() {
   return r;
 }
 
+template <LinkKind Kind>
+const strict::Record<UserLinkEnvelope<Kind>>& UserLinkEnvelope<Kind>::record() {
+  using Envelope = UserLinkEnvelope<Kind>;
+  static const strict::Record<Envelope> r{
+      Kind == LinkKind::share ? "UserShareLinkEnvelope" : "UserUploadLinkEnvelope",
+      {strict::field(Kind == LinkKind::share ? "share_link_list" : "upload_link_list", &Envelope::links)}};
+  return r;
+}
+
 template struct RawLink<LinkKind::share>;
 template struct RawLink<LinkKind::upload>;
 template struct LinkEnvelope<LinkKind::share>;
 template struct LinkEnvelope<LinkKind::upload>;
+template struct UserLinkEnvelope<LinkKind::share>;
+template struct UserLinkEnvelope<LinkKind::upload>;
 
 const strict::Record<RawLinkDetail>& RawLinkDetail::record() {
   static const strict::Record<RawLinkDetail> r{
@@ -136,6 +158,15 @@ Result<LinkPage> admin_list_links(const ApiClient& client, LinkKind kind, std::u
   if (!body) return fail(body);
   if (kind == LinkKind::share) return decode_link_page<LinkKind::share>(*body);
   return decode_link_page<LinkKind::upload>(*body);
+}
+
+Result<std::vector<LinkRecord>> admin_list_user_links(const ApiClient& client, LinkKind kind, std::string_view email) {
+  auto path = user_path(email, std::string(link_segment(kind)) + "/");
+  if (!path) return fail(path);
+  auto body = send_links_request(get(client, *path));
+  if (!body) return fail(body);
+  if (kind == LinkKind::share) return decode_user_links<LinkKind::share>(*body);
+  return decode_user_links<LinkKind::upload>(*body);
 }
 
 Result<RawLinkDetail> admin_get_link(const ApiClient& client, LinkKind kind, std::string_view token) {

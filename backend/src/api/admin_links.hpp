@@ -55,6 +55,14 @@ struct LinkEnvelope {
 using ShareLinkEnvelope = LinkEnvelope<LinkKind::share>;
 using UploadLinkEnvelope = LinkEnvelope<LinkKind::upload>;
 
+// One account's own links: `share_link_list` or `upload_link_list`, required,
+// and no count (the list is not paged).
+template <LinkKind Kind>
+struct UserLinkEnvelope {
+  std::vector<RawLink<Kind>> links;
+  static const strict::Record<UserLinkEnvelope>& record();
+};
+
 // A link as the list gives it, the same for both kinds; the view count is
 // never below 0.
 struct LinkRecord {
@@ -113,6 +121,11 @@ Result<std::string> send_links_request(Result<Reply> sent);
 
 Result<LinkPage> admin_list_links(const ApiClient& client, LinkKind kind, std::uint32_t page, std::uint32_t per_page,
                                   std::optional<LinkOrder> order, SortDirection direction);
+// "api/v2.1/admin/users/<email>/share-links/" (or upload-links): every link
+// of that kind the account created, in the server's order. The server
+// answers 500 when one of the account's file links points to a library
+// that is gone.
+Result<std::vector<LinkRecord>> admin_list_user_links(const ApiClient& client, LinkKind kind, std::string_view email);
 // The server answers 500 when it cannot put a link's details together
 // (its file or folder is gone): `linkDetailUnavailable`, before the check.
 Result<RawLinkDetail> admin_get_link(const ApiClient& client, LinkKind kind, std::string_view token);

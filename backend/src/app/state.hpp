@@ -55,4 +55,12 @@ Result<api::ApiClient> active_client(AppState& state);
 // The connected session's profile id, read under the session lock.
 Result<Uuid> active_profile_id(AppState& state);
 
+// The connected session's profile id and a copy of its client, both taken
+// under one hold of the session lock, so they belong to the same session.
+struct ConnectionCopy {
+  Uuid profile_id;
+  api::ApiClient client;
+};
+Result<ConnectionCopy> active_connection(AppState& state);
+
 }  // namespace tarvane

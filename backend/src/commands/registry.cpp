@@ -1,3 +1,4 @@
+#include "commands/bulk.hpp"
 #include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
 #include "commands/libraries.hpp"
@@ -20,6 +21,7 @@ CommandTable build_command_table() {
   register_dashboard_commands(table);
   register_nas_commands(table);
   register_share_commands(table);
+  register_bulk_commands(table);
   return table;
 }
 

@@ -245,4 +245,61 @@ Outcome<double> ValueReader<double>::read(const Value& value, const Document& do
   }
 }
 
+std::string unknown_variant(std::string_view found, std::span<const std::string_view> expected) {
+  std::string text = "unknown variant `" + std::string(found) + "`, expected ";
+  const auto quoted = [](std::string_view tag) { return "`" + std::string(tag) + "`"; };
+  if (expected.empty()) return text + "nothing";
+  if (expected.size() == 1) return text + quoted(expected[0]);
+  if (expected.size() == 2) return text + quoted(expected[0]) + " or " + quoted(expected[1]);
+  text += "one of ";
+  for (std::size_t i = 0; i < expected.size(); ++i) text += (i == 0 ? "" : ", ") + quoted(expected[i]);
+  return text;
+}
+
+Value tree_of(const Json& json) {
+  Value value;
+  switch (json.type()) {
+    case Json::value_t::boolean:
+      value.kind = Value::Kind::boolean;
+      value.boolean = json.get<bool>();
+      break;
+    case Json::value_t::number_unsigned:
+      value.kind = Value::Kind::unsigned_integer;
+      value.unsigned_integer = json.get<std::uint64_t>();
+      break;
+    case Json::value_t::number_integer: {
+      const auto number = json.get<std::int64_t>();
+      if (number >= 0) {
+        value.kind = Value::Kind::unsigned_integer;
+        value.unsigned_integer = static_cast<std::uint64_t>(number);
+      } else {
+        value.kind = Value::Kind::negative_integer;
+        value.negative_integer = number;
+      }
+      break;
+    }
+    case Json::value_t::number_float:
+      value.kind = Value::Kind::floating;
+      value.floating = json.get<double>();
+      value.text = json.dump();
+      break;
+    case Json::value_t::string:
+      value.kind = Value::Kind::string;
+      value.text = json.get<std::string>();
+      break;
+    case Json::value_t::array:
+      value.kind = Value::Kind::array;
+      value.items.reserve(json.size());
+      for (const Json& item : json) value.items.push_back(tree_of(item));
+      break;
+    case Json::value_t::object:
+      value.kind = Value::Kind::object;
+      value.members.reserve(json.size());
+      for (const auto& [key, member] : json.items()) value.members.push_back(Member{key, tree_of(member)});
+      break;
+    default: break;
+  }
+  return value;
+}
+
 }  // namespace tarvane::strict

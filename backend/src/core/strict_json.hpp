@@ -31,12 +31,14 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "core/app_error.hpp"
+#include "core/json.hpp"
 
 namespace tarvane::strict {
 
@@ -248,6 +250,31 @@ class Record {
     return std::unexpected(doc.invalid_type(value, expectation()));
   }
 
+  std::size_t field_count() const { return fields_.size(); }
+
+  // The fields from `items` in order, as a tagged union's positional form
+  // holds them after its tag: an element of the wrong type is reported
+  // first, then too few elements (naming `expectation`), then too many.
+  Outcome<T> read_sequence(std::span<const Value> items, const Value& at, const Document& doc,
+                           std::string_view expectation) const {
+    T record{};
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (i >= items.size()) {
+        return std::unexpected(doc.error_at(at, "invalid length " + std::to_string(items.size()) + ", expected " +
+                                                    std::string(expectation) + " with " +
+                                                    std::to_string(fields_.size()) + " elements"));
+      }
+      if (auto assigned = fields_[i].assign(record, items[i], doc); !assigned) {
+        return std::unexpected(std::move(assigned.error()));
+      }
+    }
+    if (items.size() > fields_.size()) {
+      return std::unexpected(doc.error_at(at, "invalid length " + std::to_string(items.size()) + ", expected " +
+                                                  std::to_string(fields_.size()) + " elements in sequence"));
+    }
+    return record;
+  }
+
  private:
   std::string expectation() const { return "struct " + std::string(name_); }
 
@@ -302,6 +329,128 @@ Outcome<U> read(std::string_view input) {
   auto tree = parse(input);
   if (!tree) return std::unexpected(std::move(tree.error()));
   return ValueReader<U>::read(*tree, Document(input));
+}
+
+// "unknown variant `{found}`, expected ..." naming the accepted tags: "`a`",
+// "`a` or `b`", or "one of `a`, `b`, `c`".
+std::string unknown_variant(std::string_view found, std::span<const std::string_view> expected);
+
+// A union of records told apart by a tag. Its object form holds the tag
+// under `tag_key`, wherever the member stands, beside the alternative's
+// fields; its positional form is an array of the tag and then the
+// alternative's fields in order. Each alternative is a record type V that
+// T is built from:
+//
+//   struct Step {
+//     std::variant<Add, Remove> change;
+//     static const strict::TaggedUnion<Step>& tagged_union() {
+//       static const strict::TaggedUnion<Step> u{"Step", "kind", {
+//           strict::alternative<Step, Add>("add", "Add"),
+//           strict::alternative<Step, Remove>("remove", "Remove"),
+//       }};
+//       return u;
+//     }
+//   };
+template <class T>
+class TaggedUnion {
+ public:
+  struct Alternative {
+    std::string_view tag;
+    // The alternative's own name, for the positional form's length errors.
+    std::string_view name;
+    std::function<Outcome<T>(const Value&, const Document&)> read_object;
+    std::function<Outcome<T>(std::span<const Value>, const Value&, const Document&, std::string_view)> read_sequence;
+  };
+
+  TaggedUnion(std::string_view name, std::string_view tag_key, std::initializer_list<Alternative> alternatives)
+      : name_(name), tag_key_(tag_key), alternatives_(alternatives) {
+    for (const Alternative& alternative : alternatives_) tags_.push_back(alternative.tag);
+  }
+
+  Outcome<T> read(const Value& value, const Document& doc) const {
+    if (value.kind == Value::Kind::object) return read_object(value, doc);
+    if (value.kind == Value::Kind::array) return read_array(value, doc);
+    return std::unexpected(doc.invalid_type(value, "internally tagged enum " + std::string(name_)));
+  }
+
+ private:
+  // The tag is judged where it stands, before a repeated tag is looked for.
+  Outcome<const Alternative*> alternative_of(const Value& tag, const Document& doc) const {
+    if (tag.kind != Value::Kind::string) return std::unexpected(doc.invalid_type(tag, "variant identifier"));
+    for (const Alternative& alternative : alternatives_) {
+      if (alternative.tag == tag.text) return &alternative;
+    }
+    return std::unexpected(doc.error_at(tag, unknown_variant(tag.text, tags_)));
+  }
+
+  Outcome<T> read_object(const Value& value, const Document& doc) const {
+    const Alternative* chosen = nullptr;
+    for (const Member& member : value.members) {
+      if (member.key != tag_key_) continue;
+      if (chosen != nullptr) return std::unexpected(doc.error_at(member.value, "duplicate field `" + member.key + "`"));
+      auto alternative = alternative_of(member.value, doc);
+      if (!alternative) return std::unexpected(std::move(alternative.error()));
+      chosen = *alternative;
+    }
+    if (chosen == nullptr) return std::unexpected(doc.error_at(value, "missing field `" + std::string(tag_key_) + "`"));
+    return chosen->read_object(value, doc);
+  }
+
+  Outcome<T> read_array(const Value& value, const Document& doc) const {
+    if (value.items.empty()) {
+      return std::unexpected(doc.error_at(value, "missing field `" + std::string(tag_key_) + "`"));
+    }
+    auto alternative = alternative_of(value.items.front(), doc);
+    if (!alternative) return std::unexpected(std::move(alternative.error()));
+    const std::string expectation = "struct variant " + std::string(name_) + "::" + std::string((*alternative)->name);
+    return (*alternative)->read_sequence(std::span(value.items).subspan(1), value, doc, expectation);
+  }
+
+  std::string_view name_;
+  std::string_view tag_key_;
+  std::vector<Alternative> alternatives_;
+  std::vector<std::string_view> tags_;
+};
+
+// An alternative of T read as the record V; T is built from the V read.
+template <class T, HasRecord V>
+typename TaggedUnion<T>::Alternative alternative(std::string_view tag, std::string_view name) {
+  return typename TaggedUnion<T>::Alternative{
+      tag, name,
+      [](const Value& value, const Document& doc) -> Outcome<T> {
+        auto read = V::record().read(value, doc);
+        if (!read) return std::unexpected(std::move(read.error()));
+        return T{std::move(*read)};
+      },
+      [](std::span<const Value> items, const Value& at, const Document& doc,
+         std::string_view expectation) -> Outcome<T> {
+        auto read = V::record().read_sequence(items, at, doc, expectation);
+        if (!read) return std::unexpected(std::move(read.error()));
+        return T{std::move(*read)};
+      }};
+}
+
+template <class T>
+concept HasTaggedUnion = requires {
+  { T::tagged_union() } -> std::same_as<const TaggedUnion<T>&>;
+};
+
+template <HasTaggedUnion U>
+struct ValueReader<U> {
+  static Outcome<U> read(const Value& value, const Document& doc) { return U::tagged_union().read(value, doc); }
+};
+
+// A value already parsed elsewhere (a command's argument) as a tree of this
+// reader. It holds no positions: errors read from it carry only a message.
+Value tree_of(const Json& json);
+
+// Reads an already parsed value as a U; the refusal is the reader's message
+// alone, as there is no text to place it in.
+template <class U>
+std::expected<U, std::string> read_parsed(const Json& json) {
+  auto read = ValueReader<U>::read(tree_of(json), Document({}));
+  if (!read) return std::unexpected(std::move(read.error().message));
+  return std::move(*read);
 }
 
 }  // namespace tarvane::strict

@@ -259,8 +259,8 @@ TEST_F(GroupCommands, MembershipChangesOnTheWire) {
   ASSERT_TRUE(removed);
   EXPECT_TRUE(removed->is_null());
   EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/groups/1/members/cy%2B1%40x.hu/");
-  EXPECT_EQ(code_of(call("remove_group_member", {{"groupId", 1}, {"email", "cy+1@x.hu"}, {"isOwner", false}})),
-            "groupNotFound");
+  // The server takes the removal of someone who is no longer a member as done.
+  EXPECT_TRUE(call("remove_group_member", {{"groupId", 1}, {"email", "cy+1@x.hu"}, {"isOwner", false}}));
 }
 
 TEST_F(GroupCommands, AUsersMembershipFromTheAccountSide) {

@@ -219,7 +219,9 @@ void serve_members(FakeSeafile& server) {
       "DELETE", member,
       on_group(server, [](const httplib::Request& request, httplib::Response& response, Model&, Model::Group& group) {
         const std::string email = member_of(request);
-        if (!contains(group.members, email)) return error(response, 404, "User " + email + " is not a group member.");
+        // The server refuses to remove the owner and takes the removal of
+        // someone who is not a member as done.
+        if (email == group.owner) return error(response, 403, email + " is group owner, can not be removed.");
         std::erase(group.members, email);
         std::erase(group.admins, email);
         json(response, 200, {{"success", true}});

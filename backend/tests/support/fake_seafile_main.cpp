@@ -1,6 +1,7 @@
 // The fake Seafile server on its own, for end-to-end runs: prints its port
 // and the CA file to trust, then serves until SIGINT or SIGTERM.
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
+#include "support/fake_seafile_bulk.hpp"
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
@@ -25,6 +27,9 @@ struct Options {
   bool libraries = false;
   bool shares = false;
   bool dashboard = false;
+  bool offboarding = false;
+  // Every change (POST, PUT, DELETE) waits this long before it is answered.
+  std::chrono::milliseconds change_delay{0};
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
   std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
@@ -50,6 +55,9 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // links over those libraries.
 // --dashboard serves the dashboard over a seeded model, --failing-series NAME
 // (repeatable) makes that statistics series fail.
+// --offboarding seeds a leaver to offboard (with --libraries and --shares);
+// --change-delay-ms N holds every change that long, so a run can be watched
+// (or stopped) between its steps.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -74,6 +82,10 @@ std::optional<Options> parse(int argc, char** argv) {
       options.dashboard = true;
       continue;
     }
+    if (flag == "--offboarding") {
+      options.offboarding = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::cerr << "flag " << flag << " needs a value\n";
       return std::nullopt;
@@ -85,6 +97,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--failing-series") {
       options.failing_series.emplace_back(value);
+      continue;
+    }
+    if (flag == "--change-delay-ms") {
+      options.change_delay = std::chrono::milliseconds(std::stol(value));
       continue;
     }
     if (!options.account) options.account.emplace();
@@ -116,6 +132,11 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     tarvane::test::serve_dashboard(server);
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
   }
+  if (options.change_delay.count() > 0) {
+    for (const char* method : {"POST", "PUT", "DELETE"}) {
+      server.add_fault(method, ".*", tarvane::test::Fault{.delay = options.change_delay});
+    }
+  }
   for (const std::string& series : options.failing_series) {
     server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
   }
@@ -130,6 +151,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
     if (options.libraries) tarvane::test::seed_libraries(model);
     if (options.libraries && options.shares) tarvane::test::seed_shares(model);
+    if (options.libraries && options.shares && options.offboarding) tarvane::test::seed_offboarding(model);
   });
 }
 

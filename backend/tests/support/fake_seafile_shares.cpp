@@ -142,9 +142,16 @@ std::string link_url(const Model::Link& link) {
   return "https://seafile.example.com/" + std::string(link.upload ? "u/d/" : "d/") + link.token + "/";
 }
 
+// The server keeps addresses of link creators in lower case.
+std::string lower_case(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+  return text;
+}
+
 Json link_row(const Model& model, const Model::Link& link) {
   Json row = {{"token", link.token},
-              {"creator_email", link.creator_email},
+              {"creator_email", lower_case(link.creator_email)},
               {"creator_name", nickname(model, link.creator_email)},
               {"ctime", link.ctime},
               {"view_cnt", link.view_cnt}};
@@ -181,6 +188,22 @@ void list_links(const Model& model, bool upload, const httplib::Request& request
     list.push_back(link_row(model, rows[i]));
   }
   answer(response, 200, {{upload ? "upload_link_list" : "share_link_list", list}, {"count", rows.size()}});
+}
+
+// One account's own links of a kind, not paged. A file link whose library
+// is gone makes the server fail the whole list.
+void list_user_links(const Model& model, bool upload, const std::string& email, httplib::Response& response) {
+  Json list = Json::array();
+  for (const Model::Link& link : model.links) {
+    if (link.upload != upload || lower_case(link.creator_email) != lower_case(email)) continue;
+    if (!link.upload && !link.is_dir && find_library(model, link.repo_id) == nullptr) {
+      response.status = 500;
+      response.set_content("<h1>Server Error (500)</h1>", "text/html");
+      return;
+    }
+    list.push_back(link_row(model, link));
+  }
+  answer(response, 200, {{upload ? "upload_link_list" : "share_link_list", list}});
 }
 
 void link_detail(const Model& model, bool upload, const std::string& token, httplib::Response& response) {
@@ -243,6 +266,16 @@ void serve_shares(FakeSeafile& server) {
   });
   serve_link_kind(server, "share-links", false);
   serve_link_kind(server, "upload-links", true);
+  for (const bool upload : {false, true}) {
+    const std::string segment = upload ? "upload-links" : "share-links";
+    server.route("GET", admin_root + "users/[^/]+/" + segment + "/",
+                 [&server, upload](const httplib::Request& request, httplib::Response& response) {
+                   const std::string prefix = "/api/v2.1/admin/users/";
+                   const std::string email =
+                       request.path.substr(prefix.size(), request.path.find('/', prefix.size()) - prefix.size());
+                   server.with_model([&](Model& model) { list_user_links(model, upload, email, response); });
+                 });
+  }
 }
 
 void seed_shares(Model& model) {

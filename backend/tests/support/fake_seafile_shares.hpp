@@ -15,7 +15,12 @@
 // - only hex tokens reach the link endpoints, others get an HTML 404; a
 //   link DELETE of an unknown token answers 200 {"success": true};
 //   upload-link details carry no is_dir, expire_date, is_expired; a file
-//   link whose library is gone answers 500.
+//   link whose library is gone answers 500;
+// - link creators are listed in lower case, as the server stores them;
+// - an account's own links ("users/<email>/share-links/" and
+//   "…/upload-links/") are one unpaged list without a count; the share
+//   list answers 500 when one of the account's file links points to a
+//   library that is gone.
 
 #include "support/fake_seafile.hpp"
 

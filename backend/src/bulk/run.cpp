@@ -1,0 +1,169 @@
+#include "bulk/run.hpp"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "api/admin_groups.hpp"
+#include "api/admin_libraries.hpp"
+#include "api/admin_links.hpp"
+#include "api/admin_shares.hpp"
+#include "api/admin_users.hpp"
+#include "app/commands.hpp"
+#include "db/statements.hpp"
+
+namespace tarvane::bulk {
+namespace {
+
+constexpr std::string_view insert_run_sql =
+    "INSERT INTO bulk_runs (profile_id, kind, target_email, target_label, started_at, finished_at, status)\n"
+    "         VALUES (?1, ?2, ?3, ?4, ?5, NULL, 'running')";
+constexpr std::string_view insert_step_sql =
+    "INSERT INTO bulk_steps (run_id, seq, step_kind, step_data, status)\n"
+    "             VALUES (?1, ?2, ?3, ?4, 'pending')";
+constexpr std::string_view update_step_sql =
+    "UPDATE bulk_steps SET status = ?3, error = ?4 WHERE run_id = ?1 AND seq = ?2";
+constexpr std::string_view finish_run_sql = "UPDATE bulk_runs SET status = ?2, finished_at = ?3 WHERE id = ?1";
+
+struct StepCall {
+  const RunnerContext& context;
+
+  Status operator()(const RemoveFromGroup& step) const {
+    return api::admin_remove_group_member(context.client, step.group_id, context.target_email);
+  }
+  Status operator()(const RevokeShare& step) const {
+    return api::admin_delete_share(context.client, step.repo_id,
+                                   api::ShareTarget::user(context.target_email, context.target_label));
+  }
+  Status operator()(const TransferLibrary& step) const {
+    auto updated = api::admin_update_library(context.client, step.repo_id,
+                                             api::LibraryUpdate{.owner = step.new_owner, .reshare = step.reshare});
+    if (!updated) return fail(updated);
+    return {};
+  }
+  Status operator()(const RevokeLink& step) const {
+    if (step.link_kind == "share") return api::admin_delete_link(context.client, api::LinkKind::share, step.token);
+    if (step.link_kind == "upload") return api::admin_delete_link(context.client, api::LinkKind::upload, step.token);
+    return fail(ErrorCode::invalidRequestData, step.link_kind);
+  }
+  Status operator()(const Deactivate&) const {
+    auto updated = api::admin_update_user(context.client, context.target_email, api::UserChanges{.is_active = false});
+    if (!updated) return fail(updated);
+    return {};
+  }
+  Status operator()(const AddToGroup& step) const {
+    auto added = api::admin_add_group_members(context.client, step.group_id, {context.target_email});
+    if (!added) return fail(added);
+    return api::ensure_member_added(std::move(*added));
+  }
+};
+
+// The run row and every step row "pending", all or nothing.
+Result<std::int64_t> record_run(db::Connection& connection, const Uuid& profile_id, const BulkPlan& plan,
+                                Instant started_at) {
+  auto transaction = connection.begin();
+  if (!transaction) return fail(transaction);
+  auto run = db::prepare_bound(connection, insert_run_sql, std::string_view(profile_id.text()),
+                               bulk_kind_text(plan.kind), std::string_view(plan.target_email),
+                               std::string_view(plan.target_label), std::string_view(format_rfc3339(started_at)));
+  if (!run) return fail(run);
+  if (auto inserted = run->run(); !inserted) return fail(inserted);
+  const std::int64_t run_id = connection.last_insert_rowid();
+  for (std::size_t seq = 0; seq < plan.steps.size(); ++seq) {
+    auto data = step_text(plan.steps[seq]);
+    if (!data) return fail(data);
+    auto step = db::prepare_bound(connection, insert_step_sql, run_id, static_cast<std::int64_t>(seq),
+                                  kind_tag(plan.steps[seq]), std::string_view(*data));
+    if (!step) return fail(step);
+    if (auto inserted = step->run(); !inserted) return fail(inserted);
+  }
+  if (auto committed = transaction->commit(); !committed) return fail(committed);
+  return run_id;
+}
+
+Status record_outcome(DatabaseLock& db, std::int64_t run_id, std::size_t seq, const std::optional<CommandError>& error) {
+  std::optional<std::string> error_text;
+  if (error) {
+    auto text = compact_text(command_error_object(*error));
+    if (!text) return fail(text);
+    error_text = std::move(*text);
+  }
+  auto connection = db.lock();
+  if (!connection) return fail(connection);
+  auto update = db::prepare_bound(**connection, update_step_sql, run_id, static_cast<std::int64_t>(seq),
+                                  std::string_view(error ? "failed" : "done"), error_text);
+  if (!update) return fail(update);
+  auto changed = update->run();
+  if (!changed) return fail(changed);
+  if (*changed == 0) {
+    return fail(AppError::internal(fmt::format("nincs ilyen bulk-lépés: run_id={}, seq={}", run_id, seq)));
+  }
+  return {};
+}
+
+std::uint32_t saturated_count(std::size_t count) {
+  return count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                           : static_cast<std::uint32_t>(count);
+}
+
+}  // namespace
+
+Status execute_step(const RunnerContext& context, const BulkStep& step) {
+  return std::visit(StepCall{context}, step.change);
+}
+
+Json run_result_json(const BulkRunResult& result) {
+  Json steps = Json::array();
+  for (const BulkStepOutcome& outcome : result.steps) {
+    Json entry = Json::object();
+    entry["step"] = step_json(outcome.step);
+    write_command_error_field(entry, "error", outcome.error);
+    steps.push_back(std::move(entry));
+  }
+  return Json{{"runId", result.run_id}, {"status", result.status}, {"steps", std::move(steps)}};
+}
+
+Result<BulkRunResult> run_bulk_plan(DatabaseLock& db, const Uuid& profile_id, const BulkPlan& plan,
+                                    const StepExecutor& execute, ProgressReporter& progress,
+                                    const std::function<Instant()>& now) {
+  const Instant started_at = now();
+  std::int64_t run_id = 0;
+  {
+    auto connection = db.lock();
+    if (!connection) return fail(connection);
+    auto recorded = record_run(**connection, profile_id, plan, started_at);
+    if (!recorded) return fail(recorded);
+    run_id = *recorded;
+  }
+
+  progress.phase("bulk.executing", saturated_count(plan.steps.size()));
+  BulkRunResult result{.run_id = run_id, .status = "completed", .steps = {}};
+  result.steps.reserve(plan.steps.size());
+  for (std::size_t seq = 0; seq < plan.steps.size(); ++seq) {
+    const BulkStep& step = plan.steps[seq];
+    auto done = execute(step);
+    std::optional<CommandError> error = error_of(done);
+    if (auto recorded = record_outcome(db, run_id, seq, error); !recorded) return fail(recorded);
+    progress.advance();
+    if (error) result.status = "completedWithFailures";
+    result.steps.push_back(BulkStepOutcome{step, std::move(error)});
+  }
+  progress.flush();
+
+  auto connection = db.lock();
+  if (!connection) return fail(connection);
+  if (auto finished = finish_bulk_run(**connection, run_id, result.status, now()); !finished) return fail(finished);
+  return result;
+}
+
+Status finish_bulk_run(db::Connection& connection, std::int64_t run_id, std::string_view status, Instant finished_at) {
+  auto update =
+      db::prepare_bound(connection, finish_run_sql, run_id, status, std::string_view(format_rfc3339(finished_at)));
+  if (!update) return fail(update);
+  auto changed = update->run();
+  if (!changed) return fail(changed);
+  if (*changed == 0) return fail(AppError::internal(fmt::format("nincs ilyen bulk-futás: id={}", run_id)));
+  return {};
+}
+
+}  // namespace tarvane::bulk

@@ -1,0 +1,41 @@
+#pragma once
+// The two plan commands: dry runs that read the server, change nothing and
+// return a BulkPlan. Their reads run one after another; a read that fails
+// leaves its warning in the plan in place of its steps.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/state.hpp"
+#include "core/json.hpp"
+#include "core/strict_json.hpp"
+
+namespace tarvane {
+
+// One group picked in the onboarding wizard.
+struct GroupPick {
+  std::int64_t group_id = 0;
+  std::string group_name;
+  static const strict::Record<GroupPick>& record();
+};
+
+// The `groups` argument of plan_onboarding.
+struct GroupPicks {
+  std::vector<GroupPick> picks;
+  static std::expected<GroupPicks, std::string> from_json(const Json& value);
+};
+
+// The link scan of the server-wide lists: at most this many pages of each
+// kind, of this many links.
+inline constexpr std::uint32_t link_scan_page_size = 100;
+inline constexpr std::uint32_t link_scan_page_limit = 50;
+
+Result<Json> plan_offboarding(AppState& state, const std::string& email, const std::string& target_label,
+                              const std::optional<std::string>& new_owner, bool reshare);
+Result<Json> plan_onboarding(AppState& state, const std::string& email, const std::string& target_label,
+                             const GroupPicks& groups);
+
+}  // namespace tarvane
