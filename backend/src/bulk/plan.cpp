@@ -58,14 +58,13 @@ const strict::Record<PreviewLibrary>& PreviewLibrary::record() {
 }
 
 const strict::Record<GroupLibraryPreview>& GroupLibraryPreview::record() {
-  static const strict::Record<GroupLibraryPreview> r{
-      "GroupLibraryPreview",
-      {
-          strict::field("groupId", &GroupLibraryPreview::group_id),
-          strict::field("groupName", &GroupLibraryPreview::group_name),
-          strict::field("libraries", &GroupLibraryPreview::libraries),
-          strict::field("failed", &GroupLibraryPreview::failed),
-      }};
+  static const strict::Record<GroupLibraryPreview> r{"GroupLibraryPreview",
+                                                     {
+                                                         strict::field("groupId", &GroupLibraryPreview::group_id),
+                                                         strict::field("groupName", &GroupLibraryPreview::group_name),
+                                                         strict::field("libraries", &GroupLibraryPreview::libraries),
+                                                         strict::field("failed", &GroupLibraryPreview::failed),
+                                                     }};
   return r;
 }
 

@@ -81,7 +81,8 @@ Result<std::int64_t> record_run(db::Connection& connection, const Uuid& profile_
   return run_id;
 }
 
-Status record_outcome(DatabaseLock& db, std::int64_t run_id, std::size_t seq, const std::optional<CommandError>& error) {
+Status record_outcome(DatabaseLock& db, std::int64_t run_id, std::size_t seq,
+                      const std::optional<CommandError>& error) {
   std::optional<std::string> error_text;
   if (error) {
     auto text = compact_text(command_error_object(*error));

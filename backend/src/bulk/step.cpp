@@ -56,19 +56,17 @@ const strict::Record<AddToGroup>& AddToGroup::record() {
 }
 
 const strict::TaggedUnion<BulkStep>& BulkStep::tagged_union() {
-  static const strict::TaggedUnion<BulkStep> u{"BulkStep",
-                                               "kind",
-                                               {
-                                                   strict::alternative<BulkStep, RemoveFromGroup>("removeFromGroup",
-                                                                                                  "RemoveFromGroup"),
-                                                   strict::alternative<BulkStep, RevokeShare>("revokeShare",
-                                                                                              "RevokeShare"),
-                                                   strict::alternative<BulkStep, TransferLibrary>("transferLibrary",
-                                                                                                  "TransferLibrary"),
-                                                   strict::alternative<BulkStep, RevokeLink>("revokeLink", "RevokeLink"),
-                                                   strict::alternative<BulkStep, Deactivate>("deactivate", "Deactivate"),
-                                                   strict::alternative<BulkStep, AddToGroup>("addToGroup", "AddToGroup"),
-                                               }};
+  static const strict::TaggedUnion<BulkStep> u{
+      "BulkStep",
+      "kind",
+      {
+          strict::alternative<BulkStep, RemoveFromGroup>("removeFromGroup", "RemoveFromGroup"),
+          strict::alternative<BulkStep, RevokeShare>("revokeShare", "RevokeShare"),
+          strict::alternative<BulkStep, TransferLibrary>("transferLibrary", "TransferLibrary"),
+          strict::alternative<BulkStep, RevokeLink>("revokeLink", "RevokeLink"),
+          strict::alternative<BulkStep, Deactivate>("deactivate", "Deactivate"),
+          strict::alternative<BulkStep, AddToGroup>("addToGroup", "AddToGroup"),
+      }};
   return u;
 }
 

@@ -27,8 +27,7 @@ void register_bulk_commands(CommandTable& table) {
             arg::OptionalText{"newOwner"}, arg::Boolean{"reshare"});
   table.add("plan_onboarding", plan_onboarding, arg::Text{"email"}, arg::Text{"targetLabel"},
             arg::Record<GroupPicks>{"groups"});
-  table.add("execute_bulk_plan", execute_bulk_plan, arg::Record<bulk::BulkPlan>{"plan"},
-            arg::Progress{"onProgress"});
+  table.add("execute_bulk_plan", execute_bulk_plan, arg::Record<bulk::BulkPlan>{"plan"}, arg::Progress{"onProgress"});
   table.add("list_bulk_runs", list_bulk_runs, arg::Count{"page"}, arg::Count{"perPage"});
   table.add("list_bulk_run_steps", list_bulk_run_steps, arg::Integer{"runId"});
 }

@@ -42,7 +42,8 @@ void add_revocations(std::vector<BulkStep>& out, api::LinkKind kind, const std::
 // links; a kind whose count goes past the last page is truncated.
 Status scan_links(const api::ApiClient& client, api::LinkKind kind, std::string_view email, AccountLinks& found) {
   for (std::uint32_t page = 1; page <= link_scan_page_limit; ++page) {
-    auto listed = api::admin_list_links(client, kind, page, link_scan_page_size, std::nullopt, api::SortDirection::desc);
+    auto listed =
+        api::admin_list_links(client, kind, page, link_scan_page_size, std::nullopt, api::SortDirection::desc);
     if (!listed) return fail(listed);
     for (const api::LinkRecord& link : listed->links) {
       if (!same_account(link.creator_email, email)) continue;
@@ -105,7 +106,8 @@ Result<Json> plan_offboarding(AppState& state, const std::string& email, const s
 
   BulkPlan plan{.kind = bulk::BulkKind::offboarding, .target_email = *account, .target_label = target_label};
   if (groups) {
-    for (const api::UserGroup& group : *groups) plan.steps.push_back(BulkStep{bulk::RemoveFromGroup{group.id, group.name}});
+    for (const api::UserGroup& group : *groups)
+      plan.steps.push_back(BulkStep{bulk::RemoveFromGroup{group.id, group.name}});
     const bool owns_one =
         std::ranges::any_of(*groups, [](const api::UserGroup& group) { return group.role == GroupRole::owner; });
     if (owns_one) plan.warnings.emplace_back("bulk.warnGroupOwner");
@@ -113,7 +115,8 @@ Result<Json> plan_offboarding(AppState& state, const std::string& email, const s
     plan.warnings.emplace_back("bulk.warnGroupsFailed");
   }
   if (shared) {
-    for (const api::RawBeSharedRepo& repo : *shared) plan.steps.push_back(BulkStep{bulk::RevokeShare{repo.id, repo.name}});
+    for (const api::RawBeSharedRepo& repo : *shared)
+      plan.steps.push_back(BulkStep{bulk::RevokeShare{repo.id, repo.name}});
   } else {
     plan.warnings.emplace_back("bulk.warnSharesFailed");
   }
@@ -154,8 +157,8 @@ Result<Json> plan_onboarding(AppState& state, const std::string& email, const st
     }
     plan.group_libraries.push_back(std::move(preview));
   }
-  const bool any_failed =
-      std::ranges::any_of(plan.group_libraries, [](const bulk::GroupLibraryPreview& preview) { return preview.failed; });
+  const bool any_failed = std::ranges::any_of(plan.group_libraries,
+                                              [](const bulk::GroupLibraryPreview& preview) { return preview.failed; });
   if (any_failed) plan.warnings.emplace_back("bulk.warnGroupPreviewFailed");
   return bulk::plan_json(plan);
 }

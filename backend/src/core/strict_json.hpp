@@ -415,19 +415,18 @@ class TaggedUnion {
 // An alternative of T read as the record V; T is built from the V read.
 template <class T, HasRecord V>
 typename TaggedUnion<T>::Alternative alternative(std::string_view tag, std::string_view name) {
-  return typename TaggedUnion<T>::Alternative{
-      tag, name,
-      [](const Value& value, const Document& doc) -> Outcome<T> {
-        auto read = V::record().read(value, doc);
-        if (!read) return std::unexpected(std::move(read.error()));
-        return T{std::move(*read)};
-      },
-      [](std::span<const Value> items, const Value& at, const Document& doc,
-         std::string_view expectation) -> Outcome<T> {
-        auto read = V::record().read_sequence(items, at, doc, expectation);
-        if (!read) return std::unexpected(std::move(read.error()));
-        return T{std::move(*read)};
-      }};
+  return typename TaggedUnion<T>::Alternative{tag, name,
+                                              [](const Value& value, const Document& doc) -> Outcome<T> {
+                                                auto read = V::record().read(value, doc);
+                                                if (!read) return std::unexpected(std::move(read.error()));
+                                                return T{std::move(*read)};
+                                              },
+                                              [](std::span<const Value> items, const Value& at, const Document& doc,
+                                                 std::string_view expectation) -> Outcome<T> {
+                                                auto read = V::record().read_sequence(items, at, doc, expectation);
+                                                if (!read) return std::unexpected(std::move(read.error()));
+                                                return T{std::move(*read)};
+                                              }};
 }
 
 template <class T>

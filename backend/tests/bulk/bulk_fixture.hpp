@@ -66,9 +66,9 @@ class BulkFixture : public test::CommandFixture {
     std::vector<StoredStep> rows;
     auto connection = state().db->lock();
     EXPECT_TRUE(connection);
-    auto statement = (*connection)->prepare(
-        "SELECT seq, step_kind, step_data, status, error FROM bulk_steps WHERE run_id = " + std::to_string(run_id) +
-        " ORDER BY seq");
+    auto statement = (*connection)
+                         ->prepare("SELECT seq, step_kind, step_data, status, error FROM bulk_steps WHERE run_id = " +
+                                   std::to_string(run_id) + " ORDER BY seq");
     EXPECT_TRUE(statement);
     while (statement->step().value_or(false)) {
       rows.push_back(StoredStep{*statement->integer(0), *statement->text(1), *statement->text(2), *statement->text(3),
@@ -81,8 +81,9 @@ class BulkFixture : public test::CommandFixture {
   std::pair<std::string, std::string> stored_run(std::int64_t run_id) {
     auto connection = state().db->lock();
     EXPECT_TRUE(connection);
-    auto statement = (*connection)->prepare("SELECT status, coalesce(finished_at, '') FROM bulk_runs WHERE id = " +
-                                            std::to_string(run_id));
+    auto statement =
+        (*connection)
+            ->prepare("SELECT status, coalesce(finished_at, '') FROM bulk_runs WHERE id = " + std::to_string(run_id));
     EXPECT_TRUE(statement);
     if (!statement->step().value_or(false)) return {};
     return {*statement->text(0), *statement->text(1)};
@@ -90,10 +91,9 @@ class BulkFixture : public test::CommandFixture {
 
   // The plan for the leaver as plan_offboarding builds it.
   Json offboarding_plan(const Json& new_owner = nullptr) {
-    auto plan = call("plan_offboarding", {{"email", test::leaver_email},
-                                          {"targetLabel", "Erik Nagy"},
-                                          {"newOwner", new_owner},
-                                          {"reshare", true}});
+    auto plan =
+        call("plan_offboarding",
+             {{"email", test::leaver_email}, {"targetLabel", "Erik Nagy"}, {"newOwner", new_owner}, {"reshare", true}});
     EXPECT_TRUE(plan) << plan.error().message();
     return plan ? *plan : Json();
   }

@@ -100,9 +100,9 @@ class BulkCrash : public ::testing::Test {
     fs::remove_all(directory);
     fs::create_directories(directory);
     // The fake holds every change 300 ms, so the run can be caught between steps.
-    server = spawn({FAKE_SEAFILE, "--users", "--groups", "--libraries", "--shares", "--offboarding",
-                    "--change-delay-ms", "300"},
-                   {}, {});
+    server = spawn(
+        {FAKE_SEAFILE, "--users", "--groups", "--libraries", "--shares", "--offboarding", "--change-delay-ms", "300"},
+        {}, {});
     const std::string port = read_line(server.output);
     const std::string ca = read_line(server.output);
     ASSERT_TRUE(port.starts_with("port=")) << port;
@@ -127,8 +127,8 @@ class BulkCrash : public ::testing::Test {
   Child run_driver(const bulk::BulkPlan& plan, const std::string& name) {
     const fs::path plan_file = directory / (name + ".json");
     std::ofstream(plan_file) << bulk::plan_json(plan).dump();
-    return spawn({BULK_RUN_DRIVER, directory.string(), base_url, plan_file.string()}, {"SSL_CERT_FILE=" + ca_file, "NO_COLOR=1"},
-                 directory / (name + ".log"));
+    return spawn({BULK_RUN_DRIVER, directory.string(), base_url, plan_file.string()},
+                 {"SSL_CERT_FILE=" + ca_file, "NO_COLOR=1"}, directory / (name + ".log"));
   }
 
   std::int64_t scalar(const std::string& sql) {

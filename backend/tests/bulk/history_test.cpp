@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/bulk_history.hpp"
 #include "bulk_fixture.hpp"
+#include "commands/bulk_history.hpp"
 
 namespace tarvane::bulk_test {
 namespace {
@@ -19,10 +19,11 @@ class BulkHistory : public BulkFixture {
 
   void add_run(std::int64_t id, const std::string& profile, const std::string& started, const std::string& status,
                const std::string& finished = "NULL") {
-    execute_sql("INSERT INTO bulk_runs (id, profile_id, kind, target_email, target_label, started_at, finished_at, "
-                "status) VALUES (" +
-                std::to_string(id) + ", '" + profile + "', 'offboarding', 'a@x.hu', 'Anna', '" + started + "', " +
-                finished + ", '" + status + "')");
+    execute_sql(
+        "INSERT INTO bulk_runs (id, profile_id, kind, target_email, target_label, started_at, finished_at, "
+        "status) VALUES (" +
+        std::to_string(id) + ", '" + profile + "', 'offboarding', 'a@x.hu', 'Anna', '" + started + "', " + finished +
+        ", '" + status + "')");
   }
 
   void add_step(std::int64_t run, std::int64_t seq, const std::string& kind, const std::string& data,
@@ -57,12 +58,13 @@ TEST_F(BulkHistory, RunsOfTheConnectedProfileNewestFirst) {
 
   auto listed = call("list_bulk_runs", {{"page", 1}, {"perPage", 2}});
   ASSERT_TRUE(listed) << listed.error().message();
-  EXPECT_EQ(listed->dump(),
-            R"({"runs":[{"id":4,"kind":"offboarding","targetEmail":"a@x.hu","targetLabel":"Anna",)"
-            R"("startedAt":"2026-01-03T10:00:00+00:00","finishedAt":null,"status":"running","stepTotal":0,"stepFailed":0},)"
-            R"({"id":2,"kind":"offboarding","targetEmail":"a@x.hu","targetLabel":"Anna",)"
-            R"("startedAt":"2026-01-03T10:00:00+00:00","finishedAt":null,"status":"interrupted","stepTotal":0,)"
-            R"("stepFailed":0}],"totalCount":4})");
+  EXPECT_EQ(
+      listed->dump(),
+      R"({"runs":[{"id":4,"kind":"offboarding","targetEmail":"a@x.hu","targetLabel":"Anna",)"
+      R"("startedAt":"2026-01-03T10:00:00+00:00","finishedAt":null,"status":"running","stepTotal":0,"stepFailed":0},)"
+      R"({"id":2,"kind":"offboarding","targetEmail":"a@x.hu","targetLabel":"Anna",)"
+      R"("startedAt":"2026-01-03T10:00:00+00:00","finishedAt":null,"status":"interrupted","stepTotal":0,)"
+      R"("stepFailed":0}],"totalCount":4})");
   auto second = call("list_bulk_runs", {{"page", 2}, {"perPage", 2}});
   ASSERT_TRUE(second);
   EXPECT_EQ((*second)["runs"][0]["id"], 3);
@@ -105,7 +107,8 @@ TEST_F(BulkHistory, StepsDecodedAsFarAsTheyDecode) {
   EXPECT_TRUE((*steps)[3]["step"].is_null());
   EXPECT_EQ((*steps)[3]["error"]["detail"], nullptr);
   EXPECT_TRUE((*steps)[4]["step"].is_null());
-  EXPECT_EQ((*steps)[4]["error"], Json::parse(R"({"code":"internalError","message":"broken text","detail":"broken text"})"));
+  EXPECT_EQ((*steps)[4]["error"],
+            Json::parse(R"({"code":"internalError","message":"broken text","detail":"broken text"})"));
   EXPECT_EQ((*steps)[5]["status"], "pending");
   EXPECT_EQ((*steps)[5]["error"], nullptr);
 }

@@ -42,9 +42,9 @@ class BulkPlans : public BulkFixture {
     server.route("GET", "/api/v2\\.1/admin/" + kind + "/",
                  [=](const httplib::Request& request, httplib::Response& response) {
                    const std::string page = request.get_param_value("page");
-                   Json list = Json::array({Json{{"token", "t" + page}, {name_key, "n" + page},
-                                                 {"creator_email", "erik.nagy@example.com"}},
-                                            Json{{"token", "o" + page}, {"creator_email", "anna.kovacs@example.com"}}});
+                   Json list = Json::array(
+                       {Json{{"token", "t" + page}, {name_key, "n" + page}, {"creator_email", "erik.nagy@example.com"}},
+                        Json{{"token", "o" + page}, {"creator_email", "anna.kovacs@example.com"}}});
                    response.set_content(Json{{list_key, list}, {"count", count}}.dump(), "application/json");
                  });
   }
@@ -71,19 +71,22 @@ TEST_F(BulkPlans, OffboardingReadsInOrderAndPlansEveryChange) {
   EXPECT_EQ(plan["kind"], "offboarding");
   EXPECT_EQ(plan["targetEmail"], "Erik.Nagy@example.com");
   EXPECT_EQ(plan["targetLabel"], " Label ");
-  EXPECT_EQ(plan["steps"],
-            Json::array({
-                step(R"({"kind":"removeFromGroup","groupId":3,"groupName":"Marketing"})"),
-                step(R"({"kind":"removeFromGroup","groupId":4,"groupName":"Design team"})"),
-                step(R"({"kind":"removeFromGroup","groupId":5,"groupName":"Logistics"})"),
-                step(R"({"kind":"revokeShare","repoId":"6f1c0a52-41d3-4b7e-9a10-000000000004","repoName":"Contracts archive"})"),
-                step(R"({"kind":"transferLibrary","repoId":"6f1c0a52-41d3-4b7e-9a10-000000000031","repoName":"Erik's archive",)"
-                     R"("newOwner":"bence.toth@example.com","reshare":true})"),
-                step(R"({"kind":"revokeLink","linkKind":"share","token":"e1a0000000000000000001","name":"handover"})"),
-                step(R"({"kind":"revokeLink","linkKind":"share","token":"e1a0000000000000000002","name":"inventory.xlsx"})"),
-                step(R"({"kind":"revokeLink","linkKind":"upload","token":"e1a0000000000000000003","name":"/incoming/"})"),
-                step(R"({"kind":"deactivate"})"),
-            }));
+  EXPECT_EQ(
+      plan["steps"],
+      Json::array({
+          step(R"({"kind":"removeFromGroup","groupId":3,"groupName":"Marketing"})"),
+          step(R"({"kind":"removeFromGroup","groupId":4,"groupName":"Design team"})"),
+          step(R"({"kind":"removeFromGroup","groupId":5,"groupName":"Logistics"})"),
+          step(
+              R"({"kind":"revokeShare","repoId":"6f1c0a52-41d3-4b7e-9a10-000000000004","repoName":"Contracts archive"})"),
+          step(
+              R"({"kind":"transferLibrary","repoId":"6f1c0a52-41d3-4b7e-9a10-000000000031","repoName":"Erik's archive",)"
+              R"("newOwner":"bence.toth@example.com","reshare":true})"),
+          step(R"({"kind":"revokeLink","linkKind":"share","token":"e1a0000000000000000001","name":"handover"})"),
+          step(R"({"kind":"revokeLink","linkKind":"share","token":"e1a0000000000000000002","name":"inventory.xlsx"})"),
+          step(R"({"kind":"revokeLink","linkKind":"upload","token":"e1a0000000000000000003","name":"/incoming/"})"),
+          step(R"({"kind":"deactivate"})"),
+      }));
   EXPECT_EQ(plan["warnings"], Json::array({"bulk.warnGroupOwner"}));
   EXPECT_EQ(plan["ownedLibraries"],
             Json::parse(R"([{"repoId":"6f1c0a52-41d3-4b7e-9a10-000000000031","name":"Erik's archive"}])"));
@@ -99,14 +102,18 @@ TEST_F(BulkPlans, OffboardingReadsInOrderAndPlansEveryChange) {
 }
 
 TEST_F(BulkPlans, RefusalsComeBeforeAnyRead) {
-  EXPECT_EQ(code_of(call("plan_offboarding", {{"email", " \t"}, {"targetLabel", ""}, {"newOwner", nullptr}, {"reshare", false}})),
+  EXPECT_EQ(code_of(call("plan_offboarding",
+                         {{"email", " \t"}, {"targetLabel", ""}, {"newOwner", nullptr}, {"reshare", false}})),
             "emptyUsername");
   EXPECT_EQ(code_of(call("plan_onboarding", {{"email", " "}, {"targetLabel", ""}, {"groups", Json::array()}})),
             "emptyUsername");
-  EXPECT_EQ(code_of(call("plan_offboarding", {{"email", "a@x.hu"}, {"targetLabel", ""}, {"newOwner", "nobody"}, {"reshare", false}})),
+  EXPECT_EQ(code_of(call("plan_offboarding",
+                         {{"email", "a@x.hu"}, {"targetLabel", ""}, {"newOwner", "nobody"}, {"reshare", false}})),
             "invalidEmail");
-  EXPECT_EQ(code_of(call("plan_offboarding", {{"email", "a@x.hu"}, {"targetLabel", ""}, {"newOwner", "3@seafile_group"}, {"reshare", false}})),
-            "notConnectedToServer");
+  EXPECT_EQ(
+      code_of(call("plan_offboarding",
+                   {{"email", "a@x.hu"}, {"targetLabel", ""}, {"newOwner", "3@seafile_group"}, {"reshare", false}})),
+      "notConnectedToServer");
   EXPECT_EQ(code_of(call("plan_onboarding", {{"email", "a@x.hu"}, {"targetLabel", ""}, {"groups", Json::array()}})),
             "notConnectedToServer");
   EXPECT_TRUE(server.requests().empty());
@@ -146,8 +153,8 @@ TEST_F(BulkPlans, TheLinkScanStopsByCountAndMarksTruncation) {
     bool truncated;
   };
   const std::vector<Case> cases = {
-      {0, 0, 1, 1, false},          {100, 101, 1, 2, false},      {5'000, 0, 50, 1, false},
-      {5'001, 0, 50, 1, true},      {0, 5'001, 1, 50, true},      {9'999, 6'000, 50, 50, true},
+      {0, 0, 1, 1, false},     {100, 101, 1, 2, false}, {5'000, 0, 50, 1, false},
+      {5'001, 0, 50, 1, true}, {0, 5'001, 1, 50, true}, {9'999, 6'000, 50, 50, true},
   };
   for (const Case& c : cases) {
     server.clear_requests();
@@ -171,7 +178,8 @@ TEST_F(BulkPlans, TheLinkScanStopsByCountAndMarksTruncation) {
   const Json plan = plan_for(test::leaver_email);
   std::vector<std::string> tokens;
   for (const Json& s : plan["steps"]) {
-    if (s["kind"] == "revokeLink") tokens.push_back(s["linkKind"].get<std::string>() + ":" + s["token"].get<std::string>());
+    if (s["kind"] == "revokeLink")
+      tokens.push_back(s["linkKind"].get<std::string>() + ":" + s["token"].get<std::string>());
   }
   EXPECT_EQ(tokens, (std::vector<std::string>{"share:t1", "share:t2", "upload:t1"}));
   EXPECT_EQ(targets()[3], "GET /api/v2.1/admin/users/Erik.Nagy%40example.com/share-links/");
@@ -236,10 +244,9 @@ TEST_F(BulkPlans, OnboardingReadsEachPickAndPreviewsItsLibraries) {
                                                                   {"groupId":8,"groupName":"Empty"},
                                                                   {"groupId":3,"groupName":"Marketing"}])")}});
   ASSERT_TRUE(plan) << plan.error().message();
-  EXPECT_EQ(targets(), (std::vector<std::string>{"GET /api/v2.1/admin/groups/3/libraries/",
-                                                 "GET /api/v2.1/admin/groups/404/libraries/",
-                                                 "GET /api/v2.1/admin/groups/8/libraries/",
-                                                 "GET /api/v2.1/admin/groups/3/libraries/"}));
+  EXPECT_EQ(targets(), (std::vector<std::string>{
+                           "GET /api/v2.1/admin/groups/3/libraries/", "GET /api/v2.1/admin/groups/404/libraries/",
+                           "GET /api/v2.1/admin/groups/8/libraries/", "GET /api/v2.1/admin/groups/3/libraries/"}));
   EXPECT_EQ((*plan)["kind"], "onboarding");
   EXPECT_EQ((*plan)["targetEmail"], "dora@example.com");
   EXPECT_EQ((*plan)["targetLabel"], " Dóra ");
@@ -250,9 +257,10 @@ TEST_F(BulkPlans, OnboardingReadsEachPickAndPreviewsItsLibraries) {
   const Json marketing = Json::parse(R"({"groupId":3,"groupName":"Marketing","libraries":[
       {"name":"Contracts archive","permission":"rw"},{"name":"Customer 7","permission":"r"},
       {"name":"Design drafts","permission":"cloud-edit"}],"failed":false})");
-  EXPECT_EQ((*plan)["groupLibraries"],
-            Json::array({marketing, Json::parse(R"({"groupId":404,"groupName":"Gone","libraries":[],"failed":true})"),
-                         Json::parse(R"({"groupId":8,"groupName":"Empty","libraries":[],"failed":false})"), marketing}));
+  EXPECT_EQ(
+      (*plan)["groupLibraries"],
+      Json::array({marketing, Json::parse(R"({"groupId":404,"groupName":"Gone","libraries":[],"failed":true})"),
+                   Json::parse(R"({"groupId":8,"groupName":"Empty","libraries":[],"failed":false})"), marketing}));
   EXPECT_EQ((*plan)["warnings"], Json::array({"bulk.warnGroupPreviewFailed"}));
   EXPECT_EQ((*plan)["ownedLibraries"], Json::array());
 

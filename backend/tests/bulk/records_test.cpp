@@ -22,10 +22,12 @@ TEST(BulkStepRecord, WritesEachVariantCompactlyKindFirst) {
   const std::vector<std::pair<BulkStep, std::string>> cases = {
       {BulkStep{bulk::RemoveFromGroup{12, "Ops \"A\""}},
        R"({"kind":"removeFromGroup","groupId":12,"groupName":"Ops \"A\""})"},
-      {BulkStep{bulk::RevokeShare{"r-1", "Könyvtár"}}, R"({"kind":"revokeShare","repoId":"r-1","repoName":"Könyvtár"})"},
+      {BulkStep{bulk::RevokeShare{"r-1", "Könyvtár"}},
+       R"({"kind":"revokeShare","repoId":"r-1","repoName":"Könyvtár"})"},
       {BulkStep{bulk::TransferLibrary{"r-1", "Lib", "7@seafile_group", true}},
        R"({"kind":"transferLibrary","repoId":"r-1","repoName":"Lib","newOwner":"7@seafile_group","reshare":true})"},
-      {BulkStep{bulk::RevokeLink{"Share", "t0k", ""}}, R"({"kind":"revokeLink","linkKind":"Share","token":"t0k","name":""})"},
+      {BulkStep{bulk::RevokeLink{"Share", "t0k", ""}},
+       R"({"kind":"revokeLink","linkKind":"Share","token":"t0k","name":""})"},
       {BulkStep{bulk::Deactivate{}}, R"({"kind":"deactivate"})"},
       {BulkStep{bulk::AddToGroup{-1, "Sales"}}, R"({"kind":"addToGroup","groupId":-1,"groupName":"Sales"})"},
   };
@@ -52,15 +54,18 @@ TEST(BulkStepRecord, ReadsMembersInAnyOrderAndThePositionalForm) {
     EXPECT_EQ(bulk::read_step(text), step) << text;
     EXPECT_EQ(read_parsed_step(text), step) << text;
   }
-  EXPECT_EQ(bulk::step_text(*bulk::read_step(cases[0].first)), R"({"kind":"addToGroup","groupId":7,"groupName":"Ops"})");
+  EXPECT_EQ(bulk::step_text(*bulk::read_step(cases[0].first)),
+            R"({"kind":"addToGroup","groupId":7,"groupName":"Ops"})");
 }
 
 TEST(BulkStepRecord, RefusalsNameWhatIsWrong) {
-  const std::string tags = "`removeFromGroup`, `revokeShare`, `transferLibrary`, `revokeLink`, `deactivate`, `addToGroup`";
+  const std::string tags =
+      "`removeFromGroup`, `revokeShare`, `transferLibrary`, `revokeLink`, `deactivate`, `addToGroup`";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"groupId":1})", "missing field `kind`"},
       {R"({"kind":5})", "invalid type: integer `5`, expected variant identifier"},
-      {R"({"kind":"RemoveFromGroup","groupId":1,"groupName":""})", "unknown variant `RemoveFromGroup`, expected one of " + tags},
+      {R"({"kind":"RemoveFromGroup","groupId":1,"groupName":""})",
+       "unknown variant `RemoveFromGroup`, expected one of " + tags},
       {R"("deactivate")", "invalid type: string \"deactivate\", expected internally tagged enum BulkStep"},
       {R"(7)", "invalid type: integer `7`, expected internally tagged enum BulkStep"},
       {R"({"kind":"transferLibrary","repoId":"r","repoName":"n","newOwner":"o@x.hu"})", "missing field `reshare`"},
@@ -73,7 +78,8 @@ TEST(BulkStepRecord, RefusalsNameWhatIsWrong) {
       {R"({"kind":"revokeShare","repoId":null,"repoName":""})", "invalid type: null, expected a string"},
       {R"(["addToGroup",7])", "invalid length 1, expected struct variant BulkStep::AddToGroup with 2 elements"},
       {R"(["removeFromGroup"])", "invalid length 0, expected struct variant BulkStep::RemoveFromGroup with 2 elements"},
-      {R"(["revokeLink","share","t"])", "invalid length 2, expected struct variant BulkStep::RevokeLink with 3 elements"},
+      {R"(["revokeLink","share","t"])",
+       "invalid length 2, expected struct variant BulkStep::RevokeLink with 3 elements"},
       {R"(["addToGroup",7,"Ops",1])", "invalid length 3, expected 2 elements in sequence"},
       {R"(["deactivate",1])", "invalid length 1, expected 0 elements in sequence"},
       {R"(["addToGroup","7"])", "invalid type: string \"7\", expected i64"},
@@ -108,25 +114,27 @@ TEST(BulkStepRecord, TextOnlyRefusals) {
 }
 
 BulkPlan sample_plan() {
-  return BulkPlan{.kind = bulk::BulkKind::onboarding,
-                  .target_email = "a@x.hu",
-                  .target_label = " Anna ",
-                  .steps = {BulkStep{bulk::AddToGroup{3, "Ops"}}, BulkStep{bulk::Deactivate{}}},
-                  .warnings = {"bulk.warnGroupPreviewFailed"},
-                  .group_libraries = {bulk::GroupLibraryPreview{3, "Ops", {{"Docs", "rw"}, {"Old", "cloud-edit"}}, false},
-                                      bulk::GroupLibraryPreview{4, "Gone", {}, true}},
-                  .owned_libraries = {bulk::LibraryRef{"r-1", "Mine"}}};
+  return BulkPlan{
+      .kind = bulk::BulkKind::onboarding,
+      .target_email = "a@x.hu",
+      .target_label = " Anna ",
+      .steps = {BulkStep{bulk::AddToGroup{3, "Ops"}}, BulkStep{bulk::Deactivate{}}},
+      .warnings = {"bulk.warnGroupPreviewFailed"},
+      .group_libraries = {bulk::GroupLibraryPreview{3, "Ops", {{"Docs", "rw"}, {"Old", "cloud-edit"}}, false},
+                          bulk::GroupLibraryPreview{4, "Gone", {}, true}},
+      .owned_libraries = {bulk::LibraryRef{"r-1", "Mine"}}};
 }
 
 TEST(BulkPlanRecord, WritesEveryKeyInOrderAndReadsItBack) {
   const BulkPlan plan = sample_plan();
-  EXPECT_EQ(bulk::plan_json(plan).dump(),
-            R"({"kind":"onboarding","targetEmail":"a@x.hu","targetLabel":" Anna ","steps":[)"
-            R"({"kind":"addToGroup","groupId":3,"groupName":"Ops"},{"kind":"deactivate"}],)"
-            R"("warnings":["bulk.warnGroupPreviewFailed"],"groupLibraries":[{"groupId":3,"groupName":"Ops",)"
-            R"("libraries":[{"name":"Docs","permission":"rw"},{"name":"Old","permission":"cloud-edit"}],"failed":false},)"
-            R"({"groupId":4,"groupName":"Gone","libraries":[],"failed":true}],)"
-            R"("ownedLibraries":[{"repoId":"r-1","name":"Mine"}]})");
+  EXPECT_EQ(
+      bulk::plan_json(plan).dump(),
+      R"({"kind":"onboarding","targetEmail":"a@x.hu","targetLabel":" Anna ","steps":[)"
+      R"({"kind":"addToGroup","groupId":3,"groupName":"Ops"},{"kind":"deactivate"}],)"
+      R"("warnings":["bulk.warnGroupPreviewFailed"],"groupLibraries":[{"groupId":3,"groupName":"Ops",)"
+      R"("libraries":[{"name":"Docs","permission":"rw"},{"name":"Old","permission":"cloud-edit"}],"failed":false},)"
+      R"({"groupId":4,"groupName":"Gone","libraries":[],"failed":true}],)"
+      R"("ownedLibraries":[{"repoId":"r-1","name":"Mine"}]})");
   EXPECT_EQ(BulkPlan::from_json(bulk::plan_json(plan)), plan);
   EXPECT_EQ(bulk::plan_json(BulkPlan{}).dump(),
             R"({"kind":"offboarding","targetEmail":"","targetLabel":"","steps":[],"warnings":[],)"
@@ -147,17 +155,20 @@ TEST(BulkPlanRecord, RefusesWhatDoesNotFit) {
   };
   const std::vector<std::pair<std::expected<BulkPlan, std::string>, std::string>> cases = {
       {changed([](Json& p) { p.erase("ownedLibraries"); }), "missing field `ownedLibraries`"},
-      {changed([](Json& p) { p["kind"] = "offboard"; }), "unknown variant `offboard`, expected `offboarding` or `onboarding`"},
+      {changed([](Json& p) { p["kind"] = "offboard"; }),
+       "unknown variant `offboard`, expected `offboarding` or `onboarding`"},
       {changed([](Json& p) { p["kind"] = 1; }), "invalid type: integer `1`, expected enum BulkKind"},
       {changed([](Json& p) { p["warnings"] = nullptr; }), "invalid type: null, expected a sequence"},
       {changed([](Json& p) { p["groupLibraries"][0]["groupId"] = 2.5; }),
        "invalid type: floating point `2.5`, expected i64"},
       {changed([](Json& p) { p["groupLibraries"][1].erase("failed"); }), "missing field `failed`"},
       {changed([](Json& p) { p["ownedLibraries"][0].erase("name"); }), "missing field `name`"},
-      {changed([](Json& p) { p["steps"][1]["kind"] = "Deactivate"; }), "unknown variant `Deactivate`, expected one of "},
+      {changed([](Json& p) { p["steps"][1]["kind"] = "Deactivate"; }),
+       "unknown variant `Deactivate`, expected one of "},
       {changed([](Json& p) { p["groupLibraries"][0]["libraries"][0] = Json::array({"Docs"}); }),
        "invalid length 1, expected struct PreviewLibrary with 2 elements"},
-      {BulkPlan::from_json(Json::array({"offboarding", "a@x.hu"})), "invalid length 2, expected struct BulkPlan with 7 elements"},
+      {BulkPlan::from_json(Json::array({"offboarding", "a@x.hu"})),
+       "invalid length 2, expected struct BulkPlan with 7 elements"},
   };
   for (const auto& [read, message] : cases) {
     ASSERT_FALSE(read) << message;
@@ -191,7 +202,8 @@ TEST_F(BulkRefusals, TheDispatcherRefusesMalformedArgumentsBeforeAnythingRuns) {
        "invalid args `groups` for command `plan_onboarding`: missing field `groupName`"},
       {"plan_onboarding",
        {{"email", "a@x.hu"}, {"targetLabel", "A"}, {"groups", Json::array({Json::array({1})})}},
-       "invalid args `groups` for command `plan_onboarding`: invalid length 1, expected struct GroupPick with 2 elements"},
+       "invalid args `groups` for command `plan_onboarding`: invalid length 1, expected struct GroupPick with 2 "
+       "elements"},
       {"plan_offboarding",
        {{"email", "a@x.hu"}, {"targetLabel", "A"}, {"newOwner", nullptr}},
        "invalid args `reshare` for command `plan_offboarding`: command plan_offboarding missing required key reshare"},
@@ -203,7 +215,8 @@ TEST_F(BulkRefusals, TheDispatcherRefusesMalformedArgumentsBeforeAnythingRuns) {
        "invalid args `page` for command `list_bulk_runs`: invalid value: integer `-1`, expected u32"},
       {"list_bulk_run_steps",
        {{"runId", 9223372036854775808u}},
-       "invalid args `runId` for command `list_bulk_run_steps`: invalid value: integer `9223372036854775808`, expected i64"},
+       "invalid args `runId` for command `list_bulk_run_steps`: invalid value: integer `9223372036854775808`, expected "
+       "i64"},
   };
   for (const auto& [command, args, text] : cases) EXPECT_EQ(refusal_of(command, args), text) << command;
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM bulk_runs"), 0);

@@ -38,7 +38,9 @@ class RecordingSink : public ChannelSink {
 };
 
 Json advance(std::uint32_t done) { return Json{{"event", "advance"}, {"data", {{"done", done}}}}; }
-Json phase(std::uint32_t total) { return Json{{"event", "phase"}, {"data", {{"key", "bulk.executing"}, {"total", total}}}}; }
+Json phase(std::uint32_t total) {
+  return Json{{"event", "phase"}, {"data", {{"key", "bulk.executing"}, {"total", total}}}};
+}
 
 class BulkRun : public BulkFixture {
  protected:
@@ -78,7 +80,8 @@ TEST_F(BulkRun, OneRequestPerStepInPlanOrderAndTheAuditHoldsThePlan) {
                         "DELETE /api/v2.1/admin/groups/4/members/" + leaver + "/",
                         "DELETE /api/v2.1/admin/groups/5/members/" + leaver + "/",
                         "DELETE /api/v2.1/admin/shares/ repo_id=6f1c0a52-41d3-4b7e-9a10-000000000004&path=%2F&"
-                        "share_type=user&share_to=" + leaver,
+                        "share_type=user&share_to=" +
+                            leaver,
                         "PUT /api/v2.1/admin/libraries/6f1c0a52-41d3-4b7e-9a10-000000000031/ "
                         "owner=bence.toth%40example.com&reshare=true",
                         "DELETE /api/v2.1/admin/share-links/e1a0000000000000000001/",
@@ -122,11 +125,10 @@ TEST_F(BulkRun, DISABLED_AGroupOwnersRemovalFailsAsTheLastOwnersRemoval) {
 
 TEST_F(BulkRun, StepFailuresAreRecordedAndTheRunGoesOn) {
   connect();
-  bulk::BulkPlan plan = plan_of({BulkStep{bulk::RevokeLink{"Share", "e1a0000000000000000001", "handover"}},
-                                 BulkStep{bulk::AddToGroup{8, "New"}},
-                                 BulkStep{bulk::RemoveFromGroup{4, "Design team"}},
-                                 BulkStep{bulk::RemoveFromGroup{4, "Design team"}}},
-                                " Erik.Nagy@example.com");
+  bulk::BulkPlan plan = plan_of(
+      {BulkStep{bulk::RevokeLink{"Share", "e1a0000000000000000001", "handover"}}, BulkStep{bulk::AddToGroup{8, "New"}},
+       BulkStep{bulk::RemoveFromGroup{4, "Design team"}}, BulkStep{bulk::RemoveFromGroup{4, "Design team"}}},
+      " Erik.Nagy@example.com");
   // An onboarding plan carrying any steps runs them as they are.
   plan.kind = bulk::BulkKind::onboarding;
   server.with_model([](test::SeafileModel& model) {
@@ -135,9 +137,10 @@ TEST_F(BulkRun, StepFailuresAreRecordedAndTheRunGoesOn) {
   auto result = execute(bulk::plan_json(plan));
   ASSERT_TRUE(result) << result.error().message();
   const Json& steps = (*result)["steps"];
-  EXPECT_EQ(steps[0]["error"], Json::parse(R"({"code":"invalidRequestData","message":)" +
-                                           Json(AppError::with_text(ErrorCode::invalidRequestData, "Share").message()).dump() +
-                                           R"(,"detail":"Share"})"));
+  EXPECT_EQ(steps[0]["error"],
+            Json::parse(R"({"code":"invalidRequestData","message":)" +
+                        Json(AppError::with_text(ErrorCode::invalidRequestData, "Share").message()).dump() +
+                        R"(,"detail":"Share"})"));
   // The target goes out with its blank, as the plan holds it.
   EXPECT_EQ(steps[1]["error"]["code"], "memberAddRejected");
   EXPECT_EQ(steps[1]["error"]["detail"], "User  Erik.Nagy@example.com not found.");
@@ -147,8 +150,9 @@ TEST_F(BulkRun, StepFailuresAreRecordedAndTheRunGoesOn) {
   EXPECT_EQ(wire(), (std::vector<std::string>{"POST /api/v2.1/admin/groups/8/members/ email=+Erik.Nagy%40example.com",
                                               "DELETE /api/v2.1/admin/groups/4/members/%20Erik.Nagy%40example.com/",
                                               "DELETE /api/v2.1/admin/groups/4/members/%20Erik.Nagy%40example.com/"}));
-  EXPECT_EQ(count_of("SELECT COUNT(*) FROM bulk_runs WHERE kind = 'onboarding' AND target_email = ' Erik.Nagy@example.com'"),
-            1);
+  EXPECT_EQ(
+      count_of("SELECT COUNT(*) FROM bulk_runs WHERE kind = 'onboarding' AND target_email = ' Erik.Nagy@example.com'"),
+      1);
 
   // Adding a present member is the server's refusal.
   auto again = execute(bulk::plan_json(plan_of({BulkStep{bulk::AddToGroup{3, "Marketing"}}})));
@@ -162,10 +166,11 @@ TEST_F(BulkRun, APlanWithoutStepsIsARunToo) {
   connect();
   RecordingSink sink;
   ProgressReporter progress(Channel(std::shared_ptr<ChannelSink>(&sink, [](ChannelSink*) {}), 1));
-  auto result = bulk::run_bulk_plan(*state().db, profile, plan_of({}), [](const BulkStep&) -> Status { return {}; },
-                                    progress);
+  auto result = bulk::run_bulk_plan(
+      *state().db, profile, plan_of({}), [](const BulkStep&) -> Status { return {}; }, progress);
   ASSERT_TRUE(result);
-  EXPECT_EQ(bulk::run_result_json(*result), Json({{"runId", result->run_id}, {"status", "completed"}, {"steps", Json::array()}}));
+  EXPECT_EQ(bulk::run_result_json(*result),
+            Json({{"runId", result->run_id}, {"status", "completed"}, {"steps", Json::array()}}));
   EXPECT_EQ(sink.messages, (std::vector<Json>{phase(0), advance(0)}));
   EXPECT_EQ(stored_run(result->run_id).first, "completed");
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM bulk_runs WHERE profile_id = '" + profile.text() + "'"), 1);
@@ -186,8 +191,8 @@ TEST_F(BulkRun, ProgressIsThrottledAndFollowsEachRecordedStep) {
     elapsed_ms = ends[next++];
     return {};
   };
-  auto result = bulk::run_bulk_plan(*state().db, profile, plan_of(std::vector<BulkStep>(4, BulkStep{bulk::Deactivate{}})),
-                                    execute_step, progress);
+  auto result = bulk::run_bulk_plan(
+      *state().db, profile, plan_of(std::vector<BulkStep>(4, BulkStep{bulk::Deactivate{}})), execute_step, progress);
   ASSERT_TRUE(result);
   EXPECT_EQ(sink.messages, (std::vector<Json>{phase(4), advance(2), advance(4), advance(4)}));
   // Every message after the phase went out once its steps were recorded.
@@ -200,13 +205,15 @@ TEST_F(BulkRun, AFailedStepUpdateEndsTheRunWhereItStood) {
       "CREATE TRIGGER refuse_third BEFORE UPDATE ON bulk_steps WHEN NEW.seq = 2 "
       "BEGIN SELECT RAISE(ABORT, 'third step refused'); END;");
   RecordingSink sink;
-  ProgressReporter progress(Channel(std::shared_ptr<ChannelSink>(&sink, [](ChannelSink*) {}), 1),
-                            [n = 0]() mutable { return std::chrono::steady_clock::time_point(std::chrono::seconds(++n)); });
+  ProgressReporter progress(Channel(std::shared_ptr<ChannelSink>(&sink, [](ChannelSink*) {}), 1), [n = 0]() mutable {
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(++n));
+  });
   const bulk::RunnerContext context{server.client(), test::leaver_email, "Erik Nagy"};
   std::vector<BulkStep> steps;
   for (std::int64_t group : {3, 4, 5, 3, 4}) steps.push_back(BulkStep{bulk::AddToGroup{group + 10, "G"}});
-  auto result = bulk::run_bulk_plan(*state().db, profile, plan_of(steps),
-                                    [&](const BulkStep& step) { return bulk::execute_step(context, step); }, progress);
+  auto result = bulk::run_bulk_plan(
+      *state().db, profile, plan_of(steps), [&](const BulkStep& step) { return bulk::execute_step(context, step); },
+      progress);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().code(), "databaseError");
   EXPECT_EQ(result.error().detail(), "third step refused");

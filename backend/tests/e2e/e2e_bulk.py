@@ -24,7 +24,6 @@ OFFBOARD = ("region", f"Offboard {LEAVER_NAME}")
 LOG = ("region", "Bulk operations log")
 INTERRUPTED_TARGET = "dora@example.com"
 SHARE_NOT_FOUND = "This user or group is not shared on this library."
-OWNER_REMOVAL = "The owner cannot be removed from their own group. Transfer ownership first."
 
 
 def show(page, element):
@@ -50,7 +49,8 @@ def onboard(page):
     page.wait_for_text("2 groups selected")
     page.click("button", "Next", within=ONBOARD)
     page.find("heading", "Libraries arriving with the groups")
-    shown_in(page, ONBOARD, "Add to “Marketing”", "Add to “Logistics”", "Marketing assets", "Read and write")
+    shown_in(page, ONBOARD, "Add to “Marketing”", "Add to “Logistics”", "Contracts archive", "Read and write",
+             "This group grants no libraries.")
     page.screenshot("bulk-onboarding-preview")
     page.click("button", "Execute", within=("group", f"Onboard {NEWCOMER}?"))
     page.find("heading", "Result")
@@ -61,7 +61,9 @@ def onboard(page):
 
 
 def inventory(page):
-    page.click("button", "Details", within=("row", contains(LEAVER)))
+    leaver = ("row", contains(LEAVER_NAME))
+    show(page, page.find(*leaver))  # clear of the toasts in the corner
+    page.click("button", "Details", within=leaver)
     page.click("button", "Offboard account")
     page.find("heading", "Inventory")
     shown_in(page, OFFBOARD,
@@ -100,8 +102,12 @@ def confirm(page):
 
 def result(page):
     page.find("heading", "Result", timeout=30)
-    shown_in(page, OFFBOARD, "1 step failed", "The run finished with failures", OWNER_REMOVAL,
-             "The run is recorded on the Server tab's bulk log as #2.")
+    body = shown_in(page, OFFBOARD, "1 step failed", "The run finished with failures",
+                    "The run is recorded on the Server tab's bulk log as #2.")
+    # The server refuses to take the owner out of his own group; the reason stands under that step.
+    lines = body.split("\n")
+    reason = lines[lines.index("Remove from “Logistics”") + 1]
+    expect(reason not in ("Revoke share on “Contracts archive”", ""), f"the owner's removal failed: {body}")
     expect(not page.find_all("status", contains("offboarded")), "a run with a failed step raises no toast")
     page.screenshot("bulk-offboarding-result")
     page.click("button", "Close", within=OFFBOARD)

@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
   auto http = tarvane::api::HttpClient::create(tarvane::api::HttpLimits::api());
   auto transfer = tarvane::api::HttpClient::create(tarvane::api::HttpLimits::transfer());
   if (!http || !transfer) return 1;
-  (*state)->session->value = tarvane::ActiveSession{
-      .client = tarvane::api::ApiClient{argv[2], "test-token", *http, *transfer},
-      .server = {},
-      .profile_id = *tarvane::Uuid::parse(driver_profile)};
+  (*state)->session->value =
+      tarvane::ActiveSession{.client = tarvane::api::ApiClient{argv[2], "test-token", *http, *transfer},
+                             .server = {},
+                             .profile_id = *tarvane::Uuid::parse(driver_profile)};
 
   tarvane::Dispatcher dispatcher(tarvane::build_command_table());
   dispatcher.register_state(*state);
@@ -57,7 +57,10 @@ int main(int argc, char** argv) {
   tarvane::Invocation invocation{
       .command = "execute_bulk_plan",
       .args = tarvane::Json{{"plan", tarvane::Json::parse(plan_text.str())}, {"onProgress", "__CHANNEL__:1"}},
-      .reply = [&replied](bool success, tarvane::Json value) { replied.set_value({success, std::move(value)}); },
+      .reply =
+          [&replied](bool success, tarvane::Json value) {
+            replied.set_value({success, std::move(value)});
+          },
       .channels = std::make_shared<SilentSink>()};
   if (!dispatcher.dispatch(invocation)) return 1;
   const auto [success, value] = replied.get_future().get();

@@ -31,8 +31,7 @@ void seed_offboarding(Model& model) {
   for (Model::Group& group : model.groups) {
     if (group.id == 3 || group.id == 4) group.members.push_back(leaver_email);
   }
-  model.groups.push_back(
-      Model::Group{5, "Logistics", leaver_email, {leaver_email, "anna.kovacs@example.com"}, {}});
+  model.groups.push_back(Model::Group{5, "Logistics", leaver_email, {leaver_email, "anna.kovacs@example.com"}, {}});
 
   Model::Library library;
   library.id = leaver_library;
