@@ -122,19 +122,42 @@ class Program:
                            XDG_CACHE_HOME=os.path.join(self.scratch, "cache"), NO_COLOR="1")
         if ca_file:
             environment["SSL_CERT_FILE"] = ca_file
+        self.environment = environment
+        self.artifacts = artifacts
+        self.name = name
         self.log_path = os.path.join(artifacts, f"{name}-program.log")
         self.driver, self.base_url = start_driver(self.log_path, environment)
         self.session = None
+
+    @property
+    def data_dir(self):
+        """Where the program keeps its database."""
+        return os.path.join(self.environment["XDG_DATA_HOME"], "ro.tarvane-hub.admin")
 
     def open(self):
         self.session = open_session(self.base_url, self.binary)
         wait_for_interface(self.session)
         return self.session
 
-    def stop(self):
+    def close(self):
+        """Ends the program and its driver; the data directory stays."""
         if self.session is not None:
             self.session.close()
+            self.session = None
         stop_process(self.driver)
+
+    def restart(self, between=None):
+        """Ends the program, runs between() while it is down, and starts it
+        again on the same data directory, logging to a file of its own."""
+        self.close()
+        if between is not None:
+            between()
+        self.log_path = os.path.join(self.artifacts, f"{self.name}-restarted-program.log")
+        self.driver, self.base_url = start_driver(self.log_path, self.environment)
+        return self.open()
+
+    def stop(self):
+        self.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
 

@@ -1,5 +1,6 @@
 import { BadgeCheck, FileText, Library, ScrollText, Server, Smartphone, Users, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { BulkRunLog } from '@/bulk/BulkRunLog';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -111,7 +112,7 @@ export function ServerOverviewPage({
       )}
       <StatisticsSection initialRangeDays={statsRangeDays} onRangeSaved={onStatsRangeSaved} />
       <DevicesCard />
-      {/* The log of onboarding and offboarding runs takes its place here. */}
+      <BulkRunLog />
       <CapabilitiesCard features={session.features} />
     </div>
   );

@@ -1,19 +1,14 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { AccountPickRow } from '@/components/ui/account-pick-row';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { SearchInput } from '@/components/ui/search-input';
-import { StatusPill } from '@/components/ui/status-pill';
-import { UserAvatar } from '@/components/ui/user-avatar';
 import { errorMessage } from '@/ipc/errors';
-import { cn } from '@/lib/cn';
-import { accountLabelOf, shownAddressOf } from '@/lib/identity';
-import { listUsers, searchUsers } from '@/users/commands';
-import type { UserDto } from '@/users/types';
+import { useAccounts } from '@/lib/useAccounts';
 import { listAllGroupMembers } from './commands';
 import { splitAddableUsers } from './members';
 
-export const ACCOUNTS_PAGE_SIZE = 100;
 const NO_MEMBERS: ReadonlySet<string> = new Set();
 
 export interface GroupMemberPickerProps {
@@ -50,94 +45,16 @@ function useMemberEmails(groupId: number) {
   return { memberEmails, truncated, membersError };
 }
 
-/** The server's accounts, paged while browsing and whole while searching. */
-function useAccounts(query: string, page: number) {
-  const [users, setUsers] = useState<UserDto[]>([]);
-  const [total, setTotal] = useState(0);
-  const [loading, setLoading] = useState(false);
-  const [listError, setListError] = useState<string | null>(null);
-  const latestRequest = useRef(0);
-
-  useEffect(() => {
-    latestRequest.current += 1;
-    const request = latestRequest.current;
-    const current = () => request === latestRequest.current;
-    setLoading(true);
-    setListError(null);
-    const trimmed = query.trim();
-    const reply =
-      trimmed === ''
-        ? listUsers(page, ACCOUNTS_PAGE_SIZE).then((list) => ({ rows: list.users, total: list.totalCount, page }))
-        : searchUsers(trimmed).then((rows) => ({ rows, total: rows.length, page: 1 }));
-    reply.then(
-      (result) => {
-        if (!current()) return;
-        setUsers((previous) => (result.page === 1 ? result.rows : [...previous, ...result.rows]));
-        setTotal(result.total);
-        setLoading(false);
-      },
-      (failure: unknown) => {
-        if (!current()) return;
-        setUsers([]);
-        setListError(errorMessage(failure));
-        setLoading(false);
-      },
-    );
-    return () => {
-      latestRequest.current += 1;
-    };
-  }, [query, page]);
-
-  return { users, total, loading, listError };
-}
-
-function AccountRow({ account, selected, onToggle }: { account: UserDto; selected: boolean; onToggle: () => void }) {
-  const { t } = useTranslation();
-  const address = shownAddressOf(account);
-  return (
-    <li>
-      <button
-        type="button"
-        aria-pressed={selected}
-        onClick={onToggle}
-        className={cn(
-          'flex w-full items-center gap-3 rounded-md px-3 py-2 text-left text-sm hover:bg-muted',
-          selected && 'bg-muted',
-        )}
-      >
-        <input
-          type="checkbox"
-          readOnly
-          checked={selected}
-          tabIndex={-1}
-          aria-hidden="true"
-          className="pointer-events-none"
-        />
-        <UserAvatar user={account} size="xs" />
-        <span className="min-w-0 flex-1 truncate">{accountLabelOf(account)}</span>{' '}
-        <span className="hidden font-mono text-xs text-muted-foreground sm:inline">{address}</span>
-        {!account.isActive && ' '}
-        {!account.isActive && (
-          <StatusPill status="offline" size="sm">
-            {t('users.inactive')}
-          </StatusPill>
-        )}
-      </button>
-    </li>
-  );
-}
-
 export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: GroupMemberPickerProps) {
   const { t } = useTranslation();
   const [query, setQuery] = useState('');
   const [page, setPage] = useState(1);
   const { memberEmails, truncated, membersError } = useMemberEmails(groupId);
-  const { users, total, loading, listError } = useAccounts(query, page);
+  const { rows: users, loading, error: listError, moreOnServer } = useAccounts(query, page);
   const { addable, allAlreadyMembers } = useMemo(
     () => splitAddableUsers(users, memberEmails ?? NO_MEMBERS),
     [users, memberEmails],
   );
-  const canLoadMore = query.trim() === '' && users.length < total;
 
   if (membersError !== null) {
     return <InlineError form="box" message={`${t('groups.pickerMembersFailed')} ${membersError}`} />;
@@ -175,18 +92,20 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
             )}
             <ul aria-label={t('groups.pickFromList')} className="space-y-0.5">
               {addable.map((account) => (
-                <AccountRow
-                  key={account.email}
-                  account={account}
-                  selected={selected.includes(account.email)}
-                  onToggle={() => onToggle(account.email)}
-                />
+                <li key={account.email}>
+                  <AccountPickRow
+                    account={account}
+                    check
+                    selected={selected.includes(account.email)}
+                    onClick={() => onToggle(account.email)}
+                  />
+                </li>
               ))}
             </ul>
           </>
         )}
       </div>
-      {canLoadMore && !loading && (
+      {moreOnServer && !loading && (
         <Button type="button" variant="ghost" size="sm" onClick={() => setPage(page + 1)}>
           {t('groups.pickerLoadMore')}
         </Button>

@@ -70,6 +70,11 @@ export function shownAddressOf(account: Omit<NamedAccount, 'name'>): string {
   return displayNameOf(account.contactEmail, account.email);
 }
 
+/** A typed confirmation of an account's address counts regardless of case and surrounding blanks. */
+export function typedAddressMatches(typed: string, email: string): boolean {
+  return typed.trim().toLowerCase() === email.trim().toLowerCase();
+}
+
 /** How toasts and confirmations name an account. */
 export function accountLabelOf(account: NamedAccount): string {
   return account.name !== '' ? account.name : shownAddressOf(account);

@@ -6,8 +6,8 @@ import { DangerPanel } from '@/components/ui/danger-panel';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { useCommandRun } from '@/ipc/useCommandRun';
-import { typedAddressMatches } from './account';
-import { AccountConfirmFields } from './AccountConfirmFields';
+import { typedAddressMatches } from '@/lib/identity';
+import { AccountConfirmFields } from '@/components/ui/account-confirm-fields';
 import { deleteUser } from './commands';
 import type { UserDto } from './types';
 

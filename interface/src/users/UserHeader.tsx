@@ -1,4 +1,4 @@
-import { KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Trash2 } from 'lucide-react';
+import { KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Trash2, UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
 import { ActionSeparator, DetailActions, DetailFigure, DetailHeader } from '@/components/ui/detail-header';
@@ -23,6 +23,7 @@ export interface UserDetailProps {
   onToggleActive: () => void;
   onToggleAdmin: () => void;
   onDelete: () => void;
+  onOffboard: () => void;
 }
 
 function adminButtonLabel(user: UserDto, selfAccount: boolean): string {
@@ -40,6 +41,7 @@ export function UserHeader({
   onToggleActive,
   onToggleAdmin,
   onDelete,
+  onOffboard,
 }: UserDetailProps) {
   const { t } = useTranslation();
   const language = useLanguage();
@@ -81,6 +83,9 @@ export function UserHeader({
             onClick={onToggleAdmin}
           >
             {user.isStaff ? <ShieldOff /> : <Shield />}
+          </IconButton>
+          <IconButton label={t('bulk.offboardAction')} disabled={busy} onClick={onOffboard}>
+            <UserMinus />
           </IconButton>
           <ActionSeparator />
           <IconButton label={t('users.delete')} destructive disabled={busy} onClick={onDelete}>

@@ -1,4 +1,4 @@
-import { UserPlus, Users } from 'lucide-react';
+import { UserCheck, UserPlus, Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { PageTitle } from '@/components/ui/page-title';
@@ -11,9 +11,17 @@ export interface UsersListHeaderProps {
   searchText: string;
   onSearchChange: (text: string) => void;
   onAdd: () => void;
+  onOnboard: () => void;
 }
 
-export function UsersListHeader({ query, totalCount, searchText, onSearchChange, onAdd }: UsersListHeaderProps) {
+export function UsersListHeader({
+  query,
+  totalCount,
+  searchText,
+  onSearchChange,
+  onAdd,
+  onOnboard,
+}: UsersListHeaderProps) {
   const { t } = useTranslation();
   return (
     <PageTitle
@@ -31,6 +39,10 @@ export function UsersListHeader({ query, totalCount, searchText, onSearchChange,
           value={searchText}
           onChange={(event) => onSearchChange(event.target.value)}
         />
+        <Button type="button" variant="outline" onClick={onOnboard}>
+          <UserCheck className="size-4" aria-hidden="true" />
+          {t('bulk.onboardAction')}
+        </Button>
         <Button type="button" onClick={onAdd}>
           <UserPlus className="size-4" aria-hidden="true" />
           {t('users.add')}

@@ -60,3 +60,38 @@ describe('the users page', () => {
     expect(bridge.named('list_users')).toHaveLength(3);
   });
 });
+
+describe('the bulk wizards on the users page', () => {
+  it('offboards from the account detail and onboards from the list, reloading the list when a wizard closes', async () => {
+    bridge = installBridge({
+      list_users: () => ({ users: [bob], totalCount: 1, page: 1, perPage: 25 }),
+      plan_offboarding: () => ({
+        kind: 'offboarding',
+        targetEmail: bob.email,
+        targetLabel: bob.name,
+        steps: [{ kind: 'deactivate' }],
+        warnings: [],
+        groupLibraries: [],
+        ownedLibraries: [],
+      }),
+    });
+    render(<UsersPage />);
+    fireEvent.click(
+      within((await screen.findByText('Bob Builder')).closest('tr')!).getByRole('button', { name: 'Details' }),
+    );
+    fireEvent.click(await screen.findByRole('button', { name: 'Offboard account' }));
+    expect(await screen.findByText('Inventory')).toBeInTheDocument();
+    expect(screen.queryByRole('table')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
+    expect(await screen.findByRole('button', { name: 'Offboard account' })).toBeInTheDocument();
+    expect(bridge.named('list_users')).toHaveLength(2);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Back to users' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Onboard account' }));
+    expect(await screen.findByRole('region', { name: 'Onboard an account' })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
+    expect(await screen.findByRole('button', { name: 'Onboard account' })).toBeInTheDocument();
+    // The first load, the reload after each wizard, and the onboarding's account picker.
+    await waitFor(() => expect(bridge.named('list_users')).toHaveLength(4));
+  });
+});

@@ -25,8 +25,8 @@ export function UsersPage() {
     onDelete: (user: UserDto) => show({ kind: 'delete', user, from: 'list' }),
   };
 
-  // The detail takes the whole page; every other view keeps the list under its panel.
-  const fullView = view.view.kind === 'detail';
+  // The detail and the wizards take the whole page; every other view keeps the list under its panel.
+  const fullView = ['detail', 'offboard', 'onboard'].includes(view.view.kind);
   const pages = query !== '' ? 1 : Math.max(1, Math.ceil(totalCount / perPage));
 
   return (
@@ -50,6 +50,7 @@ export function UsersPage() {
           searchText={view.searchText}
           onSearchChange={view.typeSearch}
           onAdd={() => show({ kind: 'create' })}
+          onOnboard={() => show({ kind: 'onboard' })}
         />
       )}
 

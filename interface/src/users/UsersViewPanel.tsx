@@ -1,4 +1,6 @@
 import { useTranslation } from 'react-i18next';
+import { OffboardWizard } from '@/bulk/OffboardWizard';
+import { OnboardWizard } from '@/bulk/OnboardWizard';
 import { notify } from '@/feedback/store';
 import { accountLabelOf } from '@/lib/identity';
 import { isSelfAccount } from './account';
@@ -82,6 +84,27 @@ export function UsersViewPanel({ view: state, actions }: UsersViewPanelProps) {
             detailUser.isStaff ? void setAdmin(detailUser, false) : state.setGrantTarget(detailUser)
           }
           onDelete={() => show({ kind: 'delete', user: detailUser, from: 'detail' })}
+          onOffboard={() => show({ kind: 'offboard', user: detailUser })}
+        />
+      );
+    case 'offboard':
+      return (
+        <OffboardWizard
+          key={view.user.email}
+          user={view.user}
+          onClose={async () => {
+            await refresh();
+            show({ kind: 'detail', email: view.user.email });
+          }}
+        />
+      );
+    case 'onboard':
+      return (
+        <OnboardWizard
+          onClose={async () => {
+            await refresh();
+            show(listView);
+          }}
         />
       );
     case 'list':

@@ -11,7 +11,9 @@ export type UsersView =
   | { kind: 'list' }
   | { kind: 'create' }
   | { kind: 'edit' | 'delete' | 'reset'; user: UserDto; from: Origin }
-  | { kind: 'detail'; email: string };
+  | { kind: 'detail'; email: string }
+  | { kind: 'offboard'; user: UserDto }
+  | { kind: 'onboard' };
 
 export const listView: UsersView = { kind: 'list' };
 

@@ -42,6 +42,8 @@ const feedback: Texts = {
   permissionChangedGroup: 'Every member of {{name}} now has {{level}}.',
   permissionRestored: '{{name}}: permission restored to {{level}}.',
   linkRevoked: 'Link revoked.',
+  offboarded: '{{name}} offboarded — the account is deactivated.',
+  onboarded: '{{name}} onboarded.',
 };
 
 export default feedback;

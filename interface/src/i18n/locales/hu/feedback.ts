@@ -42,6 +42,8 @@ const feedback: Texts = {
   permissionChangedGroup: 'A(z) {{name}} minden tagja mostantól: {{level}}.',
   permissionRestored: '{{name}}: a jogosultság visszaállítva: {{level}}.',
   linkRevoked: 'A link visszavonva.',
+  offboarded: '{{name}} kivezetve — a fiók inaktív.',
+  onboarded: '{{name}} bevezetve.',
 };
 
 export default feedback;

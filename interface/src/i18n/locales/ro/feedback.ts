@@ -42,6 +42,8 @@ const feedback: Texts = {
   permissionChangedGroup: 'Fiecare membru al {{name}} are acum {{level}}.',
   permissionRestored: '{{name}}: permisiunea a revenit la {{level}}.',
   linkRevoked: 'Link revocat.',
+  offboarded: '{{name}} a fost scos din uz — contul este dezactivat.',
+  onboarded: '{{name}} a fost integrat.',
 };
 
 export default feedback;

@@ -1,12 +1,11 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
-import { shownAddressOf } from '@/lib/identity';
-import type { UserDto } from './types';
+import { shownAddressOf, type NamedAccount } from '@/lib/identity';
+import { Input } from './input';
+import { Label } from './label';
 
 export interface AccountConfirmFieldsProps {
-  user: UserDto;
+  user: NamedAccount;
   /** The prompt when the account is known by its email, and when it is known by another address. */
   promptKeys: { email: string; identifier: string };
   value: string;

@@ -1,0 +1,73 @@
+import { useTranslation } from 'react-i18next';
+import { listGroups, searchGroups } from '@/groups/commands';
+import type { GroupDto } from '@/groups/types';
+import { cn } from '@/lib/cn';
+import { usePagedSearch, type PagedSource } from '@/lib/usePagedSearch';
+import { PickerFrame } from './PickerFrame';
+import { usePickerQuery } from './usePickerQuery';
+
+export const GROUPS_PAGE_SIZE = 100;
+
+const groups: PagedSource<GroupDto> = {
+  page: (page) =>
+    listGroups(page, GROUPS_PAGE_SIZE).then((list) => ({ rows: list.groups, hasNextPage: list.hasNextPage })),
+  search: searchGroups,
+};
+
+export interface BulkGroupPickerProps {
+  /** The chosen groups, id to name. */
+  selected: ReadonlyMap<number, string>;
+  /** Called with the clicked group; the caller adds or removes it. */
+  onToggle: (group: GroupDto) => void;
+}
+
+/** Any number of groups from the whole server, found by browsing or searching. */
+export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
+  const { t } = useTranslation();
+  const picker = usePickerQuery();
+  const list = usePagedSearch(picker.query, picker.page, groups);
+  return (
+    <div className="space-y-2">
+      <PickerFrame
+        searchLabel={t('bulk.pickerSearchGroup')}
+        query={picker.query}
+        onQueryChange={picker.type}
+        list={list}
+        placeholder={<span className="h-4 flex-1 animate-pulse rounded bg-muted" />}
+        canLoadMore={list.moreOnServer && !list.loading}
+        onLoadMore={picker.loadMore}
+      >
+        {list.rows.map((group) => {
+          const chosen = selected.has(group.id);
+          return (
+            <li key={group.id}>
+              <button
+                type="button"
+                aria-pressed={chosen}
+                onClick={() => onToggle(group)}
+                className={cn(
+                  'flex w-full items-center gap-3 rounded-md px-3 py-2 text-left text-sm hover:bg-muted',
+                  chosen && 'bg-muted',
+                )}
+              >
+                <input
+                  type="checkbox"
+                  readOnly
+                  checked={chosen}
+                  tabIndex={-1}
+                  aria-hidden="true"
+                  className="pointer-events-none"
+                />
+                <span className="min-w-0 flex-1 truncate">{group.name}</span>{' '}
+                <span className="hidden text-xs text-muted-foreground sm:inline">
+                  {group.ownerName !== '' ? group.ownerName : group.owner}
+                </span>
+              </button>
+            </li>
+          );
+        })}
+      </PickerFrame>
+      <p className="text-sm text-muted-foreground">{t('bulk.groupsSelected', { count: selected.size })}</p>
+    </div>
+  );
+}

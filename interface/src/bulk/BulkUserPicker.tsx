@@ -1,0 +1,44 @@
+import { AccountPickRow } from '@/components/ui/account-pick-row';
+import { useTranslation } from 'react-i18next';
+import { useAccounts } from '@/lib/useAccounts';
+import type { UserDto } from '@/users/types';
+import { PickerFrame } from './PickerFrame';
+import { usePickerQuery } from './usePickerQuery';
+
+export interface BulkUserPickerProps {
+  /** The login identifier of the chosen account. */
+  selected: string | null;
+  onSelect: (user: UserDto) => void;
+  /** Login identifiers whose rows are not offered. */
+  exclude?: ReadonlySet<string>;
+}
+
+/** One account from the whole server, found by browsing or searching. */
+export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerProps) {
+  const { t } = useTranslation();
+  const picker = usePickerQuery();
+  const list = useAccounts(picker.query, picker.page);
+  const shown = list.rows.filter((user) => !exclude?.has(user.email));
+  return (
+    <PickerFrame
+      searchLabel={t('bulk.pickerSearchUser')}
+      query={picker.query}
+      onQueryChange={picker.type}
+      list={list}
+      placeholder={
+        <>
+          <span className="size-7 shrink-0 animate-pulse rounded-full bg-muted" />
+          <span className="h-4 flex-1 animate-pulse rounded bg-muted" />
+        </>
+      }
+      canLoadMore={list.moreOnServer && !list.loading}
+      onLoadMore={picker.loadMore}
+    >
+      {shown.map((user) => (
+        <li key={user.email}>
+          <AccountPickRow account={user} selected={user.email === selected} onClick={() => onSelect(user)} />
+        </li>
+      ))}
+    </PickerFrame>
+  );
+}

@@ -1,0 +1,70 @@
+import { useEffect, useState } from 'react';
+import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from './request-tickets';
+
+/** One page of a server list: its rows, and how the server says more follow. */
+export interface ListPage<T> {
+  rows: T[];
+  /** The server's count of all rows, where it gives one. */
+  total?: number;
+  /** Whether the server has a further page, where it says so instead of counting. */
+  hasNextPage?: boolean;
+}
+
+export interface PagedSource<T> {
+  page: (page: number) => Promise<ListPage<T>>;
+  /** The whole answer to a search; searches are not paged. */
+  search: (query: string) => Promise<T[]>;
+}
+
+export interface PagedRows<T> {
+  rows: T[];
+  loading: boolean;
+  error: string | null;
+  /** The list (not a search) has rows beyond those loaded. */
+  moreOnServer: boolean;
+}
+
+/**
+ * A picker's rows: the pages of the full list while the query is blank (page 1 replaces, later pages
+ * append), the search's answer otherwise. Only the newest request may write; a failure empties the rows.
+ */
+export function usePagedSearch<T>(query: string, page: number, source: PagedSource<T>): PagedRows<T> {
+  const [rows, setRows] = useState<T[]>([]);
+  const [more, setMore] = useState<{ total?: number; hasNextPage?: boolean }>({});
+  const [loading, setLoading] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [tickets] = useState(requestTickets);
+  const trimmed = query.trim();
+
+  useEffect(() => {
+    const ticket = tickets.take();
+    setLoading(true);
+    setError(null);
+    const reply: Promise<ListPage<T> & { append: boolean }> =
+      trimmed === ''
+        ? source.page(page).then((list) => ({ ...list, append: page > 1 }))
+        : source.search(trimmed).then((found) => ({ rows: found, total: found.length, append: false }));
+    reply.then(
+      (result) => {
+        if (!tickets.isCurrent(ticket)) return;
+        setRows((previous) => (result.append ? [...previous, ...result.rows] : result.rows));
+        setMore({ total: result.total, hasNextPage: result.hasNextPage });
+        setLoading(false);
+      },
+      (failure: unknown) => {
+        if (!tickets.isCurrent(ticket)) return;
+        setRows([]);
+        setError(errorMessage(failure));
+        setLoading(false);
+      },
+    );
+    return () => {
+      tickets.take();
+    };
+    // The source is the caller's fixed pair of commands; only the text and the page start a request.
+  }, [query, page]);
+
+  const listMore = more.hasNextPage ?? (more.total !== undefined && rows.length < more.total);
+  return { rows, loading, error, moreOnServer: trimmed === '' && listMore };
+}
