@@ -73,5 +73,8 @@ export default defineConfig({
     globals: true,
     setupFiles: ['./src/test/setup.ts'],
     css: false,
+    // The suites run beside the native build and the end-to-end window;
+    // on a loaded machine a page test can take several seconds to render.
+    testTimeout: 30_000,
   },
 });

@@ -10,6 +10,7 @@
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
+#include "support/fake_seafile_contents.hpp"
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
@@ -25,6 +26,7 @@ struct Options {
   bool users = false;
   bool groups = false;
   bool libraries = false;
+  bool contents = false;
   bool shares = false;
   bool dashboard = false;
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
@@ -66,6 +68,7 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // administrator account for sign-in runs; --users and --groups add those
 // areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
 // --libraries adds the libraries area with its demonstration libraries;
+// --contents (with --libraries) their folders and files on a Pro server.
 // --shares adds the share and link endpoints with demonstration shares and
 // links over those libraries.
 // --dashboard serves the dashboard over a seeded model, --failing-series NAME
@@ -86,6 +89,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--libraries") {
       options.libraries = true;
+      continue;
+    }
+    if (flag == "--contents") {
+      options.contents = true;
       continue;
     }
     if (flag == "--shares") {
@@ -135,12 +142,17 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 void serve(tarvane::test::FakeSeafile& server, const Options& options) {
-  if (options.account) tarvane::test::serve_admin_account(server, *options.account);
+  if (options.account) {
+    tarvane::test::AdminAccount account = *options.account;
+    if (options.contents) account.features.push_back("seafile-pro");
+    tarvane::test::serve_admin_account(server, account);
+  }
   // The areas come after the account: their routes answer in place of the
   // account's bare administrator probe.
   if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
+  if (options.contents) tarvane::test::serve_library_contents(server, {.pro = true});
   if (options.shares) tarvane::test::serve_shares(server);
   if (options.dashboard) {
     tarvane::test::serve_dashboard(server);
@@ -160,6 +172,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     }
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
     if (options.libraries) tarvane::test::seed_libraries(model);
+    if (options.contents) tarvane::test::seed_library_contents(model);
     if (options.libraries && options.shares) tarvane::test::seed_shares(model);
   });
 }

@@ -33,6 +33,21 @@ const CODES_WITH_DETAIL = new Set(
 
 const PLURAL_ENDINGS = ['_one', '_few', '_other'] as const;
 
+// Words that only the formal address uses; the Hungarian and Romanian texts
+// speak to the user in the familiar form (locales/GLOSSARY.md).
+const FORMAL_MARKERS: Partial<Record<keyof typeof resources, string[]>> = {
+  hu: ['írja be', 'válassza', 'Ön', 'Önt', 'Önnek', 'adja meg', 'hagyja'],
+  ro: ['introduceți', 'dvs.', 'dumneavoastră', 'doriți', 'tastați', 'lăsați', 'vă'],
+};
+
+// A marker counts only as a whole word, at the start of a sentence as well:
+// "Ön" is not the start of "Önálló".
+const containsWord = (text: string, word: string) => {
+  const escaped = word.replace(/[.]/g, '\\.');
+  const capitalised = escaped.charAt(0).toUpperCase() + escaped.slice(1);
+  return new RegExp(`(?<!\\p{L})(${escaped}|${capitalised})(?!\\p{L})`, 'u').test(text);
+};
+
 function flatten(language: keyof typeof resources): Map<string, string> {
   const texts = new Map<string, string>();
   for (const [namespace, entries] of Object.entries(resources[language])) {
@@ -95,6 +110,15 @@ describe('interface texts', () => {
       expect(Object.keys(errors), code).toEqual(ERROR_CODES);
       for (const [errorCode, text] of Object.entries(errors)) {
         expect(placeholders(text), `${code} ${errorCode}`).toEqual(CODES_WITH_DETAIL.has(errorCode) ? ['detail'] : []);
+      }
+    }
+  });
+
+  it('addresses the user in the familiar form in Hungarian and Romanian, in every area', () => {
+    for (const [code, markers] of Object.entries(FORMAL_MARKERS)) {
+      for (const [key, text] of trees[code]!) {
+        const formal = markers.filter((marker) => containsWord(text, marker));
+        expect(formal, `${code} ${key}: ${text}`).toEqual([]);
       }
     }
   });

@@ -24,7 +24,7 @@ const access: Texts = {
   empty: 'Ez a felhasználó egyetlen könyvtárhoz sem fér hozzá.',
   reload: 'Újratöltés',
   publicSharesNotShown:
-    'Ez a nézet NEM tudja mutatni a nyilvános megosztásokat („bárki a linkkel” vagy szervezeti szintű): a szerver admin API-ja nem adja ki őket. Ha a felhasználó így is elér valamit, az itt nem jelenik meg.',
+    'Ez a nézet NEM tudja mutatni a nyilvános megosztásokat („bárki a linkkel” vagy szervezeti szintű): a szerver adminisztrátori API-ja nem adja ki őket. Ha a felhasználó így is elér valamit, az itt nem jelenik meg.',
   pathOwned: 'Saját könyvtár',
   pathDirectShare: 'Közvetlen megosztás — {{permission}}',
   pathDirectShareUnknown: 'Közvetlen megosztás — a jogosultságot nem sikerült lekérni',

@@ -14,7 +14,7 @@ const errors: Texts = {
   notAdmin: 'Ez a fiók nem adminisztrátor a szerveren.',
   unsupportedServer: 'Nem támogatott szerververzió: {{detail}}',
   unparseableVersion: 'Nem sikerült értelmezni a szerver verzióját: {{detail}}',
-  keyringError: 'Hiba a biztonságos tárolóban: {{detail}}',
+  keyringError: 'Hiba a kulcstartóban: {{detail}}',
   databaseError: 'Adatbázishiba: {{detail}}',
   migrationError: 'Migrációs hiba: {{detail}}',
   processingError: 'Feldolgozási hiba: {{detail}}',
@@ -23,18 +23,18 @@ const errors: Texts = {
   invalidEmail: 'Érvénytelen e-mail-cím.',
   invalidQuota: 'A kvóta csak nemnegatív szám lehet, vagy üresen hagyható.',
   unexpectedResponse:
-    'A szerver váratlan választ adott. Ellenőrizd, hogy a cím valóban egy Seafile szerveré. ({{detail}})',
+    'A szerver váratlan választ adott. Ellenőrizd, hogy a cím valóban egy Seafile-szerveré. ({{detail}})',
   unknownServerData:
-    'Ez a Seafile szerver olyan adatot küldött, amelyet a program nem ismer: {{detail}}. Valószínűleg újabb vagy Pro kiadásról van szó — kérjük, jelezd nekünk.',
+    'Ez a Seafile-szerver olyan adatot küldött, amelyet a program nem ismer: {{detail}}. Valószínűleg újabb vagy Pro kiadásról van szó — kérjük, jelezd nekünk.',
   invalidRequestData:
     'Belső programhiba: a felület érvénytelen adatot küldött ({{detail}}). A szerverrel nincs semmi baj.',
   responseNotJson:
-    'A szerver JSON helyett HTML-oldallal válaszolt. Ellenőrizd, hogy a cím valóban egy Seafile szerver API-jára mutat.',
+    'A szerver JSON helyett HTML-oldallal válaszolt. Ellenőrizd, hogy a cím valóban egy Seafile-szerver API-jára mutat.',
   passwordNotReturned:
     'A szerver válasza a jelszó-visszaállításra sem új jelszót, sem a visszaállító link elküldésének visszaigazolását nem tartalmazta. Próbáld újra, vagy ellenőrizd a szerver e-mail-beállításait.',
   tokenNotReturned: 'A szerver elfogadta a bejelentkezést, de nem küldött hozzáférési tokent.',
   adminProbeFailed:
-    'A szerver elérhető, és Seafile szerver, de az adminisztrátori jogok ellenőrzése nem sikerült: {{detail}}',
+    'A szerver elérhető, és Seafile-szerver, de az adminisztrátori jogok ellenőrzése nem sikerült: {{detail}}',
   dataDirUnavailable:
     'Az alkalmazás adatkönyvtára nem érhető el: {{detail}}. Ellenőrizd a szabad lemezterületet és a jogosultságokat.',
   userNotFound: 'Nincs ilyen felhasználó a szerveren. Frissítsd a listát — lehet, hogy időközben törölték.',
@@ -67,7 +67,7 @@ const errors: Texts = {
   localFileUnreadable: 'A kiválasztott fájl nem olvasható: {{detail}}',
   localFileUnwritable: 'A fájl nem írható a megadott helyre: {{detail}}',
   libraryNotInTrash:
-    'Ez a könyvtár már nincs a kukában — időközben visszaállították vagy véglegesen törölték. Frissítsd a kukát.',
+    'Ez a könyvtár már nincs a lomtárban — időközben visszaállították vagy véglegesen törölték. Frissítsd a lomtárat.',
   systemLibraryProtected: 'A rendszerkönyvtár nem törölhető: {{detail}}',
   emptyLibraryName: 'A könyvtár neve nem lehet üres.',
   libraryNameHasDisallowedCharacter: 'A könyvtár neve nem tartalmazhatja ezt a karaktert: {{detail}}',
@@ -88,18 +88,18 @@ const errors: Texts = {
     'A szerver nem tudta összeállítani ennek a linknek az adatait. Ez általában akkor fordul elő, ha a fájlt vagy mappát, amelyre mutat, időközben törölték. Maga a link még létezik, és visszavonható.',
   userManagementNotPermitted:
     'A felhasználó hozzáféréseinek megtekintéséhez felhasználókezelési jog kell, ez a fiók pedig nem rendelkezik vele. Ez nem azonos a könyvtár- vagy megosztáskezelési joggal.',
-  nasNotConfigured: 'Még nincs beállítva NAS-kapcsolat. Előbb töltsd ki a kapcsolat adatait a NAS fülön.',
+  nasNotConfigured: 'Még nincs beállítva NAS-kapcsolat. Előbb töltsd ki a kapcsolat adatait a NAS-fülön.',
   nasPasswordMissing:
     'A NAS-kapcsolathoz nincs mentett jelszó ezen a számítógépen. A beállítások megmaradtak, de a jelszót újra meg kell adni.',
   nasCertificateUntrusted:
-    'A NAS válaszolt, de a tanúsítványa nem megbízható ({{detail}}). A DSM saját aláírású tanúsítvánnyal érkezik; adj a NAS-nak valódi Tailscale-tanúsítványt ugyanarra a gépnévre, amelyet fent megadtál — kapcsold be a HTTPS-tanúsítványokat (HTTPS Certificates) a Tailscale adminkonzoljában, futtasd a `tailscale cert <machine-name>.<tailnet>.ts.net` parancsot a NAS-on, majd rendeld hozzá a DSM-hez itt: Vezérlőpult → Biztonság → Tanúsítvány.',
+    'A NAS válaszolt, de a tanúsítványa nem megbízható ({{detail}}). A DSM saját aláírású tanúsítvánnyal érkezik; adj a NAS-nak valódi Tailscale-tanúsítványt ugyanarra a gépnévre, amelyet fent megadtál — kapcsold be a HTTPS-tanúsítványokat (HTTPS Certificates) a Tailscale adminisztrátori konzolján, futtasd a `tailscale cert <machine-name>.<tailnet>.ts.net` parancsot a NAS-on, majd rendeld hozzá a DSM-hez itt: Vezérlőpult → Biztonság → Tanúsítvány.',
   nasUnreachable:
     'A NAS nem érhető el: {{detail}}. Ellenőrizd, hogy fut-e a Tailscale ezen a számítógépen, és hogy a NAS elérhető-e.',
   nasDisabled: 'A NAS-modul ki van kapcsolva. Kapcsold be a megosztott mappa böngészéséhez.',
   nasNotConnected: 'Még nincs kapcsolat a NAS-szal. A megosztott mappa böngészéséhez előbb csatlakozz.',
   nasSessionExpired: 'A NAS-munkamenet lejárt. Jelentkezz be újra a NAS-ra.',
   nasApiUnavailable:
-    'Ez a NAS nem támogatja a kért File Station műveletet (kód: {{detail}}). Lehet, hogy a DSM túl régi, vagy a File Station nincs telepítve.',
+    'Ez a NAS nem támogatja a kért File Station-műveletet (kód: {{detail}}). Lehet, hogy a DSM túl régi, vagy a File Station nincs telepítve.',
   nasPermissionDenied:
     'A NAS-fióknak nincs jogosultsága ehhez. Ellenőrizd a jogosultságait a megosztott mappán a DSM-ben.',
   nasAccountDisabled: 'Ezt a NAS-fiókot letiltották. Egy DSM-adminisztrátornak kell újra engedélyeznie.',

@@ -45,7 +45,7 @@ const groups: Texts = {
   addMembers: 'Tagok hozzáadása',
   loadMore: 'Továbbiak betöltése',
   colEmail: 'Cím',
-  colRole: 'Szerep',
+  colRole: 'Szerepkör',
   roleOwner: 'Tulajdonos',
   roleAdmin: 'Adminisztrátor',
   roleMember: 'Tag',

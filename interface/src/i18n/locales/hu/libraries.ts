@@ -58,10 +58,10 @@ const libraries: Texts = {
   transferTitle: 'Tulajdonjog átadása',
   newOwner: 'Az új tulajdonos e-mail-címe',
   newOwnerPlaceholder: 'nev@example.com',
-  newOwnerHint: 'Könyvtárat csoport is birtokolhat: adja meg a csoport `azonosító@seafile_group` címét.',
+  newOwnerHint: 'Könyvtárat csoport is birtokolhat: add meg a csoport `azonosító@seafile_group` címét.',
   keepShares: 'A meglévő megosztások megtartása',
   keepSharesHint:
-    'Ha üresen hagyja, a szerver az átadáskor TÖRLI a könyvtár meglévő megosztásait, és az érintettek elveszítik a hozzáférésüket.',
+    'Ha nem jelölöd be, a szerver az átadáskor TÖRLI a könyvtár meglévő megosztásait, és az érintettek elveszítik a hozzáférésüket.',
   transferAction: 'Átadás',
   deleteTitle: 'Könyvtár törlése',
   deleteToTrashNotice: 'A könyvtár a lomtárba kerül, ahonnan visszaállítható. Ez a lépés nem végleges.',
@@ -75,7 +75,7 @@ const libraries: Texts = {
   purge: 'Végleges törlés',
   purgeTitle: 'Végleges törlés a lomtárból',
   purgeWarning: 'Ez VÉGLEGESEN törli a könyvtárat. Nem vonható vissza, és a tartalma nem állítható helyre.',
-  purgeConfirmHint: 'A megerősítéshez írja be a könyvtár nevét:',
+  purgeConfirmHint: 'A megerősítéshez írd be a könyvtár nevét:',
   emptyTrash: 'Lomtár ürítése',
   emptyTrashTitle: 'Lomtár ürítése',
   emptyTrashWarning: 'Ez VÉGLEGESEN töröl MINDEN elemet a lomtárból. Nem vonható vissza.',
@@ -85,7 +85,7 @@ const libraries: Texts = {
   emptyTrashCountAtLeast_one: 'A lomtárban legalább {{count}} elem van; csak ennyit számoltunk meg.',
   emptyTrashCountAtLeast_few: 'A lomtárban legalább {{count}} elem van; csak ennyit számoltunk meg.',
   emptyTrashCountAtLeast_other: 'A lomtárban legalább {{count}} elem van; csak ennyit számoltunk meg.',
-  emptyTrashConfirmHint: 'A megerősítéshez írja be a törlendő elemek számát:',
+  emptyTrashConfirmHint: 'A megerősítéshez írd be a törlendő elemek számát:',
 };
 
 export default libraries;

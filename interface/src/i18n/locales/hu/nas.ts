@@ -19,10 +19,10 @@ const nas: Texts = {
   username: 'Felhasználónév',
   usernamePlaceholder: 'backup',
   password: 'Jelszó',
-  passwordHint: 'Ennek a gépnek a kulcstartójában tároljuk, sosem az adatbázisban vagy egy beállítófájlban.',
+  passwordHint: 'Ennek a számítógépnek a kulcstartójában tároljuk, sosem az adatbázisban vagy egy beállítófájlban.',
   passwordKeepHint: 'Már van mentett jelszó. Hagyd üresen, ha megtartod, vagy írj be egy újat a cseréjéhez.',
   passwordMissingHint:
-    'A beállítások megvannak, de ezen a gépen nincs mentett jelszó. Írd be egyszer, és a kulcstartóba kerül.',
+    'A beállítások megvannak, de ezen a számítógépen nincs mentett jelszó. Írd be egyszer, és a kulcstartóba kerül.',
   remotePath: 'A megosztott mappa útvonala',
   remotePathHint:
     'A megosztott mappa nevével kezdődik, például /backup. Nem a kötet útvonala, amit a DSM a mappa tulajdonságainál mutat (/volume1/backup) — ezt a formát a File Station nem fogadja el.',

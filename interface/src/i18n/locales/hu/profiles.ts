@@ -10,7 +10,7 @@ const profiles: Texts = {
   edit: 'Szerkesztés',
   delete: 'Törlés',
   connect: 'Csatlakozás',
-  confirmDelete: 'Törlöd ezt a kapcsolatot? A tárolt belépési token is törlődik.',
+  confirmDelete: 'Törlöd ezt a kapcsolatot? A tárolt bejelentkezési token is törlődik.',
   confirmDeleteAction: 'Igen, törlöm',
   name: 'Megnevezés',
   baseUrl: 'Szervercím',

@@ -9,7 +9,7 @@ const shares: Texts = {
   rootOnlyHint:
     'Ezek a könyvtár szintű megosztások. Az almappák megosztásait a szerver csak a teljes fa bejárásával adná ki.',
   publicSharesNotShown:
-    'A nyilvános megosztások („bárki a linkkel” vagy szervezeti szintű) nem szerepelnek: a szerver admin API-ja nem adja ki őket.',
+    'A nyilvános megosztások („bárki a linkkel” vagy szervezeti szintű) nem szerepelnek: a szerver adminisztrátori API-ja nem adja ki őket.',
   noCreateHint: 'Innen nem adhatsz új hozzáférést; a megosztást a könyvtár tulajdonosa hozza létre.',
   loading: 'Megosztások betöltése…',
   empty: 'Ez a könyvtár senkivel sincs megosztva.',

@@ -5,7 +5,7 @@ const errors: Texts = {
   invalidUrl: 'Adresă de server invalidă: {{detail}}',
   emptyAddress: 'Adresa serverului nu poate fi goală.',
   addressContainsCredentials:
-    'Adresa serverului nu poate conține un nume de utilizator sau o parolă — introdu adresa fără partea „utilizator:parolă@”, iar numele de utilizator în câmpul lui.',
+    'Adresa serverului nu poate conține un nume de utilizator sau o parolă — tastează adresa fără partea „utilizator:parolă@”, iar numele de utilizator în câmpul lui.',
   emptyProfileName: 'Numele conexiunii nu poate fi gol.',
   emptyUsername: 'Numele de utilizator nu poate fi gol.',
   network: 'Serverul nu a putut fi contactat: {{detail}}',
@@ -14,7 +14,7 @@ const errors: Texts = {
   notAdmin: 'Acest cont nu este administrator pe server.',
   unsupportedServer: 'Versiune de server neacceptată: {{detail}}',
   unparseableVersion: 'Versiunea serverului nu a putut fi interpretată: {{detail}}',
-  keyringError: 'Eroare a stocării securizate: {{detail}}',
+  keyringError: 'Eroare în portchei: {{detail}}',
   databaseError: 'Eroare de bază de date: {{detail}}',
   migrationError: 'Eroare de migrare: {{detail}}',
   processingError: 'Eroare de procesare: {{detail}}',
@@ -94,11 +94,11 @@ const errors: Texts = {
   nasNotConfigured:
     'Nu a fost configurată încă nicio conexiune NAS. Completează mai întâi datele conexiunii în fila NAS.',
   nasPasswordMissing:
-    'Conexiunea NAS nu are o parolă salvată pe acest computer. Setările sunt păstrate, dar parola trebuie introdusă din nou.',
+    'Conexiunea NAS nu are o parolă salvată pe acest calculator. Setările sunt păstrate, dar parola trebuie tastată din nou.',
   nasCertificateUntrusted:
     'NAS-ul a răspuns, dar certificatul lui nu este de încredere ({{detail}}). DSM vine cu un certificat autosemnat; dă-i NAS-ului un certificat Tailscale adevărat pentru același nume de gazdă introdus mai sus — activează HTTPS Certificates în consola de administrare Tailscale, rulează `tailscale cert <machine-name>.<tailnet>.ts.net` pe NAS, apoi atribuie-l în DSM la Panou de control → Securitate → Certificat.',
   nasUnreachable:
-    'NAS-ul nu a putut fi contactat: {{detail}}. Verifică dacă Tailscale rulează pe acest computer și dacă NAS-ul este pornit.',
+    'NAS-ul nu a putut fi contactat: {{detail}}. Verifică dacă Tailscale rulează pe acest calculator și dacă NAS-ul este pornit.',
   nasDisabled: 'Modulul NAS este dezactivat. Activează-l pentru a răsfoi dosarul partajat.',
   nasNotConnected: 'Nu există încă o conexiune cu NAS-ul. Conectează-te mai întâi pentru a răsfoi dosarul partajat.',
   nasSessionExpired: 'Sesiunea NAS a expirat. Autentifică-te din nou pe NAS.',

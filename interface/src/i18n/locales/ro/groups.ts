@@ -72,7 +72,7 @@ const groups: Texts = {
   pickFromList: 'Alege din listă',
   pasteAddresses: 'Lipește adrese',
   addMembersHint: 'O adresă de e-mail pe fiecare rând.',
-  addedCount: 'Adăugați: {{count}}',
+  addedCount: 'Au fost adăugați: {{count}}',
   failedCount: 'Nu au putut fi adăugați: {{count}}',
   pickerSearch: 'Nume sau adresă de e-mail',
   pickerTruncated:

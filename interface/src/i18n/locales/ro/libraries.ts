@@ -12,7 +12,7 @@ const libraries: Texts = {
   emptySearch: 'Nicio bibliotecă nu corespunde căutării „{{query}}”.',
   name: 'Nume',
   owner: 'Proprietar',
-  colStorage: 'Spațiu',
+  colStorage: 'Stocare',
   fileCountLabel_one: '{{count}} fișier',
   fileCountLabel_few: '{{count}} fișiere',
   fileCountLabel_other: '{{count}} de fișiere',
@@ -25,8 +25,8 @@ const libraries: Texts = {
   encrypted: 'Criptată',
   encryptedYes: 'Criptată',
   ownerIsGroup: 'grup',
-  previous: 'Înapoi',
-  next: 'Înainte',
+  previous: 'Anterior',
+  next: 'Următor',
   page: 'Pagina {{page}}',
   search: 'Caută',
   searchByName: 'După nume',
@@ -58,10 +58,10 @@ const libraries: Texts = {
   transferTitle: 'Transferă proprietatea',
   newOwner: 'Adresa de e-mail a noului proprietar',
   newOwnerPlaceholder: 'nume@example.com',
-  newOwnerHint: 'Și un grup poate deține o bibliotecă: introduceți adresa `id@seafile_group` a grupului.',
+  newOwnerHint: 'Și un grup poate deține o bibliotecă: tastează adresa `id@seafile_group` a grupului.',
   keepShares: 'Păstrează partajările existente',
   keepSharesHint:
-    'Dacă lăsați această casetă nebifată, serverul ELIMINĂ la transfer partajările existente ale bibliotecii, iar persoanele implicate își pierd accesul.',
+    'Dacă lași această casetă nebifată, serverul ELIMINĂ la transfer partajările existente ale bibliotecii, iar persoanele implicate își pierd accesul.',
   transferAction: 'Transferă',
   deleteTitle: 'Șterge biblioteca',
   deleteToTrashNotice:
@@ -74,9 +74,9 @@ const libraries: Texts = {
   deletedAt: 'Ștearsă',
   restore: 'Restaurează',
   purge: 'Șterge definitiv',
-  purgeTitle: 'Ștergere definitivă din coș',
+  purgeTitle: 'Șterge definitiv din coș',
   purgeWarning: 'Aceasta șterge biblioteca DEFINITIV. Nu poate fi anulată, iar conținutul nu poate fi recuperat.',
-  purgeConfirmHint: 'Tastați numele bibliotecii pentru confirmare:',
+  purgeConfirmHint: 'Tastează numele bibliotecii pentru a confirma:',
   emptyTrash: 'Golește coșul',
   emptyTrashTitle: 'Golește coșul',
   emptyTrashWarning: 'Aceasta șterge DEFINITIV TOATE elementele din coș. Nu poate fi anulată.',
@@ -86,7 +86,7 @@ const libraries: Texts = {
   emptyTrashCountAtLeast_one: 'Coșul conține cel puțin {{count}} element; doar atâtea au fost numărate.',
   emptyTrashCountAtLeast_few: 'Coșul conține cel puțin {{count}} elemente; doar atâtea au fost numărate.',
   emptyTrashCountAtLeast_other: 'Coșul conține cel puțin {{count}} de elemente; doar atâtea au fost numărate.',
-  emptyTrashConfirmHint: 'Tastați numărul elementelor care vor fi șterse pentru confirmare:',
+  emptyTrashConfirmHint: 'Tastează numărul elementelor care vor fi șterse pentru a confirma:',
 };
 
 export default libraries;

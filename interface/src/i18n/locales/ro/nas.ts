@@ -2,9 +2,9 @@ import type { Texts } from '../../types';
 
 const nas: Texts = {
   loading: 'Se încarcă setările NAS…',
-  introTitle: 'Folder NAS la distanță',
+  introTitle: 'Dosar NAS la distanță',
   introBody:
-    'Acest modul este opțional. Îți permite să răsfoiești un folder partajat de pe un NAS Synology prin Tailscale, alături de serverul Seafile. Restul aplicației funcționează fie că îl configurezi, fie că nu.',
+    'Acest modul este opțional. Îți permite să răsfoiești un dosar partajat de pe un NAS Synology prin Tailscale, alături de serverul Seafile. Restul aplicației funcționează fie că îl configurezi, fie că nu.',
   setupTitle: 'Configurează conexiunea NAS',
   editTitle: 'Editează conexiunea NAS',
   host: 'Adresă Tailscale',
@@ -25,16 +25,16 @@ const nas: Texts = {
     'Există deja o parolă salvată. Lasă câmpul gol ca s-o păstrezi sau tastează una nouă ca s-o înlocuiești.',
   passwordMissingHint:
     'Setările au fost găsite, dar pe acest calculator nu este salvată nicio parolă. Tastează-o o dată și va fi păstrată în portchei.',
-  remotePath: 'Calea folderului partajat',
+  remotePath: 'Calea dosarului partajat',
   remotePathHint:
-    'Începe cu numele folderului partajat, de exemplu /backup. Nu calea volumului pe care DSM o arată în proprietățile folderului (/volume1/backup) — File Station nu acceptă acea formă.',
+    'Începe cu numele dosarului partajat, de exemplu /backup. Nu calea volumului pe care DSM o arată în proprietățile dosarului (/volume1/backup) — File Station nu acceptă acea formă.',
   remotePathPlaceholder: '/backup',
-  showRootLabel: 'Arată numele folderului partajat în cale',
+  showRootLabel: 'Arată numele dosarului partajat în cale',
   showRootLabelHint:
-    'Dezactivat implicit. Folderul partajat este rădăcina a tot ce poți răsfoi, deci numele lui este același prefix pe fiecare cale — ascunderea lui scurtează calea afișată. O pictogramă de acasă te duce oricum înapoi sus.',
+    'Dezactivat implicit. Dosarul partajat este rădăcina a tot ce poți răsfoi, deci numele lui este același prefix pe fiecare cale — ascunderea lui scurtează calea afișată. O pictogramă de acasă te duce oricum înapoi sus.',
   test: 'Testează conexiunea',
   testing: 'Se testează conexiunea…',
-  testOk: 'Conexiunea funcționează și folderul partajat poate fi citit.',
+  testOk: 'Conexiunea funcționează și dosarul partajat poate fi citit.',
   otp: 'Cod de verificare în doi pași',
   otpHint: 'Necesar doar la autentificare. Codul nu este păstrat niciodată.',
   submitOtp: 'Verifică',
@@ -53,13 +53,13 @@ const nas: Texts = {
   connecting: 'Se conectează…',
   connected: 'Conectat',
   disconnect: 'Deconectează-te',
-  rootFolder: 'Folderul de sus',
+  rootFolder: 'Dosarul de sus',
   colName: 'Nume',
   colSize: 'Dimensiune',
   colModified: 'Modificat',
-  empty: 'Acest folder este gol.',
-  newFolder: 'Folder nou',
-  newFolderName: 'Numele folderului',
+  empty: 'Acest dosar este gol.',
+  newFolder: 'Dosar nou',
+  newFolderName: 'Numele dosarului',
   create: 'Creează',
   upload: 'Încarcă',
   download: 'Descarcă',
@@ -76,8 +76,8 @@ const nas: Texts = {
   total_one: '{{count}} element',
   total_few: '{{count}} elemente',
   total_other: '{{count}} de elemente',
-  previous: 'Înapoi',
-  next: 'Înainte',
+  previous: 'Anterior',
+  next: 'Următor',
 };
 
 export default nas;
