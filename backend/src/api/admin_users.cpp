@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <unordered_set>
 
 #include "core/encoding.hpp"
+#include "core/page_info.hpp"
 
 namespace tarvane::api {
 namespace {
 
 // The search is read in pages so that no match is dropped; the cap bounds
-// the requests one search may make.
+// the pages one search may read.
 constexpr std::uint32_t search_page_size = 100;
 constexpr std::uint32_t search_page_limit = 50;
 
@@ -33,13 +35,68 @@ struct UserListEnvelope {
 
 struct UserSearchEnvelope {
   std::vector<RawUser> user_list;
+  std::optional<PageInfo> page_info;
 
   static const strict::Record<UserSearchEnvelope>& record() {
-    static const strict::Record<UserSearchEnvelope> r{"SearchEnvelope",
-                                                      {strict::field("user_list", &UserSearchEnvelope::user_list)}};
+    static const strict::Record<UserSearchEnvelope> r{
+        "SearchEnvelope",
+        {
+            strict::field("user_list", &UserSearchEnvelope::user_list),
+            strict::optional_field("page_info", &UserSearchEnvelope::page_info),
+        }};
     return r;
   }
 };
+
+// One page of the search, and whether the server announces another (a
+// server without the paging block: whether the page came full).
+struct SearchPage {
+  std::vector<RawUser> rows;
+  bool has_next = false;
+};
+
+Result<SearchPage> read_search_page(const ApiClient& client, std::string_view prefix, std::uint32_t page,
+                                    std::uint32_t per_page) {
+  const std::string path = fmt::format("{}&page={}&per_page={}", prefix, page, per_page);
+  auto envelope = decode_checked<UserSearchEnvelope>(get(client, path), user_list_check);
+  if (!envelope) return fail(envelope);
+  const bool has_next =
+      envelope->page_info ? envelope->page_info->has_next_page : envelope->user_list.size() >= per_page;
+  return SearchPage{std::move(envelope->user_list), has_next};
+}
+
+// An account whose id holds the query, compared in lower case as the server
+// compares them.
+bool is_id_match(const RawUser& row, std::string_view lowered_query) {
+  return unicode_lower(row.email).find(lowered_query) != std::string::npos;
+}
+
+// The id matches from number `known` + 1 on that the page where they ran out
+// left out: a page of one at index j answers the j-th id match while there
+// is one. They are fewer than a page; once both lists have run out the
+// server repeats its last row.
+Result<std::vector<RawUser>> read_left_out_id_matches(const ApiClient& client, std::string_view prefix,
+                                                      std::string_view lowered_query, std::uint32_t known) {
+  std::vector<RawUser> left_out;
+  for (std::uint32_t index = known + 1; index <= known + search_page_size; ++index) {
+    auto found = read_search_page(client, prefix, index, 1);
+    if (!found) return fail(found);
+    if (found->rows.empty() || !is_id_match(found->rows.front(), lowered_query)) break;
+    if (!left_out.empty() && left_out.back().email == found->rows.front().email) break;
+    left_out.push_back(std::move(found->rows.front()));
+  }
+  return left_out;
+}
+
+// Each account once, where it first came.
+std::vector<User> unique_users(std::vector<RawUser> rows) {
+  std::vector<User> users;
+  std::unordered_set<std::string> seen;
+  for (RawUser& row : rows) {
+    if (seen.insert(row.email).second) users.push_back(user_from_raw(std::move(row)));
+  }
+  return users;
+}
 
 struct ResetPasswordBody {
   std::optional<std::string> new_password;
@@ -273,18 +330,39 @@ Result<UserPage> admin_list_users(const ApiClient& client, std::uint32_t page, s
 }
 
 Result<std::vector<User>> admin_search_users(const ApiClient& client, std::string_view query) {
-  std::vector<User> users;
-  if (trim_white_space(query).empty()) return users;
+  if (trim_white_space(query).empty()) return std::vector<User>{};
   const std::string prefix = "api/v2.1/admin/search-user/?query=" + encode_query_value(query);
+  const std::string lowered_query = unicode_lower(query);
+  // The full pages of id matches the search begins with, then everything
+  // from the page where they ran out on.
+  std::vector<RawUser> id_matches;
+  std::vector<RawUser> later;
+  bool id_pages = true;
+  bool id_matches_left_out = false;
   for (std::uint32_t page = 1; page <= search_page_limit; ++page) {
-    const std::string path = fmt::format("{}&page={}&per_page={}", prefix, page, search_page_size);
-    auto envelope = decode_checked<UserSearchEnvelope>(get(client, path), user_list_check);
-    if (!envelope) return fail(envelope);
-    const bool last_page = envelope->user_list.size() < search_page_size;
-    std::ranges::move(users_from_raw(envelope->user_list, search_page_size), std::back_inserter(users));
-    if (last_page) break;
+    auto found = read_search_page(client, prefix, page, search_page_size);
+    if (!found) return fail(found);
+    std::vector<RawUser>& rows = found->rows;
+    const bool full_of_id_matches =
+        rows.size() == search_page_size &&
+        std::ranges::all_of(rows, [&](const RawUser& row) { return is_id_match(row, lowered_query); });
+    if (id_pages && !full_of_id_matches) {
+      id_pages = false;
+      // That page answers the other list only, up to a full page: a short
+      // one means the last id matches were left out.
+      id_matches_left_out = rows.size() < search_page_size;
+    }
+    std::ranges::move(rows, std::back_inserter(id_pages ? id_matches : later));
+    if (!found->has_next) break;
   }
-  return users;
+  if (id_matches_left_out) {
+    auto left_out =
+        read_left_out_id_matches(client, prefix, lowered_query, static_cast<std::uint32_t>(id_matches.size()));
+    if (!left_out) return fail(left_out);
+    std::ranges::move(*left_out, std::back_inserter(id_matches));
+  }
+  std::ranges::move(later, std::back_inserter(id_matches));
+  return unique_users(std::move(id_matches));
 }
 
 Result<User> admin_create_user(const ApiClient& client, const NewUser& user) {

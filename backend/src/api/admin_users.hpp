@@ -161,8 +161,12 @@ Form user_update_form(const UserChanges& changes);
 // At most `per_page` accounts: a page may carry one row more than was asked
 // for (the first of the next page), which is dropped so no account shows twice.
 Result<UserPage> admin_list_users(const ApiClient& client, std::uint32_t page, std::uint32_t per_page);
-// Every match, read in pages of 100 up to 50 pages; a blank query is not
-// sent (the server refuses it) and matches none.
+// Every match once, in the server's order, read in pages of 100 up to 50
+// pages as long as the server announces another. The server lists the
+// accounts whose id holds the query before those whose name, contact address
+// or login id does, and the page where the first list runs out leaves its
+// rest out; that rest is read one account a page. A blank query is not sent
+// (the server refuses it) and matches none.
 Result<std::vector<User>> admin_search_users(const ApiClient& client, std::string_view query);
 // The form in the server's order: email, password, is_staff, then name and
 // quota_total when given.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <span>
 
 namespace tarvane::test {
 namespace {
@@ -150,6 +151,46 @@ Json shared_to(const Model& model, const std::string& email) {
   return repos;
 }
 
+// The search as the server answers it. It keeps two lists: the accounts
+// whose id holds the query (A, in the order they were made) and those whose
+// name, contact address or login id holds it (P); an account can be in both.
+// Page p of n answers A[(p-1)n, pn) while A has at least pn entries; on the
+// page where A runs out it answers the first pn-|A| entries of P, and the
+// rest of A never comes back; after that P[(p-1)n-|A|, pn-|A|), and once P
+// has run out its last n entries again and again. A next page is announced
+// while |A| plus the entries of P taken reach pn.
+Json search_page(const Model& model, const std::string& query, int page, int per_page) {
+  const auto holds = [&](const std::string& text) { return lower(text).find(query) != std::string::npos; };
+  std::vector<const Model::User*> ids;
+  std::vector<const Model::User*> profiles;
+  for (const Model::User& user : model.users) {
+    if (holds(user.email)) ids.push_back(&user);
+    if (holds(user.name) || holds(user.contact_email) || holds(user.login_id)) profiles.push_back(&user);
+  }
+  const std::size_t n = static_cast<std::size_t>(std::max(per_page, 0));
+  const std::size_t end = static_cast<std::size_t>(std::max(page, 1)) * n;
+  const std::size_t start = end - n;
+  const std::size_t a = ids.size();
+  const std::size_t p = profiles.size();
+  std::span<const Model::User* const> rows;
+  std::size_t profiles_taken = 0;
+  if (a >= end) {
+    rows = std::span(ids).subspan(start, n);
+  } else {
+    profiles_taken = std::min(end - a, p);
+    if (a >= start) {
+      rows = std::span(profiles).first(profiles_taken);
+    } else if (start - a >= p) {
+      rows = std::span(profiles).last(std::min(n, p));
+    } else {
+      rows = std::span(profiles).subspan(start - a, profiles_taken - (start - a));
+    }
+  }
+  Json listed = Json::array();
+  for (const Model::User* user : rows) listed.push_back(user_json(*user));
+  return {{"user_list", listed}, {"page_info", {{"has_next_page", a + profiles_taken >= end}, {"current_page", page}}}};
+}
+
 }  // namespace
 
 void serve_users(FakeSeafile& server, std::string token) {
@@ -228,18 +269,10 @@ void serve_users(FakeSeafile& server, std::string token) {
       [](Model& model, const httplib::Request& request, httplib::Response& response) {
         const std::string query = lower(request.get_param_value("query"));
         if (query.empty()) return refuse(response, 400, "query invalid.");
-        std::vector<Model::User> matches;
-        for (const Model::User& user : model.users) {
-          if (lower(user.email).find(query) != std::string::npos || lower(user.name).find(query) != std::string::npos) {
-            matches.push_back(user);
-          }
-        }
-        if (!request.has_param("page") && !request.has_param("per_page")) {
-          return answer(response, 200, {{"user_list", page_of(matches, 1, unpaged_search_limit, 0)}});
-        }
+        const bool paged = request.has_param("page") || request.has_param("per_page");
         const int page = number_param(request, "page", 1);
-        const int per_page = number_param(request, "per_page", 25);
-        answer(response, 200, {{"user_list", page_of(matches, page, per_page, 0)}});
+        const int per_page = number_param(request, "per_page", paged ? 25 : static_cast<int>(unpaged_search_limit));
+        answer(response, 200, search_page(model, query, page, per_page));
       });
 }
 

@@ -3,7 +3,8 @@
 // users and answering as the real server does: a list page holds up to
 // per_page + 1 rows, a quota is sent in megabytes of 10^6 bytes, 0 removes
 // the individual quota and a negative one is refused, and the search refuses
-// a blank query and, unpaged, returns at most 20 matches.
+// a blank query and pages its two lists of matches (ids, then names and
+// contact addresses) as the server does, 20 a page when no page is asked for.
 
 #include <string>
 

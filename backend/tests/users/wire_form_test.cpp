@@ -15,6 +15,8 @@ TEST_F(WireForm, EveryCommandSendsItsRequest) {
     std::string method;
     std::string target;
     std::string body;
+    // The search then asks whether the page left id matches out.
+    std::size_t requests = 1;
   };
   const std::string user = "/api/v2.1/admin/users/a%2Bb%40example.org/";
   const std::vector<Case> cases = {
@@ -24,7 +26,8 @@ TEST_F(WireForm, EveryCommandSendsItsRequest) {
        {{"query", "a+b c"}},
        "GET",
        "/api/v2.1/admin/search-user/?query=a%2Bb+c&page=1&per_page=100",
-       ""},
+       "",
+       2},
       {"create_user",
        {{"input",
          {{"email", " new@example.org "},
@@ -77,8 +80,8 @@ TEST_F(WireForm, EveryCommandSendsItsRequest) {
     server.clear_requests();
     auto result = call(c.command, c.args);
     ASSERT_TRUE(result) << result.error().message();
-    ASSERT_EQ(server.requests().size(), 1u);
-    const test::RecordedRequest sent = server.last_request();
+    ASSERT_EQ(server.requests().size(), c.requests);
+    const test::RecordedRequest sent = server.requests().front();
     EXPECT_EQ(sent.method, c.method);
     EXPECT_EQ(sent.target, c.target);
     EXPECT_EQ(sent.body, c.body);
