@@ -1,6 +1,7 @@
 // The fake Seafile server on its own, for end-to-end runs: prints its port
 // and the CA file to trust, then serves until SIGINT or SIGTERM.
 
+#include <charconv>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
 #include "support/fake_seafile_shares.hpp"
+#include "support/fake_seafile_throttle.hpp"
 #include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
@@ -30,7 +32,25 @@ struct Options {
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
   std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
+  std::optional<tarvane::test::ThrottleRule> throttle;
 };
+
+// "N/S": at most N requests of one token in any S seconds.
+std::optional<tarvane::test::ThrottleRule> throttle_rule(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  std::size_t requests = 0;
+  long long seconds = 0;
+  const auto count = text.substr(0, slash);
+  const auto window = text.substr(slash + 1);
+  const auto read_count = std::from_chars(count.data(), count.data() + count.size(), requests);
+  const auto read_window = std::from_chars(window.data(), window.data() + window.size(), seconds);
+  if (read_count.ec != std::errc() || read_count.ptr != count.data() + count.size() || read_window.ec != std::errc() ||
+      read_window.ptr != window.data() + window.size() || seconds <= 0) {
+    return std::nullopt;
+  }
+  return tarvane::test::ThrottleRule{.requests = requests, .window = std::chrono::seconds(seconds)};
+}
 
 // "EMAIL=Name" or "EMAIL"; the contact address is the login address, so a
 // reset link has somewhere to go.
@@ -53,6 +73,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // links over those libraries.
 // --dashboard serves the dashboard over a seeded model, --failing-series NAME
 // (repeatable) makes that statistics series fail.
+// --throttle N/S limits each token to N requests in any S seconds, as the
+// server's request limit does (429 with Retry-After).
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -94,6 +116,14 @@ std::optional<Options> parse(int argc, char** argv) {
       options.failing_series.emplace_back(value);
       continue;
     }
+    if (flag == "--throttle") {
+      options.throttle = throttle_rule(value);
+      if (!options.throttle) {
+        std::cerr << "--throttle takes N/S (requests per seconds), not " << value << "\n";
+        return std::nullopt;
+      }
+      continue;
+    }
     if (!options.account) options.account.emplace();
     if (flag == "--admin")
       options.account->username = value;
@@ -128,6 +158,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     tarvane::test::serve_dashboard(server);
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
   }
+  if (options.throttle) tarvane::test::serve_throttle(server, *options.throttle);
   for (const std::string& series : options.failing_series) {
     server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
   }
