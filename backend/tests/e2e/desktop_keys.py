@@ -158,11 +158,18 @@ class Keyboard:
             self.press("enter")
         self._answer(before, type_answer)
 
-    def save_as(self, before, path):
-        """Answers the save-file dialog that appeared after `before` with this full path."""
+    def _typed_path(self, path):
         def type_answer():
             self.press("ctrl+a")
             self.type(path)
             time.sleep(self._TYPED)
             self.press("enter")
-        self._answer(before, type_answer)
+        return type_answer
+
+    def choose_file(self, before, path):
+        """Answers the open-file dialog that appeared after `before` with this one file's full path."""
+        self._answer(before, self._typed_path(path))
+
+    def save_as(self, before, path):
+        """Answers the save-file dialog that appeared after `before` with this full path."""
+        self._answer(before, self._typed_path(path))

@@ -1,5 +1,5 @@
 import { useSessionStore } from '@/connection/session-store';
-import type { LibrarySectionProps } from '@/libraries/detailSections';
+import type { LibrarySectionProps } from '@/libraries/types';
 import { HistoryLimitSection } from './HistoryLimitSection';
 import { LibraryContentsBrowser } from './LibraryContentsBrowser';
 import { browseAccessOf } from './paths';

@@ -3,9 +3,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
-import type { LibraryDetailSections, LibrarySectionProps } from './detailSections';
+import type { LibraryDetailSections } from './detailSections';
 import { LibraryDetail } from './LibraryDetail';
-import type { LibraryDto } from './types';
+import type { LibraryDto, LibrarySectionProps } from './types';
 
 // Whole pages in jsdom run slowly while every suite shares the machine.
 const PAGE_TEST_TIMEOUT_MS = 20_000;

@@ -1,23 +1,11 @@
 import type { ComponentType } from 'react';
-import { LibraryContentsSection, LibraryHistorySection } from '@/contents/LibrarySections';
-import { LibrarySharesPanel } from '@/sharing/LibrarySharesPanel';
-import type { LibraryDto } from './types';
-
-/** What the library detail view hands each section it hosts. */
-export interface LibrarySectionProps {
-  library: LibraryDto;
-  /** No change may start while this is true. */
-  disabled: boolean;
-  /** True when the section's own change starts, false when it ends; loading is not reported. */
-  onBusyChange: (busy: boolean) => void;
-}
+import type { LibrarySectionProps } from './types';
 
 export type LibrarySection = ComponentType<LibrarySectionProps>;
 
 /**
  * The three sections the detail view shows, each on a card of its own: the library's direct shares,
- * its contents browser and its history retention. A section that is not mounted here yet shows no
- * card.
+ * its contents browser and its history retention. A section that is not mounted shows no card.
  */
 export interface LibraryDetailSections {
   shares: LibrarySection | null;
@@ -25,8 +13,9 @@ export interface LibraryDetailSections {
   history: LibrarySection | null;
 }
 
-export const libraryDetailSections: LibraryDetailSections = {
-  shares: LibrarySharesPanel,
-  contents: LibraryContentsSection,
-  history: LibraryHistorySection,
-};
+/** Empty until the shell hands in the other areas' sections, before the libraries page first draws. */
+export const libraryDetailSections: LibraryDetailSections = { shares: null, contents: null, history: null };
+
+export function mountLibraryDetailSections(sections: LibraryDetailSections): void {
+  Object.assign(libraryDetailSections, sections);
+}

@@ -63,3 +63,12 @@ export interface AllPages<T> {
   libraries: T[];
   truncated: boolean;
 }
+
+/** What the library detail view hands each section it hosts from another area. */
+export interface LibrarySectionProps {
+  library: LibraryDto;
+  /** No change may start while this is true. */
+  disabled: boolean;
+  /** True when the section's own change starts, false when it ends; loading is not reported. */
+  onBusyChange: (busy: boolean) => void;
+}

@@ -7,7 +7,7 @@ import { notify } from '@/feedback/store';
 import { useLanguage } from '@/i18n/useLanguage';
 import type { CommandError } from '@/ipc/errors';
 import { errorMessage } from '@/ipc/errors';
-import type { LibraryDto } from '@/libraries/types';
+import type { LibrarySectionProps } from '@/libraries/types';
 import { listLibraryShares, revokeLibraryShare, updateLibraryShare } from './commands';
 import { permissionText } from './permissionText';
 import { ShareGroupMembers } from './ShareGroupMembers';
@@ -15,18 +15,10 @@ import { ShareRow } from './ShareRow';
 import { buildShareMatrixRows, countPermissionColumns, PERMISSION_COLUMNS, type ShareMatrixRow } from './shareMatrix';
 import type { ShareEntry } from './types';
 
-export interface LibrarySharesPanelProps {
-  library: LibraryDto;
-  /** No level change or revoke may start while this is true. */
-  disabled: boolean;
-  /** True when a change or revoke starts, false when it ends. */
-  onBusyChange: (busy: boolean) => void;
-}
-
 const COLUMN_COUNT = 5;
 
 /** Who reaches the library directly and how: a matrix of parties by permission level. */
-export function LibrarySharesPanel({ library, disabled, onBusyChange }: LibrarySharesPanelProps) {
+export function LibrarySharesPanel({ library, disabled, onBusyChange }: LibrarySectionProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   const [users, setUsers] = useState<ShareEntry[]>([]);

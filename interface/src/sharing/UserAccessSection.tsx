@@ -1,13 +1,7 @@
-import type { ReactNode } from 'react';
+import type { UserAccessSectionProps } from '@/users/types';
 import { groupLibraryCounts } from './access';
 import { AccessPanel } from './AccessPanel';
 import { useUserAccess } from './useUserAccess';
-
-export interface UserAccessSectionProps {
-  user: { email: string; name: string };
-  /** The groups section, handed the libraries per group (null while unknown) and the unreadable groups. */
-  children: (grants: ReadonlyMap<number, number> | null, unknownGroupIds: ReadonlySet<number>) => ReactNode;
-}
 
 /** The user detail view's access panel, and what its groups section learns from the same read. */
 export function UserAccessSection({ user, children }: UserAccessSectionProps) {

@@ -1,4 +1,5 @@
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import { loadLibrarySections, loadUserSections } from './hosted-sections';
 
 // Any page at all: each keeps its own props, which the lazy form passes on as they are.
 type Page = ComponentType<any>;
@@ -15,12 +16,21 @@ function areaPage<M extends Record<K, Page>, K extends keyof M & string>(
   return lazy(async () => ({ default: (await load())[name] }));
 }
 
+/** A page's module together with the other areas' sections it hosts, in place before it draws. */
+async function withSections<M>(page: Promise<M>, sections: Promise<void>): Promise<M> {
+  const [loaded] = await Promise.all([page, sections]);
+  return loaded;
+}
+
 // One line per page; a new area adds its own.
 export const ServerOverviewPage = areaPage(() => import('@/dashboard/ServerOverviewPage'), 'ServerOverviewPage');
-export const UsersPage = areaPage(() => import('@/users/UsersPage'), 'UsersPage');
+export const UsersPage = areaPage(() => withSections(import('@/users/UsersPage'), loadUserSections()), 'UsersPage');
 export const GroupsPage = areaPage(() => import('@/groups/pages'), 'GroupsPage');
 export const GroupDetail = areaPage(() => import('@/groups/pages'), 'GroupDetail');
-export const LibrariesPage = areaPage(() => import('@/libraries/LibrariesPage'), 'LibrariesPage');
+export const LibrariesPage = areaPage(
+  () => withSections(import('@/libraries/LibrariesPage'), loadLibrarySections()),
+  'LibrariesPage',
+);
 export const SharesPage = areaPage(() => import('@/sharing/SharesPage'), 'SharesPage');
 export const SystemLibraryPage = areaPage(() => import('@/contents/SystemLibraryPage'), 'SystemLibraryPage');
 export const NasPage = areaPage(() => import('@/nas/NasPage'), 'NasPage');

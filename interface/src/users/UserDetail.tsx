@@ -1,17 +1,17 @@
-import { UserAccessSection } from '@/sharing/UserAccessSection';
 import { AccountDataCard } from './AccountDataCard';
+import { userDetailSections } from './detailSections';
 import { UserGroupsSection } from './UserGroupsSection';
 import { UserHeader, type UserDetailProps } from './UserHeader';
 
 export function UserDetail(props: UserDetailProps) {
+  const UserAccessSection = userDetailSections.access;
+  const groups = (grants: ReadonlyMap<number, number> | null, unknownGroupIds: ReadonlySet<number>) => (
+    <UserGroupsSection email={props.user.email} grants={grants} unknownGroupIds={unknownGroupIds} />
+  );
   return (
     <div className="space-y-4">
       <UserHeader {...props} />
-      <UserAccessSection user={props.user}>
-        {(grants, unknownGroupIds) => (
-          <UserGroupsSection email={props.user.email} grants={grants} unknownGroupIds={unknownGroupIds} />
-        )}
-      </UserAccessSection>
+      {UserAccessSection ? <UserAccessSection user={props.user}>{groups}</UserAccessSection> : groups(null, new Set())}
       <AccountDataCard user={props.user} />
     </div>
   );

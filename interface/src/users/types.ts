@@ -1,3 +1,5 @@
+import type { ReactNode } from 'react';
+
 /** One account as the account commands return it. */
 export interface UserDto {
   email: string;
@@ -40,3 +42,10 @@ export interface UserUpdateInput {
 }
 
 export type ResetPasswordResultDto = { kind: 'newPassword'; password: string } | { kind: 'emailedLink'; tip: string };
+
+/** What the user detail view hands the access section another area provides. */
+export interface UserAccessSectionProps {
+  user: { email: string; name: string };
+  /** The groups section, handed the libraries per group (null while unknown) and the unreadable groups. */
+  children: (grants: ReadonlyMap<number, number> | null, unknownGroupIds: ReadonlySet<number>) => ReactNode;
+}

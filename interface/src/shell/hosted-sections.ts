@@ -1,0 +1,23 @@
+/**
+ * The sections an area's page shows from other areas. Each is loaded beside the hosting page's own
+ * chunk and handed to that area's slot table before the page first draws, so no area imports
+ * another area's components.
+ */
+
+export async function loadLibrarySections(): Promise<void> {
+  const [slots, sharing, contents] = await Promise.all([
+    import('@/libraries/detailSections'),
+    import('@/sharing/LibrarySharesPanel'),
+    import('@/contents/LibrarySections'),
+  ]);
+  slots.mountLibraryDetailSections({
+    shares: sharing.LibrarySharesPanel,
+    contents: contents.LibraryContentsSection,
+    history: contents.LibraryHistorySection,
+  });
+}
+
+export async function loadUserSections(): Promise<void> {
+  const [slots, sharing] = await Promise.all([import('@/users/detailSections'), import('@/sharing/UserAccessSection')]);
+  slots.mountUserDetailSections({ access: sharing.UserAccessSection });
+}
