@@ -1,8 +1,8 @@
 // The fake Seafile server on its own, for end-to-end runs: prints its port
 // and the CA file to trust, then serves until SIGINT or SIGTERM.
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -12,8 +12,8 @@
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
-#include "support/fake_seafile_contents.hpp"
 #include "support/fake_seafile_bulk.hpp"
+#include "support/fake_seafile_contents.hpp"
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
