@@ -30,6 +30,10 @@ void log_account_not_found(long status, std::string_view body) {
 
 std::optional<AppError> judge_group_write(long status, std::string_view body) {
   log_account_not_found(status, body);
+  // The member the caller did not know to be the owner.
+  if (status == 403 && error_msg_text(body).find(" is group owner, can not be removed.") != std::string::npos) {
+    return AppError::plain(ErrorCode::lastOwnerRemoval);
+  }
   if (status != 400) return std::nullopt;
   std::string text = error_msg_text(body);
   if (text.find("already a group") != std::string::npos) {
@@ -191,6 +195,14 @@ const ReplyCheck group_write_check{.not_permitted = ErrorCode::adminRightsRevoke
                                    .not_found = AppError::plain(ErrorCode::groupNotFound),
                                    .known_failure = judge_group_write};
 
+const ReplyCheck group_account_write_check{
+    .not_permitted = ErrorCode::adminRightsRevoked,
+    .not_found = AppError::plain(ErrorCode::groupNotFound),
+    .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+      if (status == 404 && error_msg_text(body).starts_with("User ")) return AppError::plain(ErrorCode::userNotFound);
+      return judge_group_write(status, body);
+    }};
+
 Result<GroupListEnvelope> admin_list_groups(const ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
   const std::string path = fmt::format("{}?page={}&per_page={}", groups_prefix, page, per_page);
   return decode_checked<GroupListEnvelope>(get(client, path), group_read_check);
@@ -205,7 +217,7 @@ Result<std::vector<RawGroup>> admin_search_groups(const ApiClient& client, std::
 
 Result<RawGroup> admin_create_group(const ApiClient& client, std::string_view name, std::string_view owner) {
   const Form form = {{"group_name", std::string(name)}, {"group_owner", std::string(owner)}};
-  return decode_checked<RawGroup>(post_form(client, groups_prefix, form), group_write_check);
+  return decode_checked<RawGroup>(post_form(client, groups_prefix, form), group_account_write_check);
 }
 
 Result<RawGroup> admin_rename_group(const ApiClient& client, std::int64_t group_id, std::string_view name) {
@@ -215,13 +227,11 @@ Result<RawGroup> admin_rename_group(const ApiClient& client, std::int64_t group_
 
 Result<RawGroup> admin_transfer_group(const ApiClient& client, std::int64_t group_id, std::string_view new_owner) {
   const Form form = {{"new_owner", std::string(new_owner)}};
-  return decode_checked<RawGroup>(put_form(client, group_path(group_id), form), group_write_check);
+  return decode_checked<RawGroup>(put_form(client, group_path(group_id), form), group_account_write_check);
 }
 
 Status admin_delete_group(const ApiClient& client, std::int64_t group_id) {
-  auto body = check_reply(delete_request(client, group_path(group_id)), group_write_check);
-  if (!body) return fail(body);
-  return {};
+  return check_done(delete_request(client, group_path(group_id)), group_write_check);
 }
 
 Result<GroupMemberPage> admin_list_group_members(const ApiClient& client, std::int64_t group_id, std::uint32_t page,
@@ -262,9 +272,7 @@ Status ensure_member_added(AddMembersOutcome outcome) {
 Status admin_remove_group_member(const ApiClient& client, std::int64_t group_id, std::string_view email) {
   auto path = group_member_path(group_id, email);
   if (!path) return fail(path);
-  auto body = check_reply(delete_request(client, *path), group_write_check);
-  if (!body) return fail(body);
-  return {};
+  return check_done(delete_request(client, *path), group_write_check);
 }
 
 Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::int64_t group_id, std::string_view email,
@@ -272,7 +280,7 @@ Result<GroupMember> admin_set_group_member_admin(const ApiClient& client, std::i
   auto path = group_member_path(group_id, email);
   if (!path) return fail(path);
   const Form form = {{"is_admin", is_admin ? "true" : "false"}};
-  auto raw = decode_checked<RawMember>(put_form(client, *path, form), group_write_check);
+  auto raw = decode_checked<RawMember>(put_form(client, *path, form), group_account_write_check);
   if (!raw) return fail(raw);
   return to_group_member(std::move(*raw));
 }

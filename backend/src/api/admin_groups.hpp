@@ -146,8 +146,13 @@ struct GroupMemberPage {
 extern const ReplyCheck group_read_check;
 // As the read check, but a 400 is judged by its error_msg: "already a group"
 // is `groupNameConflict`, "can only contain" `invalidGroupName`, any other
-// text `unexpectedResponse`, each with the text as detail.
+// text `unexpectedResponse`, each with the text as detail; a 403 that says
+// the member "is group owner, can not be removed." is `lastOwnerRemoval`.
 extern const ReplyCheck group_write_check;
+// The writes that name an account (the owner of a new group, a new owner, a
+// member's administrator flag): a 404 whose error_msg begins with "User " is
+// `userNotFound`, not a group gone; otherwise as the write check.
+extern const ReplyCheck group_account_write_check;
 
 Result<GroupListEnvelope> admin_list_groups(const ApiClient& client, std::uint32_t page, std::uint32_t per_page);
 // The name search; the query goes out as given, blank included.

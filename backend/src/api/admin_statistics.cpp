@@ -47,7 +47,7 @@ std::expected<std::uint64_t, std::string> storage_from_text(std::string_view tex
 }  // namespace
 
 Result<StatisticsWindow> statistics_window(std::uint32_t days, Instant now) {
-  const auto end = std::chrono::floor<std::chrono::seconds>(now);
+  const auto end = now.seconds;
   // Both sides in seconds since 1970: 4294967295 days still fit many times over.
   const auto start = end - std::chrono::seconds(static_cast<std::int64_t>(days) * seconds_per_day);
   const date::sys_seconds first_readable = date::sys_days(date::year{1} / 1 / 1);

@@ -110,6 +110,18 @@ std::vector<User> users_from_raw(std::vector<RawUser>& rows, std::size_t limit) 
   return users;
 }
 
+// How the server refuses an account address it cannot take.
+constexpr std::string_view email_refused = "email invalid.";
+
+// The server's own refusal of an account name, which the user can act on.
+std::optional<AppError> refused_account_name(std::string_view body) {
+  std::string text = error_msg_text(body);
+  if (text.starts_with("Name should not include") || text.starts_with("Name is too long")) {
+    return AppError::with_text(ErrorCode::serverOperationFailed, std::move(text));
+  }
+  return std::nullopt;
+}
+
 Result<PasswordReset> password_reset_from(const ResetPasswordBody& reply) {
   for (const auto* password : {&reply.new_password, &reply.passwd}) {
     if (*password && !(*password)->empty()) return PasswordReset{PasswordReset::Kind::newPassword, **password};
@@ -129,11 +141,33 @@ const ReplyCheck user_check{.not_permitted = ErrorCode::userManagementNotPermitt
 
 const ReplyCheck user_create_check{.not_permitted = ErrorCode::userManagementNotPermitted,
                                    .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
-                                     if (status == 400 && body.find("already exists") != std::string_view::npos) {
+                                     if (status != 400) return std::nullopt;
+                                     if (body.find("already exists") != std::string_view::npos) {
                                        return AppError::plain(ErrorCode::userAlreadyExists);
                                      }
-                                     return std::nullopt;
+                                     // The server's address rule is stricter than ours.
+                                     if (error_msg_text(body) == email_refused) {
+                                       return AppError::plain(ErrorCode::invalidEmail);
+                                     }
+                                     return refused_account_name(body);
                                    }};
+
+const ReplyCheck user_update_check{.not_permitted = ErrorCode::userManagementNotPermitted,
+                                   .not_found = AppError::plain(ErrorCode::userNotFound),
+                                   .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+                                     if (status != 400) return std::nullopt;
+                                     return refused_account_name(body);
+                                   }};
+
+const ReplyCheck user_reset_check{.not_permitted = ErrorCode::userManagementNotPermitted,
+                                  .not_found = AppError::plain(ErrorCode::userNotFound),
+                                  .known_failure = [](long status, std::string_view body) -> std::optional<AppError> {
+                                    // The server reads an address it has no account for as malformed.
+                                    if (status == 400 && error_msg_text(body) == email_refused) {
+                                      return AppError::plain(ErrorCode::userNotFound);
+                                    }
+                                    return std::nullopt;
+                                  }};
 
 const ReplyCheck user_password_check{
     .not_permitted = ErrorCode::userManagementNotPermitted,
@@ -265,7 +299,7 @@ Result<User> admin_create_user(const ApiClient& client, const NewUser& user) {
 Result<User> admin_update_user(const ApiClient& client, std::string_view email, const UserChanges& changes) {
   auto path = user_path(email);
   if (!path) return fail(path);
-  auto raw = decode_checked<RawUser>(put_form(client, *path, user_update_form(changes)), user_check);
+  auto raw = decode_checked<RawUser>(put_form(client, *path, user_update_form(changes)), user_update_check);
   if (!raw) return fail(raw);
   return user_from_raw(std::move(*raw));
 }
@@ -273,15 +307,13 @@ Result<User> admin_update_user(const ApiClient& client, std::string_view email, 
 Status admin_delete_user(const ApiClient& client, std::string_view email) {
   auto path = user_path(email);
   if (!path) return fail(path);
-  auto body = check_reply(delete_request(client, *path), user_check);
-  if (!body) return fail(body);
-  return {};
+  return check_done(delete_request(client, *path), user_check);
 }
 
 Result<PasswordReset> admin_reset_user_password(const ApiClient& client, std::string_view email) {
   auto path = user_path(email, "reset-password/");
   if (!path) return fail(path);
-  auto reply = decode_checked<ResetPasswordBody>(put_form(client, *path, {}), user_check);
+  auto reply = decode_checked<ResetPasswordBody>(put_form(client, *path, {}), user_reset_check);
   if (!reply) return fail(reply);
   return password_reset_from(*reply);
 }
@@ -289,9 +321,7 @@ Result<PasswordReset> admin_reset_user_password(const ApiClient& client, std::st
 Status admin_set_user_password(const ApiClient& client, std::string_view email, const std::string& password) {
   auto path = user_path(email);
   if (!path) return fail(path);
-  auto body = check_reply(put_form(client, *path, {{"password", password}}), user_password_check);
-  if (!body) return fail(body);
-  return {};
+  return check_done(put_form(client, *path, {{"password", password}}), user_password_check);
 }
 
 Result<std::vector<UserGroup>> admin_list_user_groups(const ApiClient& client, std::string_view email) {

@@ -130,8 +130,16 @@ struct RawBeSharedRepo {
 // search calls name no 404; the calls on one account read it as userNotFound.
 extern const ReplyCheck user_list_check;
 extern const ReplyCheck user_check;
-// Creating: a 400 that says "already exists" is userAlreadyExists.
+// Creating: a 400 that says "already exists" is userAlreadyExists, one whose
+// error_msg is "email invalid." invalidEmail, and the server's refusal of the
+// name ("Name should not include '/'.", "Name is too long ...")
+// serverOperationFailed with its text.
 extern const ReplyCheck user_create_check;
+// Updating: the calls on one account, and the name refusals as in creating.
+extern const ReplyCheck user_update_check;
+// Resetting a password: the calls on one account; a 400 "email invalid."
+// means the account is gone (userNotFound).
+extern const ReplyCheck user_reset_check;
 // Setting a password: any 400 is weakPassword with the server's error_msg.
 extern const ReplyCheck user_password_check;
 

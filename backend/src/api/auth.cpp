@@ -1,26 +1,16 @@
 #include "api/auth.hpp"
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 #include <algorithm>
 
 #include "api/http_client.hpp"
+#include "api/reply_headers.hpp"
 #include "api/request.hpp"
 #include "core/encoding.hpp"
 #include "core/strict_json.hpp"
 
 namespace tarvane::api {
 namespace {
-
-// Unicode lower case, so a server's capitalised wording still matches.
-std::string unicode_lower(std::string_view text) {
-  std::string lowered;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-      .toLower(icu::Locale::getRoot())
-      .toUTF8String(lowered);
-  return lowered;
-}
 
 bool header_says_required(const std::optional<std::string>& header) {
   if (!header) return false;
@@ -63,19 +53,6 @@ Result<std::optional<std::string>> decode_token_body(std::string_view body) {
 
 constexpr std::string_view auth_token_path = "api2/auth-token/";
 constexpr int redirect_limit = 10;
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::optional<std::string> header_value(const Headers& headers, std::string_view name) {
-  for (const auto& [key, value] : headers) {
-    if (same_name(key, name)) return value;
-  }
-  return std::nullopt;
-}
 
 // A header value is kept only when it is visible ASCII, blanks or tabs.
 std::optional<std::string> visible_header_value(const Headers& headers, std::string_view name) {
@@ -125,7 +102,7 @@ Result<AuthReply> obtain_auth_token(const Url& server, std::string_view username
     if (reply->status != 307 && reply->status != 308) {
       request.method = "GET";
       request.body.reset();
-      std::erase_if(request.headers, [](const auto& header) { return same_name(header.first, "Content-Type"); });
+      std::erase_if(request.headers, [](const auto& header) { return same_header_name(header.first, "Content-Type"); });
     }
     request.url = next->href();
     current = std::move(*next);

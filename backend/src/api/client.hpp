@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-namespace tarvane::api {
+#include "api/throttle.hpp"
 
-class HttpClient;
+namespace tarvane::api {
 
 struct ApiClient {
   // Absolute https URL whose path ends with "/".
@@ -16,9 +16,11 @@ struct ApiClient {
   std::shared_ptr<HttpClient> http;
   // 10 s to connect, 60 s without data: file transfers.
   std::shared_ptr<HttpClient> transfer_http;
+  // The pause the server's request limit asked for, shared by every copy.
+  std::shared_ptr<ThrottleGate> throttle = std::make_shared<ThrottleGate>();
 
-  // Copies the address and the token; shares the clients and their
-  // connection caches.
+  // Copies the address and the token; shares the clients, their connection
+  // caches and the throttle pause.
   ApiClient clone() const { return *this; }
 };
 

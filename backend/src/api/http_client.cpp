@@ -175,7 +175,10 @@ std::expected<HttpReply, HttpFailure> HttpClient::transfer(const HttpRequest& re
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, limits_.follow_redirects ? 1L : 0L);
+  // A streamed body cannot be sent twice (it has no way back to its start),
+  // so its redirect is handed back as it is.
+  const bool follow = limits_.follow_redirects && !request.streamed_body;
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   const bool verify = check_ == CertificateCheck::full;
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);

@@ -55,7 +55,8 @@ struct HttpRequest {
   Headers headers;
   // Sent as it is; none sends no body at all.
   std::optional<std::string> body;
-  // In place of `body`: a body streamed from its source.
+  // In place of `body`: a body streamed from its source. Redirects are not
+  // followed for it.
   std::optional<BodySource> streamed_body;
   // When set, the reply body is handed over piece by piece as it arrives,
   // with the reply's status and headers, and not kept in HttpReply::body;

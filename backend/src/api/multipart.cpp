@@ -52,8 +52,10 @@ void MultipartForm::add_text(std::string_view name, std::string_view value) {
 
 void MultipartForm::add_stream(std::string_view name, std::string_view file_name, std::string_view content_type,
                                std::uint64_t length, ChunkReader read, AppError early_end) {
-  add_bytes("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + quoted(name) + "\"; filename=\"" +
-            quoted(file_name) + "\"\r\nContent-Type: " + std::string(content_type) + "\r\n\r\n");
+  std::string header = "--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + quoted(name) +
+                       "\"; filename=\"" + quoted(file_name) + "\"\r\n";
+  if (!content_type.empty()) header += "Content-Type: " + std::string(content_type) + "\r\n";
+  add_bytes(header + "\r\n");
   segments_.push_back(Segment{.read = std::move(read), .length = length, .early_end = std::move(early_end)});
   add_bytes("\r\n");
 }

@@ -32,7 +32,8 @@ class MultipartForm {
 
   void add_text(std::string_view name, std::string_view value);
   // `length` bytes read from `read`; a source that ends before them stops
-  // the body with `early_end`.
+  // the body with `early_end`. An empty content type writes no such line, so
+  // nothing follows the file name in the part's header.
   void add_stream(std::string_view name, std::string_view file_name, std::string_view content_type,
                   std::uint64_t length, ChunkReader read, AppError early_end);
 

@@ -1,69 +1,14 @@
 #include "api/nas_transfer.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <strings.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
+#include "api/local_file.hpp"
 #include "api/multipart.hpp"
 #include "api/partial_file.hpp"
 #include "core/encoding.hpp"
 
 namespace tarvane::api {
 namespace {
-
-AppError unreadable(int error_number) {
-  return AppError::with_text(ErrorCode::localFileUnreadable, std::generic_category().message(error_number));
-}
-
-class LocalFile {
- public:
-  explicit LocalFile(int descriptor) : descriptor_(descriptor) {}
-  LocalFile(const LocalFile&) = delete;
-  LocalFile& operator=(const LocalFile&) = delete;
-  ~LocalFile() { ::close(descriptor_); }
-
-  Result<std::size_t> read(char* buffer, std::size_t capacity) const {
-    while (true) {
-      const ssize_t got = ::read(descriptor_, buffer, std::min(capacity, nas_upload_read_size));
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) return fail(unreadable(errno));
-    }
-  }
-
-  int descriptor() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
-
-// Non-blocking, so a FIFO or a device cannot hold the open; the size comes
-// from the opened descriptor, so it is that of the file being read.
-Result<std::pair<std::unique_ptr<LocalFile>, std::uint64_t>> open_regular_file(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return fail(unreadable(errno));
-  auto file = std::make_unique<LocalFile>(descriptor);
-  struct stat metadata {};
-  if (::fstat(descriptor, &metadata) != 0) return fail(unreadable(errno));
-  if (!S_ISREG(metadata.st_mode)) return fail(ErrorCode::localFileUnreadable, "not a regular file: " + path);
-  return std::pair{std::move(file), static_cast<std::uint64_t>(metadata.st_size)};
-}
-
-// The final name of a local path; none for a root or a path ending in "..".
-// Trailing "/" and "/." are no names of their own.
-std::optional<std::string> final_name(std::string_view path) {
-  while (path.ends_with('/') || path.ends_with("/.")) path.remove_suffix(path.ends_with('/') ? 1 : 2);
-  const std::size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return std::nullopt;
-  return std::string(name);
-}
 
 bool visible_ascii(std::string_view value) {
   for (unsigned char c : value) {
@@ -90,9 +35,9 @@ bool is_file_reply(long status, const Headers& headers) {
 Status nas_upload(const NasSession& session, const std::string& full_folder, const std::string& local_path) {
   const std::optional<std::string> name = final_name(local_path);
   if (!name) return fail(ErrorCode::localFileUnreadable, local_path);
-  auto opened = open_regular_file(local_path);
+  auto opened = LocalFile::open_regular(local_path);
   if (!opened) return fail(opened);
-  const auto& [file, size] = *opened;
+  const LocalFile& file = **opened;
 
   auto form = MultipartForm::create();
   if (!form) return fail(form);
@@ -102,10 +47,8 @@ Status nas_upload(const NasSession& session, const std::string& full_folder, con
   form->add_text("path", full_folder);
   form->add_text("create_parents", "false");
   form->add_stream(
-      "file", *name, "application/octet-stream", size,
-      [&file](char* buffer, std::size_t capacity) { return file->read(buffer, capacity); },
-      AppError::with_text(ErrorCode::localFileUnreadable,
-                          "the file ended before its " + std::to_string(size) + " bytes"));
+      "file", *name, "application/octet-stream", file.size(),
+      [&file](char* buffer, std::size_t capacity) { return file.read(buffer, capacity); }, file.early_end());
 
   auto url = resolve_nas_url(session.base_url, session.cgi_path);
   if (!url) return fail(url);

@@ -9,9 +9,6 @@
 
 namespace tarvane::api {
 
-// The local file's bytes, read in pieces of at most 4096 bytes.
-inline constexpr std::size_t nas_upload_read_size = 4096;
-
 // POSTs api, version, method, path, create_parents and the file (last) as a
 // multipart form to the CGI path with only `_sid` in the query. The local
 // file is opened without blocking and measured through that descriptor; a

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "api/local_file.hpp"
+#include "core/encoding.hpp"
 #include "core/uuid.hpp"
 
 namespace tarvane::api {
@@ -34,14 +36,20 @@ std::string partial_file_name(std::string_view target_name, std::string_view id)
   return fmt::format(".{}.{}.partial", utf8_cut(target_name, room), id);
 }
 
+std::filesystem::path partial_download_path(const std::filesystem::path& target, std::string_view id) {
+  const std::string& text = target.native();
+  const std::optional<std::string> name = final_name(text);
+  if (!name) return target / partial_file_name("", id);
+  // The folder as written before the final name: "a/b/" of "a/b/c/.".
+  std::string_view folder = without_trailing_separators(text);
+  folder.remove_suffix(name->size());
+  return std::string(folder) + partial_file_name(utf8_lossy(*name), id);
+}
+
 Result<PartialFile> PartialFile::beside(const std::filesystem::path& target) {
   auto id = Uuid::random();
   if (!id) return fail(id);
-  // A target without a final name ("dir/..", "/") gets an empty name part.
-  const std::filesystem::path name = target.filename();
-  const std::string name_text = name == ".." || name == "." ? "" : name.string();
-  const std::filesystem::path folder = name.empty() || name_text.empty() ? target : target.parent_path();
-  return PartialFile(folder / partial_file_name(name_text, id->text()));
+  return PartialFile(partial_download_path(target, id->text()));
 }
 
 PartialFile::PartialFile(PartialFile&& other) noexcept

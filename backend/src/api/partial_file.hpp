@@ -59,4 +59,11 @@ class PartialFile {
 // The name of the temporary file for a target file name and an id text.
 std::string partial_file_name(std::string_view target_name, std::string_view id);
 
+// Where the temporary file of a download to `target` goes: in the target's
+// folder, named by partial_file_name from the target's final name (as text,
+// invalid sequences replaced). A target without a final name (empty, a root,
+// ending in "..") gets an empty name part, and the temporary name is added
+// to the target path as a component of its own.
+std::filesystem::path partial_download_path(const std::filesystem::path& target, std::string_view id);
+
 }  // namespace tarvane::api

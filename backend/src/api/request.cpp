@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "api/http_client.hpp"
+#include "api/throttle.hpp"
 #include "core/json.hpp"
 #include "core/url.hpp"
 
@@ -36,7 +37,7 @@ Result<Reply> send(const ApiClient& client, std::string_view method, std::string
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.body = encode_form(*form);
   }
-  auto reply = client.http->send(request);
+  auto reply = send_within_limit(client, request);
   if (!reply) return fail(reply);
   return Reply{reply->status, utf8_lossy(reply->body)};
 }
@@ -129,6 +130,13 @@ Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check) {
 bool looks_like_html(std::string_view body) {
   const std::string_view trimmed = trim_white_space(body);
   return !trimmed.empty() && trimmed.front() == '<';
+}
+
+Status check_done(Result<Reply> sent, const ReplyCheck& check) {
+  auto body = check_reply(std::move(sent), check);
+  if (!body) return fail(body);
+  if (looks_like_html(*body)) return fail(ErrorCode::responseNotJson);
+  return {};
 }
 
 }  // namespace tarvane::api

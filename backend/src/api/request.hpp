@@ -101,6 +101,11 @@ Result<std::string> check_reply(Result<Reply> sent, const ReplyCheck& check);
 // Whether the body's first character after white space is "<".
 bool looks_like_html(std::string_view body);
 
+// A write whose reply body is not needed: done on a successful status, but
+// an HTML page in its place (a proxy or sign-in page answering for the
+// server) is `responseNotJson`, not a write carried out.
+Status check_done(Result<Reply> sent, const ReplyCheck& check);
+
 // A successful body read as T: an HTML page is `responseNotJson`; JSON that
 // is invalid or does not fit T is `unexpectedResponse` with the reader's
 // message and position.

@@ -27,12 +27,10 @@ Result<std::uint32_t> parse_version_part(const std::vector<std::string_view>& pa
 }  // namespace
 
 Result<ServerInfo> fetch_server_info(const ApiClient& client) {
-  auto reply = get(client, "api2/server-info/");
-  if (!reply) return fail(reply);
-  if (reply->status == 401) return fail(ErrorCode::invalidCredentials);
-  if (reply->status < 200 || reply->status > 299) return fail(unexpected_status(reply->status, reply->body));
+  auto body = check_reply(get(client, "api2/server-info/"), any_success_check);
+  if (!body) return fail(body);
   // No HTML test here: a page fails to decode like any other non-record.
-  auto info = strict::read<ServerInfo>(reply->body);
+  auto info = strict::read<ServerInfo>(*body);
   if (!info) return fail(info.error().as_processing_error());
   return std::move(*info);
 }

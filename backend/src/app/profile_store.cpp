@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/task_runtime.hpp"
+#include "db/statements.hpp"
 
 namespace tarvane {
 namespace {
@@ -42,35 +43,16 @@ Result<RawProfileRow> read_profile_row(const db::Statement& row) {
   return raw;
 }
 
-// Prepares `sql` with `values` bound to ?1, ?2, ... in order.
-template <class... Values>
-Result<db::Statement> prepare_bound(db::Connection& connection, std::string_view sql, const Values&... values) {
-  auto statement = connection.prepare(sql);
-  if (!statement) return fail(statement);
-  Status bound;
-  int index = 0;
-  ((bound = bound ? statement->bind(++index, values) : bound), ...);
-  if (!bound) return fail(bound);
-  return std::move(*statement);
-}
-
-Result<Instant> parse_stored_time(const std::string& text) {
-  auto parsed = parse_lenient_datetime(text);
-  if (!parsed) return fail(AppError::internal(std::move(parsed.error())));
-  if (!*parsed) return fail(AppError::internal("premature end of input"));
-  return **parsed;
-}
-
 // Hand-edited rows are expected: a negative capacity reads as not set and an
 // unknown range as the default, rather than hiding the row.
 Result<ProfileRow> parse_profile_row(RawProfileRow raw) {
   auto id = Uuid::parse(raw.id);
   if (!id) return fail(AppError::internal(std::move(id.error())));
-  auto created_at = parse_stored_time(raw.created_at);
+  auto created_at = parse_stored_datetime(raw.created_at);
   if (!created_at) return fail(created_at);
   std::optional<Instant> last_connected_at;
   if (raw.last_connected_at) {
-    auto parsed = parse_stored_time(*raw.last_connected_at);
+    auto parsed = parse_stored_datetime(*raw.last_connected_at);
     if (!parsed) return fail(parsed);
     last_connected_at = *parsed;
   }
@@ -92,7 +74,7 @@ Status delete_profile_task(std::shared_ptr<DatabaseLock> db, std::shared_ptr<Sec
   auto connection = db->lock();
   if (!connection) return fail(connection);
   const std::string id_text = id.text();
-  auto statement = prepare_bound(**connection, "DELETE FROM profiles WHERE id = ?1", std::string_view(id_text));
+  auto statement = db::prepare_bound(**connection, "DELETE FROM profiles WHERE id = ?1", std::string_view(id_text));
   if (!statement) return fail(statement);
   auto changed = statement->run();
   if (!changed) return fail(changed);
@@ -112,8 +94,8 @@ auto on_blocking_pool(Job job) -> decltype(job()) {
 
 Result<ProfileRow> get_profile(db::Connection& connection, const Uuid& id) {
   const std::string id_text = id.text();
-  auto statement = prepare_bound(connection, fmt::format("SELECT {} FROM profiles WHERE id = ?1", profile_columns),
-                                 std::string_view(id_text));
+  auto statement = db::prepare_bound(connection, fmt::format("SELECT {} FROM profiles WHERE id = ?1", profile_columns),
+                                     std::string_view(id_text));
   if (!statement) return fail(statement);
   auto raw = db::first_row<RawProfileRow>(*statement, read_profile_row);
   if (!raw) return fail(raw);
@@ -146,12 +128,12 @@ Status insert_profile(db::Connection& connection, const Uuid& id, const Validate
   const std::string id_text = id.text();
   const std::string created_at = format_rfc3339(now_utc());
   auto statement =
-      prepare_bound(connection,
-                    "INSERT INTO profiles\n"
-                    "(id, name, base_url, username, created_at, last_connected_at, disk_capacity_bytes)\n"
-                    "VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6)",
-                    std::string_view(id_text), std::string_view(profile.name), std::string_view(profile.base_url),
-                    std::string_view(profile.username), std::string_view(created_at), profile.disk_capacity_bytes);
+      db::prepare_bound(connection,
+                        "INSERT INTO profiles\n"
+                        "(id, name, base_url, username, created_at, last_connected_at, disk_capacity_bytes)\n"
+                        "VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6)",
+                        std::string_view(id_text), std::string_view(profile.name), std::string_view(profile.base_url),
+                        std::string_view(profile.username), std::string_view(created_at), profile.disk_capacity_bytes);
   if (!statement) return fail(statement);
   auto inserted = statement->run();
   if (!inserted) return fail(inserted);
@@ -161,12 +143,12 @@ Status insert_profile(db::Connection& connection, const Uuid& id, const Validate
 Status update_profile_row(db::Connection& connection, const Uuid& id, const ValidatedProfile& profile) {
   const std::string id_text = id.text();
   auto statement =
-      prepare_bound(connection,
-                    "UPDATE profiles\n"
-                    "SET name = ?2, base_url = ?3, username = ?4, disk_capacity_bytes = ?5\n"
-                    "WHERE id = ?1",
-                    std::string_view(id_text), std::string_view(profile.name), std::string_view(profile.base_url),
-                    std::string_view(profile.username), profile.disk_capacity_bytes);
+      db::prepare_bound(connection,
+                        "UPDATE profiles\n"
+                        "SET name = ?2, base_url = ?3, username = ?4, disk_capacity_bytes = ?5\n"
+                        "WHERE id = ?1",
+                        std::string_view(id_text), std::string_view(profile.name), std::string_view(profile.base_url),
+                        std::string_view(profile.username), profile.disk_capacity_bytes);
   if (!statement) return fail(statement);
   auto changed = statement->run();
   if (!changed) return fail(changed);
@@ -177,8 +159,8 @@ Status update_profile_row(db::Connection& connection, const Uuid& id, const Vali
 Status touch_last_connected(db::Connection& connection, const Uuid& id) {
   const std::string id_text = id.text();
   const std::string now = format_rfc3339(now_utc());
-  auto statement = prepare_bound(connection, "UPDATE profiles SET last_connected_at = ?2 WHERE id = ?1",
-                                 std::string_view(id_text), std::string_view(now));
+  auto statement = db::prepare_bound(connection, "UPDATE profiles SET last_connected_at = ?2 WHERE id = ?1",
+                                     std::string_view(id_text), std::string_view(now));
   if (!statement) return fail(statement);
   auto changed = statement->run();
   if (!changed) return fail(changed);
@@ -188,8 +170,8 @@ Status touch_last_connected(db::Connection& connection, const Uuid& id) {
 
 Status store_stats_range(db::Connection& connection, const Uuid& id, std::uint32_t days) {
   const std::string id_text = id.text();
-  auto statement = prepare_bound(connection, "UPDATE profiles SET stats_range_days = ?2 WHERE id = ?1",
-                                 std::string_view(id_text), static_cast<std::int64_t>(days));
+  auto statement = db::prepare_bound(connection, "UPDATE profiles SET stats_range_days = ?2 WHERE id = ?1",
+                                     std::string_view(id_text), static_cast<std::int64_t>(days));
   if (!statement) return fail(statement);
   auto changed = statement->run();
   if (!changed) return fail(changed);

@@ -8,15 +8,6 @@
 namespace tarvane {
 namespace {
 
-// The id trimmed and checked as a path segment, before the connection is
-// asked for: blank is `emptyUsername`, "." and ".." `invalidRequestData`.
-Result<std::string> library_id_of(const std::string& repo_id) {
-  auto id = require_identifier(repo_id);
-  if (!id) return fail(id);
-  if (auto path = api::library_path(*id); !path) return fail(path);
-  return id;
-}
-
 Result<Json> update_library(AppState& state, const std::string& repo_id, const api::LibraryUpdate& update) {
   auto client = active_client(state);
   if (!client) return fail(client);
@@ -26,6 +17,13 @@ Result<Json> update_library(AppState& state, const std::string& repo_id, const a
 }
 
 }  // namespace
+
+Result<std::string> library_id_of(const std::string& repo_id) {
+  auto id = require_identifier(repo_id);
+  if (!id) return fail(id);
+  if (auto path = api::library_path(*id); !path) return fail(path);
+  return id;
+}
 
 Result<std::optional<api::LibraryOrder>> parse_library_order(const std::optional<std::string>& text) {
   if (!text) return std::optional<api::LibraryOrder>();

@@ -14,6 +14,11 @@
 
 namespace tarvane {
 
+// A library id argument trimmed and checked as a path segment, before the
+// connection is asked for: blank is `emptyUsername`, "." and ".."
+// `invalidRequestData`.
+Result<std::string> library_id_of(const std::string& repo_id);
+
 // null is no order; exactly "size" or "file_count"; any other text is
 // `invalidRequestData` with the text quoted.
 Result<std::optional<api::LibraryOrder>> parse_library_order(const std::optional<std::string>& text);

@@ -1,6 +1,7 @@
 #include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
 #include "commands/libraries.hpp"
+#include "commands/library_contents.hpp"
 #include "commands/nas.hpp"
 #include "commands/profiles.hpp"
 #include "commands/report.hpp"
@@ -18,6 +19,7 @@ CommandTable build_command_table() {
   register_user_commands(table);
   register_group_commands(table);
   register_library_commands(table);
+  register_library_contents_commands(table);
   register_dashboard_commands(table);
   register_nas_commands(table);
   register_share_commands(table);

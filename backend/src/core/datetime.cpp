@@ -131,12 +131,12 @@ std::expected<Instant, Fault> read_datetime(std::string_view text) {
   TRY_FAULT(minute, s.field(2));
   if (auto colon = s.expect(':', true); !colon) return std::unexpected(colon.error());
   TRY_FAULT(second, s.field(2));
-  long long nanos = 0;
+  std::uint32_t nanos = 0;
   if (s.take(".")) {
-    long long scale = 100000000;
+    std::uint32_t scale = 100000000;
     std::size_t count = 0;
     while (!s.at_end() && s.rest().front() >= '0' && s.rest().front() <= '9') {
-      nanos += (s.rest().front() - '0') * scale;
+      nanos += static_cast<std::uint32_t>(s.rest().front() - '0') * scale;
       scale /= 10;
       s.take(s.rest().substr(0, 1));
       ++count;
@@ -153,15 +153,20 @@ std::expected<Instant, Fault> read_datetime(std::string_view text) {
                                  date::day{static_cast<unsigned>(*day)}};
   if (!ymd.ok()) return std::unexpected(out_of_range);
   // A leap second (60) lands on the first instant of the next minute.
-  const auto local = date::sys_days{ymd} + hours{*hour} + minutes{*minute} + seconds{*second} + nanoseconds{nanos};
-  return local - minutes{*offset};
+  const sys_seconds local = date::sys_days{ymd} + hours{*hour} + minutes{*minute} + seconds{*second};
+  return Instant{local - minutes{*offset}, nanos};
 }
 
 #undef TRY_FAULT
 
 }  // namespace
 
-Instant now_utc() { return time_point_cast<nanoseconds>(system_clock::now()); }
+Instant Instant::from(sys_time<std::chrono::nanoseconds> time) {
+  const auto whole = floor<std::chrono::seconds>(time);
+  return Instant{whole, static_cast<std::uint32_t>((time - whole).count())};
+}
+
+Instant now_utc() { return Instant::from(time_point_cast<std::chrono::nanoseconds>(system_clock::now())); }
 
 std::expected<std::optional<Instant>, std::string> parse_lenient_datetime(std::string_view text) {
   const std::string_view trimmed = trim_white_space(text);
@@ -187,9 +192,8 @@ Result<Instant> parse_stored_datetime(std::string_view text) {
 }
 
 std::string format_rfc3339(Instant instant) {
-  const auto whole = floor<seconds>(instant);
-  const auto fraction = (instant - whole).count();
-  std::string text = date::format("%Y-%m-%dT%H:%M:%S", whole);
+  const std::uint32_t fraction = instant.nanoseconds;
+  std::string text = date::format("%Y-%m-%dT%H:%M:%S", instant.seconds);
   if (fraction != 0) {
     if (fraction % 1000000 == 0) {
       text += fmt::format(".{:03}", fraction / 1000000);

@@ -3,6 +3,7 @@
 // program writes RFC 3339 text in UTC.
 
 #include <chrono>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -14,7 +15,19 @@
 
 namespace tarvane {
 
-using Instant = std::chrono::sys_time<std::chrono::nanoseconds>;
+// An instant in UTC as whole seconds since 1970 and the nanoseconds within
+// that second, so every year from 0001 to 9999 is held exactly (one count of
+// nanoseconds would reach only from 1677 to 2262).
+struct Instant {
+  std::chrono::sys_seconds seconds{};
+  // Below 1 000 000 000.
+  std::uint32_t nanoseconds = 0;
+
+  // A time point of the system clock, to the nanosecond.
+  static Instant from(std::chrono::sys_time<std::chrono::nanoseconds> time);
+
+  friend auto operator<=>(const Instant&, const Instant&) = default;
+};
 
 Instant now_utc();
 

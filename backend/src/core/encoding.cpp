@@ -1,5 +1,8 @@
 #include "core/encoding.hpp"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 namespace tarvane {
 namespace {
 
@@ -165,6 +168,14 @@ std::string utf8_lossy(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string unicode_lower(std::string_view text) {
+  std::string lowered;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(lowered);
+  return lowered;
 }
 
 std::string_view trim_white_space(std::string_view text) {

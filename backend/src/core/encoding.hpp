@@ -39,6 +39,10 @@ std::string encode_form(const Form& form);
 // The bytes read as UTF-8, each invalid sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// Unicode lower case (root locale), for matching a server's words or ids
+// whatever their letter case.
+std::string unicode_lower(std::string_view text);
+
 // The text without Unicode White_Space at either end. The text must be UTF-8.
 std::string_view trim_white_space(std::string_view text);
 

@@ -1,6 +1,8 @@
 #include "core/strict_json.hpp"
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "core/json.hpp"
 
@@ -9,6 +11,32 @@ namespace {
 
 // Deeper documents are refused rather than risking the stack.
 constexpr std::size_t max_depth = 128;
+
+// What the parser expected next, as it names the tokens.
+constexpr std::string_view expectations[] = {
+    "true literal", "false literal", "null literal", "string literal", "number literal",        "'['", "'{'", "']'",
+    "'}'",          "':'",           "','",          "end of input",   "'[', '{', or a literal"};
+
+// The parser's own text without its "[json.exception...] parse error at
+// line.., column..: " prefix and without the bytes it quotes from the input
+// ("; last read: '...'"): a reply may hold a secret, or a character cut in
+// half that would make the text invalid UTF-8.
+std::string parser_message(std::string_view what) {
+  if (auto at = what.find("column "); at != std::string_view::npos) {
+    if (auto colon = what.find(": ", at); colon != std::string_view::npos) what.remove_prefix(colon + 2);
+  }
+  const auto quoted = what.find("; last read: '");
+  if (quoted == std::string_view::npos) return std::string(what);
+  std::string message(what.substr(0, quoted));
+  // The quoted bytes may hold anything, "; expected" included, so only a
+  // closing expectation the parser itself writes is kept.
+  constexpr std::string_view expected = "; expected ";
+  if (const auto last = what.rfind(expected); last != std::string_view::npos && last > quoted) {
+    const std::string_view named = what.substr(last + expected.size());
+    if (std::ranges::find(expectations, named) != std::end(expectations)) message.append(what.substr(last));
+  }
+  return message;
+}
 
 // An input iterator that tells the parser's handler how far the lexer has
 // read, so every value knows where it ended.
@@ -103,12 +131,7 @@ class TreeBuilder {
     if (done_) {
       error_ = Document(input_).error_at(position, "trailing characters");
     } else {
-      // The parser's own text without its "[json.exception...] parse error at line.., column..: " prefix.
-      std::string message = ex.what();
-      if (auto at = message.find("column "); at != std::string::npos) {
-        if (auto colon = message.find(": ", at); colon != std::string::npos) message = message.substr(colon + 2);
-      }
-      error_ = Document(input_).error_at(position, std::move(message));
+      error_ = Document(input_).error_at(position, parser_message(ex.what()));
     }
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "api/request.hpp"
 #include "support/fake_seafile.hpp"
 
@@ -70,6 +72,37 @@ TEST_F(WireForm, FormHelpersSendThePairsInOrder) {
               c.form ? std::optional<std::string>("application/x-www-form-urlencoded") : std::nullopt)
         << c.method;
   }
+}
+
+TEST_F(WireForm, ABaseAddressWithAQueryOrAFragmentSendsEveryRequestWhereAPlainOneDoes) {
+  for (const char* method : {"GET", "POST", "PUT", "DELETE"}) server.reply(method, ".*", 200, "{}");
+  const Form form = {{"a", "1"}};
+  const std::string path = "api/v2.1/admin/users/a%40x.hu/?page=2&per_page=25";
+  const std::function<Result<Reply>(const ApiClient&)> helpers[] = {
+      [&](const ApiClient& c) { return get(c, path); },
+      [&](const ApiClient& c) { return post_form(c, path, form); },
+      [&](const ApiClient& c) { return put_form(c, path, form); },
+      [&](const ApiClient& c) { return delete_request(c, path); },
+      [&](const ApiClient& c) { return delete_form(c, path, form); },
+  };
+  const std::string origin = server.base_url();
+  for (const std::string& base : {origin, origin + "?lang=hu", origin + "#libs", origin + "?lang=hu#libs"}) {
+    for (const std::string& prefix : {std::string(), std::string("seafile/")}) {
+      ApiClient on_base = client;
+      on_base.base_url = base;
+      if (!prefix.empty()) on_base.base_url.insert(origin.size(), prefix);
+      for (const auto& send : helpers) {
+        server.clear_requests();
+        ASSERT_TRUE(send(on_base)) << on_base.base_url;
+        EXPECT_EQ(server.last_request().target, "/" + prefix + path) << on_base.base_url;
+      }
+    }
+  }
+  ApiClient with_query = client;
+  with_query.base_url = origin + "?lang=hu#libs";
+  ASSERT_TRUE(get(with_query, "api/v2.1/admin/statistics/file-operations/?start=2024-05-01 09:30:00&end=x"));
+  EXPECT_EQ(server.last_request().target,
+            "/api/v2.1/admin/statistics/file-operations/?start=2024-05-01%2009:30:00&end=x");
 }
 
 TEST_F(WireForm, ABodyIsReadAsUtf8WithReplacement) {

@@ -8,9 +8,9 @@ namespace {
 
 using namespace std::chrono;
 
-Instant at(int y, unsigned m, unsigned d, int h, int min, int s, long ns = 0) {
-  return date::sys_days{date::year{y} / date::month{m} / date::day{d}} + hours{h} + minutes{min} + seconds{s} +
-         nanoseconds{ns};
+Instant at(int y, unsigned m, unsigned d, int h, int min, int s, std::uint32_t ns = 0) {
+  return Instant{date::sys_days{date::year{y} / date::month{m} / date::day{d}} + hours{h} + minutes{min} + seconds{s},
+                 ns};
 }
 
 TEST(LenientDateTime, AcceptsTheRelaxedForms) {
@@ -86,6 +86,18 @@ TEST(Rfc3339Writer, UtcOffsetAndFewestExactFractionDigits) {
   EXPECT_EQ(format_rfc3339(at(2024, 3, 1, 10, 20, 30, 120000000)), "2024-03-01T10:20:30.120+00:00");
   EXPECT_EQ(format_rfc3339(at(2024, 3, 1, 10, 20, 30, 1000)), "2024-03-01T10:20:30.000001+00:00");
   EXPECT_EQ(format_rfc3339(at(2024, 3, 1, 10, 20, 30, 5)), "2024-03-01T10:20:30.000000005+00:00");
+}
+
+TEST(Rfc3339Writer, EveryYearFromOneToNineThousandNineHundredNinetyNineIsExact) {
+  for (const char* text : {"0001-01-01T00:00:00+00:00", "1600-01-01T00:00:00+00:00",
+                           "1677-09-21T00:12:43.145224191+00:00", "1969-12-31T23:59:59.999999999+00:00",
+                           "2262-04-11T23:47:16.854775808+00:00", "9999-12-31T23:59:59.999999999+00:00"}) {
+    auto read = parse_lenient_datetime(text);
+    ASSERT_TRUE(read.has_value() && read->has_value()) << text;
+    EXPECT_EQ(format_rfc3339(**read), text);
+  }
+  EXPECT_EQ(**parse_lenient_datetime("9999-12-31T23:00:00-01:30"), at(10000, 1, 1, 0, 30, 0));
+  EXPECT_LT(**parse_lenient_datetime("0001-01-01T00:00:00Z"), **parse_lenient_datetime("9999-12-31T00:00:00Z"));
 }
 
 }  // namespace

@@ -87,6 +87,28 @@ TEST(StrictReader, SyntaxErrorsCarryTheParsersMessageAndPlace) {
   EXPECT_FALSE(strict::read<std::vector<std::int64_t>>("").has_value());
 }
 
+TEST(StrictReader, SyntaxErrorsQuoteNothingOfTheInput) {
+  const struct {
+    std::string body;
+    std::string text;
+  } cases[] = {
+      // Cut in the middle of a secret, and in the middle of an "é".
+      {R"({"token": "s3cr3t-t0ken)",
+       "syntax error while parsing value - invalid string: missing closing quote at line 1 column 23"},
+      {"{\"name\": \"Ren\xC3",
+       "syntax error while parsing value - invalid string: ill-formed UTF-8 byte at line 1 column 14"},
+      // The parser's own expectation stays; one written into the input does not.
+      {R"({"id": 1 x})", "syntax error while parsing object - invalid literal; expected '}' at line 1 column 10"},
+      {R"({"id": "x'; expected end of input)",
+       "syntax error while parsing value - invalid string: missing closing quote at line 1 column 33"},
+  };
+  for (const auto& c : cases) {
+    auto broken = strict::read<RawItem>(c.body);
+    ASSERT_FALSE(broken.has_value()) << c.body;
+    EXPECT_EQ(broken.error().text(), c.text);
+  }
+}
+
 TEST(StrictReader, DeepNestingIsRefused) {
   auto deep = strict::read<std::vector<std::string>>(std::string(100000, '['));
   ASSERT_FALSE(deep.has_value());

@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Instant fixed_now = date::sys_days(date::year{2024} / 5 / 8) + 9h + 30min + 250ms;
+const Instant fixed_now = Instant::from(date::sys_days(date::year{2024} / 5 / 8) + 9h + 30min + 250ms);
 const Clock fixed_clock = [] { return fixed_now; };
 
 struct Outcome {

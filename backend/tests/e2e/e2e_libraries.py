@@ -91,7 +91,8 @@ def open_and_rename(page):
     page.wait_for_text("Csilla Varga")
     page.click("button", "Rename", within=ACTIONS)
     page.type("New name", "  Design library ")
-    page.click("button", "Save")
+    # The history section below has a Save of its own.
+    page.click("button", "Save", within=("form", "Rename library"))
     page.wait_for_text("Renamed to Design library.")
     page.find("heading", "Design library")
 

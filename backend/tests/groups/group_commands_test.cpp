@@ -121,9 +121,8 @@ TEST_F(GroupCommands, GroupLifecycleOnTheWire) {
   EXPECT_EQ(server.last_request().body, "name=Ops");
   EXPECT_EQ((*renamed)["name"], "Ops");
 
-  // An unknown new owner is a 404 that names the account; it reads as the
-  // group's not-found code.
-  EXPECT_EQ(code_of(call("transfer_group_owner", {{"groupId", 2}, {"newOwner", "ghost@x.hu"}})), "groupNotFound");
+  // An unknown new owner is a 404 that names the account.
+  EXPECT_EQ(code_of(call("transfer_group_owner", {{"groupId", 2}, {"newOwner", "ghost@x.hu"}})), "userNotFound");
   auto transferred = call("transfer_group_owner", {{"groupId", 2}, {"newOwner", " bob@x.hu "}});
   ASSERT_TRUE(transferred);
   EXPECT_EQ(server.last_request().body, "new_owner=bob%40x.hu");
@@ -302,6 +301,46 @@ TEST_F(GroupCommands, AUsersGroupsInTheServersOrder) {
       groups->dump(),
       R"([{"id":7,"name":"Ops","owner":"ann@x.hu","ownerName":"Ann","createdAt":"2024-05-01T08:00:00+00:00","role":"Admin"},)"
       R"({"id":3,"name":"All","owner":"bob@x.hu","ownerName":"Bob","createdAt":null,"role":"Owner"}])");
+}
+
+TEST_F(GroupCommands, RefusalsAboutAccountsAndOwnersGetTheirCode) {
+  test::serve_groups(server);
+  connect();
+  const Json unknown_admin = {{"groupId", 1}, {"email", "nobody@x.hu"}, {"isAdmin", true}, {"isOwner", false}};
+  const struct {
+    std::string command;
+    Json args;
+    std::string code;
+  } cases[] = {
+      // A mistyped address is no group gone.
+      {"create_group", {{"input", {{"name", "New"}, {"owner", "nobody@x.hu"}}}}, "userNotFound"},
+      {"transfer_group_owner", {{"groupId", 1}, {"newOwner", "nobody@x.hu"}}, "userNotFound"},
+      {"set_group_member_admin", unknown_admin, "userNotFound"},
+      {"transfer_group_owner", {{"groupId", 9}, {"newOwner", "bob@x.hu"}}, "groupNotFound"},
+      {"set_group_member_admin",
+       {{"groupId", 9}, {"email", "bob@x.hu"}, {"isAdmin", true}, {"isOwner", false}},
+       "groupNotFound"},
+      // Only the calls that name an account read "User ..." so.
+      {"remove_group_member", {{"groupId", 1}, {"email", "nobody@x.hu"}, {"isOwner", false}}, "groupNotFound"},
+      // A stale owner flag: the server will not remove the owner.
+      {"remove_group_member", {{"groupId", 1}, {"email", "ann@x.hu"}, {"isOwner", false}}, "lastOwnerRemoval"},
+      {"remove_user_from_group", {{"groupId", 1}, {"email", "ann@x.hu"}, {"isOwner", false}}, "lastOwnerRemoval"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(code_of(call(c.command, c.args)), c.code) << c.command << " " << c.args;
+  server.add_fault("DELETE", ".*", {.status = 403, .body = R"({"error_msg":"Permission denied."})"});
+  EXPECT_EQ(code_of(call("remove_group_member", {{"groupId", 1}, {"email", "bob@x.hu"}, {"isOwner", false}})),
+            "adminRightsRevoked");
+}
+
+TEST_F(GroupCommands, AWriteAnsweredWithAnHtmlPageIsNotTakenAsDone) {
+  test::serve_groups(server);
+  connect();
+  server.add_fault("DELETE", ".*", {.status = 200, .body = "\n<html><body>Sign in</body></html>"});
+  const Json member = {{"groupId", 1}, {"email", "bob@x.hu"}, {"isOwner", false}};
+  EXPECT_EQ(code_of(call("delete_group", {{"groupId", 1}})), "responseNotJson");
+  EXPECT_EQ(code_of(call("remove_group_member", member)), "responseNotJson");
+  EXPECT_EQ(code_of(call("remove_user_from_group", member)), "responseNotJson");
+  server.with_model([](Model& model) { EXPECT_EQ(model.groups.at(0).members.size(), 2u); });
 }
 
 TEST_F(GroupCommands, GroupLibrariesAndTheirCount) {

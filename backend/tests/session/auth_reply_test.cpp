@@ -70,6 +70,11 @@ TEST(SignInReply, DetailsOfUnexpectedReplies) {
   const auto html = classify_auth_response(AuthReply{200, std::nullopt, "<html>"}, false).error().detail();
   ASSERT_TRUE(html);
   EXPECT_NE(html->find(" at line 1 column "), std::string::npos) << *html;
+  // A malformed reply keeps its bytes, the token among them, out of the detail.
+  const auto cut = classify_auth_response(AuthReply{200, std::nullopt, R"({"token": "9f3c1d0e-secret)"}, false);
+  EXPECT_EQ(cut.error().code(), "unexpectedResponse");
+  EXPECT_EQ(cut.error().detail(),
+            "syntax error while parsing value - invalid string: missing closing quote at line 1 column 26");
   // The token is taken exactly as sent.
   EXPECT_EQ(classify_auth_response(AuthReply{200, std::nullopt, R"({"token":" padded "})"}, false)->token, " padded ");
 }

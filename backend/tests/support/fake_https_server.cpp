@@ -119,6 +119,11 @@ void FakeHttpsServer::add_fault(std::string method, const std::string& path_patt
   faults_.push_back(ScriptedFault{std::move(method), std::regex(path_pattern), std::move(fault)});
 }
 
+void FakeHttpsServer::set_gate(Gate gate) {
+  std::lock_guard guard(mutex_);
+  gate_ = std::move(gate);
+}
+
 void FakeHttpsServer::clear_faults() {
   std::lock_guard guard(mutex_);
   faults_.clear();
@@ -177,6 +182,8 @@ void FakeHttpsServer::handle(const httplib::Request& request, httplib::Response&
     std::lock_guard guard(mutex_);
     requests_.push_back(RecordedRequest{request.method, request.target, request.path, request.headers, request.body,
                                         request.files, std::move(part_names), request.remote_port});
+    // Quick and self-contained, so it may run under the lock.
+    if (gate_ && gate_(request, response)) return;
     fault = take_fault(request);
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
       if (it->method == request.method && std::regex_match(request.path, it->pattern)) {

@@ -77,6 +77,12 @@ class FakeHttpsServer {
   void add_fault(std::string method, const std::string& path_pattern, Fault fault);
   void clear_faults();
 
+  // A rule over every request (a request limit, say): when it answers, by
+  // returning true, neither fault nor route runs. The request is recorded
+  // either way.
+  using Gate = std::function<bool(const httplib::Request&, httplib::Response&)>;
+  void set_gate(Gate gate);
+
   std::vector<RecordedRequest> requests() const;
   RecordedRequest last_request() const;
   void clear_requests();
@@ -126,6 +132,7 @@ class FakeHttpsServer {
   mutable std::mutex mutex_;
   std::vector<Route> routes_;
   std::vector<ScriptedFault> faults_;
+  Gate gate_;
   std::vector<RecordedRequest> requests_;
   bool stopping_ = false;
   std::condition_variable stopped_;

@@ -3,6 +3,7 @@
 // model of the server's data for the area routes to work on.
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -64,6 +65,15 @@ struct SeafileModel {
     // "r", "rw" or "admin"; an admin share is listed as "rw" with is_admin.
     std::string permission;
   };
+  // A file or folder inside a library.
+  struct Dirent {
+    std::string repo_id;
+    // From the library's root, without a trailing "/": "/Docs/report.pdf".
+    std::string path;
+    bool is_file = true;
+    // A file's bytes; the download streams that many of a fixed pattern.
+    std::uint64_t size = 0;
+  };
   struct Link {
     std::string token;
     std::string repo_id;
@@ -110,6 +120,9 @@ struct SeafileModel {
   std::vector<Library> trashed_libraries;
   std::vector<Share> shares;
   std::vector<Link> links;
+  std::vector<Dirent> dirents;
+  // keep_days by library id; a library without an entry keeps every version.
+  std::map<std::string, std::int64_t> history_limits;
   std::vector<Device> devices;
   System system;
 };
@@ -129,6 +142,10 @@ class FakeSeafile : public FakeHttpsServer {
     std::lock_guard guard(model_mutex_);
     return change(model_);
   }
+
+  // Called with each part of a multipart body as it arrives, on the
+  // request's own thread, before its route runs.
+  using FakeHttpsServer::set_part_sink;
 
   // An ApiClient for this server, trusting the test CA.
   api::ApiClient client(std::string token = "test-token", api::HttpLimits limits = api::HttpLimits::api()) const;

@@ -209,6 +209,7 @@ void serve_members(FakeSeafile& server) {
                on_group(server, [](const httplib::Request& request, httplib::Response& response, Model& model,
                                    Model::Group& group) {
                  const std::string email = member_of(request);
+                 if (find_user(model, email) == nullptr) return error(response, 404, "User " + email + " not found.");
                  if (!contains(group.members, email))
                    return error(response, 404, "User " + email + " is not a group member.");
                  std::erase(group.admins, email);
@@ -220,6 +221,7 @@ void serve_members(FakeSeafile& server) {
       on_group(server, [](const httplib::Request& request, httplib::Response& response, Model&, Model::Group& group) {
         const std::string email = member_of(request);
         if (!contains(group.members, email)) return error(response, 404, "User " + email + " is not a group member.");
+        if (email == group.owner) return error(response, 403, email + " is group owner, can not be removed.");
         std::erase(group.members, email);
         std::erase(group.admins, email);
         json(response, 200, {{"success", true}});

@@ -2,6 +2,7 @@
 // and the CA file to trust, then serves until SIGINT or SIGTERM.
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -11,10 +12,12 @@
 
 #include "support/fake_seafile.hpp"
 #include "support/fake_seafile_account.hpp"
+#include "support/fake_seafile_contents.hpp"
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
 #include "support/fake_seafile_shares.hpp"
+#include "support/fake_seafile_throttle.hpp"
 #include "support/fake_seafile_users.hpp"
 #include "support/test_ca.hpp"
 
@@ -25,15 +28,34 @@ struct Options {
   bool users = false;
   bool groups = false;
   bool libraries = false;
+  bool contents = false;
   bool shares = false;
   bool dashboard = false;
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
   std::vector<std::string> failing_series;
   std::vector<tarvane::test::SeafileModel::User> seeded;
+  std::optional<tarvane::test::ThrottleRule> throttle;
   // "<library id>:<user|group>": that share listing answers 500.
   std::vector<std::string> failing_share_reads;
   std::chrono::milliseconds latency{0};
 };
+
+// "N/S": at most N requests of one token in any S seconds.
+std::optional<tarvane::test::ThrottleRule> throttle_rule(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  std::size_t requests = 0;
+  long long seconds = 0;
+  const auto count = text.substr(0, slash);
+  const auto window = text.substr(slash + 1);
+  const auto read_count = std::from_chars(count.data(), count.data() + count.size(), requests);
+  const auto read_window = std::from_chars(window.data(), window.data() + window.size(), seconds);
+  if (read_count.ec != std::errc() || read_count.ptr != count.data() + count.size() || read_window.ec != std::errc() ||
+      read_window.ptr != window.data() + window.size() || seconds <= 0) {
+    return std::nullopt;
+  }
+  return tarvane::test::ThrottleRule{.requests = requests, .window = std::chrono::seconds(seconds)};
+}
 
 // "EMAIL=Name" or "EMAIL"; the contact address is the login address, so a
 // reset link has somewhere to go.
@@ -51,10 +73,13 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // administrator account for sign-in runs; --users and --groups add those
 // areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
 // --libraries adds the libraries area with its demonstration libraries;
+// --contents (with --libraries) their folders and files on a Pro server.
 // --shares adds the share and link endpoints with demonstration shares and
 // links over those libraries.
 // --dashboard serves the dashboard over a seeded model, --failing-series NAME
 // (repeatable) makes that statistics series fail.
+// --throttle N/S limits each token to N requests in any S seconds, as the
+// server's request limit does (429 with Retry-After).
 // --failing-share-read ID:TYPE (repeatable) makes the user or group share
 // listing of that library fail; --latency MS delays every answer.
 std::optional<Options> parse(int argc, char** argv) {
@@ -71,6 +96,10 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--libraries") {
       options.libraries = true;
+      continue;
+    }
+    if (flag == "--contents") {
+      options.contents = true;
       continue;
     }
     if (flag == "--shares") {
@@ -92,6 +121,14 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (flag == "--failing-series") {
       options.failing_series.emplace_back(value);
+      continue;
+    }
+    if (flag == "--throttle") {
+      options.throttle = throttle_rule(value);
+      if (!options.throttle) {
+        std::cerr << "--throttle takes N/S (requests per seconds), not " << value << "\n";
+        return std::nullopt;
+      }
       continue;
     }
     if (flag == "--failing-share-read") {
@@ -120,12 +157,17 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 void serve(tarvane::test::FakeSeafile& server, const Options& options) {
-  if (options.account) tarvane::test::serve_admin_account(server, *options.account);
+  if (options.account) {
+    tarvane::test::AdminAccount account = *options.account;
+    if (options.contents) account.features.push_back("seafile-pro");
+    tarvane::test::serve_admin_account(server, account);
+  }
   // The areas come after the account: their routes answer in place of the
   // account's bare administrator probe.
   if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
   if (options.groups) tarvane::test::serve_groups(server);
   if (options.libraries) tarvane::test::serve_libraries(server);
+  if (options.contents) tarvane::test::serve_library_contents(server, {.pro = true});
   if (options.shares) tarvane::test::serve_shares(server);
   if (!options.failing_share_reads.empty()) {
     tarvane::test::fail_share_reads(
@@ -138,6 +180,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     tarvane::test::serve_dashboard(server);
     server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
   }
+  if (options.throttle) tarvane::test::serve_throttle(server, *options.throttle);
   for (const std::string& series : options.failing_series) {
     server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
   }
@@ -151,6 +194,7 @@ void serve(tarvane::test::FakeSeafile& server, const Options& options) {
     }
     model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
     if (options.libraries) tarvane::test::seed_libraries(model);
+    if (options.contents) tarvane::test::seed_library_contents(model);
     if (options.libraries && options.shares) tarvane::test::seed_shares(model);
   });
 }

@@ -89,13 +89,29 @@ std::optional<std::string> apply_quota(Model::User& user, const std::string& val
   return std::nullopt;
 }
 
+// The server's address rule, stricter than the program's own: ASCII letters,
+// digits and "._+-" before the "@", and a domain with a dot.
+bool server_takes_address(const std::string& email) {
+  static const std::regex address("[A-Za-z0-9._+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+");
+  return std::regex_match(email, address);
+}
+
+std::optional<std::string> refused_name(const std::string& name) {
+  if (name.find('/') != std::string::npos) return "Name should not include '/'.";
+  if (name.size() > 64) return "Name is too long (maximum is 64 characters).";
+  return std::nullopt;
+}
+
 std::optional<std::string> apply_changes(Model::User& user, const httplib::Request& request) {
   if (request.has_param("password")) {
     const std::string password = request.get_param_value("password");
     if (password.size() < 8) return "Password is too short.";
     user.password = password;
   }
-  if (request.has_param("name")) user.name = request.get_param_value("name");
+  if (request.has_param("name")) {
+    user.name = request.get_param_value("name");
+    if (auto refused = refused_name(user.name)) return refused;
+  }
   for (const auto& [key, target] : {std::pair{"is_active", &user.is_active}, std::pair{"is_staff", &user.is_staff}}) {
     if (!request.has_param(key)) continue;
     auto value = flag(request, key);
@@ -158,6 +174,7 @@ void serve_users(FakeSeafile& server, std::string token) {
 
   add("POST", users, [](Model& model, const httplib::Request& request, httplib::Response& response) {
     const std::string email = request.get_param_value("email");
+    if (!server_takes_address(email)) return refuse(response, 400, "email invalid.");
     if (find_user(model, email)) {
       return refuse(response, 400,
                     translated(request, "User " + email + " already exists.", email + " felhasználó már létezik."));
@@ -188,7 +205,8 @@ void serve_users(FakeSeafile& server, std::string token) {
   add("PUT", one_user + "reset-password/",
       [](Model& model, const httplib::Request& request, httplib::Response& response) {
         Model::User* user = find_user(model, email_of(request));
-        if (!user) return refuse(response, 404, "User not found.");
+        // An address without an account is refused as malformed.
+        if (!user) return refuse(response, 400, "email invalid.");
         user->password = "Fresh-password-1";
         answer(response, 200, {{"new_password", user->password}});
       });

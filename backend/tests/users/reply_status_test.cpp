@@ -18,7 +18,8 @@ struct Command {
   std::string success;
   // 404 as the command names it; empty: an unexpected status.
   std::string not_found;
-  // False: success needs no body, so an HTML page passes.
+  // False: success needs no body, so any body passes but an HTML page, which
+  // is no sign of a write carried out.
   bool reads_body = true;
   // A 400 with "already exists" in its body.
   std::string on_400 = "unexpectedResponse";
@@ -102,8 +103,7 @@ TEST_F(ReplyStatus, StatusAndBodyTable) {
        }},
       {500, "<html><body>Server Error</body></html>", "text/html", always({"unexpectedResponse", "HTTP 500: HTML"})},
       {204, "", json, always({"unexpectedResponse", "HTTP 204: empty"})},
-      {200, " \n<!DOCTYPE html><html></html>", "text/html",
-       [](const Command& c) { return Expect{c.reads_body ? "responseNotJson" : "ok"}; }},
+      {200, " \n<!DOCTYPE html><html></html>", "text/html", always({"responseNotJson"})},
       {200, R"({"email":"a@example.org"} x)", json,
        [](const Command& c) { return Expect{c.reads_body ? "unexpectedResponse" : "ok"}; }},
   };
@@ -123,6 +123,87 @@ TEST_F(ReplyStatus, StatusAndBodyTable) {
       }
     }
   }
+}
+
+TEST_F(ReplyStatus, RefusalsWithAKnownTextGetTheirCode) {
+  const auto refusal = [](const std::string& text) { return Json{{"error_msg", text}}.dump(); };
+  const std::string slash = "Name should not include '/'.";
+  const std::string too_long = "Name is too long (maximum is 64 characters).";
+  const Json create = {{"input", {{"email", "a@example.org"}, {"password", "pw"}, {"name", "a/b"}}}};
+  const Json update = {{"email", "a@example.org"}, {"input", {{"name", "a/b"}}}};
+  const Json reset = {{"email", "a@example.org"}};
+  const struct {
+    std::string command;
+    Json args;
+    std::string method;
+    std::string path;
+    std::string body;
+    Expect expect;
+  } rows[] = {
+      {"create_user", create, "POST", "/api/v2.1/admin/users/", refusal("email invalid."), {"invalidEmail"}},
+      {"create_user", create, "POST", "/api/v2.1/admin/users/", refusal(slash), {"serverOperationFailed", slash}},
+      {"create_user", create, "POST", "/api/v2.1/admin/users/", refusal(too_long), {"serverOperationFailed", too_long}},
+      {"create_user",
+       create,
+       "POST",
+       "/api/v2.1/admin/users/",
+       refusal("Email invalid"),
+       {"unexpectedResponse", "HTTP 400: " + refusal("Email invalid")}},
+      {"update_user",
+       update,
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/",
+       refusal(slash),
+       {"serverOperationFailed", slash}},
+      {"update_user",
+       update,
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/",
+       refusal(too_long),
+       {"serverOperationFailed", too_long}},
+      {"update_user",
+       update,
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/",
+       refusal("email invalid."),
+       {"unexpectedResponse", "HTTP 400: " + refusal("email invalid.")}},
+      // A reset of an address the server has no account for.
+      {"reset_user_password",
+       reset,
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/reset-password/",
+       refusal("email invalid."),
+       {"userNotFound"}},
+      {"reset_user_password",
+       reset,
+       "PUT",
+       "/api/v2.1/admin/users/a@example.org/reset-password/",
+       refusal(slash),
+       {"unexpectedResponse", "HTTP 400: " + refusal(slash)}},
+  };
+  connect();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command + " " + row.body);
+    server.clear_faults();
+    server.add_fault(row.method, row.path, {.status = 400, .body = row.body, .content_type = "application/json"});
+    auto result = call(row.command, row.args);
+    EXPECT_EQ(code_of(result), row.expect.code);
+    if (!result) EXPECT_EQ(result.error().detail(), row.expect.detail);
+  }
+}
+
+TEST_F(ReplyStatus, TheServersOwnAddressAndNameRulesComeBackAsTheirCodes) {
+  add_user({.email = "kept@example.org"});
+  connect();
+  for (const char* stricter : {"j\xC3\xA1nos@example.org", "o'brien@example.org", "a@localhost"}) {
+    EXPECT_EQ(code_of(call("create_user", {{"input", {{"email", stricter}, {"password", "long enough"}}}})),
+              "invalidEmail")
+        << stricter;
+  }
+  auto named = call("update_user", {{"email", "kept@example.org"}, {"input", {{"name", std::string(65, 'n')}}}});
+  EXPECT_EQ(code_of(named), "serverOperationFailed");
+  EXPECT_EQ(named.error().detail(), "Name is too long (maximum is 64 characters).");
+  EXPECT_EQ(code_of(call("reset_user_password", {{"email", "gone@example.org"}})), "userNotFound");
 }
 
 }  // namespace

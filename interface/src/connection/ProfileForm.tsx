@@ -1,12 +1,11 @@
 import { useId, useState, type FormEvent } from 'react';
 import { Pencil, Plus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Card } from '@/components/ui/card';
-import { CardContent } from '@/components/ui/card-content';
+import { FormCard } from '@/components/ui/form-card';
+import { FormField, fieldHintId } from '@/components/ui/form-field';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { capacityBytes, capacityText } from './capacity';
 import type { Profile, ProfileInput } from './types';
@@ -33,64 +32,53 @@ export function ProfileForm({ initial, onSubmit, onCancel }: ProfileFormProps) {
     return run(() => onSubmit({ name, baseUrl, username, diskCapacityBytes: capacityBytes(capacity) }));
   };
 
-  const Icon = initial ? Pencil : Plus;
   const field = (suffix: string) => `${id}-${suffix}`;
 
   return (
-    <Card>
-      <CardContent className="space-y-5 pt-6">
-        <h2 className="flex items-center gap-2 text-lg font-semibold">
-          <Icon aria-hidden="true" className="size-5" />
-          {t(initial ? 'profiles.editTitle' : 'profiles.addTitle')}
-        </h2>
-        <form className="space-y-4" onSubmit={(event) => void submit(event)}>
-          <RequiredField
-            id={field('name')}
-            label={t('profiles.name')}
-            placeholder={t('profiles.namePlaceholder')}
-            value={name}
-            onChange={setName}
+    <FormCard icon={initial ? Pencil : Plus} title={t(initial ? 'profiles.editTitle' : 'profiles.addTitle')}>
+      <form className="space-y-4" onSubmit={(event) => void submit(event)}>
+        <RequiredField
+          id={field('name')}
+          label={t('profiles.name')}
+          placeholder={t('profiles.namePlaceholder')}
+          value={name}
+          onChange={setName}
+        />
+        <RequiredField
+          id={field('baseUrl')}
+          label={t('profiles.baseUrl')}
+          placeholder={t('profiles.baseUrlPlaceholder')}
+          value={baseUrl}
+          onChange={setBaseUrl}
+        />
+        <RequiredField
+          id={field('username')}
+          label={t('profiles.username')}
+          placeholder={t('profiles.usernamePlaceholder')}
+          value={username}
+          onChange={setUsername}
+        />
+        <FormField id={field('capacity')} label={t('profiles.diskCapacity')} hint={t('profiles.diskCapacityHint')}>
+          <Input
+            id={field('capacity')}
+            type="number"
+            min={0}
+            step="any"
+            value={capacity}
+            aria-describedby={fieldHintId(field('capacity'))}
+            onChange={(event) => setCapacity(event.target.value)}
           />
-          <RequiredField
-            id={field('baseUrl')}
-            label={t('profiles.baseUrl')}
-            placeholder={t('profiles.baseUrlPlaceholder')}
-            value={baseUrl}
-            onChange={setBaseUrl}
-          />
-          <RequiredField
-            id={field('username')}
-            label={t('profiles.username')}
-            placeholder={t('profiles.usernamePlaceholder')}
-            value={username}
-            onChange={setUsername}
-          />
-          <div className="space-y-2">
-            <Label htmlFor={field('capacity')}>{t('profiles.diskCapacity')}</Label>
-            <Input
-              id={field('capacity')}
-              type="number"
-              min={0}
-              step="any"
-              value={capacity}
-              aria-describedby={field('capacityHint')}
-              onChange={(event) => setCapacity(event.target.value)}
-            />
-            <p id={field('capacityHint')} className="text-xs text-muted-foreground">
-              {t('profiles.diskCapacityHint')}
-            </p>
-          </div>
-          {error !== null && <InlineError form="box" message={error} />}
-          <FormFooter
-            submitLabel={t('profiles.save')}
-            submitDisabled={busy}
-            cancelLabel={t('profiles.cancel')}
-            cancelVariant="outline"
-            onCancel={onCancel}
-          />
-        </form>
-      </CardContent>
-    </Card>
+        </FormField>
+        {error !== null && <InlineError form="box" message={error} />}
+        <FormFooter
+          submitLabel={t('profiles.save')}
+          submitDisabled={busy}
+          cancelLabel={t('profiles.cancel')}
+          cancelVariant="outline"
+          onCancel={onCancel}
+        />
+      </form>
+    </FormCard>
   );
 }
 
@@ -104,8 +92,7 @@ interface RequiredFieldProps {
 
 function RequiredField({ id, label, placeholder, value, onChange }: RequiredFieldProps) {
   return (
-    <div className="space-y-2">
-      <Label htmlFor={id}>{label}</Label>
+    <FormField id={id} label={label}>
       <Input
         id={id}
         required
@@ -113,6 +100,6 @@ function RequiredField({ id, label, placeholder, value, onChange }: RequiredFiel
         placeholder={placeholder}
         onChange={(event) => onChange(event.target.value)}
       />
-    </div>
+    </FormField>
   );
 }

@@ -5,7 +5,8 @@ import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { ConfirmPanel } from '@/components/ui/confirm-panel';
-import { IconTile, brandTileClasses } from '@/components/ui/icon-tile';
+import { brandTileClasses } from '@/components/ui/icon-tile';
+import { PageTitle } from '@/components/ui/page-title';
 import { InlineError } from '@/components/ui/inline-error';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
@@ -84,18 +85,12 @@ export function ProfilesPage() {
 
   return (
     <div className="space-y-4">
-      <div className="flex items-center justify-between gap-4">
-        <div className="flex items-center gap-3">
-          <IconTile className={brandTileClasses}>
-            <Server aria-hidden="true" />
-          </IconTile>
-          <h1 className="text-xl font-semibold">{t('profiles.heading')}</h1>
-        </div>
+      <PageTitle icon={Server} tileClassName={brandTileClasses} title={t('profiles.heading')}>
         <Button type="button" onClick={() => setForm({ kind: 'new' })}>
           <Plus aria-hidden="true" className="size-4" />
           {t('profiles.add')}
         </Button>
-      </div>
+      </PageTitle>
       {pageError !== null && <InlineError message={pageError} />}
       {profiles === null ? (
         pageError === null && <LoadingCards label={t('profiles.loading')} />

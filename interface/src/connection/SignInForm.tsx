@@ -1,12 +1,11 @@
 import { useEffect, useId, useState, type FormEvent } from 'react';
 import { KeyRound, Server, ShieldCheck } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Card } from '@/components/ui/card';
-import { CardContent } from '@/components/ui/card-content';
+import { FormCard } from '@/components/ui/form-card';
+import { FormField, fieldHintId } from '@/components/ui/form-field';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { listProfiles } from './commands';
 import { useSessionStore } from './session-store';
 import type { Profile } from './types';
@@ -39,62 +38,53 @@ export function SignInForm() {
     }
   };
 
-  const Icon = otpStep ? ShieldCheck : KeyRound;
   const title = t(otpStep ? 'session.verify' : 'session.signIn');
   const fieldId = `${id}-secret`;
 
   return (
-    <Card>
-      <CardContent className="space-y-5 pt-6">
-        <h2 className="flex items-center gap-2 text-lg font-semibold">
-          <Icon aria-hidden="true" className="size-5" />
-          {title}
-        </h2>
-        {profile && <ProfileBox profile={profile} />}
-        <form className="space-y-4" onSubmit={(event) => void submit(event)}>
-          <div className="space-y-2">
-            <Label htmlFor={fieldId}>{t(otpStep ? 'session.otp' : 'session.password')}</Label>
-            {otpStep ? (
-              <>
-                <Input
-                  key="otp"
-                  id={fieldId}
-                  required
-                  autoFocus
-                  inputMode="numeric"
-                  autoComplete="one-time-code"
-                  className="font-mono"
-                  value={value}
-                  aria-describedby={`${id}-hint`}
-                  onChange={(event) => setValue(event.target.value)}
-                />
-                <p id={`${id}-hint`} className="text-xs text-muted-foreground">
-                  {t('session.otpHint')}
-                </p>
-              </>
-            ) : (
-              <Input
-                key="password"
-                id={fieldId}
-                type="password"
-                required
-                autoFocus
-                value={value}
-                onChange={(event) => setValue(event.target.value)}
-              />
-            )}
-          </div>
-          {phase.error !== undefined && <InlineError message={phase.error} />}
-          <FormFooter
-            submitLabel={title}
-            submitDisabled={busy}
-            cancelLabel={t('profiles.cancel')}
-            cancelVariant="outline"
-            onCancel={reset}
-          />
-        </form>
-      </CardContent>
-    </Card>
+    <FormCard icon={otpStep ? ShieldCheck : KeyRound} title={title}>
+      {profile && <ProfileBox profile={profile} />}
+      <form className="space-y-4" onSubmit={(event) => void submit(event)}>
+        <FormField
+          id={fieldId}
+          label={t(otpStep ? 'session.otp' : 'session.password')}
+          hint={otpStep ? t('session.otpHint') : undefined}
+        >
+          {otpStep ? (
+            <Input
+              key="otp"
+              id={fieldId}
+              required
+              autoFocus
+              inputMode="numeric"
+              autoComplete="one-time-code"
+              className="font-mono"
+              value={value}
+              aria-describedby={fieldHintId(fieldId)}
+              onChange={(event) => setValue(event.target.value)}
+            />
+          ) : (
+            <Input
+              key="password"
+              id={fieldId}
+              type="password"
+              required
+              autoFocus
+              value={value}
+              onChange={(event) => setValue(event.target.value)}
+            />
+          )}
+        </FormField>
+        {phase.error !== undefined && <InlineError message={phase.error} />}
+        <FormFooter
+          submitLabel={title}
+          submitDisabled={busy}
+          cancelLabel={t('profiles.cancel')}
+          cancelVariant="outline"
+          onCancel={reset}
+        />
+      </form>
+    </FormCard>
   );
 }
 

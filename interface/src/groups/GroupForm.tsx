@@ -1,11 +1,11 @@
 import { useId, useState } from 'react';
 import { Pencil, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { notify } from '@/feedback/store';
 import { createGroup, renameGroup } from './commands';
-import { GroupActionForm } from './GroupActionForm';
 import type { GroupDto } from './types';
 
 export interface GroupFormProps {
@@ -36,9 +36,10 @@ export function GroupForm({ group, onDone, onCancel }: GroupFormProps) {
   };
 
   return (
-    <GroupActionForm
+    <ActionForm
       title={creating ? t('groups.createTitle') : t('groups.renameTitle')}
       icon={creating ? UsersRound : Pencil}
+      cancelLabel={t('groups.cancel')}
       submitLabel={t('groups.save')}
       ready={!incomplete}
       action={save}
@@ -60,6 +61,6 @@ export function GroupForm({ group, onDone, onCancel }: GroupFormProps) {
           />
         </div>
       )}
-    </GroupActionForm>
+    </ActionForm>
   );
 }

@@ -3,8 +3,11 @@ import { Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
-import { IconTile } from '@/components/ui/icon-tile';
+import { EmptyList } from '@/components/ui/empty-list';
 import { InlineError } from '@/components/ui/inline-error';
+import { PageTitle } from '@/components/ui/page-title';
+import { Pager } from '@/components/ui/pager';
+import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
 import { GroupForm } from './GroupForm';
 import { GroupsTable } from './GroupsTable';
@@ -14,22 +17,6 @@ import { useGroupCounts } from './useGroupCounts';
 
 export interface GroupsPageProps {
   onOpenGroup: (group: GroupDto) => void;
-}
-
-function PlaceholderRows() {
-  const { t } = useTranslation();
-  return (
-    <div aria-busy="true" aria-label={t('groups.loading')} className="divide-y divide-border">
-      {Array.from({ length: 5 }, (_, index) => (
-        <div key={index} className="flex animate-pulse items-center gap-3 px-4 py-3">
-          <span className="size-8 rounded-md bg-muted" />
-          <span className="h-3 w-48 rounded bg-muted" />
-          <span className="size-8 rounded-full bg-muted" />
-          <span className="h-3 w-24 rounded bg-muted" />
-        </div>
-      ))}
-    </div>
-  );
 }
 
 export function GroupsPage({ onOpenGroup }: GroupsPageProps) {
@@ -53,22 +40,16 @@ export function GroupsPage({ onOpenGroup }: GroupsPageProps) {
 
   return (
     <div className="space-y-4">
-      <div className="flex items-center justify-between gap-4">
-        <div className="flex items-center gap-3">
-          <IconTile variant="users" size="md">
-            <Users aria-hidden="true" />
-          </IconTile>
-          <div>
-            <h1 className="text-xl font-semibold">{t('groups.heading')}</h1>
-            {searching && !loading && error === null && (
-              <p className="text-sm text-muted-foreground">{t('groups.matchCount', { count: groups.length })}</p>
-            )}
-          </div>
-        </div>
+      <PageTitle
+        icon={Users}
+        variant="users"
+        title={t('groups.heading')}
+        note={searching && !loading && error === null ? t('groups.matchCount', { count: groups.length }) : undefined}
+      >
         <Button type="button" variant="outline" size="sm" onClick={() => setCreating(true)}>
           {t('groups.create')}
         </Button>
-      </div>
+      </PageTitle>
 
       <div className="flex flex-wrap items-center gap-2">
         <SearchInput
@@ -104,39 +85,25 @@ export function GroupsPage({ onOpenGroup }: GroupsPageProps) {
 
       <Card>
         {loading ? (
-          <PlaceholderRows />
+          <PlaceholderRows label={t('groups.loading')} rows={5} withTile />
         ) : error === null && groups.length === 0 ? (
-          <div className="flex flex-col items-center gap-2 p-10 text-sm text-muted-foreground">
-            <Users className="size-6" aria-hidden="true" />
-            {searching ? t('groups.emptySearch', { query }) : t('groups.empty')}
-          </div>
+          <EmptyList icon={Users}>{searching ? t('groups.emptySearch', { query }) : t('groups.empty')}</EmptyList>
         ) : error === null ? (
           <GroupsTable groups={groups} counts={counts} showCounts={showCounts} onOpen={onOpenGroup} />
         ) : null}
       </Card>
 
       {!searching && (
-        <div className="flex items-center justify-end gap-3 text-sm">
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={loading || page <= 1}
-            onClick={() => void loadPage(page - 1)}
-          >
-            {t('groups.previous')}
-          </Button>
-          <span>{t('groups.page', { page })}</span>
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={loading || !hasNextPage}
-            onClick={() => void loadPage(page + 1)}
-          >
-            {t('groups.next')}
-          </Button>
-        </div>
+        <Pager
+          position={t('groups.page', { page })}
+          previousLabel={t('groups.previous')}
+          nextLabel={t('groups.next')}
+          hasPrevious={page > 1}
+          hasNext={hasNextPage}
+          busy={loading}
+          onPrevious={() => void loadPage(page - 1)}
+          onNext={() => void loadPage(page + 1)}
+        />
       )}
     </div>
   );

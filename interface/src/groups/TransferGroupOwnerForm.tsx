@@ -1,10 +1,10 @@
 import { useId, useState } from 'react';
 import { Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { transferGroupOwner } from './commands';
-import { GroupActionForm } from './GroupActionForm';
 import type { GroupDto } from './types';
 
 export interface TransferGroupOwnerFormProps {
@@ -25,9 +25,10 @@ export function TransferGroupOwnerForm({ group, onDone, onCancel }: TransferGrou
   };
 
   return (
-    <GroupActionForm
+    <ActionForm
       title={t('groups.transferTitle')}
       icon={Users}
+      cancelLabel={t('groups.cancel')}
       submitLabel={t('groups.transfer')}
       ready={newOwner.trim() !== ''}
       action={transfer}
@@ -47,6 +48,6 @@ export function TransferGroupOwnerForm({ group, onDone, onCancel }: TransferGrou
           {t('groups.transferHint')}
         </p>
       </div>
-    </GroupActionForm>
+    </ActionForm>
   );
 }

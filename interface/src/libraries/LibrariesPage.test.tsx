@@ -125,7 +125,8 @@ describe('LibrariesPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     fireEvent.click(await screen.findByRole('button', { name: 'Details' }));
     fireEvent.click(screen.getByRole('button', { name: 'Rename' }));
     fireEvent.change(screen.getByLabelText('New name'), { target: { value: 'Renamed' } });
-    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    // The rename form comes before the hosted history section, which has a Save of its own.
+    fireEvent.click(screen.getAllByRole('button', { name: 'Save' })[0]!);
     expect(await screen.findByRole('heading', { name: 'Renamed' })).toBeInTheDocument();
     expect(bridge.named('list_libraries')).toHaveLength(2);
     fireEvent.click(screen.getByRole('button', { name: 'Delete' }));

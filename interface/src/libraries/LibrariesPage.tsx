@@ -3,8 +3,11 @@ import { Library, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
-import { IconTile } from '@/components/ui/icon-tile';
+import { EmptyList } from '@/components/ui/empty-list';
 import { InlineError } from '@/components/ui/inline-error';
+import { PageTitle } from '@/components/ui/page-title';
+import { Pager } from '@/components/ui/pager';
+import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
 import { Select } from '@/components/ui/select';
 import { notify } from '@/feedback/store';
@@ -13,7 +16,6 @@ import { restoreLibrary } from './commands';
 import { EmptyTrashPanel } from './EmptyTrashPanel';
 import { LibrariesTable } from './LibrariesTable';
 import { LibraryDetail } from './LibraryDetail';
-import { PlaceholderRows } from './PlaceholderRows';
 import { PurgeLibraryPanel } from './PurgeLibraryPanel';
 import { useLibrariesStore } from './store';
 import { TrashTable } from './TrashTable';
@@ -127,18 +129,14 @@ export function LibrariesPage() {
 
   return (
     <div className="space-y-4">
-      <div className="flex flex-wrap items-center justify-between gap-4">
-        <div className="flex items-center gap-3">
-          <IconTile variant="storage" size="md">
-            <Library aria-hidden="true" />
-          </IconTile>
-          <div>
-            <h1 className="text-xl font-semibold">{t('libraries.heading')}</h1>
-            {searching && !loading && error === null && (
-              <p className="text-sm text-muted-foreground">{t('libraries.matchCount', { count: libraries.length })}</p>
-            )}
-          </div>
-        </div>
+      <PageTitle
+        icon={Library}
+        variant="storage"
+        title={t('libraries.heading')}
+        note={
+          searching && !loading && error === null ? t('libraries.matchCount', { count: libraries.length }) : undefined
+        }
+      >
         <div className="inline-flex rounded-md border border-border p-0.5">
           {(['active', 'trash'] as const).map((key) => (
             <Button
@@ -153,7 +151,7 @@ export function LibrariesPage() {
             </Button>
           ))}
         </div>
-      </div>
+      </PageTitle>
 
       {!inTrash && (
         <div className="flex flex-wrap items-center gap-2">
@@ -214,12 +212,9 @@ export function LibrariesPage() {
 
       <Card>
         {loading ? (
-          <PlaceholderRows />
+          <PlaceholderRows label={t('libraries.loading')} />
         ) : error !== null ? null : rows === 0 ? (
-          <div className="flex flex-col items-center gap-2 p-10 text-sm text-muted-foreground">
-            <Library className="size-6" aria-hidden="true" />
-            {emptyText}
-          </div>
+          <EmptyList icon={Library}>{emptyText}</EmptyList>
         ) : inTrash ? (
           <TrashTable
             items={trash}
@@ -244,27 +239,16 @@ export function LibrariesPage() {
       {searching ? (
         <p className="text-sm text-muted-foreground">{t('libraries.searchNotPaged')}</p>
       ) : (
-        <div className="flex items-center justify-end gap-3 text-sm">
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={loading || page <= 1}
-            onClick={() => void store.loadPage(page - 1)}
-          >
-            {t('libraries.previous')}
-          </Button>
-          <span>{t('libraries.page', { page })}</span>
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={loading || !hasNextPage}
-            onClick={() => void store.loadPage(page + 1)}
-          >
-            {t('libraries.next')}
-          </Button>
-        </div>
+        <Pager
+          position={t('libraries.page', { page })}
+          previousLabel={t('libraries.previous')}
+          nextLabel={t('libraries.next')}
+          hasPrevious={page > 1}
+          hasNext={hasNextPage}
+          busy={loading}
+          onPrevious={() => void store.loadPage(page - 1)}
+          onNext={() => void store.loadPage(page + 1)}
+        />
       )}
     </div>
   );

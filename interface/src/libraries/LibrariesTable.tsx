@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { DataTable } from '@/components/ui/data-table';
 import { useLanguage } from '@/i18n/useLanguage';
 import { LibraryRow } from './LibraryRow';
 import type { LibraryDto } from './types';
@@ -10,34 +11,26 @@ export interface LibrariesTableProps {
   now?: number;
 }
 
-const headCell = 'px-4 py-2 font-medium';
-
 /** The rows as received: the table does not sort. */
 export function LibrariesTable({ libraries, onOpen, now }: LibrariesTableProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   const at = now ?? Date.now();
   return (
-    <div className="overflow-x-auto">
-      <table className="w-full min-w-[56rem] text-sm">
-        <thead className="border-b border-border text-left text-muted-foreground">
-          <tr>
-            <th className={`${headCell} w-full`}>{t('libraries.name')}</th>
-            <th className={headCell}>{t('libraries.owner')}</th>
-            <th className={headCell}>{t('libraries.colStorage')}</th>
-            <th className={headCell}>{t('libraries.colModified')}</th>
-            <th className={headCell}>{t('libraries.status')}</th>
-            <th className={headCell}>
-              <span className="sr-only">{t('libraries.actions')}</span>
-            </th>
-          </tr>
-        </thead>
-        <tbody>
-          {libraries.map((library) => (
-            <LibraryRow key={library.id} library={library} language={language} now={at} onOpen={onOpen} />
-          ))}
-        </tbody>
-      </table>
-    </div>
+    <DataTable
+      minWidth="56rem"
+      columns={[
+        { key: 'name', label: t('libraries.name'), fill: true },
+        { key: 'owner', label: t('libraries.owner') },
+        { key: 'storage', label: t('libraries.colStorage') },
+        { key: 'modified', label: t('libraries.colModified') },
+        { key: 'status', label: t('libraries.status') },
+        { key: 'actions', label: t('libraries.actions'), srOnly: true },
+      ]}
+    >
+      {libraries.map((library) => (
+        <LibraryRow key={library.id} library={library} language={language} now={at} onOpen={onOpen} />
+      ))}
+    </DataTable>
   );
 }

@@ -1,9 +1,6 @@
-import type { ReactNode } from 'react';
-import { ChevronLeft, Library, Lock, LockOpen, Pencil, Trash2, Users } from 'lucide-react';
+import { Library, Lock, LockOpen, Pencil, Trash2, Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card } from '@/components/ui/card';
-import { CardContent } from '@/components/ui/card-content';
+import { ActionSeparator, DetailActions, DetailFigure, DetailHeader } from '@/components/ui/detail-header';
 import { IconButton } from '@/components/ui/icon-button';
 import { IconTile } from '@/components/ui/icon-tile';
 import { OwnerCell } from '@/components/ui/owner-cell';
@@ -27,15 +24,6 @@ export interface LibraryHeaderProps {
   now?: number;
 }
 
-function Column({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <div>
-      <div className="text-[11px] font-semibold uppercase tracking-[0.05em] text-muted-foreground">{label}</div>
-      {children}
-    </div>
-  );
-}
-
 export function LibraryHeader({
   library,
   busy,
@@ -53,66 +41,58 @@ export function LibraryHeader({
     library.lastModified === null ? null : formatRelativeTime(library.lastModified, language, now ?? Date.now());
 
   return (
-    <div className="space-y-3">
-      <Button type="button" variant="ghost" size="sm" onClick={onBack}>
-        <ChevronLeft className="size-4" aria-hidden="true" />
-        {t('libraries.back')}
-      </Button>
-      <Card>
-        <CardContent className="space-y-5 pt-6">
-          <div className="flex flex-wrap items-start justify-between gap-4">
-            <div className="flex min-w-0 items-start gap-3">
-              <IconTile variant="storage" size="md">
-                <Library aria-hidden="true" />
-              </IconTile>
-              <div className="min-w-0 space-y-2">
-                <div className="flex min-w-0 flex-wrap items-center gap-2">
-                  <h1 className="truncate text-xl font-semibold">{library.name}</h1>
-                  {library.encrypted && <EncryptedBadge />}
-                  <LibraryStatusPill status={library.status} />
-                </div>
-                <OwnerCell owner={libraryOwnerIdentity(library)} />
-              </div>
+    <DetailHeader backLabel={t('libraries.back')} onBack={onBack}>
+      <div className="flex flex-wrap items-start justify-between gap-4">
+        <div className="flex min-w-0 items-start gap-3">
+          <IconTile variant="storage" size="md">
+            <Library aria-hidden="true" />
+          </IconTile>
+          <div className="min-w-0 space-y-2">
+            <div className="flex min-w-0 flex-wrap items-center gap-2">
+              <h1 className="truncate text-xl font-semibold">{library.name}</h1>
+              {library.encrypted && <EncryptedBadge />}
+              <LibraryStatusPill status={library.status} />
             </div>
-            <div role="group" aria-label={t('libraries.detailActions')} className="flex items-center gap-1">
-              <IconButton label={t('libraries.rename')} disabled={busy} onClick={onRename}>
-                <Pencil className="size-4" aria-hidden="true" />
-              </IconButton>
-              <IconButton
-                label={t(readOnly ? 'libraries.makeWritable' : 'libraries.makeReadOnly')}
-                disabled={busy}
-                onClick={onToggleStatus}
-              >
-                {readOnly ? (
-                  <LockOpen className="size-4" aria-hidden="true" />
-                ) : (
-                  <Lock className="size-4" aria-hidden="true" />
-                )}
-              </IconButton>
-              <IconButton label={t('libraries.transfer')} disabled={busy} onClick={onTransfer}>
-                <Users className="size-4" aria-hidden="true" />
-              </IconButton>
-              <span role="separator" aria-orientation="vertical" className="mx-1 h-6 w-px bg-border" />
-              <IconButton label={t('libraries.delete')} destructive disabled={busy} onClick={onDelete}>
-                <Trash2 className="size-4" aria-hidden="true" />
-              </IconButton>
-            </div>
+            <OwnerCell owner={libraryOwnerIdentity(library)} />
           </div>
-          <div className="grid grid-cols-2 gap-6">
-            <Column label={t('libraries.colStorage')}>
-              <div className="font-mono text-lg tabular-nums">{formatBytes(library.size, language)}</div>
-              <div className="text-xs text-muted-foreground">
-                {t('libraries.fileCountLabel', { count: library.fileCount })}
-              </div>
-            </Column>
-            <Column label={t('libraries.colModified')}>
-              <div className="text-lg">
-                {modified ?? <span className="text-muted-foreground">{t('libraries.modifiedUnknown')}</span>}
-              </div>
-            </Column>
+        </div>
+        <DetailActions label={t('libraries.detailActions')}>
+          <IconButton label={t('libraries.rename')} disabled={busy} onClick={onRename}>
+            <Pencil className="size-4" aria-hidden="true" />
+          </IconButton>
+          <IconButton
+            label={t(readOnly ? 'libraries.makeWritable' : 'libraries.makeReadOnly')}
+            disabled={busy}
+            onClick={onToggleStatus}
+          >
+            {readOnly ? (
+              <LockOpen className="size-4" aria-hidden="true" />
+            ) : (
+              <Lock className="size-4" aria-hidden="true" />
+            )}
+          </IconButton>
+          <IconButton label={t('libraries.transfer')} disabled={busy} onClick={onTransfer}>
+            <Users className="size-4" aria-hidden="true" />
+          </IconButton>
+          <ActionSeparator />
+          <IconButton label={t('libraries.delete')} destructive disabled={busy} onClick={onDelete}>
+            <Trash2 className="size-4" aria-hidden="true" />
+          </IconButton>
+        </DetailActions>
+      </div>
+      <div className="grid grid-cols-2 gap-6">
+        <DetailFigure label={t('libraries.colStorage')}>
+          <div className="font-mono text-lg tabular-nums">{formatBytes(library.size, language)}</div>
+          <div className="text-xs text-muted-foreground">
+            {t('libraries.fileCountLabel', { count: library.fileCount })}
           </div>
-        </CardContent>
-      </Card>
-    </div>
+        </DetailFigure>
+        <DetailFigure label={t('libraries.colModified')}>
+          <div className="text-lg">
+            {modified ?? <span className="text-muted-foreground">{t('libraries.modifiedUnknown')}</span>}
+          </div>
+        </DetailFigure>
+      </div>
+    </DetailHeader>
   );
 }

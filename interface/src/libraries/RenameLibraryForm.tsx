@@ -1,10 +1,10 @@
 import { useId, useState } from 'react';
 import { Pencil } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { renameLibrary } from './commands';
-import { LibraryActionForm } from './LibraryActionForm';
 import type { LibraryDto } from './types';
 
 export interface RenameLibraryFormProps {
@@ -24,9 +24,10 @@ export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFo
   };
 
   return (
-    <LibraryActionForm
+    <ActionForm
       title={t('libraries.renameTitle')}
       icon={Pencil}
+      cancelLabel={t('libraries.cancel')}
       submitLabel={t('libraries.save')}
       ready={name.trim() !== '' && name !== library.name}
       submitOnEnter
@@ -43,6 +44,6 @@ export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFo
           onChange={(event) => setName(event.target.value)}
         />
       </div>
-    </LibraryActionForm>
+    </ActionForm>
   );
 }

@@ -1,10 +1,10 @@
 import { useId, useState } from 'react';
 import { ArrowRightLeft } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { transferLibrary } from './commands';
-import { LibraryActionForm } from './LibraryActionForm';
 import type { LibraryDto } from './types';
 
 export interface TransferLibraryFormProps {
@@ -26,9 +26,10 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
   };
 
   return (
-    <LibraryActionForm
+    <ActionForm
       title={t('libraries.transferTitle')}
       icon={ArrowRightLeft}
+      cancelLabel={t('libraries.cancel')}
       submitLabel={t('libraries.transferAction')}
       ready={owner.trim() !== ''}
       submitOnEnter={false}
@@ -57,6 +58,6 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
         </label>
         <p className="text-xs text-muted-foreground">{t('libraries.keepSharesHint')}</p>
       </div>
-    </LibraryActionForm>
+    </ActionForm>
   );
 }

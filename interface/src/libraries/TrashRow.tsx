@@ -2,6 +2,8 @@ import { RotateCcw, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { formatRelativeTime } from '@/i18n/relativeTime';
 import { libraryOwnerIdentity } from '@/lib/identity';
 import type { TrashLibraryDto } from './types';
@@ -21,24 +23,24 @@ export function TrashRow({ item, busy, locale, now, onRestore, onPurge }: TrashR
   // A trashed library carries no contact address.
   const owner = libraryOwnerIdentity({ ...item, ownerContactEmail: '' });
   return (
-    <tr className="border-b border-border last:border-0 hover:bg-muted/50">
-      <td className="max-w-0 px-4 py-2">
+    <TableRow hover>
+      <TableCell className="max-w-0">
         <div className="truncate">{item.name}</div>
-      </td>
-      <td className="whitespace-nowrap px-4 py-2">
+      </TableCell>
+      <TableCell nowrap>
         <OwnerCell owner={owner} />
-      </td>
-      <td className="whitespace-nowrap px-4 py-2">
+      </TableCell>
+      <TableCell nowrap>
         {deleted ?? <span className="text-muted-foreground">{t('libraries.modifiedUnknown')}</span>}
-      </td>
-      <td className="whitespace-nowrap px-4 py-2 text-right">
+      </TableCell>
+      <TableCell nowrap align="end">
         <IconButton label={t('libraries.restore')} disabled={busy} onClick={() => onRestore(item)}>
           <RotateCcw className="size-4" aria-hidden="true" />
         </IconButton>
         <IconButton label={t('libraries.purge')} destructive disabled={busy} onClick={() => onPurge(item)}>
           <Trash2 className="size-4" aria-hidden="true" />
         </IconButton>
-      </td>
-    </tr>
+      </TableCell>
+    </TableRow>
   );
 }

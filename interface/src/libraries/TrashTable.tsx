@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { DataTable } from '@/components/ui/data-table';
 import { useLanguage } from '@/i18n/useLanguage';
 import { TrashRow } from './TrashRow';
 import type { TrashLibraryDto } from './types';
@@ -12,39 +13,31 @@ export interface TrashTableProps {
   now?: number;
 }
 
-const headCell = 'px-4 py-2 font-medium';
-
 export function TrashTable({ items, pendingId, onRestore, onPurge, now }: TrashTableProps) {
   const { t } = useTranslation();
   const locale = useLanguage();
   const at = now ?? Date.now();
   return (
-    <div className="overflow-x-auto">
-      <table className="w-full min-w-[40rem] text-sm">
-        <thead className="border-b border-border text-left text-muted-foreground">
-          <tr>
-            <th className={`${headCell} w-full`}>{t('libraries.name')}</th>
-            <th className={headCell}>{t('libraries.owner')}</th>
-            <th className={headCell}>{t('libraries.deletedAt')}</th>
-            <th className={headCell}>
-              <span className="sr-only">{t('libraries.actions')}</span>
-            </th>
-          </tr>
-        </thead>
-        <tbody>
-          {items.map((item) => (
-            <TrashRow
-              key={item.id}
-              item={item}
-              busy={item.id === pendingId}
-              locale={locale}
-              now={at}
-              onRestore={onRestore}
-              onPurge={onPurge}
-            />
-          ))}
-        </tbody>
-      </table>
-    </div>
+    <DataTable
+      minWidth="40rem"
+      columns={[
+        { key: 'name', label: t('libraries.name'), fill: true },
+        { key: 'owner', label: t('libraries.owner') },
+        { key: 'deleted', label: t('libraries.deletedAt') },
+        { key: 'actions', label: t('libraries.actions'), srOnly: true },
+      ]}
+    >
+      {items.map((item) => (
+        <TrashRow
+          key={item.id}
+          item={item}
+          busy={item.id === pendingId}
+          locale={locale}
+          now={at}
+          onRestore={onRestore}
+          onPurge={onPurge}
+        />
+      ))}
+    </DataTable>
   );
 }

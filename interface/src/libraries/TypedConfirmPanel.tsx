@@ -1,8 +1,7 @@
 import { useId, type ReactNode } from 'react';
 import { TriangleAlert } from 'lucide-react';
 import { Button } from '@/components/ui/button';
-import { Card } from '@/components/ui/card';
-import { CardContent } from '@/components/ui/card-content';
+import { DangerPanel } from '@/components/ui/danger-panel';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 
@@ -47,38 +46,30 @@ export function TypedConfirmPanel({
 }: TypedConfirmPanelProps) {
   const ids = useId();
   return (
-    <Card className="border-destructive">
-      <CardContent className="pt-6">
-        <section aria-label={title} className="space-y-3">
-          <h2 className="flex items-center gap-2 font-medium text-status-error">
-            <TriangleAlert className="size-4" aria-hidden="true" />
-            {title}
-          </h2>
-          <p className="text-sm">{warning}</p>
-          {children}
-          <label htmlFor={`${ids}-typed`} className="block text-sm">
-            {hint}
-          </label>
-          {expected !== undefined && <div className="font-mono text-sm font-semibold">{expected}</div>}
-          <Input
-            id={`${ids}-typed`}
-            autoComplete="off"
-            autoFocus
-            inputMode={numeric ? 'numeric' : undefined}
-            value={typed}
-            onChange={(event) => onTypedChange(event.target.value)}
-          />
-          {error !== null && <InlineError message={error} />}
-          <div className="flex gap-2">
-            <Button type="button" variant="destructive" disabled={busy || !matches} onClick={onConfirm}>
-              {confirmLabel}
-            </Button>
-            <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-              {cancelLabel}
-            </Button>
-          </div>
-        </section>
-      </CardContent>
-    </Card>
+    <DangerPanel title={title} icon={TriangleAlert} role="region">
+      <p className="text-sm">{warning}</p>
+      {children}
+      <label htmlFor={`${ids}-typed`} className="block text-sm">
+        {hint}
+      </label>
+      {expected !== undefined && <div className="font-mono text-sm font-semibold">{expected}</div>}
+      <Input
+        id={`${ids}-typed`}
+        autoComplete="off"
+        autoFocus
+        inputMode={numeric ? 'numeric' : undefined}
+        value={typed}
+        onChange={(event) => onTypedChange(event.target.value)}
+      />
+      {error !== null && <InlineError message={error} />}
+      <div className="flex gap-2">
+        <Button type="button" variant="destructive" disabled={busy || !matches} onClick={onConfirm}>
+          {confirmLabel}
+        </Button>
+        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+          {cancelLabel}
+        </Button>
+      </div>
+    </DangerPanel>
   );
 }

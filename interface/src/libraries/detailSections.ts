@@ -1,4 +1,5 @@
 import type { ComponentType } from 'react';
+import { LibraryContentsSection, LibraryHistorySection } from '@/contents/LibrarySections';
 import { LibrarySharesPanel } from '@/sharing/LibrarySharesPanel';
 import type { LibraryDto } from './types';
 
@@ -26,6 +27,6 @@ export interface LibraryDetailSections {
 
 export const libraryDetailSections: LibraryDetailSections = {
   shares: LibrarySharesPanel,
-  contents: null,
-  history: null,
+  contents: LibraryContentsSection,
+  history: LibraryHistorySection,
 };

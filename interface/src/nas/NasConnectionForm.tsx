@@ -2,11 +2,10 @@ import { useId, useState, type FormEvent } from 'react';
 import { HardDrive } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { Card } from '@/components/ui/card';
-import { CardContent } from '@/components/ui/card-content';
+import { FormCard } from '@/components/ui/form-card';
+import { FormField, fieldHintId } from '@/components/ui/form-field';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
-import { NasFormField } from './NasFormField';
 import { NasTestResult } from './NasTestResult';
 import { useNasStore } from './store';
 import { isTailscaleAddress } from './tailscale';
@@ -55,116 +54,110 @@ export function NasConnectionForm({ initial, hasPassword, onSaved, onCancel }: N
   };
 
   const field = (name: string) => `${id}-${name}`;
-  const describedBy = (name: string) => `${field(name)}-hint`;
+  const describedBy = (name: string) => fieldHintId(field(name));
 
   return (
-    <Card>
-      <CardContent className="space-y-5 pt-6">
-        <h2 className="flex items-center gap-2 text-lg font-semibold">
-          <HardDrive aria-hidden="true" className="size-5" />
-          {t(initial ? 'nas.editTitle' : 'nas.setupTitle')}
-        </h2>
-        <form className="space-y-4" onSubmit={(event) => void submit(event)}>
-          <NasFormField
+    <FormCard icon={HardDrive} title={t(initial ? 'nas.editTitle' : 'nas.setupTitle')}>
+      <form className="space-y-4" onSubmit={(event) => void submit(event)}>
+        <FormField
+          id={field('host')}
+          label={t('nas.host')}
+          hint={t('nas.hostHint')}
+          notice={isTailscaleAddress(host) && <p className="text-xs text-status-info">{t('nas.hostTailscaleIp')}</p>}
+        >
+          <Input
             id={field('host')}
-            label={t('nas.host')}
-            hint={t('nas.hostHint')}
-            notice={isTailscaleAddress(host) && <p className="text-xs text-status-info">{t('nas.hostTailscaleIp')}</p>}
-          >
-            <Input
-              id={field('host')}
-              required
-              placeholder={t('nas.hostPlaceholder')}
-              value={host}
-              aria-describedby={describedBy('host')}
-              onChange={(event) => setHost(event.target.value)}
-            />
-          </NasFormField>
-          <NasFormField id={field('port')} label={t('nas.port')} hint={t('nas.portHint')}>
-            <Input
-              id={field('port')}
-              type="number"
-              required
-              min={1}
-              max={65535}
-              className="max-w-32"
-              value={port}
-              aria-describedby={describedBy('port')}
-              onChange={(event) => setPort(event.target.value)}
-            />
-          </NasFormField>
-          <NasFormField id={field('username')} label={t('nas.username')}>
-            <Input
-              id={field('username')}
-              required
-              placeholder={t('nas.usernamePlaceholder')}
-              value={username}
-              onChange={(event) => setUsername(event.target.value)}
-            />
-          </NasFormField>
-          <NasFormField
+            required
+            placeholder={t('nas.hostPlaceholder')}
+            value={host}
+            aria-describedby={describedBy('host')}
+            onChange={(event) => setHost(event.target.value)}
+          />
+        </FormField>
+        <FormField id={field('port')} label={t('nas.port')} hint={t('nas.portHint')}>
+          <Input
+            id={field('port')}
+            type="number"
+            required
+            min={1}
+            max={65535}
+            className="max-w-32"
+            value={port}
+            aria-describedby={describedBy('port')}
+            onChange={(event) => setPort(event.target.value)}
+          />
+        </FormField>
+        <FormField id={field('username')} label={t('nas.username')}>
+          <Input
+            id={field('username')}
+            required
+            placeholder={t('nas.usernamePlaceholder')}
+            value={username}
+            onChange={(event) => setUsername(event.target.value)}
+          />
+        </FormField>
+        <FormField
+          id={field('password')}
+          label={t('nas.password')}
+          hint={t(hasPassword ? 'nas.passwordKeepHint' : 'nas.passwordHint')}
+        >
+          <Input
             id={field('password')}
-            label={t('nas.password')}
-            hint={t(hasPassword ? 'nas.passwordKeepHint' : 'nas.passwordHint')}
+            type="password"
+            autoComplete="off"
+            required={!hasPassword}
+            placeholder={hasPassword ? '••••••••' : undefined}
+            value={password}
+            aria-describedby={describedBy('password')}
+            onChange={(event) => setPassword(event.target.value)}
+          />
+        </FormField>
+        <FormField id={field('remotePath')} label={t('nas.remotePath')} hint={t('nas.remotePathHint')}>
+          <Input
+            id={field('remotePath')}
+            required
+            placeholder={t('nas.remotePathPlaceholder')}
+            value={remotePath}
+            aria-describedby={describedBy('remotePath')}
+            onChange={(event) => setRemotePath(event.target.value)}
+          />
+        </FormField>
+        <div className="space-y-1">
+          <label className="flex items-center gap-2 text-sm font-medium">
+            <input
+              type="checkbox"
+              className="size-4"
+              checked={showRootLabel}
+              aria-describedby={describedBy('showRootLabel')}
+              onChange={(event) => setShowRootLabel(event.target.checked)}
+            />
+            {t('nas.showRootLabel')}
+          </label>
+          <p id={describedBy('showRootLabel')} className="text-xs text-muted-foreground">
+            {t('nas.showRootLabelHint')}
+          </p>
+        </div>
+        {error !== null && <InlineError form="box" message={error} />}
+        <div className="flex flex-wrap gap-2">
+          <Button type="submit" disabled={loading}>
+            {t('nas.save')}
+          </Button>
+          <Button
+            type="button"
+            variant="outline"
+            disabled={loading || testRunning}
+            onClick={() => void test(input(), typedPassword)}
           >
-            <Input
-              id={field('password')}
-              type="password"
-              autoComplete="off"
-              required={!hasPassword}
-              placeholder={hasPassword ? '••••••••' : undefined}
-              value={password}
-              aria-describedby={describedBy('password')}
-              onChange={(event) => setPassword(event.target.value)}
-            />
-          </NasFormField>
-          <NasFormField id={field('remotePath')} label={t('nas.remotePath')} hint={t('nas.remotePathHint')}>
-            <Input
-              id={field('remotePath')}
-              required
-              placeholder={t('nas.remotePathPlaceholder')}
-              value={remotePath}
-              aria-describedby={describedBy('remotePath')}
-              onChange={(event) => setRemotePath(event.target.value)}
-            />
-          </NasFormField>
-          <div className="space-y-1">
-            <label className="flex items-center gap-2 text-sm font-medium">
-              <input
-                type="checkbox"
-                className="size-4"
-                checked={showRootLabel}
-                aria-describedby={describedBy('showRootLabel')}
-                onChange={(event) => setShowRootLabel(event.target.checked)}
-              />
-              {t('nas.showRootLabel')}
-            </label>
-            <p id={describedBy('showRootLabel')} className="text-xs text-muted-foreground">
-              {t('nas.showRootLabelHint')}
-            </p>
-          </div>
-          {error !== null && <InlineError form="box" message={error} />}
-          <div className="flex flex-wrap gap-2">
-            <Button type="submit" disabled={loading}>
-              {t('nas.save')}
+            {t('nas.test')}
+          </Button>
+          {onCancel && (
+            <Button type="button" variant="ghost" onClick={onCancel}>
+              {t('nas.cancel')}
             </Button>
-            <Button
-              type="button"
-              variant="outline"
-              disabled={loading || testRunning}
-              onClick={() => void test(input(), typedPassword)}
-            >
-              {t('nas.test')}
-            </Button>
-            {onCancel && (
-              <Button type="button" variant="ghost" onClick={onCancel}>
-                {t('nas.cancel')}
-              </Button>
-            )}
-          </div>
-        </form>
-        <NasTestResult />
-      </CardContent>
-    </Card>
+          )}
+        </div>
+      </form>
+      <NasTestResult />
+    </FormCard>
   );
 }

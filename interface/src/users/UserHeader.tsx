@@ -1,9 +1,7 @@
-import { ChevronLeft, KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Trash2 } from 'lucide-react';
+import { KeyRound, Pencil, Power, PowerOff, Shield, ShieldOff, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Badge } from '@/components/ui/badge';
-import { Button } from '@/components/ui/button';
-import { Card } from '@/components/ui/card';
-import { CardContent } from '@/components/ui/card-content';
+import { ActionSeparator, DetailActions, DetailFigure, DetailHeader } from '@/components/ui/detail-header';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
 import { UserAvatar } from '@/components/ui/user-avatar';
@@ -48,74 +46,56 @@ export function UserHeader({
   const address = shownAddressOf(user);
   const lockedAdmin = selfAccount && user.isStaff;
   return (
-    <div className="space-y-3">
-      <Button type="button" variant="ghost" size="sm" onClick={onBack}>
-        <ChevronLeft className="size-4" aria-hidden="true" />
-        {t('users.backToUsers')}
-      </Button>
-      <Card>
-        <CardContent className="space-y-5 p-5">
-          <div className="flex flex-wrap items-start justify-between gap-4">
-            <div className="flex min-w-0 items-center gap-4">
-              <UserAvatar user={user} size="lg" />
-              <div className="min-w-0 space-y-1">
-                <div className="flex flex-wrap items-center gap-2">
-                  <h2 className="truncate text-xl font-semibold">{user.name !== '' ? user.name : address}</h2>
-                  {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
-                  <StatusPill status={user.isActive ? 'active' : 'offline'} size="sm">
-                    {t(user.isActive ? 'users.active' : 'users.inactive')}
-                  </StatusPill>
-                </div>
-                <div className="truncate text-sm text-muted-foreground">{address}</div>
-              </div>
+    <DetailHeader backLabel={t('users.backToUsers')} onBack={onBack}>
+      <div className="flex flex-wrap items-start justify-between gap-4">
+        <div className="flex min-w-0 items-center gap-4">
+          <UserAvatar user={user} size="lg" />
+          <div className="min-w-0 space-y-1">
+            <div className="flex flex-wrap items-center gap-2">
+              <h2 className="truncate text-xl font-semibold">{user.name !== '' ? user.name : address}</h2>
+              {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
+              <StatusPill status={user.isActive ? 'active' : 'offline'} size="sm">
+                {t(user.isActive ? 'users.active' : 'users.inactive')}
+              </StatusPill>
             </div>
-            <div role="group" aria-label={t('users.detailActions')} className="flex items-center gap-0.5">
-              <IconButton label={t('users.edit')} disabled={busy} onClick={onEdit}>
-                <Pencil />
-              </IconButton>
-              <IconButton label={t('users.resetPassword')} disabled={busy} onClick={onReset}>
-                <KeyRound />
-              </IconButton>
-              <IconButton
-                label={t(user.isActive ? 'users.deactivate' : 'users.activate')}
-                disabled={busy}
-                onClick={onToggleActive}
-              >
-                {user.isActive ? <PowerOff /> : <Power />}
-              </IconButton>
-              <IconButton
-                label={t(adminButtonLabel(user, selfAccount))}
-                disabled={busy || lockedAdmin}
-                onClick={onToggleAdmin}
-              >
-                {user.isStaff ? <ShieldOff /> : <Shield />}
-              </IconButton>
-              <span aria-hidden="true" className="mx-1 h-6 w-px bg-border" />
-              <IconButton label={t('users.delete')} destructive disabled={busy} onClick={onDelete}>
-                <Trash2 />
-              </IconButton>
-            </div>
+            <div className="truncate text-sm text-muted-foreground">{address}</div>
           </div>
-          <dl className="grid gap-4 sm:grid-cols-2">
-            <div className="space-y-1">
-              <dt className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">
-                {t('users.colStorage')}
-              </dt>
-              <dd>
-                <StorageUsage user={user} language={language} />
-              </dd>
-            </div>
-            <div className="space-y-1">
-              <dt className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">
-                {t('users.lastActivityAt')}
-              </dt>
-              <dd className="text-sm">
-                {lastActivityOf(user.lastAccessTime, language, Date.now()) ?? t('users.never')}
-              </dd>
-            </div>
-          </dl>
-        </CardContent>
-      </Card>
-    </div>
+        </div>
+        <DetailActions label={t('users.detailActions')}>
+          <IconButton label={t('users.edit')} disabled={busy} onClick={onEdit}>
+            <Pencil />
+          </IconButton>
+          <IconButton label={t('users.resetPassword')} disabled={busy} onClick={onReset}>
+            <KeyRound />
+          </IconButton>
+          <IconButton
+            label={t(user.isActive ? 'users.deactivate' : 'users.activate')}
+            disabled={busy}
+            onClick={onToggleActive}
+          >
+            {user.isActive ? <PowerOff /> : <Power />}
+          </IconButton>
+          <IconButton
+            label={t(adminButtonLabel(user, selfAccount))}
+            disabled={busy || lockedAdmin}
+            onClick={onToggleAdmin}
+          >
+            {user.isStaff ? <ShieldOff /> : <Shield />}
+          </IconButton>
+          <ActionSeparator />
+          <IconButton label={t('users.delete')} destructive disabled={busy} onClick={onDelete}>
+            <Trash2 />
+          </IconButton>
+        </DetailActions>
+      </div>
+      <div className="grid gap-4 sm:grid-cols-2">
+        <DetailFigure label={t('users.colStorage')}>
+          <StorageUsage user={user} language={language} />
+        </DetailFigure>
+        <DetailFigure label={t('users.lastActivityAt')}>
+          <div className="text-sm">{lastActivityOf(user.lastAccessTime, language, Date.now()) ?? t('users.never')}</div>
+        </DetailFigure>
+      </div>
+    </DetailHeader>
   );
 }

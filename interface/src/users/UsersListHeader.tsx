@@ -1,7 +1,7 @@
 import { UserPlus, Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { IconTile } from '@/components/ui/icon-tile';
+import { PageTitle } from '@/components/ui/page-title';
 import { Input } from '@/components/ui/input';
 
 export interface UsersListHeaderProps {
@@ -16,18 +16,12 @@ export interface UsersListHeaderProps {
 export function UsersListHeader({ query, totalCount, searchText, onSearchChange, onAdd }: UsersListHeaderProps) {
   const { t } = useTranslation();
   return (
-    <div className="flex flex-wrap items-center justify-between gap-4">
-      <div className="flex items-center gap-3">
-        <IconTile variant="users">
-          <Users />
-        </IconTile>
-        <div>
-          <h2 className="text-xl font-semibold">{t('users.heading')}</h2>
-          <p className="text-sm text-muted-foreground">
-            {query !== '' ? t('users.matchCount', { count: totalCount }) : t('users.total', { count: totalCount })}
-          </p>
-        </div>
-      </div>
+    <PageTitle
+      icon={Users}
+      variant="users"
+      title={t('users.heading')}
+      note={query !== '' ? t('users.matchCount', { count: totalCount }) : t('users.total', { count: totalCount })}
+    >
       <div className="flex flex-wrap items-center gap-2">
         <Input
           type="search"
@@ -42,6 +36,6 @@ export function UsersListHeader({ query, totalCount, searchText, onSearchChange,
           {t('users.add')}
         </Button>
       </div>
-    </div>
+    </PageTitle>
   );
 }

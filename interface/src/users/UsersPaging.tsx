@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
+import { Pager } from '@/components/ui/pager';
 
 export interface UsersPagingProps {
   page: number;
@@ -15,29 +15,16 @@ export function UsersPaging({ page, pages, perPage, totalCount, loading, onPage 
   const from = (page - 1) * perPage + 1;
   const to = Math.min(page * perPage, totalCount);
   return (
-    <div className="flex flex-wrap items-center justify-between gap-3 text-sm text-muted-foreground">
-      <span className="tabular-nums">{t('users.showingRange', { from, to, total: totalCount })}</span>
-      <div className="flex items-center gap-2">
-        <Button
-          type="button"
-          variant="outline"
-          size="sm"
-          disabled={page <= 1 || loading}
-          onClick={() => onPage(page - 1)}
-        >
-          {t('users.prev')}
-        </Button>
-        <span className="tabular-nums">{t('users.pageOf', { page, pages })}</span>
-        <Button
-          type="button"
-          variant="outline"
-          size="sm"
-          disabled={page >= pages || loading}
-          onClick={() => onPage(page + 1)}
-        >
-          {t('users.next')}
-        </Button>
-      </div>
-    </div>
+    <Pager
+      summary={t('users.showingRange', { from, to, total: totalCount })}
+      position={t('users.pageOf', { page, pages })}
+      previousLabel={t('users.prev')}
+      nextLabel={t('users.next')}
+      hasPrevious={page > 1}
+      hasNext={page < pages}
+      busy={loading}
+      onPrevious={() => onPage(page - 1)}
+      onNext={() => onPage(page + 1)}
+    />
   );
 }

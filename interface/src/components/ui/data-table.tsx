@@ -4,7 +4,13 @@ import { cva, type VariantProps } from 'class-variance-authority';
 const tableVariants = cva('w-full text-left text-sm', {
   variants: {
     // Wide tables keep their columns legible and scroll sideways in a narrow window.
-    minWidth: { none: '', '48rem': 'min-w-[48rem]', '52rem': 'min-w-[52rem]' },
+    minWidth: {
+      none: '',
+      '40rem': 'min-w-[40rem]',
+      '48rem': 'min-w-[48rem]',
+      '52rem': 'min-w-[52rem]',
+      '56rem': 'min-w-[56rem]',
+    },
   },
   defaultVariants: { minWidth: 'none' },
 });

@@ -26,6 +26,8 @@ const feedback: Texts = {
   libraryRestored: '{{name}} restored from the trash.',
   libraryPurged: '{{name}} permanently deleted.',
   trashEmptied: 'Trash emptied.',
+  fileDeleted: '{{name}} deleted.',
+  downloadedTo: 'Saved to {{path}}.',
   folderCreated: '{{name}} created.',
   entriesDeleted_one: '{{count}} item deleted.',
   entriesDeleted_few: '{{count}} items deleted.',

@@ -26,6 +26,8 @@ const feedback: Texts = {
   libraryRestored: '{{name}} visszaállítva a lomtárból.',
   libraryPurged: '{{name}} véglegesen törölve.',
   trashEmptied: 'A lomtár kiürítve.',
+  fileDeleted: '{{name}} törölve.',
+  downloadedTo: 'Mentve ide: {{path}}.',
   folderCreated: '{{name}} létrehozva.',
   entriesDeleted_one: '{{count}} elem törölve.',
   entriesDeleted_few: '{{count}} elem törölve.',

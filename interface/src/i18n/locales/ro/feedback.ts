@@ -26,6 +26,8 @@ const feedback: Texts = {
   libraryRestored: '{{name}} a fost restaurată din coș.',
   libraryPurged: '{{name}} a fost ștearsă definitiv.',
   trashEmptied: 'Coșul a fost golit.',
+  fileDeleted: '{{name}} a fost șters.',
+  downloadedTo: 'Salvat în {{path}}.',
   folderCreated: 'Dosarul {{name}} a fost creat.',
   entriesDeleted_one: '{{count}} element șters.',
   entriesDeleted_few: '{{count}} elemente șterse.',

@@ -1,38 +1,38 @@
 import type { FormEvent, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
-import { Card } from '@/components/ui/card';
-import { CardContent } from '@/components/ui/card-content';
-import { InlineError } from '@/components/ui/inline-error';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { Card } from './card';
+import { CardContent } from './card-content';
+import { FormFooter } from './form-footer';
+import { InlineError } from './inline-error';
 
-export interface LibraryActionFormProps {
+export interface ActionFormProps {
   title: string;
   icon: LucideIcon;
   submitLabel: string;
+  cancelLabel: string;
   /** False while the form may not submit (besides while it is busy). */
   ready: boolean;
-  /** Whether Enter in a field submits. */
-  submitOnEnter: boolean;
+  /** Whether Enter in a field submits; where it does not, only the button does. */
+  submitOnEnter?: boolean;
   /** Runs the command; a refusal stays in the form, under the fields. */
   action: () => Promise<void>;
   onCancel: () => void;
   children: ReactNode;
 }
 
-/** A library form in its own card: the fields, the command's refusal, submit and cancel. */
-export function LibraryActionForm({
+/** A form in its own card: the fields, the command's refusal, submit and cancel. */
+export function ActionForm({
   title,
   icon: Icon,
   submitLabel,
+  cancelLabel,
   ready,
-  submitOnEnter,
+  submitOnEnter = true,
   action,
   onCancel,
   children,
-}: LibraryActionFormProps) {
-  const { t } = useTranslation();
+}: ActionFormProps) {
   const { busy, error, run } = useCommandRun();
   const enabled = ready && !busy;
 
@@ -51,14 +51,14 @@ export function LibraryActionForm({
           </h2>
           {children}
           {error !== null && <InlineError message={error} />}
-          <div className="flex gap-2">
-            <Button type="button" disabled={!enabled} onClick={() => void run(action)}>
-              {submitLabel}
-            </Button>
-            <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-              {t('libraries.cancel')}
-            </Button>
-          </div>
+          <FormFooter
+            submitLabel={submitLabel}
+            submitDisabled={!enabled}
+            onSubmit={submitOnEnter ? undefined : () => void run(action)}
+            cancelLabel={cancelLabel}
+            cancelDisabled={busy}
+            onCancel={onCancel}
+          />
         </form>
       </CardContent>
     </Card>

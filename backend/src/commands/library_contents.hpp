@@ -1,0 +1,35 @@
+#pragma once
+// The library contents commands: a folder's listing and the removal of one
+// entry, the download of one file to a local path, the history retention,
+// and the system library with uploads into it.
+
+#include <cstdint>
+#include <string>
+
+#include "app/commands.hpp"
+#include "app/state.hpp"
+#include "core/json.hpp"
+
+namespace tarvane {
+
+// LibraryContents of `parent_dir`, exactly as given.
+Result<Json> list_library_contents(AppState& state, const std::string& repo_id, const std::string& parent_dir);
+// Deletes `path`, then lists `parent_dir` again.
+Result<Json> delete_dirent(AppState& state, const std::string& repo_id, const std::string& path,
+                           const std::string& parent_dir);
+// null once the file is complete at `target_path`, which is used unchanged.
+Result<Json> download_dirent_to(AppState& state, const std::string& repo_id, const std::string& path,
+                                const std::string& target_path);
+
+Result<Json> library_history_limit(AppState& state, const std::string& repo_id);
+// The server's answer, not the value sent.
+Result<Json> set_library_history_limit(AppState& state, const std::string& repo_id, std::int64_t keep_days);
+
+// {id, name, description}
+Result<Json> system_library(AppState& state);
+// The first uploaded file: {name, size}.
+Result<Json> upload_to_system_library(AppState& state, const std::string& local_path, const std::string& parent_dir);
+
+void register_library_contents_commands(CommandTable& table);
+
+}  // namespace tarvane

@@ -1,0 +1,181 @@
+// Library file transfers through the fake server, beside a bare libcurl
+// transfer of the same bytes in the same run: throughput and the process's
+// peak resident memory after each size. Sizes run from small to large, so a
+// peak that stays flat shows that neither side holds a transfer body.
+//
+//   build/tests/bench/bench_transfers --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "api/admin_library_contents.hpp"
+#include "api/download.hpp"
+#include "support/fake_seafile_contents.hpp"
+#include "support/test_ca.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarvane;
+
+constexpr std::int64_t mib = 1024 * 1024;
+
+double peak_rss_mib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Bench {
+  test::FakeSeafile server;
+  api::ApiClient client;
+  fs::path folder = fs::temp_directory_path() / ("tarvane-bench-transfers-" + std::to_string(::getpid()));
+
+  Bench() : client(server.client()) {
+    server.record_part_contents(false);
+    test::serve_library_contents(server);
+    server.with_model([](test::SeafileModel& model) {
+      model.libraries = {{.id = "lib", .name = "Bench"}, {.id = "sys", .name = "System", .system = true}};
+    });
+    fs::create_directories(folder);
+  }
+  ~Bench() { fs::remove_all(folder); }
+
+  void set_file(std::uint64_t size) {
+    server.with_model([size](test::SeafileModel& model) { model.dirents = {{"lib", "/big.bin", true, size}}; });
+    server.clear_requests();
+  }
+
+  // A local file of `size` bytes for the uploads, written once per size.
+  fs::path local_file(std::uint64_t size) {
+    const fs::path path = folder / ("up-" + std::to_string(size) + ".bin");
+    if (fs::exists(path) && fs::file_size(path) == size) return path;
+    std::ofstream out(path, std::ios::binary);
+    std::string chunk(mib, 'u');
+    for (std::uint64_t left = size; left > 0; left -= std::min<std::uint64_t>(left, chunk.size())) {
+      out.write(chunk.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, chunk.size())));
+    }
+    return path;
+  }
+};
+
+Bench& bench() {
+  static Bench shared;
+  return shared;
+}
+
+void report(benchmark::State& state, std::int64_t bytes) {
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * bytes) / 1e6, benchmark::Counter::kIsRate);
+  state.counters["peak_rss_MiB"] = peak_rss_mib();
+}
+
+std::size_t write_to_file(char* data, std::size_t size, std::size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+}
+
+// A plain GET of a fresh link, written to a file, with nothing of ours between.
+bool bare_download(const std::string& link, const fs::path& target) {
+  CURL* curl = curl_easy_init();
+  std::FILE* file = std::fopen(target.c_str(), "wb");
+  curl_easy_setopt(curl, CURLOPT_URL, link.c_str());
+  curl_easy_setopt(curl, CURLOPT_CAINFO, test::TestCa::shared().ca_file().c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &write_to_file);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  std::fclose(file);
+  curl_easy_cleanup(curl);
+  return code == CURLE_OK && status == 200;
+}
+
+// curl's own multipart writer posting the same file.
+bool bare_upload(const std::string& link, const fs::path& local) {
+  CURL* curl = curl_easy_init();
+  curl_mime* mime = curl_mime_init(curl);
+  curl_mimepart* folder = curl_mime_addpart(mime);
+  curl_mime_name(folder, "parent_dir");
+  curl_mime_data(folder, "/", CURL_ZERO_TERMINATED);
+  curl_mimepart* file = curl_mime_addpart(mime);
+  curl_mime_name(file, "file");
+  curl_mime_filedata(file, local.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, link.c_str());
+  curl_easy_setopt(curl, CURLOPT_CAINFO, test::TestCa::shared().ca_file().c_str());
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_mime_free(mime);
+  curl_easy_cleanup(curl);
+  return code == CURLE_OK && status == 200;
+}
+
+void BM_Download(benchmark::State& state) {
+  Bench& b = bench();
+  b.set_file(static_cast<std::uint64_t>(state.range(0)));
+  for (auto _ : state) {
+    if (!api::admin_download_dirent(b.client, "lib", "/big.bin", b.folder / "down.bin")) state.SkipWithError("failed");
+  }
+  report(state, state.range(0));
+}
+
+void BM_DownloadBareCurl(benchmark::State& state) {
+  Bench& b = bench();
+  b.set_file(static_cast<std::uint64_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto link = api::admin_dirent_download_url(b.client, "lib", "/big.bin");
+    state.ResumeTiming();
+    if (!link || !bare_download(*link, b.folder / "bare.bin")) state.SkipWithError("failed");
+  }
+  report(state, state.range(0));
+}
+
+void BM_Upload(benchmark::State& state) {
+  Bench& b = bench();
+  const fs::path local = b.local_file(static_cast<std::uint64_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto link = api::admin_system_library_upload_link(b.client, "/");
+    state.ResumeTiming();
+    if (!link || !api::admin_upload_system_library_file(b.client, *link, local.native(), "/")) {
+      state.SkipWithError("failed");
+    }
+  }
+  report(state, state.range(0));
+}
+
+void BM_UploadBareCurl(benchmark::State& state) {
+  Bench& b = bench();
+  const fs::path local = b.local_file(static_cast<std::uint64_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto link = api::admin_system_library_upload_link(b.client, "/");
+    state.ResumeTiming();
+    if (!link || !bare_upload(*link, local)) state.SkipWithError("failed");
+  }
+  report(state, state.range(0));
+}
+
+#define TRANSFER_SIZES ->Arg(64 * mib)->Arg(1024 * mib)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()
+
+// Ours first: the peak after 1 GiB is then comparable with the one after 64 MiB.
+BENCHMARK(BM_Download) TRANSFER_SIZES;
+BENCHMARK(BM_Upload) TRANSFER_SIZES;
+BENCHMARK(BM_DownloadBareCurl) TRANSFER_SIZES;
+BENCHMARK(BM_UploadBareCurl) TRANSFER_SIZES;
+
+}  // namespace
+
+BENCHMARK_MAIN();

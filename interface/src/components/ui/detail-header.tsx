@@ -1,0 +1,52 @@
+import type { ReactNode } from 'react';
+import { ChevronLeft } from 'lucide-react';
+import { Button } from './button';
+import { Card } from './card';
+import { CardContent } from './card-content';
+
+export interface DetailHeaderProps {
+  /** The way back to the list, above the card. */
+  backLabel: string;
+  onBack: () => void;
+  /** The card's content: who or what the page is about, its figures and actions. */
+  children: ReactNode;
+}
+
+/** The top of a detail page: the way back, then the card that names the subject. */
+export function DetailHeader({ backLabel, onBack, children }: DetailHeaderProps) {
+  return (
+    <div className="space-y-3">
+      <Button type="button" variant="ghost" size="sm" onClick={onBack}>
+        <ChevronLeft className="size-4" aria-hidden="true" />
+        {backLabel}
+      </Button>
+      <Card>
+        <CardContent className="space-y-5 pt-6">{children}</CardContent>
+      </Card>
+    </div>
+  );
+}
+
+/** The subject's actions, a group named for screen readers. */
+export function DetailActions({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <div role="group" aria-label={label} className="flex items-center gap-1">
+      {children}
+    </div>
+  );
+}
+
+/** Sets the destructive action apart from the others in `DetailActions`. */
+export function ActionSeparator() {
+  return <span role="separator" aria-orientation="vertical" className="mx-1 h-6 w-px bg-border" />;
+}
+
+/** One labelled figure of the subject: a size, a count, a time. */
+export function DetailFigure({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <div>
+      <div className="text-[11px] font-semibold uppercase tracking-[0.05em] text-muted-foreground">{label}</div>
+      {children}
+    </div>
+  );
+}

@@ -1,0 +1,26 @@
+import type { ReactNode } from 'react';
+import type { LucideIcon } from 'lucide-react';
+import { Card } from './card';
+import { CardContent } from './card-content';
+
+export interface FormCardProps {
+  icon: LucideIcon;
+  title: string;
+  /** The form, and whatever reports on it below. */
+  children: ReactNode;
+}
+
+/** A card that holds one form under its titled heading. */
+export function FormCard({ icon: Icon, title, children }: FormCardProps) {
+  return (
+    <Card>
+      <CardContent className="space-y-5 pt-6">
+        <h2 className="flex items-center gap-2 text-lg font-semibold">
+          <Icon aria-hidden="true" className="size-5" />
+          {title}
+        </h2>
+        {children}
+      </CardContent>
+    </Card>
+  );
+}

@@ -1,0 +1,159 @@
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useFeedbackStore } from '@/feedback/store';
+import { i18n } from '@/i18n';
+import { commandError, installBridge } from '@/test/fake-bridge';
+import { LibraryContentsBrowser } from './LibraryContentsBrowser';
+import type { ContentsAccess, ContentsEntry, LibraryContents } from './types';
+
+const PAGE_TEST_TIMEOUT_MS = 40_000;
+
+const file = (name: string): ContentsEntry => ({ name, isFile: true, sizeText: '1\u00a0KB', lastUpdate: '' });
+const folder = (name: string): ContentsEntry => ({ name, isFile: false, sizeText: null, lastUpdate: '' });
+const listing = (parentDir: string, entries: ContentsEntry[]): LibraryContents => ({
+  libraryId: 'r1',
+  libraryName: 'Docs',
+  isSystemLibrary: false,
+  parentDir,
+  entries,
+});
+const confirmButton = () =>
+  within(screen.getByRole('group', { name: 'Delete permanently?' })).getByRole('button', { name: 'Delete' });
+const toasts = () => useFeedbackStore.getState().toasts.map((toast) => toast.message);
+
+function show(access: ContentsAccess = 'unknown', props: { disabled?: boolean; reloadSignal?: unknown } = {}) {
+  const onBusyChange = vi.fn();
+  const onDirChange = vi.fn();
+  const view = render(
+    <LibraryContentsBrowser
+      repoId="r1"
+      access={access}
+      disabled={props.disabled ?? false}
+      onBusyChange={onBusyChange}
+      onDirChange={onDirChange}
+      reloadSignal={props.reloadSignal}
+    />,
+  );
+  return { ...view, onBusyChange, onDirChange };
+}
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  useFeedbackStore.getState().reset();
+});
+afterEach(() => {
+  delete window.__TARVANE__;
+});
+
+describe('LibraryContentsBrowser', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+  it('never asks the server about an encrypted library or one a Community server hides', () => {
+    const bridge = installBridge();
+    const { unmount } = show('encrypted');
+    expect(screen.getByText(/encrypted library/)).toBeInTheDocument();
+    unmount();
+    show('editionDisabled');
+    expect(screen.getByText(/does not allow browsing/)).toBeInTheDocument();
+    expect(bridge.calls).toHaveLength(0);
+  });
+
+  it('pages a long folder by 100 and returns to the first page on a reload', async () => {
+    const entries = Array.from({ length: 250 }, (_, i) => file(`f${String(i).padStart(3, '0')}`));
+    installBridge({ list_library_contents: ({ parentDir }) => listing(parentDir as string, entries) });
+    const view = show('allowed', { reloadSignal: 0 });
+    // Role queries walk the whole tree: on a page of 100 rows, plain selectors keep the test quick.
+    const rows = () => view.container.querySelectorAll('tbody tr');
+    const pagerButton = (label: string) => screen.getByText(label).closest('button')!;
+    await waitFor(() => expect(rows()).toHaveLength(100), { timeout: 10_000 });
+    expect(rows()[0]).toHaveTextContent('f000');
+    expect(screen.getByText('250 items')).toBeInTheDocument();
+    expect(screen.getByText('1 / 3')).toBeInTheDocument();
+    expect(pagerButton('Previous')).toBeDisabled();
+    fireEvent.click(pagerButton('Next'));
+    fireEvent.click(pagerButton('Next'));
+    expect(screen.getByText('3 / 3')).toBeInTheDocument();
+    expect(rows()).toHaveLength(50);
+    expect(rows()[0]).toHaveTextContent('f200');
+    expect(screen.getByText('250 items')).toBeInTheDocument();
+    expect(pagerButton('Next')).toBeDisabled();
+    view.rerender(
+      <LibraryContentsBrowser repoId="r1" access="allowed" disabled={false} onBusyChange={() => {}} reloadSignal={1} />,
+    );
+    await waitFor(() => expect(screen.getByText('1 / 3')).toBeInTheDocument());
+  });
+
+  it('opens folders and crumbs, and drops a delete reply that a newer listing overtook', async () => {
+    const bridge = installBridge();
+    const { onDirChange, onBusyChange } = show();
+    act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/', [folder('Reports'), file('x.txt')])));
+    fireEvent.click(await screen.findByRole('button', { name: 'Reports' }));
+    expect(bridge.named('list_library_contents')[1]!.args).toEqual({ repoId: 'r1', parentDir: '/Reports/' });
+    act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/Reports/', [file('x.txt')])));
+    await screen.findByText('Reports', { selector: 'span' });
+    expect(onDirChange).toHaveBeenLastCalledWith('/Reports/');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Delete' }));
+    fireEvent.click(confirmButton());
+    const deletion = bridge.open('delete_dirent')[0]!;
+    expect(deletion.args).toEqual({ repoId: 'r1', path: '/Reports/x.txt', parentDir: '/Reports/' });
+    expect(onBusyChange).toHaveBeenLastCalledWith(true);
+
+    // A newer listing begins before the delete answers: its reply stays, the delete's is dropped.
+    fireEvent.click(screen.getByRole('button', { name: '/' }));
+    await act(async () => deletion.resolve(listing('/Reports/', [])));
+    expect(onBusyChange).toHaveBeenLastCalledWith(false);
+    act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/', [file('root.txt')])));
+    await screen.findByText('root.txt');
+    expect(toasts()).toEqual([]);
+  });
+
+  it('deletes after a confirmation and shows a failed listing in the error line', async () => {
+    let entries = [file('a.txt'), folder('Old')];
+    installBridge({
+      list_library_contents: ({ parentDir }) => {
+        if (parentDir === '/Old/') throw commandError('pathNotFound', 'Folder /Old not found.');
+        return listing(parentDir as string, entries);
+      },
+      delete_dirent: ({ path }) => {
+        entries = entries.filter((e) => `/${e.name}` !== path);
+        return listing('/', entries);
+      },
+    });
+    show();
+    await screen.findByText('a.txt');
+    fireEvent.click(screen.getAllByRole('button', { name: 'Delete' })[1]!);
+    expect(screen.getByRole('group', { name: 'Delete permanently?' })).toBeInTheDocument();
+    fireEvent.click(confirmButton());
+    await waitFor(() => expect(toasts()).toEqual(['a.txt deleted.']));
+    expect(screen.queryByText('a.txt')).not.toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Old' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent('Folder /Old not found.');
+    expect(screen.queryByRole('table')).not.toBeInTheDocument();
+    expect(screen.queryByText('This folder is empty.')).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: '/' })).toBeEnabled();
+  });
+
+  it('downloads through the save dialog and does nothing when it is cancelled', async () => {
+    let chosen: string | null = null;
+    const bridge = installBridge({
+      list_library_contents: ({ parentDir }) => listing(parentDir as string, [file('report.pdf')]),
+      'plugin:dialog|save': () => chosen,
+      download_dirent_to: () => null,
+    });
+    const { onBusyChange } = show();
+    fireEvent.click(await screen.findByRole('button', { name: 'Download' }));
+    await waitFor(() => expect(onBusyChange).toHaveBeenLastCalledWith(false));
+    expect(bridge.named('plugin:dialog|save')[0]!.args).toEqual({ options: { defaultPath: 'report.pdf' } });
+    expect(bridge.named('download_dirent_to')).toHaveLength(0);
+    expect(toasts()).toEqual([]);
+
+    chosen = '/home/me/report.pdf';
+    fireEvent.click(screen.getByRole('button', { name: 'Download' }));
+    await waitFor(() => expect(toasts()).toEqual(['Saved to /home/me/report.pdf.']));
+    expect(bridge.named('download_dirent_to')[0]!.args).toEqual({
+      repoId: 'r1',
+      path: '/report.pdf',
+      targetPath: '/home/me/report.pdf',
+    });
+  });
+});

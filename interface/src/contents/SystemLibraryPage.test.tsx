@@ -1,0 +1,126 @@
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { useFeedbackStore } from '@/feedback/store';
+import { i18n } from '@/i18n';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
+import { SystemLibraryPage } from './SystemLibraryPage';
+import type { ContentsEntry } from './types';
+import { useUploadStore } from './upload-store';
+
+const PAGE_TEST_TIMEOUT_MS = 20_000;
+// The page loads in three steps (library, listing, history); a busy machine may need a while.
+const LOADED = { timeout: 5000 };
+
+const entry = (name: string, isFile = true): ContentsEntry => ({ name, isFile, sizeText: null, lastUpdate: '' });
+
+function bridgeWith(routes: Routes) {
+  return installBridge({
+    system_library: () => ({ id: 'sys', name: 'Template', description: 'For new users' }),
+    list_library_contents: ({ parentDir }) => ({
+      libraryId: 'sys',
+      libraryName: 'Template',
+      isSystemLibrary: true,
+      parentDir,
+      entries: parentDir === '/' ? [entry('Welcome', false)] : [entry('a.txt')],
+    }),
+    library_history_limit: () => -1,
+    ...routes,
+  });
+}
+
+const uploadButton = () => screen.getByRole('button', { name: 'Upload files' });
+const listings = (bridge: ReturnType<typeof installBridge>) => bridge.named('list_library_contents').length;
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  useFeedbackStore.getState().reset();
+  useUploadStore.getState().reset();
+});
+afterEach(() => {
+  delete window.__TARVANE__;
+});
+
+describe('SystemLibraryPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+  it('sends the chosen files one by one into the folder shown and lists it once more', async () => {
+    const bridge = bridgeWith({ 'plugin:dialog|open': () => ['/l/a.txt', '/l/b.txt', '/l/c.txt'] });
+    render(<SystemLibraryPage />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Welcome' }, LOADED));
+    await screen.findByText('a.txt', {}, LOADED);
+    const before = listings(bridge);
+
+    fireEvent.click(uploadButton());
+    for (const [index, local] of ['/l/a.txt', '/l/b.txt', '/l/c.txt'].entries()) {
+      await waitFor(() => expect(bridge.open('upload_to_system_library')).toHaveLength(1));
+      expect(screen.getByText(`${index + 1} / 3`)).toBeInTheDocument();
+      expect(uploadButton()).toBeDisabled();
+      const call = bridge.open('upload_to_system_library')[0]!;
+      expect(call.args).toEqual({ localPath: local, parentDir: '/Welcome/' });
+      await act(async () => call.resolve({ name: `server ${index}`, size: 1 }));
+    }
+    await screen.findByText('Uploaded: server 0, server 1, server 2');
+    expect(listings(bridge)).toBe(before + 1);
+    expect(uploadButton()).toBeEnabled();
+  });
+
+  it('stops at the first failure, keeps the names before it and survives leaving the page', async () => {
+    const bridge = bridgeWith({ 'plugin:dialog|open': () => ['/l/a', '/l/b', '/l/c'] });
+    const first = render(<SystemLibraryPage />);
+    await screen.findByText('Welcome', {}, LOADED);
+    const before = listings(bridge);
+    fireEvent.click(uploadButton());
+    await waitFor(() => expect(bridge.open('upload_to_system_library')).toHaveLength(1));
+    await act(async () => bridge.open('upload_to_system_library')[0]!.resolve({ name: 'a', size: 1 }));
+    await waitFor(() => expect(bridge.open('upload_to_system_library')).toHaveLength(1));
+
+    // The tab is left while the second file is sent; a page opened again shows the run.
+    first.unmount();
+    render(<SystemLibraryPage />);
+    await screen.findByText('Welcome', {}, LOADED);
+    expect(uploadButton()).toBeDisabled();
+    expect(screen.getByText('2 / 3')).toBeInTheDocument();
+    await act(async () =>
+      bridge.open('upload_to_system_library')[0]!.reject(commandError('uploadFailed', 'Out of quota.')),
+    );
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'The upload failed. The file server reported: Out of quota.',
+    );
+    expect(screen.getByText('Uploaded: a')).toBeInTheDocument();
+    expect(bridge.named('upload_to_system_library')).toHaveLength(2);
+    await waitFor(() => expect(listings(bridge)).toBe(before + 2));
+    expect(uploadButton()).toBeEnabled();
+  });
+
+  it('changes nothing when the dialog is cancelled, and a first failure reloads nothing', async () => {
+    let chosen: string[] | null = null;
+    const bridge = bridgeWith({
+      'plugin:dialog|open': () => chosen,
+      upload_to_system_library: () => {
+        throw commandError('localFileUnreadable', 'No such file or directory');
+      },
+    });
+    render(<SystemLibraryPage />);
+    await screen.findByText('Welcome', {}, LOADED);
+    const before = listings(bridge);
+    fireEvent.click(uploadButton());
+    await waitFor(() => expect(bridge.named('plugin:dialog|open')).toHaveLength(1));
+    expect(bridge.named('plugin:dialog|open')[0]!.args).toEqual({ options: { multiple: true } });
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
+
+    chosen = ['/l/gone'];
+    fireEvent.click(uploadButton());
+    expect(await screen.findByRole('alert')).toHaveTextContent('The selected file cannot be read');
+    expect(screen.queryByText(/Uploaded:/)).not.toBeInTheDocument();
+    expect(listings(bridge)).toBe(before);
+  });
+
+  it('shows only the failure when the library cannot be read', async () => {
+    installBridge({
+      system_library: () => {
+        throw commandError('notConnectedToServer');
+      },
+    });
+    render(<SystemLibraryPage />);
+    expect(await screen.findByRole('alert')).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Upload files' })).not.toBeInTheDocument();
+  });
+});
