@@ -59,7 +59,7 @@ Status write_beside_then_move(const std::filesystem::path& target,
                               const std::function<Status(const std::filesystem::path& file)>& write) {
   auto id = Uuid::random();
   if (!id) return fail(id);
-  RemovedUnlessMoved temporary{target.parent_path() / api::partial_file_name(target.filename().string(), id->text())};
+  RemovedUnlessMoved temporary{api::partial_download_path(target, id->text())};
   if (auto created = create_empty(temporary.file); !created) return created;
   if (auto written = write(temporary.file); !written) return written;
   if (auto flushed = flush_to_disk(temporary.file); !flushed) return flushed;

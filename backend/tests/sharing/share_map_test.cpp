@@ -11,6 +11,7 @@
 #include "support/command_fixture.hpp"
 #include "support/fake_seafile_libraries.hpp"
 #include "support/fake_seafile_shares.hpp"
+#include "support/fake_seafile_throttle.hpp"
 
 namespace tarvane {
 namespace {
@@ -146,6 +147,18 @@ TEST_F(ShareMapCommand, NeverMoreThanSixShareReadsInFlightOnFewConnections) {
   ASSERT_EQ(code_of(load()), "ok");
   EXPECT_EQ(server.peak_in_flight(), 6u);
   EXPECT_LE(server.tls_handshakes(), 7u);
+}
+
+TEST_F(ShareMapCommand, AThrottlingServerSlowsTheMapButFailsNoShareRead) {
+  add_libraries(25);
+  const auto throttle = test::serve_throttle(server, {.requests = 20, .window = std::chrono::seconds(1)});
+  auto sink = std::make_shared<Recorder>();
+  const auto map = list_share_map(state(), Channel(sink, 1));
+  ASSERT_EQ(code_of(map), "ok");
+  EXPECT_GT(throttle->refused(), 0u);
+  EXPECT_EQ((*map)["failures"], Json::array());
+  EXPECT_EQ((*map)["librariesScanned"], 25);
+  EXPECT_EQ(sink->messages.back(), Json::parse(R"({"event":"advance","data":{"done":50}})"));
 }
 
 TEST_F(ShareMapCommand, ProgressNamesBothPhasesAndEndsEachWithItsCount) {
