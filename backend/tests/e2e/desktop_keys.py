@@ -42,6 +42,15 @@ class _WindowAttributes(ctypes.Structure):
 
 
 _x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_WindowAttributes)]
+_x11.XGetWindowAttributes.restype = ctypes.c_int
+
+# A window can close between listing the screen's windows and asking about
+# one of them (a dialog that just took its answer). Xlib's own handler ends
+# the whole process on that error; this one lets the call fail instead, and
+# the window counts as not shown.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+_x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+_x11.XSetErrorHandler(ctypes.cast(_ERROR_HANDLER, ctypes.c_void_p))
 _IS_VIEWABLE = 2
 _REVERT_TO_PARENT = 2
 
@@ -69,7 +78,8 @@ class Keyboard:
         windows = set()
         for index in range(count.value):
             attributes = _WindowAttributes()
-            _x11.XGetWindowAttributes(self.display, children[index], ctypes.byref(attributes))
+            if not _x11.XGetWindowAttributes(self.display, children[index], ctypes.byref(attributes)):
+                continue
             if attributes.map_state == _IS_VIEWABLE and not attributes.override_redirect:
                 windows.add(children[index])
         if children:
