@@ -328,7 +328,8 @@ TEST_F(GroupCommands, RefusalsAboutAccountsAndOwnersGetTheirCode) {
   // Only the calls that name an account read a 404 "User ..." so; a removal
   // that gets one (the server takes a non-member's removal as done, so only
   // a group gone under it would) still means the group.
-  server.add_fault("DELETE", ".*", {.status = 404, .body = R"({"error_msg":"User nobody@x.hu is not a group member."})"});
+  server.add_fault("DELETE", ".*",
+                   {.status = 404, .body = R"({"error_msg":"User nobody@x.hu is not a group member."})"});
   EXPECT_EQ(code_of(call("remove_group_member", {{"groupId", 1}, {"email", "nobody@x.hu"}, {"isOwner", false}})),
             "groupNotFound");
   server.clear_faults();
