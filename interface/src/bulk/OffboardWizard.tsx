@@ -7,7 +7,7 @@ import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { errorMessage } from '@/ipc/errors';
 import { typedAddressMatches } from '@/lib/identity';
-import type { UserDto } from '@/users/types';
+import type { OffboardWizardProps, UserDto } from '@/users/types';
 import { BulkPlanReview } from './BulkPlanReview';
 import { BulkResultPanel } from './BulkResultPanel';
 import { BulkUserPicker } from './BulkUserPicker';
@@ -18,11 +18,6 @@ import type { BulkPlan } from './types';
 import { useBulkRun } from './useBulkRun';
 import { useWizardSteps } from './useWizardSteps';
 import { WizardCard } from './WizardCard';
-
-export interface OffboardWizardProps {
-  user: UserDto;
-  onClose: () => void;
-}
 
 const confirmPrompts = { email: 'bulk.confirmTypeIdentifier', identifier: 'bulk.confirmTypeIdentifier' };
 

@@ -5,7 +5,7 @@ import { ConfirmPanel } from '@/components/ui/confirm-panel';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { errorMessage } from '@/ipc/errors';
-import type { UserDto } from '@/users/types';
+import type { OnboardWizardProps, UserDto } from '@/users/types';
 import { BulkGroupPicker } from './BulkGroupPicker';
 import { BulkPlanReview } from './BulkPlanReview';
 import { BulkResultPanel } from './BulkResultPanel';
@@ -20,7 +20,7 @@ import { useWizardSteps } from './useWizardSteps';
 import { WizardCard } from './WizardCard';
 
 /** Puts one account into groups: account, groups, preview with confirmation, run, result. */
-export function OnboardWizard({ onClose }: { onClose: () => void }) {
+export function OnboardWizard({ onClose }: OnboardWizardProps) {
   const { t } = useTranslation();
   const [account, setAccount] = useState<UserDto | null>(null);
   const [groups, setGroups] = useState<ReadonlyMap<number, string>>(new Map());

@@ -1,6 +1,5 @@
 import { BadgeCheck, FileText, Library, ScrollText, Server, Smartphone, Users, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { BulkRunLog } from '@/bulk/BulkRunLog';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -10,6 +9,7 @@ import { useLanguage } from '@/i18n/useLanguage';
 import { formatCount } from '@/lib/format';
 import { CapabilitiesCard } from './CapabilitiesCard';
 import { DevicesCard } from './DevicesCard';
+import { overviewSections } from './overviewSections';
 import { StatisticsSection } from './StatisticsSection';
 import { StorageCard } from './StorageCard';
 import type { DashboardOverview } from './types';
@@ -40,6 +40,7 @@ export function ServerOverviewPage({
   const { t } = useTranslation();
   const language = useLanguage();
   const { overview, overviewError, retry } = useOverview();
+  const RunLog = overviewSections.runLog;
   const unknown = t('dashboard.unknown');
   const count = (value: number | null | undefined) =>
     value === null || value === undefined ? unknown : formatCount(value, language);
@@ -112,7 +113,7 @@ export function ServerOverviewPage({
       )}
       <StatisticsSection initialRangeDays={statsRangeDays} onRangeSaved={onStatsRangeSaved} />
       <DevicesCard />
-      <BulkRunLog />
+      {RunLog !== null && <RunLog />}
       <CapabilitiesCard features={session.features} />
     </div>
   );

@@ -1,5 +1,5 @@
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
-import { loadLibrarySections, loadUserSections } from './hosted-sections';
+import { loadLibrarySections, loadOverviewSections, loadUserSections } from './hosted-sections';
 
 // Any page at all: each keeps its own props, which the lazy form passes on as they are.
 type Page = ComponentType<any>;
@@ -23,7 +23,10 @@ async function withSections<M>(page: Promise<M>, sections: Promise<void>): Promi
 }
 
 // One line per page; a new area adds its own.
-export const ServerOverviewPage = areaPage(() => import('@/dashboard/ServerOverviewPage'), 'ServerOverviewPage');
+export const ServerOverviewPage = areaPage(
+  () => withSections(import('@/dashboard/ServerOverviewPage'), loadOverviewSections()),
+  'ServerOverviewPage',
+);
 export const UsersPage = areaPage(() => withSections(import('@/users/UsersPage'), loadUserSections()), 'UsersPage');
 export const GroupsPage = areaPage(() => import('@/groups/pages'), 'GroupsPage');
 export const GroupDetail = areaPage(() => import('@/groups/pages'), 'GroupDetail');

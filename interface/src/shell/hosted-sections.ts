@@ -18,6 +18,20 @@ export async function loadLibrarySections(): Promise<void> {
 }
 
 export async function loadUserSections(): Promise<void> {
-  const [slots, sharing] = await Promise.all([import('@/users/detailSections'), import('@/sharing/UserAccessSection')]);
-  slots.mountUserDetailSections({ access: sharing.UserAccessSection });
+  const [slots, sharing, offboarding, onboarding] = await Promise.all([
+    import('@/users/detailSections'),
+    import('@/sharing/UserAccessSection'),
+    import('@/bulk/OffboardWizard'),
+    import('@/bulk/OnboardWizard'),
+  ]);
+  slots.mountUserDetailSections({
+    access: sharing.UserAccessSection,
+    offboard: offboarding.OffboardWizard,
+    onboard: onboarding.OnboardWizard,
+  });
+}
+
+export async function loadOverviewSections(): Promise<void> {
+  const [slots, log] = await Promise.all([import('@/dashboard/overviewSections'), import('@/bulk/BulkRunLog')]);
+  slots.mountOverviewSections({ runLog: log.BulkRunLog });
 }

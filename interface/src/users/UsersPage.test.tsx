@@ -1,7 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
+import { loadUserSections } from '@/shell/hosted-sections';
 import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
 import type { UserDto } from './types';
@@ -23,6 +24,9 @@ const bob: UserDto = {
 };
 
 let bridge: FakeBridge;
+
+// The shell hands the users page its wizards before the page first draws.
+beforeAll(loadUserSections);
 
 beforeEach(() => {
   useUsersStore.getState().reset();

@@ -1,10 +1,9 @@
 import { useTranslation } from 'react-i18next';
-import { OffboardWizard } from '@/bulk/OffboardWizard';
-import { OnboardWizard } from '@/bulk/OnboardWizard';
 import { notify } from '@/feedback/store';
 import { accountLabelOf } from '@/lib/identity';
 import { isSelfAccount } from './account';
 import { DeleteUserPanel } from './DeleteUserPanel';
+import { userDetailSections } from './detailSections';
 import { ResetPasswordPanel } from './ResetPasswordPanel';
 import { useUsersStore } from './store';
 import { UserDetail } from './UserDetail';
@@ -87,7 +86,9 @@ export function UsersViewPanel({ view: state, actions }: UsersViewPanelProps) {
           onOffboard={() => show({ kind: 'offboard', user: detailUser })}
         />
       );
-    case 'offboard':
+    case 'offboard': {
+      const OffboardWizard = userDetailSections.offboard;
+      if (OffboardWizard === null) return null;
       return (
         <OffboardWizard
           key={view.user.email}
@@ -98,7 +99,10 @@ export function UsersViewPanel({ view: state, actions }: UsersViewPanelProps) {
           }}
         />
       );
-    case 'onboard':
+    }
+    case 'onboard': {
+      const OnboardWizard = userDetailSections.onboard;
+      if (OnboardWizard === null) return null;
       return (
         <OnboardWizard
           onClose={async () => {
@@ -107,6 +111,7 @@ export function UsersViewPanel({ view: state, actions }: UsersViewPanelProps) {
           }}
         />
       );
+    }
     case 'list':
       return null;
   }

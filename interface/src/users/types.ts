@@ -49,3 +49,14 @@ export interface UserAccessSectionProps {
   /** The groups section, handed the libraries per group (null while unknown) and the unreadable groups. */
   children: (grants: ReadonlyMap<number, number> | null, unknownGroupIds: ReadonlySet<number>) => ReactNode;
 }
+
+/** The offboarding wizard the users page hosts for one account; it calls onClose when it is done or left. */
+export interface OffboardWizardProps {
+  user: UserDto;
+  onClose: () => void;
+}
+
+/** The onboarding wizard the users page hosts; it calls onClose when it is done or left. */
+export interface OnboardWizardProps {
+  onClose: () => void;
+}
