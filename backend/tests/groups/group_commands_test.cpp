@@ -320,13 +320,19 @@ TEST_F(GroupCommands, RefusalsAboutAccountsAndOwnersGetTheirCode) {
       {"set_group_member_admin",
        {{"groupId", 9}, {"email", "bob@x.hu"}, {"isAdmin", true}, {"isOwner", false}},
        "groupNotFound"},
-      // Only the calls that name an account read "User ..." so.
-      {"remove_group_member", {{"groupId", 1}, {"email", "nobody@x.hu"}, {"isOwner", false}}, "groupNotFound"},
       // A stale owner flag: the server will not remove the owner.
       {"remove_group_member", {{"groupId", 1}, {"email", "ann@x.hu"}, {"isOwner", false}}, "lastOwnerRemoval"},
       {"remove_user_from_group", {{"groupId", 1}, {"email", "ann@x.hu"}, {"isOwner", false}}, "lastOwnerRemoval"},
   };
   for (const auto& c : cases) EXPECT_EQ(code_of(call(c.command, c.args)), c.code) << c.command << " " << c.args;
+  // Only the calls that name an account read "User ..." so.
+  server.add_fault("DELETE", ".*",
+                   {.status = 404,
+                    .body = R"({"error_msg":"User nobody@x.hu is not a group member."})",
+                    .content_type = "application/json"});
+  EXPECT_EQ(code_of(call("remove_group_member", {{"groupId", 1}, {"email", "nobody@x.hu"}, {"isOwner", false}})),
+            "groupNotFound");
+  server.clear_faults();
   server.add_fault("DELETE", ".*", {.status = 403, .body = R"({"error_msg":"Permission denied."})"});
   EXPECT_EQ(code_of(call("remove_group_member", {{"groupId", 1}, {"email", "bob@x.hu"}, {"isOwner", false}})),
             "adminRightsRevoked");
