@@ -59,11 +59,11 @@ Result<std::vector<Library>> read_search(const ApiClient& client, std::string_vi
   return decode_library_search(*body);
 }
 
-Status trash_call(Result<Reply> sent) {
-  auto body = check_library_response(std::move(sent), not_in_trash());
-  if (!body) return fail(body);
-  return {};
+ReplyCheck library_check(AppError not_found) {
+  return ReplyCheck{.not_permitted = ErrorCode::adminRightsRevoked, .not_found = std::move(not_found)};
 }
+
+Status trash_call(Result<Reply> sent) { return check_done(std::move(sent), library_check(not_in_trash())); }
 
 }  // namespace
 
@@ -174,8 +174,7 @@ Json library_dtos(const std::vector<Library>& libraries) {
 }
 
 Result<std::string> check_library_response(Result<Reply> sent, AppError not_found) {
-  return check_reply(std::move(sent),
-                     ReplyCheck{.not_permitted = ErrorCode::adminRightsRevoked, .not_found = std::move(not_found)});
+  return check_reply(std::move(sent), library_check(std::move(not_found)));
 }
 
 Result<std::vector<Library>> decode_library_search(std::string_view body) {
@@ -231,9 +230,7 @@ Result<Library> admin_update_library(const ApiClient& client, std::string_view r
 Status admin_delete_library(const ApiClient& client, std::string_view repo_id) {
   auto path = library_path(repo_id);
   if (!path) return fail(path);
-  auto body = check_library_write_response(delete_request(client, *path));
-  if (!body) return fail(body);
-  return {};
+  return check_done(delete_request(client, *path), write_check());
 }
 
 Result<std::string> validate_library_name(std::string_view text) {

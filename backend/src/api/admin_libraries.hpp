@@ -141,7 +141,8 @@ Result<std::string> check_library_write_response(Result<Reply> sent);
 // PUTs the update and reads the library the reply carries (no second read).
 // The id is expected trimmed.
 Result<Library> admin_update_library(const ApiClient& client, std::string_view repo_id, const LibraryUpdate& update);
-// DELETEs the library (the server moves it to its trash); the body is dropped.
+// DELETEs the library (the server moves it to its trash); the body is not
+// read, but an HTML page in its place is `responseNotJson`.
 Status admin_delete_library(const ApiClient& client, std::string_view repo_id);
 
 // The name trimmed by Unicode White_Space: blank is `emptyLibraryName`,
@@ -172,7 +173,8 @@ Json trash_library_to_dto(const RawTrashLibrary& library);
 // A trash page's body read whole; HTML is `responseNotJson`.
 Result<TrashEnvelope> decode_trash_page(std::string_view body);
 
-// The trash calls; 404 is `libraryNotInTrash` on all of them.
+// The trash calls; 404 is `libraryNotInTrash` on all of them. The writes
+// do not read their body, but an HTML page in its place is `responseNotJson`.
 Result<TrashEnvelope> admin_list_trash_libraries(const ApiClient& client, std::uint32_t page, std::uint32_t per_page);
 // PUT with an empty form.
 Status admin_restore_library(const ApiClient& client, std::string_view repo_id);

@@ -128,9 +128,7 @@ Result<LibraryContents> admin_list_dirents(const ApiClient& client, std::string_
 Status admin_delete_dirent(const ApiClient& client, std::string_view repo_id, std::string_view path) {
   auto url = dirent_url(repo_id, path, false);
   if (!url) return fail(url);
-  auto body = check_contents_response(delete_request(client, *url));
-  if (!body) return fail(body);
-  return {};
+  return check_done(delete_request(client, *url), contents_check());
 }
 
 Result<std::string> admin_dirent_download_url(const ApiClient& client, std::string_view repo_id,

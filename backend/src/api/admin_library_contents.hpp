@@ -76,6 +76,7 @@ std::optional<AppError> contents_failure(long status, std::string_view body);
 Result<LibraryContents> admin_list_dirents(const ApiClient& client, std::string_view repo_id,
                                            std::string_view parent_dir);
 // DELETEs one file or folder; the server answers 200 for a missing one too.
+// The body is not read, but an HTML page in its place is `responseNotJson`.
 Status admin_delete_dirent(const ApiClient& client, std::string_view repo_id, std::string_view path);
 
 // The reply to a download-link request; a missing link and null are alike.

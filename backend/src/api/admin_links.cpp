@@ -182,9 +182,7 @@ Result<RawLinkDetail> admin_get_link(const ApiClient& client, LinkKind kind, std
 Status admin_delete_link(const ApiClient& client, LinkKind kind, std::string_view token) {
   auto path = link_path(kind, token);
   if (!path) return fail(path);
-  auto body = send_links_request(delete_request(client, *path));
-  if (!body) return fail(body);
-  return {};
+  return check_done(delete_request(client, *path), links_check());
 }
 
 }  // namespace tarvane::api

@@ -129,7 +129,8 @@ Result<std::vector<LinkRecord>> admin_list_user_links(const ApiClient& client, L
 // The server answers 500 when it cannot put a link's details together
 // (its file or folder is gone): `linkDetailUnavailable`, before the check.
 Result<RawLinkDetail> admin_get_link(const ApiClient& client, LinkKind kind, std::string_view token);
-// Any successful body, HTML too, is dropped.
+// Any successful body is dropped, but an HTML page in its place is
+// `responseNotJson`.
 Status admin_delete_link(const ApiClient& client, LinkKind kind, std::string_view token);
 
 }  // namespace tarvane::api

@@ -170,9 +170,7 @@ Result<Share> admin_update_share(const ApiClient& client, std::string_view repo_
 }
 
 Status admin_delete_share(const ApiClient& client, std::string_view repo_id, const ShareTarget& target) {
-  auto body = check_shares_response(delete_form(client, shares_root, share_form(repo_id, target)));
-  if (!body) return fail(body);
-  return {};
+  return check_done(delete_form(client, shares_root, share_form(repo_id, target)), shares_check());
 }
 
 Json share_entry(const Share& share) {

@@ -110,7 +110,8 @@ Result<std::vector<Share>> admin_list_group_shares(const ApiClient& client, std:
 // the share as the server now holds it.
 Result<Share> admin_update_share(const ApiClient& client, std::string_view repo_id, const ShareTarget& target,
                                  const SharePermission& permission);
-// DELETE with the form repo_id, path "/", share_type, share_to.
+// DELETE with the form repo_id, path "/", share_type, share_to; the body is
+// not read, but an HTML page in its place is `responseNotJson`.
 Status admin_delete_share(const ApiClient& client, std::string_view repo_id, const ShareTarget& target);
 
 // {target, permission}, the permission written as its text.

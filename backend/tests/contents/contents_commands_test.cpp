@@ -113,6 +113,26 @@ TEST_F(ContentsCommands, DeletingSendsTheUntrimmedPathThenListsTheFolderAgain) {
   EXPECT_TRUE(server.with_model([](test::SeafileModel& model) { return model.dirents.size() == 2; }));
 }
 
+// A sign-in page of a proxy in front of the server answers 200 for every
+// write: not one of them was carried out, and no listing follows the delete.
+TEST_F(ContentsCommands, AWriteAnsweredWithAnHtmlPageIsNotTakenAsDone) {
+  const struct {
+    std::string command;
+    Json args;
+    std::string method;
+  } writes[] = {
+      {"delete_dirent", {{"repoId", "lib"}, {"path", "/a.txt"}, {"parentDir", "/"}}, "DELETE"},
+      {"set_library_history_limit", {{"repoId", "lib"}, {"keepDays", 30}}, "PUT"},
+  };
+  for (const auto& write : writes) {
+    server.clear_faults();
+    server.clear_requests();
+    server.add_fault(write.method, ".*", {.status = 200, .body = " \n<html><body>Sign in</body></html>"});
+    EXPECT_EQ(code_of(call(write.command, write.args)), "responseNotJson") << write.command;
+    EXPECT_EQ(server.requests().size(), 1u) << write.command;
+  }
+}
+
 TEST_F(ContentsCommands, TheHistoryLimitIsReadAndSetAsTheServerKeepsIt) {
   EXPECT_EQ(*call("library_history_limit", {{"repoId", " lib "}}), -1);
   EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/libraries/lib/history-limit/");

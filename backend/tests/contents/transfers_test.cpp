@@ -233,6 +233,7 @@ TEST_F(Transfers, TheFileServersRefusals) {
       {500, "<html>", "uploadFailed", "HTML"},
       {201, "[]", "uploadFailed", "[]"},
       {200, "[]", "unknownServerData", "[]"},
+      {200, "\n<html><body>Sign in</body></html>", "responseNotJson", ""},
   };
   for (const auto& c : cases) {
     server.add_fault("POST", "/upload-aj/.*", {.status = c.status, .body = c.body, .content_type = "application/json"});

@@ -211,5 +211,30 @@ TEST_F(LibraryCommands, DeletedLibrariesGoThroughTheTrash) {
   EXPECT_EQ(detail_of(call("empty_library_trash", Json::object())), "HTTP 204: empty");
 }
 
+// A sign-in page of a proxy in front of the server answers 200 for every
+// write: not one of them was carried out.
+TEST_F(LibraryCommands, AWriteAnsweredWithAnHtmlPageIsNotTakenAsDone) {
+  connect();
+  ASSERT_TRUE(call("delete_library", {{"repoId", "r8"}}));
+  const struct {
+    std::string command;
+    Json args;
+    std::string method;
+  } writes[] = {
+      {"delete_library", {{"repoId", "r7"}}, "DELETE"},
+      {"restore_library", {{"repoId", "r8"}}, "PUT"},
+      {"purge_library", {{"repoId", "r8"}}, "DELETE"},
+      {"empty_library_trash", Json::object(), "DELETE"},
+      {"rename_library", {{"repoId", "r7"}, {"newName", "x"}}, "PUT"},
+      {"set_library_status", {{"repoId", "r7"}, {"status", "read-only"}}, "PUT"},
+      {"transfer_library", {{"repoId", "r7"}, {"newOwner", "bob@x.hu"}, {"reshare", false}}, "PUT"},
+  };
+  for (const auto& write : writes) {
+    server.clear_faults();
+    server.add_fault(write.method, ".*", {.status = 200, .body = " \n<html><body>Sign in</body></html>"});
+    EXPECT_EQ(code_of(call(write.command, write.args)), "responseNotJson") << write.command;
+  }
+}
+
 }  // namespace
 }  // namespace tarvane

@@ -50,7 +50,7 @@ TEST_F(LinkApi, ListPathsCarryOrderAndDirectionTogetherOrNeither) {
 }
 
 TEST_F(LinkApi, TokensStayOneSegmentAndClimbingIsRefusedUnsent) {
-  server.reply("DELETE", ".*", 200, "<html>gone</html>");
+  server.reply("DELETE", ".*", 200, R"({"success":true})");
   ASSERT_TRUE(admin_delete_link(client, LinkKind::upload, "a/b?"));
   EXPECT_EQ(server.last_request().method, "DELETE");
   EXPECT_EQ(server.last_request().target, "/api/v2.1/admin/upload-links/a%2Fb%3F/");

@@ -247,6 +247,26 @@ TEST_F(SharingCommands, LinkDetailsAndRevocation) {
   EXPECT_EQ(code_of(call("revoke_link", {{"kind", "share"}, {"token", "ab1"}})), "ok");
 }
 
+// A sign-in page of a proxy in front of the server answers 200 for every
+// write: not one of them was carried out.
+TEST_F(SharingCommands, AWriteAnsweredWithAnHtmlPageIsNotTakenAsDone) {
+  connect();
+  const struct {
+    std::string command;
+    Json args;
+    std::string method;
+  } writes[] = {
+      {"revoke_library_share", {{"repoId", "r1"}, {"target", user_target("bob@x.hu")}}, "DELETE"},
+      {"update_library_share", {{"repoId", "r1"}, {"target", group_target(3)}, {"permission", "r"}}, "PUT"},
+      {"revoke_link", {{"kind", "share"}, {"token", "ab1"}}, "DELETE"},
+  };
+  for (const auto& write : writes) {
+    server.clear_faults();
+    server.add_fault(write.method, ".*", {.status = 200, .body = " \n<html><body>Sign in</body></html>"});
+    EXPECT_EQ(code_of(call(write.command, write.args)), "responseNotJson") << write.command << " " << write.args;
+  }
+}
+
 TEST_F(SharingCommands, AccessReadsFiveSourcesOneAtATime) {
   connect();
   auto access = call("list_user_access", {{"email", " bob@x.hu "}});
