@@ -122,7 +122,8 @@ def leave_an_interrupted_run(program):
     database = sqlite3.connect(os.path.join(program.data_dir, "tarvane-admin.db"), timeout=30)
     with database:
         (profile_id,) = database.execute("SELECT id FROM profiles").fetchone()
-        started = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0).isoformat()
+        # With its fraction: a run the program started earlier in the same second sorts before it.
+        started = datetime.datetime.now(datetime.timezone.utc).isoformat()
         run_id = database.execute(
             "INSERT INTO bulk_runs (profile_id, kind, target_email, target_label, started_at, finished_at, status)"
             " VALUES (?, 'offboarding', ?, 'Dóra', ?, NULL, 'running')",
