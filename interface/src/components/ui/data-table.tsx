@@ -20,8 +20,8 @@ const tableVariants = cva('w-full text-left', {
   defaultVariants: { minWidth: 'none', density: 'regular', layout: 'auto' },
 });
 
-// Every table's column headers look alike, whichever tab shows them.
-const headerVariants = cva('text-xs font-semibold uppercase tracking-wide', {
+// Every table's column headers look alike, whichever tab shows them; a table of its own (the sharing grid) uses them too.
+export const columnHeaderVariants = cva('text-xs font-semibold uppercase tracking-wide', {
   variants: {
     density: { regular: 'px-4 py-2', compact: 'px-2 py-1.5' },
     align: { start: 'text-left', center: 'text-center', end: 'text-right' },
@@ -41,7 +41,7 @@ export interface ColumnSort {
   onSort: () => void;
 }
 
-export interface TableColumn extends Omit<VariantProps<typeof headerVariants>, 'density'> {
+export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVariants>, 'density'> {
   key: string;
   label: string;
   /** Read only by screen readers, as for a column of row actions. */
@@ -96,7 +96,7 @@ export function DataTable({ columns, minWidth, density, layout, capped = false, 
                     key={column.key}
                     scope="col"
                     aria-sort={column.sort && sortState(column.sort)}
-                    className={headerVariants({
+                    className={columnHeaderVariants({
                       density,
                       align: column.align,
                       fill: column.fill,
