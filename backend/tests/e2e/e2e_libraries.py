@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import open_tab, signed_in_run  # noqa: E402
+from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
 from page import contains  # noqa: E402
 
@@ -194,6 +195,7 @@ def checks(page):
         ("restore one", lambda: restore(page)),
         ("purge one by its name", lambda: purge(page)),
         ("empty the trash by its count", lambda: empty(page)),
+        ("the page in the longer languages", lambda: screenshots_in_languages(page, "libraries-trash")),
     ]
 
 

@@ -14,6 +14,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_keys import Keyboard  # noqa: E402
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
+from languages import screenshots_in_languages  # noqa: E402
 from harness import FakeServer, Program, ca_bundle, expect, main_guard, run_checks  # noqa: E402
 from page import ELEMENT_KEY, ENTER, Page, contains  # noqa: E402
 
@@ -277,6 +278,7 @@ def run(options):
             ("switch off and on", switch_off_and_on),
             ("disconnect", disconnect),
             ("delete the connection", delete_connection),
+            ("the page in the longer languages", lambda nas: screenshots_in_languages(nas.page, "nas-page")),
         ]
         checks = [(name, step if name == "sign in" else (lambda step=step: step(nas))) for name, step in steps]
         return run_checks(checks, flow=True, page=page, name="nas")

@@ -7,6 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, open_tab, signed_in_run  # noqa: E402
+from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
 from page import contains  # noqa: E402
 
@@ -116,6 +117,7 @@ def checks(page):
         ("deactivate", lambda: deactivate(page)),
         ("reset a password", lambda: reset_password(page)),
         ("delete", lambda: delete(page)),
+        ("the page in the longer languages", lambda: screenshots_in_languages(page, "users-page")),
     ]
 
 

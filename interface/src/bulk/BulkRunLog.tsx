@@ -6,6 +6,10 @@ import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { CardHeader } from '@/components/ui/card-header';
+import { DataTable } from '@/components/ui/data-table';
+import { Pager } from '@/components/ui/pager';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
 import { formatDateTime } from '@/lib/format';
@@ -57,54 +61,47 @@ export function BulkRunLog() {
       );
     }
     return (
-      <div className="overflow-x-auto">
-        <table className="w-full text-left text-xs">
-          <thead className="text-muted-foreground">
-            <tr>
-              {columnKeys.map((key) => (
-                <th key={key} scope="col" className="px-2 py-1.5 font-semibold">
-                  {t(key)}
-                </th>
-              ))}
-              <th scope="col" />
-            </tr>
-          </thead>
-          <tbody>
-            {log.runs.map((run) => {
-              const open = log.expanded.has(run.id);
-              const status = runStatusWord(run.status);
-              return (
-                <Fragment key={run.id}>
-                  <tr className="border-t border-border">
-                    <td className="whitespace-nowrap px-2 py-1.5 font-mono tabular-nums">
-                      {formatDateTime(run.startedAt, language) ?? '—'}
-                    </td>
-                    <td className="px-2 py-1.5">{word(runKindWord(run.kind))}</td>
-                    <td className="px-2 py-1.5">
-                      <div>{run.targetLabel}</div>
-                      <div className="font-mono text-muted-foreground">{run.targetEmail}</div>
-                    </td>
-                    <td className={cn('px-2 py-1.5 font-medium', status.className)}>{word(status)}</td>
-                    <td className="whitespace-nowrap px-2 py-1.5">{stepCounts(run, t)}</td>
-                    <td className="px-2 py-1.5 text-right">
-                      <Button type="button" variant="ghost" size="sm" onClick={() => log.toggle(run.id)}>
-                        {t(open ? 'bulk.logCollapse' : 'bulk.logExpand')}
-                      </Button>
-                    </td>
-                  </tr>
-                  {open && (
-                    <tr>
-                      <td colSpan={6} className="bg-muted/30 px-4 py-2">
-                        <BulkRunSteps state={log.steps.get(run.id)} />
-                      </td>
-                    </tr>
-                  )}
-                </Fragment>
-              );
-            })}
-          </tbody>
-        </table>
-      </div>
+      <DataTable
+        density="compact"
+        columns={[...columnKeys.map((key) => ({ key, label: t(key) })), { key: 'expand', label: '' }]}
+      >
+        {log.runs.map((run) => {
+          const open = log.expanded.has(run.id);
+          const status = runStatusWord(run.status);
+          return (
+            <Fragment key={run.id}>
+              <TableRow>
+                <TableCell spacing="compact" nowrap className="font-mono tabular-nums">
+                  {formatDateTime(run.startedAt, language) ?? '—'}
+                </TableCell>
+                <TableCell spacing="compact">{word(runKindWord(run.kind))}</TableCell>
+                <TableCell spacing="compact">
+                  <div>{run.targetLabel}</div>
+                  <div className="font-mono text-muted-foreground">{run.targetEmail}</div>
+                </TableCell>
+                <TableCell spacing="compact" className={cn('font-medium', status.className)}>
+                  {word(status)}
+                </TableCell>
+                <TableCell spacing="compact" nowrap>
+                  {stepCounts(run, t)}
+                </TableCell>
+                <TableCell spacing="compact" align="end">
+                  <Button type="button" variant="ghost" size="sm" onClick={() => log.toggle(run.id)}>
+                    {t(open ? 'bulk.logCollapse' : 'bulk.logExpand')}
+                  </Button>
+                </TableCell>
+              </TableRow>
+              {open && (
+                <TableRow>
+                  <td colSpan={6} className="bg-muted/30 px-4 py-2">
+                    <BulkRunSteps state={log.steps.get(run.id)} />
+                  </td>
+                </TableRow>
+              )}
+            </Fragment>
+          );
+        })}
+      </DataTable>
     );
   };
 
@@ -117,29 +114,16 @@ export function BulkRunLog() {
       </CardHeader>
       <CardContent className="space-y-3">
         {body()}
-        <div className="flex items-center justify-end gap-2">
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={log.page <= 1 || log.loading}
-            onClick={log.previous}
-          >
-            {t('dashboard.prevPage')}
-          </Button>
-          <span className="text-sm tabular-nums text-muted-foreground">
-            {t('links.pageOf', { page: log.page, pages: log.pages })}
-          </span>
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            disabled={log.page >= log.pages || log.loading}
-            onClick={log.next}
-          >
-            {t('dashboard.nextPage')}
-          </Button>
-        </div>
+        <Pager
+          position={t('links.pageOf', { page: log.page, pages: log.pages })}
+          previousLabel={t('dashboard.prevPage')}
+          nextLabel={t('dashboard.nextPage')}
+          hasPrevious={log.page > 1}
+          hasNext={log.page < log.pages}
+          busy={log.loading}
+          onPrevious={log.previous}
+          onNext={log.next}
+        />
         <p className="text-xs text-muted-foreground">{t('bulk.logKeptForever')}</p>
       </CardContent>
     </Card>

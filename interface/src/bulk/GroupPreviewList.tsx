@@ -1,5 +1,8 @@
 import { useTranslation } from 'react-i18next';
+import { DataTable } from '@/components/ui/data-table';
 import { InlineError } from '@/components/ui/inline-error';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { permissionLabel } from '@/lib/permission-label';
 import type { GroupLibraryPreview } from './types';
 
@@ -20,29 +23,23 @@ export function GroupPreviewList({ previews }: { previews: GroupLibraryPreview[]
           ) : preview.libraries.length === 0 ? (
             <p className="text-sm text-muted-foreground">{t('bulk.previewEmpty')}</p>
           ) : (
-            <table className="w-full text-left text-sm">
-              <thead className="text-xs text-muted-foreground">
-                <tr>
-                  <th scope="col" className="py-1 pr-4 font-semibold">
-                    {t('bulk.previewColLibrary')}
-                  </th>
-                  <th scope="col" className="py-1 font-semibold">
-                    {t('bulk.previewColPermission')}
-                  </th>
-                </tr>
-              </thead>
-              <tbody>
-                {preview.libraries.map((library, row) => {
-                  const permission = permissionLabel(library.permission);
-                  return (
-                    <tr key={row} className="border-t border-border">
-                      <td className="py-1 pr-4">{library.name}</td>
-                      <td className="py-1">{t(permission.key, permission.values)}</td>
-                    </tr>
-                  );
-                })}
-              </tbody>
-            </table>
+            <DataTable
+              density="compact"
+              columns={[
+                { key: 'library', label: t('bulk.previewColLibrary') },
+                { key: 'permission', label: t('bulk.previewColPermission') },
+              ]}
+            >
+              {preview.libraries.map((library, row) => {
+                const permission = permissionLabel(library.permission);
+                return (
+                  <TableRow key={row}>
+                    <TableCell spacing="compact">{library.name}</TableCell>
+                    <TableCell spacing="compact">{t(permission.key, permission.values)}</TableCell>
+                  </TableRow>
+                );
+              })}
+            </DataTable>
           )}
         </section>
       ))}

@@ -1,86 +1,59 @@
-import { useEffect, useId, useMemo, useState } from 'react';
+import { useState } from 'react';
 import { UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { AccountConfirmFields } from '@/components/ui/account-confirm-fields';
 import { Button } from '@/components/ui/button';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
-import { errorMessage } from '@/ipc/errors';
 import { typedAddressMatches } from '@/lib/identity';
 import type { OffboardWizardProps, UserDto } from '@/users/types';
 import { BulkPlanReview } from './BulkPlanReview';
-import { BulkResultPanel } from './BulkResultPanel';
-import { BulkUserPicker } from './BulkUserPicker';
 import { planOffboarding } from './commands';
 import { offboardTransition, type OffboardEvent, type OffboardStep } from './offboardSteps';
 import { RunProgress } from './RunProgress';
 import type { BulkPlan } from './types';
-import { useBulkRun } from './useBulkRun';
-import { useWizardSteps } from './useWizardSteps';
+import { OffboardOwnerStep } from './OffboardOwnerStep';
+import { useBulkWizard } from './useBulkWizard';
+import { useFirstOffboardPlan } from './useFirstOffboardPlan';
 import { WizardCard } from './WizardCard';
+import { WizardResult } from './WizardResult';
 
 const confirmPrompts = { email: 'bulk.confirmTypeIdentifier', identifier: 'bulk.confirmTypeIdentifier' };
 
 /** Takes one account out of service: inventory, new owner, dry run, typed confirmation, run, result. */
 export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
   const { t } = useTranslation();
-  const keepSharesId = useId();
   const label = user.name.trim() !== '' ? user.name.trim() : user.email;
   const [initialPlan, setInitialPlan] = useState<BulkPlan | null>(null);
   const [planFailure, setPlanFailure] = useState<string | null>(null);
   const [owner, setOwner] = useState<UserDto | null>(null);
   const [keepShares, setKeepShares] = useState(false);
   const [typed, setTyped] = useState('');
-  const [replanning, setReplanning] = useState(false);
-  const run = useBulkRun();
-  const busy = replanning || run.busy;
-  const { step, error, setError, dispatch } = useWizardSteps<OffboardStep, OffboardEvent>(
+  const { step, error, dispatch, busy, progress, plan, execute } = useBulkWizard<OffboardStep, OffboardEvent>(
     { name: 'planning' },
     (current, event) => offboardTransition(current, event, initialPlan),
     onClose,
   );
-  const exclude = useMemo(() => new Set([user.email]), [user.email]);
 
-  // The first plan is asked for once per wizard; a reply after the wizard closed is dropped.
-  useEffect(() => {
-    let open = true;
-    planOffboarding(user.email, label, null, false).then(
-      (plan) => {
-        if (!open) return;
-        setInitialPlan(plan);
-        dispatch({ type: 'planArrived' });
-      },
-      (failure: unknown) => {
-        if (!open) return;
-        setPlanFailure(errorMessage(failure));
-        dispatch({ type: 'planFailed' });
-      },
-    );
-    return () => {
-      open = false;
-    };
-  }, []);
+  useFirstOffboardPlan(
+    user.email,
+    label,
+    (first) => {
+      setInitialPlan(first);
+      dispatch({ type: 'planArrived' });
+    },
+    (message) => {
+      setPlanFailure(message);
+      dispatch({ type: 'planFailed' });
+    },
+  );
 
-  const replan = async () => {
+  const replan = () => {
     if (owner === null) return;
-    setReplanning(true);
-    setError(null);
-    try {
-      dispatch({ type: 'replanned', plan: await planOffboarding(user.email, label, owner.email, keepShares) });
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setReplanning(false);
-    }
-  };
-
-  const execute = (plan: BulkPlan) => {
-    dispatch({ type: 'execute' });
-    void run.execute(plan, {
-      successToast: t('feedback.offboarded', { name: label }),
-      onReturned: (result) => dispatch({ type: 'runReturned', result }),
-      onFailed: (message) => dispatch({ type: 'runFailed' }, message),
-    });
+    void plan(
+      () => planOffboarding(user.email, label, owner.email, keepShares),
+      (replanned) => ({ type: 'replanned', plan: replanned }),
+    );
   };
 
   const ownedCount = initialPlan && (
@@ -120,35 +93,18 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
         );
       case 'owner':
         return (
-          <>
-            <div className="space-y-1">
-              {heading('bulk.ownerTitle')}
-              <p className="text-sm text-muted-foreground">{t('bulk.ownerHint')}</p>
-            </div>
-            {ownedCount}
-            <BulkUserPicker selected={owner?.email ?? null} onSelect={setOwner} exclude={exclude} />
-            <div className="space-y-1">
-              <label htmlFor={keepSharesId} className="flex items-center gap-2 text-sm font-medium">
-                <input
-                  id={keepSharesId}
-                  type="checkbox"
-                  checked={keepShares}
-                  onChange={(event) => setKeepShares(event.target.checked)}
-                />
-                {t('libraries.keepShares')}
-              </label>
-              <p className="text-xs text-muted-foreground">{t('libraries.keepSharesHint')}</p>
-            </div>
-            {errorLine}
-            <FormFooter
-              submitLabel={t('bulk.next')}
-              submitDisabled={busy || owner === null}
-              onSubmit={() => void replan()}
-              cancelLabel={t('bulk.back')}
-              cancelDisabled={busy}
-              onCancel={() => dispatch({ type: 'back' })}
-            />
-          </>
+          <OffboardOwnerStep
+            email={user.email}
+            owner={owner}
+            keepShares={keepShares}
+            busy={busy}
+            ownedCount={ownedCount}
+            errorLine={errorLine}
+            onOwner={setOwner}
+            onKeepShares={setKeepShares}
+            onNext={replan}
+            onBack={() => dispatch({ type: 'back' })}
+          />
         );
       case 'review':
         return (
@@ -180,7 +136,7 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
               submitLabel={t('bulk.confirmExecute')}
               submitVariant="destructive"
               submitDisabled={busy || !typedAddressMatches(typed, user.email)}
-              onSubmit={() => execute(step.plan)}
+              onSubmit={() => execute(step.plan, t('feedback.offboarded', { name: label }))}
               cancelLabel={t('bulk.back')}
               cancelDisabled={busy}
               onCancel={() => dispatch({ type: 'back' })}
@@ -188,14 +144,9 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
           </>
         );
       case 'executing':
-        return <RunProgress progress={run.progress} />;
+        return <RunProgress progress={progress} />;
       case 'result':
-        return (
-          <>
-            {heading('bulk.resultTitle')}
-            <BulkResultPanel result={step.result} onClose={() => dispatch({ type: 'close' })} />
-          </>
-        );
+        return <WizardResult result={step.result} onClose={() => dispatch({ type: 'close' })} />;
       case 'closed':
         return null;
     }

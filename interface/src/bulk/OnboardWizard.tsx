@@ -4,57 +4,37 @@ import { useTranslation } from 'react-i18next';
 import { ConfirmPanel } from '@/components/ui/confirm-panel';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
-import { errorMessage } from '@/ipc/errors';
 import type { OnboardWizardProps, UserDto } from '@/users/types';
 import { BulkGroupPicker } from './BulkGroupPicker';
 import { BulkPlanReview } from './BulkPlanReview';
-import { BulkResultPanel } from './BulkResultPanel';
 import { BulkUserPicker } from './BulkUserPicker';
 import { planOnboarding } from './commands';
 import { GroupPreviewList } from './GroupPreviewList';
 import { onboardTransition, toggleGroup, type OnboardEvent, type OnboardStep } from './onboardSteps';
 import { RunProgress } from './RunProgress';
-import type { BulkPlan } from './types';
-import { useBulkRun } from './useBulkRun';
-import { useWizardSteps } from './useWizardSteps';
+import { useBulkWizard } from './useBulkWizard';
 import { WizardCard } from './WizardCard';
+import { WizardResult } from './WizardResult';
 
 /** Puts one account into groups: account, groups, preview with confirmation, run, result. */
 export function OnboardWizard({ onClose }: OnboardWizardProps) {
   const { t } = useTranslation();
   const [account, setAccount] = useState<UserDto | null>(null);
   const [groups, setGroups] = useState<ReadonlyMap<number, string>>(new Map());
-  const [planning, setPlanning] = useState(false);
-  const run = useBulkRun();
-  const busy = planning || run.busy;
   const label = account === null ? '' : account.name.trim() !== '' ? account.name.trim() : account.email;
-  const { step, error, setError, dispatch } = useWizardSteps<OnboardStep, OnboardEvent>(
+  const { step, error, dispatch, busy, progress, plan, execute } = useBulkWizard<OnboardStep, OnboardEvent>(
     { name: 'account' },
     (current, event) => onboardTransition(current, event, account !== null),
     onClose,
   );
 
-  const plan = async () => {
+  const planGroups = () => {
     if (account === null) return;
-    setPlanning(true);
-    setError(null);
-    try {
-      const picks = [...groups].map(([groupId, groupName]) => ({ groupId, groupName }));
-      dispatch({ type: 'planned', plan: await planOnboarding(account.email, label, picks) });
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setPlanning(false);
-    }
-  };
-
-  const execute = (planned: BulkPlan) => {
-    dispatch({ type: 'execute' });
-    void run.execute(planned, {
-      successToast: t('feedback.onboarded', { name: label }),
-      onReturned: (result) => dispatch({ type: 'runReturned', result }),
-      onFailed: (message) => dispatch({ type: 'runFailed' }, message),
-    });
+    const picks = [...groups].map(([groupId, groupName]) => ({ groupId, groupName }));
+    void plan(
+      () => planOnboarding(account.email, label, picks),
+      (planned) => ({ type: 'planned', plan: planned }),
+    );
   };
 
   const errorLine = error !== null && <InlineError message={error} form="box" />;
@@ -85,7 +65,7 @@ export function OnboardWizard({ onClose }: OnboardWizardProps) {
             <FormFooter
               submitLabel={t('bulk.next')}
               submitDisabled={busy || groups.size === 0}
-              onSubmit={() => void plan()}
+              onSubmit={planGroups}
               cancelLabel={t('bulk.back')}
               cancelDisabled={busy}
               onCancel={() => dispatch({ type: 'back' })}
@@ -106,20 +86,15 @@ export function OnboardWizard({ onClose }: OnboardWizardProps) {
               confirmLabel={t('bulk.confirmExecute')}
               cancelLabel={t('bulk.cancel')}
               busy={busy}
-              onConfirm={() => execute(step.plan)}
+              onConfirm={() => execute(step.plan, t('feedback.onboarded', { name: label }))}
               onCancel={() => dispatch({ type: 'back' })}
             />
           </>
         );
       case 'executing':
-        return <RunProgress progress={run.progress} />;
+        return <RunProgress progress={progress} />;
       case 'result':
-        return (
-          <>
-            <h3 className="font-medium">{t('bulk.resultTitle')}</h3>
-            <BulkResultPanel result={step.result} onClose={() => dispatch({ type: 'close' })} />
-          </>
-        );
+        return <WizardResult result={step.result} onClose={() => dispatch({ type: 'close' })} />;
       case 'closed':
         return null;
     }

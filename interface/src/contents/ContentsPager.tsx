@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
+import { Pager } from '@/components/ui/pager';
 
 export interface ContentsPagerProps {
   total: number;
@@ -12,19 +12,16 @@ export interface ContentsPagerProps {
 export function ContentsPager({ total, page, pageCount, disabled, onPage }: ContentsPagerProps) {
   const { t } = useTranslation();
   return (
-    <div className="flex items-center justify-between gap-3 text-sm text-muted-foreground">
-      <span>{t('contents.total', { count: total })}</span>
-      <span className="flex items-center gap-2">
-        <Button variant="outline" size="sm" disabled={disabled || page <= 1} onClick={() => onPage(page - 1)}>
-          {t('contents.previous')}
-        </Button>
-        <span className="tabular-nums">
-          {page} / {pageCount}
-        </span>
-        <Button variant="outline" size="sm" disabled={disabled || page >= pageCount} onClick={() => onPage(page + 1)}>
-          {t('contents.next')}
-        </Button>
-      </span>
-    </div>
+    <Pager
+      summary={t('contents.total', { count: total })}
+      position={`${page} / ${pageCount}`}
+      previousLabel={t('contents.previous')}
+      nextLabel={t('contents.next')}
+      hasPrevious={page > 1}
+      hasNext={page < pageCount}
+      busy={disabled}
+      onPrevious={() => onPage(page - 1)}
+      onNext={() => onPage(page + 1)}
+    />
   );
 }

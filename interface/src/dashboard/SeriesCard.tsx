@@ -3,7 +3,10 @@ import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { CardHeader } from '@/components/ui/card-header';
+import { DataTable } from '@/components/ui/data-table';
 import { InlineError } from '@/components/ui/inline-error';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { Swatch } from './ChartFrame';
 
 export interface LegendEntry {
@@ -54,34 +57,17 @@ export function SeriesCard({ title, legend = [], isEmpty, error, table, children
         ) : isEmpty ? (
           <p className="py-10 text-center text-sm text-muted-foreground">{t('dashboard.noSeriesData')}</p>
         ) : showTable ? (
-          <div className="max-h-56 overflow-y-auto">
-            <table className="w-full text-sm tabular-nums">
-              <thead className="sticky top-0 bg-card">
-                <tr>
-                  {table.head.map((column) => (
-                    <th
-                      key={column}
-                      scope="col"
-                      className="px-2 py-1.5 text-left text-xs font-semibold text-muted-foreground"
-                    >
-                      {column}
-                    </th>
-                  ))}
-                </tr>
-              </thead>
-              <tbody>
-                {table.rows.map((row, i) => (
-                  <tr key={i} className="border-t border-border">
-                    {row.map((cell, j) => (
-                      <td key={j} className="px-2 py-1 font-mono">
-                        {cell}
-                      </td>
-                    ))}
-                  </tr>
+          <DataTable density="compact" capped columns={table.head.map((column) => ({ key: column, label: column }))}>
+            {table.rows.map((row, i) => (
+              <TableRow key={i}>
+                {row.map((cell, j) => (
+                  <TableCell key={j} spacing="compact" className="font-mono tabular-nums">
+                    {cell}
+                  </TableCell>
                 ))}
-              </tbody>
-            </table>
-          </div>
+              </TableRow>
+            ))}
+          </DataTable>
         ) : (
           <>
             {children}

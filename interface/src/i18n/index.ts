@@ -1,5 +1,6 @@
 import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { formatTextValue } from '@/lib/format';
 import { resources } from './resources';
 import {
   DEFAULT_LANGUAGE,
@@ -25,15 +26,32 @@ export function startLanguage(): LanguageCode {
   return language;
 }
 
-i18n.use(initReactI18next).init({
-  resources: Object.fromEntries(Object.entries(resources).map(([code, tree]) => [code, { translation: tree }])),
-  supportedLngs: LANGUAGES.map((language) => language.code),
-  fallbackLng: DEFAULT_LANGUAGE,
-  lng: resolveLanguage(readStoredLanguage()),
-  initAsync: false,
-  // Values are shown as plain text by React, never as markup.
-  interpolation: { escapeValue: false },
-});
+// Counts in the texts are grouped the language's way ("1,284 files"); other values stand as given.
+const textValueFormatter = {
+  type: 'formatter' as const,
+  init: () => {},
+  format: (
+    value: unknown,
+    _format: string | undefined,
+    lng: string | undefined,
+    options?: { interpolationkey?: string },
+  ) => formatTextValue(value, options?.interpolationkey, resolveLanguage(lng ?? DEFAULT_LANGUAGE)),
+  add: () => {},
+  addCached: () => {},
+};
+
+i18n
+  .use(initReactI18next)
+  .use(textValueFormatter)
+  .init({
+    resources: Object.fromEntries(Object.entries(resources).map(([code, tree]) => [code, { translation: tree }])),
+    supportedLngs: LANGUAGES.map((language) => language.code),
+    fallbackLng: DEFAULT_LANGUAGE,
+    lng: resolveLanguage(readStoredLanguage()),
+    initAsync: false,
+    // Values are shown as plain text by React, never as markup; every value passes the formatter.
+    interpolation: { escapeValue: false, alwaysFormat: true },
+  });
 
 i18n.on('languageChanged', (code) => applyLanguage(resolveLanguage(code)));
 

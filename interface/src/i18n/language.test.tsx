@@ -90,6 +90,12 @@ describe('looking up texts', () => {
     expect(i18n.t('shell.nowhere')).toBe('shell.nowhere');
     expect(i18n.t('session.connectedAs', { username: '<b>&"ada"' })).toBe('Bejelentkezve mint <b>&"ada"');
   });
+
+  it('writes a count with the language grouping, and an id with its plain digits', async () => {
+    await i18n.changeLanguage('ro');
+    expect(i18n.t('count', { ns: 'probe', count: 1284 })).toBe('ro other 1.284');
+    expect(i18n.t('shell.nowhere {{id}}', { id: 12345 })).toBe('shell.nowhere 12345');
+  });
 });
 
 describe('LanguageSwitcher', () => {

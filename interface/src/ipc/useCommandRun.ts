@@ -7,6 +7,8 @@ export interface CommandRun {
   /** The last job's refusal, as the text to show; null once a new job starts. */
   error: string | null;
   run: (job: () => Promise<unknown>) => Promise<void>;
+  /** Forgets the last refusal, when the view it was shown in is left. */
+  clearError: () => void;
 }
 
 /** One panel's command at a time: busy while it runs, and its refusal kept as text instead of thrown. */
@@ -24,5 +26,6 @@ export function useCommandRun(): CommandRun {
       setBusy(false);
     }
   }, []);
-  return { busy, error, run };
+  const clearError = useCallback(() => setError(null), []);
+  return { busy, error, run, clearError };
 }

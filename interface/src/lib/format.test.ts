@@ -8,6 +8,7 @@ import {
   formatDate,
   formatDateTime,
   formatGigabytes,
+  formatTextValue,
   gigabytesToBytes,
 } from './format';
 
@@ -47,6 +48,18 @@ describe('formatGigabytes and formatCount', () => {
     expect(formatCount(1234567, 'hu')).toBe(new Intl.NumberFormat('hu', { maximumFractionDigits: 0 }).format(1234567));
     expect(formatCount(1234567, 'ro')).toBe(new Intl.NumberFormat('ro', { maximumFractionDigits: 0 }).format(1234567));
     expect(formatCount(1234567, 'hu')).not.toBe('1,234,567');
+  });
+
+  it.each([
+    [1284, 'count', 'en', '1,284'],
+    [1284, 'total', 'ro', '1.284'],
+    [999, 'count', 'en', '999'],
+    [12345, 'id', 'en', 12345],
+    [8443, 'port', 'en', 8443],
+    ['1284', 'count', 'en', '1284'],
+    [1284, undefined, 'en', 1284],
+  ])('puts %s as the text value %s in %s as %s', (value, name, locale, expected) => {
+    expect(formatTextValue(value, name, locale)).toBe(expected);
   });
 });
 

@@ -31,6 +31,16 @@ export function formatCount(value: number, locale: string): string {
   return decimal(value, locale, 0);
 }
 
+// The values of the interface texts that are counts; an id, port or code must keep its plain digits.
+const countValueNames: ReadonlySet<string> = new Set(['count', 'total', 'from', 'to', 'done', 'loaded']);
+
+/** A value put into an interface text: a count is written with the language's digit grouping. */
+export function formatTextValue(value: unknown, name: string | undefined, locale: string): unknown {
+  return typeof value === 'number' && name !== undefined && countValueNames.has(name)
+    ? formatCount(value, locale)
+    : value;
+}
+
 export function gigabytesToBytes(gigabytes: number): number {
   return Math.round(gigabytes * GIGABYTE);
 }

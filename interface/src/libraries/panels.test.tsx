@@ -102,7 +102,7 @@ describe('EmptyTrashPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
   it('says "at least" at the walk limit, and shows a failed count in its alert line', async () => {
     installBridge({ list_trash_libraries: () => trashPage(100, true) });
     const { unmount } = render(<EmptyTrashPanel onDone={() => {}} onCancel={() => {}} />);
-    expect(await screen.findByText(/at least 5000 items/)).toBeInTheDocument();
+    expect(await screen.findByText(/at least 5,000 items/)).toBeInTheDocument();
     unmount();
     installBridge({
       list_trash_libraries: () => {

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { Ban } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ConfirmPanel } from '@/components/ui/confirm-panel';
+import { DataTable } from '@/components/ui/data-table';
 import { InlineError } from '@/components/ui/inline-error';
 import { notify } from '@/feedback/store';
 import { useLanguage } from '@/i18n/useLanguage';
@@ -164,52 +165,43 @@ export function LibrarySharesPanel({ library, disabled, onBusyChange }: LibraryS
       {loading ? (
         <p className="text-sm text-muted-foreground">{t('shares.loading')}</p>
       ) : (
-        <div className="overflow-x-auto">
-          <table className="w-full text-left text-sm">
-            <thead className="border-b border-border text-xs text-muted-foreground">
-              <tr>
-                <th scope="col" className="px-3 py-2 font-semibold">
-                  {t('shares.colSubject')}
-                </th>
-                {PERMISSION_COLUMNS.map((code) => (
-                  <th key={code} scope="col" className="px-2 py-2 text-center font-semibold">
-                    {permissionText(t, code)} ({counts[code]})
-                  </th>
-                ))}
-                <th scope="col" className="px-2 py-2 text-right font-semibold">
-                  {t('shares.colNoAccess')}
-                </th>
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((row) => {
-                const isGroup = row.kind === 'group' && row.target?.kind === 'group';
-                const open = isGroup && expanded.has(row.key);
-                return (
-                  <ShareRow
-                    key={row.key}
-                    row={row}
-                    busy={busy}
-                    onSetLevel={setLevel}
-                    onRevoke={setConfirming}
-                    expanded={isGroup ? open : undefined}
-                    onToggleExpand={isGroup ? () => toggle(row.key) : undefined}
-                    expansion={
-                      open && row.target?.kind === 'group' && row.permission !== null ? (
-                        <ShareGroupMembers
-                          groupId={row.target.id}
-                          permission={row.permission}
-                          directShares={users}
-                          columnCount={COLUMN_COUNT}
-                        />
-                      ) : undefined
-                    }
-                  />
-                );
-              })}
-            </tbody>
-          </table>
-        </div>
+        <DataTable
+          columns={[
+            { key: 'subject', label: t('shares.colSubject') },
+            ...PERMISSION_COLUMNS.map((code) => ({
+              key: code,
+              label: `${permissionText(t, code)} (${counts[code]})`,
+              align: 'center' as const,
+            })),
+            { key: 'noAccess', label: t('shares.colNoAccess'), align: 'end' },
+          ]}
+        >
+          {rows.map((row) => {
+            const isGroup = row.kind === 'group' && row.target?.kind === 'group';
+            const open = isGroup && expanded.has(row.key);
+            return (
+              <ShareRow
+                key={row.key}
+                row={row}
+                busy={busy}
+                onSetLevel={setLevel}
+                onRevoke={setConfirming}
+                expanded={isGroup ? open : undefined}
+                onToggleExpand={isGroup ? () => toggle(row.key) : undefined}
+                expansion={
+                  open && row.target?.kind === 'group' && row.permission !== null ? (
+                    <ShareGroupMembers
+                      groupId={row.target.id}
+                      permission={row.permission}
+                      directShares={users}
+                      columnCount={COLUMN_COUNT}
+                    />
+                  ) : undefined
+                }
+              />
+            );
+          })}
+        </DataTable>
       )}
       {!loading && rows.length === 1 && !usersError && !groupsError && (
         <p className="text-sm text-muted-foreground">{t('shares.empty')}</p>

@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { columnHeaderVariants } from '@/components/ui/data-table';
 import { cn } from '@/lib/cn';
 import { accessCellKey, type AccessGrid, type AccessGridCell } from './accessGrid';
 import { permissionText } from './permissionText';
@@ -73,11 +74,11 @@ export function ShareMapGrid({ model, resolvedPeopleCount }: { model: AccessGrid
         <table className="text-left text-sm">
           <thead className="border-b border-border text-muted-foreground">
             <tr>
-              <th scope="col" className="sticky left-0 z-10 bg-card px-3 py-2 text-xs font-semibold uppercase">
+              <th scope="col" className={cn(columnHeaderVariants(), 'sticky left-0 z-10 bg-card')}>
                 {t('shareMap.colLibrary')}
               </th>
               {model.people.map((person) => (
-                <th key={person.email} scope="col" className="whitespace-nowrap px-3 py-2 text-xs font-semibold">
+                <th key={person.email} scope="col" className={columnHeaderVariants({ nowrap: true })}>
                   {person.label}
                 </th>
               ))}

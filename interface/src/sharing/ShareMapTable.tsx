@@ -1,6 +1,9 @@
 import { Fragment } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { DataTable } from '@/components/ui/data-table';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { permissionText } from './permissionText';
 import { useShareMapStore } from './share-map-store';
 import { ShareGroupMembers } from './ShareGroupMembers';
@@ -32,77 +35,63 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
   const { t } = useTranslation();
   const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore();
   return (
-    <div className="overflow-x-auto">
-      <table className="w-full min-w-[48rem] text-left text-sm">
-        <thead className="border-b border-border text-muted-foreground">
-          <tr>
-            {COLUMNS.map((each) => (
-              <th key={each.key} scope="col" className="px-4 py-2 text-xs font-semibold uppercase tracking-wide">
-                <button
-                  type="button"
-                  aria-pressed={column === each.key}
-                  onClick={() => toggleSort(each.key)}
-                  className="uppercase hover:text-foreground aria-pressed:text-foreground"
-                >
-                  {t(each.label)}
-                  {column === each.key && (ascending ? ' ↑' : ' ↓')}
-                </button>
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {rows.map((row) => {
-            const key = shareMapRowKey(row);
-            const open = expanded.has(key);
-            const { target } = row;
-            const entry = target.kind === 'group' ? membersByGroup.get(target.id) : undefined;
-            return (
-              <Fragment key={key}>
-                <tr className="border-b border-border last:border-0">
-                  <td className="px-4 py-2 font-medium">{row.repoName}</td>
-                  <td className="px-4 py-2">{ownerLabel(row)}</td>
-                  <td className="px-4 py-2">
-                    {target.kind === 'group' ? (
-                      <button
-                        type="button"
-                        aria-expanded={open}
-                        aria-label={`${shareTargetLabel(row)}: ${t(open ? 'shares.collapseGroup' : 'shares.expandGroup')}`}
-                        onClick={() => toggleExpanded(key)}
-                        className="inline-flex items-center gap-1 hover:underline"
-                      >
-                        {open ? (
-                          <ChevronDown aria-hidden="true" className="size-4" />
-                        ) : (
-                          <ChevronRight aria-hidden="true" className="size-4" />
-                        )}
-                        {shareTargetLabel(row)}
-                      </button>
+    <DataTable
+      minWidth="48rem"
+      columns={COLUMNS.map((each) => ({
+        key: each.key,
+        label: t(each.label),
+        sort: { active: column === each.key, descending: !ascending, onSort: () => toggleSort(each.key) },
+      }))}
+    >
+      {rows.map((row) => {
+        const key = shareMapRowKey(row);
+        const open = expanded.has(key);
+        const { target } = row;
+        const entry = target.kind === 'group' ? membersByGroup.get(target.id) : undefined;
+        return (
+          <Fragment key={key}>
+            <TableRow>
+              <TableCell className="font-medium">{row.repoName}</TableCell>
+              <TableCell>{ownerLabel(row)}</TableCell>
+              <TableCell>
+                {target.kind === 'group' ? (
+                  <button
+                    type="button"
+                    aria-expanded={open}
+                    aria-label={`${shareTargetLabel(row)}: ${t(open ? 'shares.collapseGroup' : 'shares.expandGroup')}`}
+                    onClick={() => toggleExpanded(key)}
+                    className="inline-flex items-center gap-1 hover:underline"
+                  >
+                    {open ? (
+                      <ChevronDown aria-hidden="true" className="size-4" />
                     ) : (
-                      shareTargetLabel(row)
+                      <ChevronRight aria-hidden="true" className="size-4" />
                     )}
-                  </td>
-                  <td className="px-4 py-2">{permissionText(t, row.permission)}</td>
-                </tr>
-                {open && target.kind === 'group' && (
-                  <ShareGroupMembers
-                    groupId={target.id}
-                    permission={row.permission}
-                    directShares={directSharesOf(map, row.repoId)}
-                    columnCount={COLUMNS.length}
-                    directSharesUnknown={map.failures.some(
-                      (failure) => failure.repoId === row.repoId && failure.shareType === 'user',
-                    )}
-                    prefetched={
-                      entry?.kind === 'resolved' ? { members: entry.members, truncated: entry.truncated } : undefined
-                    }
-                  />
+                    {shareTargetLabel(row)}
+                  </button>
+                ) : (
+                  shareTargetLabel(row)
                 )}
-              </Fragment>
-            );
-          })}
-        </tbody>
-      </table>
-    </div>
+              </TableCell>
+              <TableCell>{permissionText(t, row.permission)}</TableCell>
+            </TableRow>
+            {open && target.kind === 'group' && (
+              <ShareGroupMembers
+                groupId={target.id}
+                permission={row.permission}
+                directShares={directSharesOf(map, row.repoId)}
+                columnCount={COLUMNS.length}
+                directSharesUnknown={map.failures.some(
+                  (failure) => failure.repoId === row.repoId && failure.shareType === 'user',
+                )}
+                prefetched={
+                  entry?.kind === 'resolved' ? { members: entry.members, truncated: entry.truncated } : undefined
+                }
+              />
+            )}
+          </Fragment>
+        );
+      })}
+    </DataTable>
   );
 }

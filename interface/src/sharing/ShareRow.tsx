@@ -1,6 +1,8 @@
 import type { ReactNode } from 'react';
 import { Ban, ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { TableCell } from '@/components/ui/table-cell';
+import { TableRow } from '@/components/ui/table-row';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { cn } from '@/lib/cn';
 import { PermissionIcon } from './PermissionIcon';
@@ -23,8 +25,8 @@ export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleEx
   const { t } = useTranslation();
   return (
     <>
-      <tr className="border-b border-border last:border-0">
-        <td className="px-3 py-2">
+      <TableRow>
+        <TableCell>
           <div className="flex items-center gap-1.5">
             {onToggleExpand && (
               <button
@@ -39,21 +41,21 @@ export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleEx
             )}
             <OwnerCell owner={row.identity} />
           </div>
-        </td>
+        </TableCell>
         {row.kind === 'owner' ? (
-          <td colSpan={4} className="px-3 py-2">
+          <TableCell colSpan={4}>
             <span className={cn('inline-flex items-center gap-1.5 rounded-full px-2 py-0.5 text-xs', TONE_BADGE.full)}>
               <PermissionIcon kind="owner" />
               {t('shares.ownerRow')}
             </span>
-          </td>
+          </TableCell>
         ) : (
           <>
             {PERMISSION_COLUMNS.map((code) => {
               const current = row.permission === code;
               const label = permissionText(t, code);
               return (
-                <td key={code} className="px-2 py-2 text-center">
+                <TableCell key={code} align="center">
                   <button
                     type="button"
                     aria-pressed={current}
@@ -77,10 +79,10 @@ export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleEx
                       <span aria-hidden="true" className="size-1.5 rounded-full bg-border" />
                     )}
                   </button>
-                </td>
+                </TableCell>
               );
             })}
-            <td className="px-2 py-2">
+            <TableCell>
               <div className="flex items-center justify-end gap-2">
                 {row.isUnknownCode && row.permission !== null && (
                   <span
@@ -104,10 +106,10 @@ export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleEx
                   <Ban aria-hidden="true" className="size-3.5" />
                 </button>
               </div>
-            </td>
+            </TableCell>
           </>
         )}
-      </tr>
+      </TableRow>
       {expansion}
     </>
   );

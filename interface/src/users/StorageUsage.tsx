@@ -18,7 +18,7 @@ export function StorageUsage({ user, language }: { user: UserDto; language: stri
     <div className="min-w-0 space-y-1">
       <div className="font-mono text-sm tabular-nums">{formatGigabytes(user.quotaUsage, language)}</div>
       {usage === null || user.quotaTotal === null ? (
-        <div className="text-xs text-muted-foreground">{t('users.quotaNotSet')}</div>
+        <div className="whitespace-nowrap text-xs text-muted-foreground">{t('users.quotaNotSet')}</div>
       ) : (
         <div className="space-y-0.5">
           <div
@@ -34,7 +34,7 @@ export function StorageUsage({ user, language }: { user: UserDto; language: stri
               style={{ width: `${usage.percent}%` }}
             />
           </div>
-          <div className="text-xs tabular-nums text-muted-foreground">
+          <div className="whitespace-nowrap text-xs tabular-nums text-muted-foreground">
             {Math.round(usage.rawPercent)}% · {formatGigabytes(user.quotaTotal, language)}
           </div>
         </div>

@@ -2,7 +2,7 @@ import { UserCheck, UserPlus, Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { PageTitle } from '@/components/ui/page-title';
-import { Input } from '@/components/ui/input';
+import { SearchInput } from '@/components/ui/search-input';
 
 export interface UsersListHeaderProps {
   /** The active search, trimmed; empty while the list is shown. */
@@ -31,11 +31,9 @@ export function UsersListHeader({
       note={query !== '' ? t('users.matchCount', { count: totalCount }) : t('users.total', { count: totalCount })}
     >
       <div className="flex flex-wrap items-center gap-2">
-        <Input
-          type="search"
-          className="w-72"
-          aria-label={t('users.search')}
-          placeholder={t('users.search')}
+        <SearchInput
+          label={t('users.search')}
+          boxClassName="w-72"
           value={searchText}
           onChange={(event) => onSearchChange(event.target.value)}
         />

@@ -20,7 +20,7 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
       minWidth="52rem"
       columns={[
         { key: 'user', label: t('users.colUser'), fill: true },
-        { key: 'storage', label: t('users.colStorage') },
+        { key: 'storage', label: t('users.colStorage'), width: '12rem' },
         { key: 'lastActivity', label: t('users.colLastActivity'), nowrap: true },
         { key: 'status', label: t('users.colStatus') },
         { key: 'actions', label: t('users.colActions'), srOnly: true },

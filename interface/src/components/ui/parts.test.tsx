@@ -99,6 +99,35 @@ describe('DataTable', () => {
     expect(headers[1]).toHaveClass('text-right');
     expect(screen.getByText('Actions')).toHaveClass('sr-only');
   });
+
+  it('states the sort of a sortable column, marks the active one and sorts on a press', () => {
+    const onSort = vi.fn();
+    render(
+      <DataTable
+        density="compact"
+        columns={[
+          { key: 'name', label: 'Name', sort: { active: true, descending: true, onSort } },
+          { key: 'size', label: 'Size', sort: { active: false, descending: true, onSort } },
+          { key: 'kind', label: 'Kind' },
+        ]}
+      >
+        <tr>
+          <td>row</td>
+        </tr>
+      </DataTable>,
+    );
+    const [name, size, kind] = screen.getAllByRole('columnheader');
+    expect(name).toHaveAttribute('aria-sort', 'descending');
+    expect(name).toHaveTextContent('Name↓');
+    expect(size).toHaveAttribute('aria-sort', 'none');
+    expect(size).toHaveTextContent(/^Size$/);
+    expect(kind).not.toHaveAttribute('aria-sort');
+    expect(kind!.querySelector('button')).toBeNull();
+    expect(name).toHaveClass('px-2', 'py-1.5', 'uppercase');
+    expect(screen.getByRole('button', { name: 'Name' })).toHaveAttribute('aria-pressed', 'true');
+    fireEvent.click(screen.getByRole('button', { name: 'Size' }));
+    expect(onSort).toHaveBeenCalledTimes(1);
+  });
 });
 
 describe('class merging and variants', () => {

@@ -1,7 +1,7 @@
 import type { MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { DataTable } from '@/components/ui/data-table';
 import type { NasEntryDto, NasSortColumn } from '../types';
-import { NasColumnHeader } from './NasColumnHeader';
 import { NasEntryRow, type NasRenameDraft } from './NasEntryRow';
 
 export interface NasEntryTableProps {
@@ -38,38 +38,37 @@ export function NasEntryTable({
   onRenameDone,
 }: NasEntryTableProps) {
   const { t } = useTranslation();
-  const header = { active: sortBy, descending, onSort };
+  const sortOn = (column: NasSortColumn) => ({ active: sortBy === column, descending, onSort: () => onSort(column) });
   return (
-    <table className="w-full table-fixed text-sm">
-      <colgroup>
-        <col />
-        <col className="w-28" />
-        <col className="w-48" />
-      </colgroup>
-      <thead className="border-b border-border text-muted-foreground">
-        <tr>
-          <NasColumnHeader {...header} label={t('nas.colName')} column="name" />
-          <NasColumnHeader {...header} label={t('nas.colSize')} column="size" align="right" sortable={sizeSortable} />
-          <NasColumnHeader {...header} label={t('nas.colModified')} column="modified" align="right" />
-        </tr>
-      </thead>
-      <tbody>
-        {entries.map((entry) => (
-          <NasEntryRow
-            key={entry.path}
-            entry={entry}
-            selected={selectedPaths.has(entry.path)}
-            renaming={renameDraft?.path === entry.path ? renameDraft.value : null}
-            onClick={(event) => onRowClick(entry, event)}
-            onOpen={() => onOpen(entry)}
-            onContextMenu={(event) => onContextMenu(entry, event)}
-            onDragStart={() => onDragStart(entry)}
-            onDropText={(text) => onDropText(text, entry.path)}
-            onRenameChange={onRenameChange}
-            onRenameDone={onRenameDone}
-          />
-        ))}
-      </tbody>
-    </table>
+    <DataTable
+      layout="fixed"
+      columns={[
+        { key: 'name', label: t('nas.colName'), sort: sortOn('name') },
+        {
+          key: 'size',
+          label: t('nas.colSize'),
+          align: 'end',
+          width: '7rem',
+          sort: sizeSortable ? sortOn('size') : undefined,
+        },
+        { key: 'modified', label: t('nas.colModified'), align: 'end', width: '12rem', sort: sortOn('modified') },
+      ]}
+    >
+      {entries.map((entry) => (
+        <NasEntryRow
+          key={entry.path}
+          entry={entry}
+          selected={selectedPaths.has(entry.path)}
+          renaming={renameDraft?.path === entry.path ? renameDraft.value : null}
+          onClick={(event) => onRowClick(entry, event)}
+          onOpen={() => onOpen(entry)}
+          onContextMenu={(event) => onContextMenu(entry, event)}
+          onDragStart={() => onDragStart(entry)}
+          onDropText={(text) => onDropText(text, entry.path)}
+          onRenameChange={onRenameChange}
+          onRenameDone={onRenameDone}
+        />
+      ))}
+    </DataTable>
   );
 }
