@@ -28,12 +28,19 @@ Json point_dto(const api::TrafficRow& row) {
               {"linkDown", row.link_download}};
 }
 
+// A failed series carries its whole error, as a failed command would.
 template <class Row>
 Json outcome_dto(const Result<std::vector<Row>>& outcome) {
-  if (!outcome) return Json{{"data", nullptr}, {"error", outcome.error().code()}};
-  Json points = Json::array();
-  for (const Row& row : *outcome) points.push_back(point_dto(row));
-  return Json{{"data", std::move(points)}, {"error", nullptr}};
+  Json out = Json::object();
+  if (outcome) {
+    out["data"] = Json::array();
+    for (const Row& row : *outcome) out["data"].push_back(point_dto(row));
+    write_command_error_field(out, "error", std::nullopt);
+  } else {
+    out["data"] = nullptr;
+    write_command_error_field(out, "error", outcome.error().to_command_error());
+  }
+  return out;
 }
 
 Json device_dto(const api::Device& device) {

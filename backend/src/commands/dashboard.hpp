@@ -18,7 +18,7 @@ namespace tarvane {
 // count is null.
 Json overview_dto(const api::SysInfo& info);
 // {storage, activeUsers, fileOperations, traffic}, each {data, error}: the
-// points, or null and the failure's code alone.
+// points, or null and the failure's {code, message, detail}.
 Json series_dto(const api::StatisticsSeries& series);
 // {devices, hasNextPage, currentPage}; without a paging block the page is
 // the one asked for and there is no next one.

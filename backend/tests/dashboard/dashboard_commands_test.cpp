@@ -95,7 +95,7 @@ TEST_F(DashboardCommands, TheOverviewHandsOnEveryFigureInTableOrder) {
   EXPECT_EQ((*overview)["isPro"], false);
 }
 
-TEST_F(DashboardCommands, TheSeriesCarryPointsOrTheFailureCodeAlone) {
+TEST_F(DashboardCommands, TheSeriesCarryPointsOrTheirWholeFailure) {
   connect();
   server.add_fault(
       "GET", "/api/v2.1/admin/statistics/active-users/",
@@ -112,7 +112,12 @@ TEST_F(DashboardCommands, TheSeriesCarryPointsOrTheFailureCodeAlone) {
   for (const auto& [key, outcome] : series->items()) {
     EXPECT_EQ(keys_of(outcome), (std::vector<std::string>{"data", "error"})) << key;
   }
-  EXPECT_EQ((*series)["activeUsers"], (Json{{"data", nullptr}, {"error", "unexpectedResponse"}}));
+  const Json& failed = (*series)["activeUsers"];
+  EXPECT_TRUE(failed["data"].is_null());
+  EXPECT_EQ(keys_of(failed["error"]), (std::vector<std::string>{"code", "message", "detail"}));
+  EXPECT_EQ(failed["error"]["code"], "unexpectedResponse");
+  EXPECT_EQ(failed["error"]["detail"], R"(HTTP 404: {"error_msg": "Events not enabled."})");
+  EXPECT_NE(failed["error"]["message"], "");
   EXPECT_EQ((*series)["fileOperations"], (Json{{"data", Json::array()}, {"error", nullptr}}));
   EXPECT_EQ((*series)["traffic"]["data"][0].dump(),
             R"({"datetime":"2024-05-01","webUp":5,"webDown":0,"syncUp":0,"syncDown":0,"linkUp":0,"linkDown":0})");

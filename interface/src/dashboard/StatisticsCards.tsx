@@ -16,9 +16,8 @@ const allZero = (values: readonly number[]) => values.every((value) => value ===
 const upload = (p: TrafficPoint) => p.webUp + p.syncUp + p.linkUp;
 const download = (p: TrafficPoint) => p.webDown + p.syncDown + p.linkDown;
 
-/** A failed series shows its code's text with no detail, or the bare code where there is none. */
 const seriesError = (outcome: SeriesOutcome<unknown> | undefined) =>
-  outcome?.error ? errorMessage({ code: outcome.error, message: outcome.error, detail: null }) : null;
+  outcome?.error ? errorMessage(outcome.error) : null;
 
 /** The four series; without a reply every card reads as empty. */
 export function StatisticsCards({ series }: { series: DashboardSeries | null }) {

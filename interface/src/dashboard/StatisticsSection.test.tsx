@@ -89,14 +89,18 @@ describe('StatisticsSection', () => {
     const reply = seriesReply();
     await answer(loads()[1], {
       ...reply,
-      activeUsers: { data: null, error: 'invalidCredentials' },
-      traffic: { data: null, error: 'noSuchCode' },
+      activeUsers: { data: null, error: commandError('invalidCredentials') },
+      fileOperations: { data: null, error: commandError('unexpectedResponse', 'HTTP 404: Events not enabled.') },
+      traffic: { data: null, error: { code: 'noSuchCode', message: 'ismeretlen hiba', detail: null } },
     });
     expect(screen.queryByText(/statistics could not be loaded/)).not.toBeInTheDocument();
     const users = card('Active users');
     expect(within(users).getByRole('alert')).toHaveTextContent('Incorrect username or password.');
     expect(within(users).queryByRole('button', { name: 'Table' })).not.toBeInTheDocument();
-    expect(within(card('Traffic')).getByRole('alert')).toHaveTextContent('noSuchCode');
+    expect(within(card('File operations')).getByRole('alert')).toHaveTextContent(
+      'Check that the address really is a Seafile server. (HTTP 404: Events not enabled.)',
+    );
+    expect(within(card('Traffic')).getByRole('alert')).toHaveTextContent('ismeretlen hiba');
     expect(within(card('Storage growth')).getByRole('img')).toBeInTheDocument();
   });
 

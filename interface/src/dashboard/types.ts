@@ -1,3 +1,5 @@
+import type { CommandError } from '@/ipc/errors';
+
 /** The server's headline figures; a count the server did not report is null. */
 export interface DashboardOverview {
   usersCount: number | null;
@@ -43,8 +45,8 @@ export interface TrafficPoint {
   linkDown: number;
 }
 
-/** One series: its points, or the error code of its own failure (no message, no detail). */
-export type SeriesOutcome<Point> = { data: Point[]; error: null } | { data: null; error: string };
+/** One series: its points, or its own failure, whole as a failed command's. */
+export type SeriesOutcome<Point> = { data: Point[]; error: null } | { data: null; error: CommandError };
 
 export interface DashboardSeries {
   storage: SeriesOutcome<StoragePoint>;

@@ -39,7 +39,7 @@ describe('resolving the language', () => {
 describe('the texts at start', () => {
   it.each([
     ['en', 'Signed in as ada'],
-    ['hu', 'Bejelentkezve mint ada'],
+    ['hu', 'Belépve mint ada'],
     ['ro', 'Autentificat ca ada'],
   ])('holds %s before the first lookup', (language, expected) => {
     expect(i18n.getFixedT(language)('session.connectedAs', { username: 'ada' })).toBe(expected);
@@ -88,7 +88,7 @@ describe('looking up texts', () => {
     await i18n.changeLanguage('hu');
     expect(i18n.t('englishOnly', { ns: 'probe' })).toBe('only in English');
     expect(i18n.t('shell.nowhere')).toBe('shell.nowhere');
-    expect(i18n.t('session.connectedAs', { username: '<b>&"ada"' })).toBe('Bejelentkezve mint <b>&"ada"');
+    expect(i18n.t('session.connectedAs', { username: '<b>&"ada"' })).toBe('Belépve mint <b>&"ada"');
   });
 
   it('writes a count with the language grouping, and an id with its plain digits', async () => {

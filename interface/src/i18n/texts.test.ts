@@ -56,6 +56,136 @@ function flatten(language: keyof typeof resources): Map<string, string> {
   return texts;
 }
 
+// Texts whose wording is the system's own and stands over the glossary's word
+// choices (locales/GLOSSARY.md): they read exactly so in every build.
+const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
+  ['en', 'libraries.purgeConfirmHint', "Type the library's name to confirm:"],
+  [
+    'en',
+    'libraries.trashScopeHint',
+    "This view lists only libraries that were deleted as a whole. A folder or file deleted inside a library does not appear here — it goes to that library's own trash.",
+  ],
+  [
+    'en',
+    'nas.hostTailscaleIp',
+    "This is a Tailscale IP. The connection stays encrypted, but the certificate issuer is not checked — WireGuard already authenticates the NAS by its key, so DSM's self-signed certificate is fine here. Enter the hostname instead if you want full certificate verification.",
+  ],
+  ['en', 'nas.passwordHint', "Stored in this computer's keychain, never in the database or a config file."],
+  ['hu', 'errors.nasAccountDisabled', 'Ezt a NAS-fiókot letiltották. A feloldásához DSM-adminisztrátor kell.'],
+  [
+    'hu',
+    'errors.nasApiUnavailable',
+    'Ez a NAS nem támogatja a kért File Station műveletet ({{detail}} kód). Vagy régi a DSM, vagy nincs telepítve a File Station.',
+  ],
+  ['hu', 'errors.nasDisabled', 'A NAS-modul ki van kapcsolva. Kapcsold be a megosztott könyvtár böngészéséhez.'],
+  [
+    'hu',
+    'errors.nasNotConfigured',
+    'Még nincs beállítva NAS-kapcsolat. Add meg előbb a kapcsolati adatokat a NAS fülön.',
+  ],
+  [
+    'hu',
+    'errors.nasNotConnected',
+    'Még nincs kapcsolat a NAS-szal. Csatlakozz előbb a megosztott könyvtár böngészéséhez.',
+  ],
+  ['hu', 'errors.nasOperationFailed', 'A NAS nem tudta végrehajtani a műveletet (Synology hibakód: {{detail}}).'],
+  [
+    'hu',
+    'errors.nasPasswordMissing',
+    'A NAS-kapcsolathoz nincs mentett jelszó ezen a gépen. A beállítások megvannak, csak a jelszót kell újra megadni.',
+  ],
+  [
+    'hu',
+    'errors.nasPermissionDenied',
+    'A NAS-fiók nem végezheti el ezt a műveletet. Ellenőrizd a jogosultságait a megosztott könyvtáron a DSM-ben.',
+  ],
+  ['hu', 'errors.nasReadOnly', 'A NAS megosztott könyvtára csak olvasható, ezért innen nem módosítható.'],
+  ['hu', 'errors.nasSessionExpired', 'A NAS munkamenete lejárt. Jelentkezz be újra a NAS-ra.'],
+  [
+    'hu',
+    'errors.nasTargetExists',
+    'Ilyen nevű fájl vagy mappa már van a NAS-on. Nevezd át, vagy előbb töröld a meglévőt.',
+  ],
+  [
+    'hu',
+    'errors.nasTaskTimedOut',
+    'A NAS-művelet nem fejeződött be időben ({{detail}} feladat). Lehet, hogy még fut a NAS-on — frissítsd a listát az eredményért.',
+  ],
+  [
+    'hu',
+    'errors.nasUnreachable',
+    'A NAS nem érhető el: {{detail}}. Ellenőrizd, hogy fut-e a Tailscale ezen a gépen, és hogy a NAS elérhető-e.',
+  ],
+  [
+    'hu',
+    'errors.nasVolumePathUsed',
+    'A {{detail}} a kötet elérési útja, amit a DSM a mappa tulajdonságainál mutat. A File Station a megosztott könyvtár nevével kezdődő utat kéri — például /mentes a /volume1/mentes helyett.',
+  ],
+  ['hu', 'session.connectedAs', 'Belépve mint {{username}}'],
+  [
+    'hu',
+    'session.signOutConsequence',
+    'A mentett belépés törlődik erről a szerverről — a következő csatlakozás újra jelszót (2FA-s fióknál kódot is) kér.',
+  ],
+  ['ro', 'errors.nasAccountDisabled', 'Acest cont NAS a fost dezactivat. Reactivarea necesită un administrator DSM.'],
+  [
+    'ro',
+    'errors.nasApiUnavailable',
+    'Acest NAS nu acceptă operațiunea File Station solicitată (cod {{detail}}). Fie DSM este prea vechi, fie File Station nu este instalat.',
+  ],
+  ['ro', 'errors.nasDisabled', 'Modulul NAS este dezactivat. Activează-l pentru a răsfoi folderul partajat.'],
+  [
+    'ro',
+    'errors.nasNotConfigured',
+    'Nu a fost configurată încă nicio conexiune NAS. Completează mai întâi datele de conectare în fila NAS.',
+  ],
+  [
+    'ro',
+    'errors.nasNotConnected',
+    'Încă nu există conexiune cu NAS-ul. Conectează-te mai întâi pentru a răsfoi folderul partajat.',
+  ],
+  ['ro', 'errors.nasOperationFailed', 'NAS-ul nu a putut executa operațiunea (cod de eroare Synology: {{detail}}).'],
+  [
+    'ro',
+    'errors.nasPasswordMissing',
+    'Conexiunea NAS nu are o parolă salvată pe acest calculator. Setările sunt păstrate, dar parola trebuie introdusă din nou.',
+  ],
+  ['ro', 'errors.nasPathOutsideRoot', 'Această cale ar ieși din folderul NAS configurat: {{detail}}'],
+  [
+    'ro',
+    'errors.nasPermissionDenied',
+    'Contul NAS nu are permisiunea pentru această operațiune. Verifică-i drepturile pe folderul partajat în DSM.',
+  ],
+  [
+    'ro',
+    'errors.nasReadOnly',
+    'Folderul partajat de pe NAS este doar pentru citire, deci nu poate fi modificat de aici.',
+  ],
+  [
+    'ro',
+    'errors.nasTargetExists',
+    'Există deja un fișier sau un folder cu acest nume pe NAS. Redenumește-l sau șterge-l mai întâi pe cel existent.',
+  ],
+  [
+    'ro',
+    'errors.nasTaskTimedOut',
+    'Operațiunea NAS nu s-a încheiat la timp (sarcina {{detail}}). Este posibil să ruleze încă pe NAS — reîmprospătează lista pentru a vedea rezultatul.',
+  ],
+  [
+    'ro',
+    'errors.nasVolumePathUsed',
+    '{{detail}} este calea volumului pe care DSM o arată în proprietățile folderului. File Station are nevoie de calea care începe cu numele folderului partajat — de exemplu /backup în loc de /volume1/backup.',
+  ],
+  ['ro', 'session.signOut', 'Deconectare'],
+];
+
+// The long certificate advice is fixed by its opening sentence.
+const FIXED_OPENINGS: ReadonlyArray<readonly [string, string, string]> = [
+  ['en', 'errors.nasCertificateUntrusted', 'The NAS answered, but its certificate is not trusted ({{detail}}).'],
+  ['hu', 'errors.nasCertificateUntrusted', 'A NAS válaszolt, de a tanúsítványa nem megbízható ({{detail}}).'],
+  ['ro', 'errors.nasCertificateUntrusted', 'NAS-ul a răspuns, dar certificatul său nu este de încredere ({{detail}}).'],
+];
+
 const placeholders = (text: string) => [...text.matchAll(/\{\{(\w+)\}\}/g)].map((match) => match[1]).sort();
 
 const trees = Object.fromEntries(LANGUAGES.map(({ code }) => [code, flatten(code)]));
@@ -130,5 +260,11 @@ describe('interface texts', () => {
         expect(text.includes('  '), `${code} ${key}`).toBe(false);
       }
     }
+  });
+
+  it('keeps the texts of fixed wording word for word', () => {
+    const differing = FIXED_TEXTS.filter(([code, key, text]) => trees[code]!.get(key) !== text);
+    const opened = FIXED_OPENINGS.filter(([code, key, text]) => !trees[code]!.get(key)?.startsWith(text));
+    expect([...differing, ...opened]).toEqual([]);
   });
 });

@@ -118,6 +118,30 @@ describe('LibrarySharesPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     expect(useFeedbackStore.getState().toasts).toHaveLength(0);
   });
 
+  it('opens and closes a group listed twice one row at a time', async () => {
+    const sales = { kind: 'group', id: 3, name: 'Sales' } as const;
+    installBridge({
+      list_library_shares: () =>
+        shares({
+          groups: [
+            { target: sales, permission: 'rw' },
+            { target: sales, permission: 'r' },
+          ],
+        }),
+      list_group_members: () => ({ groupId: 3, groupName: 'Sales', members: [], hasNext: false, totalCount: 0 }),
+    });
+    render(<LibrarySharesPanel library={library} disabled={false} onBusyChange={() => {}} />);
+    await screen.findAllByText('Sales');
+    const [first, second] = screen.getAllByRole('button', { name: 'Show who this group lets in' });
+    fireEvent.click(first!);
+    expect(first).toHaveAttribute('aria-expanded', 'true');
+    expect(second).toHaveAttribute('aria-expanded', 'false');
+    fireEvent.click(second!);
+    fireEvent.click(first!);
+    expect(first).toHaveAttribute('aria-expanded', 'false');
+    expect(second).toHaveAttribute('aria-expanded', 'true');
+  });
+
   it('disables every button while the detail view runs something else', async () => {
     installBridge({ list_library_shares: () => shares() });
     render(<LibrarySharesPanel library={library} disabled onBusyChange={() => {}} />);

@@ -8,6 +8,7 @@ import { notify } from '@/feedback/store';
 import { useLanguage } from '@/i18n/useLanguage';
 import type { CommandError } from '@/ipc/errors';
 import { errorMessage } from '@/ipc/errors';
+import { uniqueKeys } from '@/lib/unique-keys';
 import type { LibrarySectionProps } from '@/libraries/types';
 import { listLibraryShares, revokeLibraryShare, updateLibraryShare } from './commands';
 import { permissionText } from './permissionText';
@@ -139,6 +140,7 @@ export function LibrarySharesPanel({ library, disabled, onBusyChange }: LibraryS
 
   const rows = buildShareMatrixRows(library, users, groups, language);
   const counts = countPermissionColumns(rows);
+  const rowKeys = uniqueKeys(rows, (row) => row.key);
   const toggle = (key: string) =>
     setExpanded((before) => {
       const next = new Set(before);
@@ -177,17 +179,18 @@ export function LibrarySharesPanel({ library, disabled, onBusyChange }: LibraryS
           ]}
         >
           {rows.map((row) => {
+            const key = rowKeys.get(row)!;
             const isGroup = row.kind === 'group' && row.target?.kind === 'group';
-            const open = isGroup && expanded.has(row.key);
+            const open = isGroup && expanded.has(key);
             return (
               <ShareRow
-                key={row.key}
+                key={key}
                 row={row}
                 busy={busy}
                 onSetLevel={setLevel}
                 onRevoke={setConfirming}
                 expanded={isGroup ? open : undefined}
-                onToggleExpand={isGroup ? () => toggle(row.key) : undefined}
+                onToggleExpand={isGroup ? () => toggle(key) : undefined}
                 expansion={
                   open && row.target?.kind === 'group' && row.permission !== null ? (
                     <ShareGroupMembers

@@ -1,9 +1,10 @@
-import { Fragment } from 'react';
+import { Fragment, useMemo } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
+import { uniqueKeys } from '@/lib/unique-keys';
 import { permissionText } from './permissionText';
 import { useShareMapStore } from './share-map-store';
 import { ShareGroupMembers } from './ShareGroupMembers';
@@ -34,6 +35,8 @@ function directSharesOf(map: ShareMap, repoId: string): ShareEntry[] {
 export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
   const { t } = useTranslation();
   const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore();
+  // Keyed over the whole map, so a row keeps its key through filters and sorting.
+  const rowKeys = useMemo(() => uniqueKeys(map.rows, shareMapRowKey), [map.rows]);
   return (
     <DataTable
       minWidth="48rem"
@@ -44,7 +47,7 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
       }))}
     >
       {rows.map((row) => {
-        const key = shareMapRowKey(row);
+        const key = rowKeys.get(row)!;
         const open = expanded.has(key);
         const { target } = row;
         const entry = target.kind === 'group' ? membersByGroup.get(target.id) : undefined;

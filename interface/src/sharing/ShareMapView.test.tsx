@@ -101,6 +101,20 @@ describe('ShareMapView', { timeout: VIEW_TEST_TIMEOUT_MS }, () => {
     expect(screen.getByText('No row matches the filters.')).toBeInTheDocument();
   });
 
+  it('opens and closes a target the server lists twice for one library one row at a time', async () => {
+    const finance = groupRow('Budget', 7, 'rw', 'Finance');
+    await loadedPage({}, shareMap([finance, { ...finance, permission: 'r' }]));
+    const [first, second] = screen.getAllByRole('button', { name: /^Finance/ });
+    fireEvent.click(first!);
+    expect(first).toHaveAttribute('aria-expanded', 'true');
+    expect(second).toHaveAttribute('aria-expanded', 'false');
+    // Sorting moves the rows; each keeps its own state.
+    fireEvent.click(screen.getByRole('button', { name: /^Permission/ }));
+    expect(screen.getAllByRole('button', { name: /^Finance/ }).map((row) => row.getAttribute('aria-expanded'))).toEqual(
+      ['false', 'true'],
+    );
+  });
+
   it('names the report by the UTC day of the load, saves it, and notifies', async () => {
     const zone = process.env.TZ;
     process.env.TZ = 'Europe/Bucharest';

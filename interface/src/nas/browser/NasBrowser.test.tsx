@@ -155,6 +155,31 @@ describe('NasBrowser selection', () => {
     fireEvent.keyDown(area(), { key: 'Enter' });
     await waitFor(() => expect(screen.getByText('old')).toBeInTheDocument());
   });
+
+  it('takes its keys wherever focus is in the browser, but not in a field or from Enter on a button', async () => {
+    const bridge = browse();
+    await screen.findByText('a.txt');
+    const refresh = screen.getByRole('button', { name: 'Refresh' });
+    fireEvent.keyDown(refresh, { key: 'ArrowDown' });
+    expect(selectedNames()).toEqual(['docs']);
+    fireEvent.keyDown(within(header('Name')).getByRole('button'), { key: 'ArrowDown', shiftKey: true });
+    expect(selectedNames()).toEqual(['docs', 'photos']);
+    fireEvent.keyDown(screen.getByRole('button', { name: 'Next' }), { key: 'Escape' });
+    expect(selectedNames()).toEqual([]);
+
+    fireEvent.keyDown(refresh, { key: 'ArrowDown' });
+    fireEvent.keyDown(refresh, { key: 'Enter' });
+    expect(queries(bridge)).toHaveLength(1);
+    fireEvent.keyDown(refresh, { key: 'F2' });
+    const draft = screen.getByDisplayValue('docs');
+    fireEvent.keyDown(draft, { key: 'Escape' });
+    fireEvent.keyDown(refresh, { key: 'Delete' });
+    expect(screen.getByRole('group', { name: /Delete 1 item\?/ })).toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole('button', { name: 'New folder' }));
+    fireEvent.keyDown(screen.getByPlaceholderText('Folder name'), { key: 'ArrowDown' });
+    expect(selectedNames()).toEqual(['docs']);
+  });
 });
 
 describe('NasBrowser changes', () => {
@@ -285,5 +310,39 @@ describe('NasBrowser changes', () => {
     await waitFor(() => expect(toasts()).toEqual(['2 items deleted.']));
     expect(bridge.last('delete_nas_entries').args).toMatchObject({ paths: ['a.txt', 'b.txt'] });
     expect(screen.queryByText('a.txt')).not.toBeInTheDocument();
+  });
+});
+
+describe('NasBrowser delete confirmation', () => {
+  it('deletes the entries it named when it opened, whatever is selected at the confirm', async () => {
+    const bridge = browse({ delete_nas_entries: () => listing('', top.slice(0, 2)) });
+    await screen.findByText('a.txt');
+    fireEvent.keyDown(area(), { key: 'Delete' });
+    expect(screen.queryByRole('group')).not.toBeInTheDocument();
+    fireEvent.click(row('a.txt'));
+    fireEvent.click(row('b.txt'), { ctrlKey: true });
+    fireEvent.keyDown(area(), { key: 'Delete' });
+    fireEvent.click(row('docs'));
+    fireEvent.keyDown(area(), { key: 'Escape' });
+    const panel = screen.getByRole('group', { name: /Delete 2 items\?/ });
+    fireEvent.click(within(panel).getByRole('button', { name: 'Delete for good' }));
+    await waitFor(() => expect(toasts()).toEqual(['2 items deleted.']));
+    expect(bridge.named('delete_nas_entries').map((call) => call.args.paths)).toEqual([['a.txt', 'b.txt']]);
+  });
+
+  it.each([
+    ['a refresh', () => fireEvent.click(screen.getByRole('button', { name: 'Refresh' }))],
+    ['another folder', () => fireEvent.doubleClick(row('docs'))],
+    ['another order', () => fireEvent.click(within(header('Name')).getByRole('button'))],
+  ])('closes when the listing changes: %s', async (_case, change) => {
+    const bridge = browse();
+    await screen.findByText('a.txt');
+    fireEvent.click(row('a.txt'));
+    fireEvent.keyDown(area(), { key: 'Delete' });
+    expect(screen.getByRole('group', { name: /Delete 1 item\?/ })).toBeInTheDocument();
+    change();
+    await waitFor(() => expect(bridge.named('list_nas_dir')).toHaveLength(2));
+    await waitFor(() => expect(screen.queryByRole('group')).not.toBeInTheDocument());
+    expect(bridge.named('delete_nas_entries')).toHaveLength(0);
   });
 });

@@ -3,7 +3,7 @@ import { FolderOpen, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ConfirmPanel } from '@/components/ui/confirm-panel';
 import { InlineError } from '@/components/ui/inline-error';
-import type { NasEntryDto } from '../types';
+import type { NasEntryDto, NasListingDto, NasListQueryDto } from '../types';
 import {
   createNasFolderAction,
   deleteNasEntriesAction,
@@ -30,6 +30,18 @@ interface RowMenu {
   path: string;
 }
 
+/** The entries a delete confirmation names, fixed when it opens, and the view they were named in. */
+interface DeleteConfirmation {
+  paths: string[];
+  listing: NasListingDto | null;
+  query: NasListQueryDto;
+}
+
+// Keys typed into a field belong to the field.
+const TEXT_FIELD = 'input, textarea, select, [contenteditable]:not([contenteditable="false"])';
+// Enter on a button or a link presses it.
+const PRESSABLE = 'button, a[href]';
+
 /** The file browser of the configured shared folder; it opens at the top, sorted by name. */
 export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
   const { t } = useTranslation();
@@ -37,12 +49,18 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
   const [menu, setMenu] = useState<RowMenu | null>(null);
   const [renameDraft, setRenameDraft] = useState<NasRenameDraft | null>(null);
   const [creatingFolder, setCreatingFolder] = useState(false);
-  const [confirmingDelete, setConfirmingDelete] = useState(false);
+  const [confirmation, setConfirmation] = useState<DeleteConfirmation | null>(null);
 
   const { entries, selection, selectedEntries, setSelection, run } = view;
   const paths = entries.map((entry) => entry.path);
   const locked = view.loading || view.busy;
   const anchored = entries.find((entry) => entry.path === selection.anchor) ?? null;
+  // The confirmation closes once the view it was opened on is gone: another
+  // folder, page or order, a refresh, or any change that answered with a listing.
+  const confirming =
+    confirmation !== null && confirmation.listing === view.listing && confirmation.query === view.query
+      ? confirmation
+      : null;
 
   const open = (entry: NasEntryDto | null) => {
     if (entry?.isDir) view.goTo(entry.path);
@@ -57,11 +75,15 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
     if (confirmed && newName !== '') void run((query) => renameNasEntryAction(query, renameDraft.path, newName));
   };
   const openDeleteConfirmation = () => {
-    if (selectedEntries.length > 0) setConfirmingDelete(true);
+    if (selectedEntries.length === 0) return;
+    setConfirmation({
+      paths: selectedEntries.map((entry) => entry.path),
+      listing: view.listing,
+      query: view.query,
+    });
   };
-  const deleteSelected = () => {
-    setConfirmingDelete(false);
-    const doomed = selectedEntries.map((entry) => entry.path);
+  const deleteConfirmed = (doomed: string[]) => {
+    setConfirmation(null);
     void run((query) => deleteNasEntriesAction(query, doomed));
   };
   const dropOnto = (text: string, destination: string) => {
@@ -87,8 +109,8 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    // Keys typed into a field or pressed on a button inside the browser are theirs.
-    if (event.target !== event.currentTarget || renameDraft !== null || creatingFolder) return;
+    const target = event.target as Element;
+    if (target.closest(TEXT_FIELD) !== null || renameDraft !== null || creatingFolder) return;
     const command = event.ctrlKey || event.metaKey;
     switch (event.key) {
       case 'ArrowDown':
@@ -101,7 +123,7 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
         return;
       }
       case 'Enter':
-        open(anchored);
+        if (target.closest(PRESSABLE) === null) open(anchored);
         return;
       case 'Backspace': {
         const parent = parentNasPath(view.currentFolder);
@@ -155,15 +177,15 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
           onCreate={(name) => void run((query) => createNasFolderAction(query, name))}
         />
       )}
-      {confirmingDelete && (
+      {confirming !== null && (
         <ConfirmPanel
           icon={Trash2}
-          title={t('nas.deleteWarning', { count: selectedEntries.length })}
+          title={t('nas.deleteWarning', { count: confirming.paths.length })}
           confirmLabel={t('nas.deleteConfirm')}
           cancelLabel={t('nas.cancel')}
           busy={view.busy}
-          onConfirm={deleteSelected}
-          onCancel={() => setConfirmingDelete(false)}
+          onConfirm={() => deleteConfirmed(confirming.paths)}
+          onCancel={() => setConfirmation(null)}
         />
       )}
       {view.error !== null && <InlineError form="box" message={view.error} />}

@@ -11,7 +11,7 @@ const nas: Texts = {
   hostHint:
     'The NAS host name on your tailnet (for example nas.tail1234.ts.net) or its tailnet IP. Leave out https:// and the port — the port has its own field.',
   hostTailscaleIp:
-    'This is a Tailscale IP. The connection stays encrypted, but the certificate issuer is not checked — WireGuard already authenticates the NAS by its key, so DSM’s self-signed certificate is fine here. Enter the hostname instead if you want full certificate verification.',
+    "This is a Tailscale IP. The connection stays encrypted, but the certificate issuer is not checked — WireGuard already authenticates the NAS by its key, so DSM's self-signed certificate is fine here. Enter the hostname instead if you want full certificate verification.",
   hostPlaceholder: 'nas.tail1234.ts.net',
   port: 'DSM port',
   portHint: 'The DSM HTTPS port. 5001 unless it was changed on the NAS.',
@@ -19,7 +19,7 @@ const nas: Texts = {
   username: 'User name',
   usernamePlaceholder: 'backup',
   password: 'Password',
-  passwordHint: 'Stored in this computer’s keychain, never in the database or a config file.',
+  passwordHint: "Stored in this computer's keychain, never in the database or a config file.",
   passwordKeepHint: 'A password is already saved. Leave this empty to keep it, or type a new one to replace it.',
   passwordMissingHint:
     'The settings were found but no password is saved on this computer. Enter it once and it will be stored in the keychain.',

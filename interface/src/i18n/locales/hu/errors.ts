@@ -88,31 +88,31 @@ const errors: Texts = {
     'A szerver nem tudta összeállítani ennek a linknek az adatait. Ez általában akkor fordul elő, ha a fájlt vagy mappát, amelyre mutat, időközben törölték. Maga a link még létezik, és visszavonható.',
   userManagementNotPermitted:
     'A felhasználó hozzáféréseinek megtekintéséhez felhasználókezelési jog kell, ez a fiók pedig nem rendelkezik vele. Ez nem azonos a könyvtár- vagy megosztáskezelési joggal.',
-  nasNotConfigured: 'Még nincs beállítva NAS-kapcsolat. Előbb töltsd ki a kapcsolat adatait a NAS-fülön.',
+  nasNotConfigured: 'Még nincs beállítva NAS-kapcsolat. Add meg előbb a kapcsolati adatokat a NAS fülön.',
   nasPasswordMissing:
-    'A NAS-kapcsolathoz nincs mentett jelszó ezen a számítógépen. A beállítások megmaradtak, de a jelszót újra meg kell adni.',
+    'A NAS-kapcsolathoz nincs mentett jelszó ezen a gépen. A beállítások megvannak, csak a jelszót kell újra megadni.',
   nasCertificateUntrusted:
     'A NAS válaszolt, de a tanúsítványa nem megbízható ({{detail}}). A DSM saját aláírású tanúsítvánnyal érkezik; adj a NAS-nak valódi Tailscale-tanúsítványt ugyanarra a gépnévre, amelyet fent megadtál — kapcsold be a HTTPS-tanúsítványokat (HTTPS Certificates) a Tailscale adminisztrátori konzolján, futtasd a `tailscale cert <machine-name>.<tailnet>.ts.net` parancsot a NAS-on, majd rendeld hozzá a DSM-hez itt: Vezérlőpult → Biztonság → Tanúsítvány.',
   nasUnreachable:
-    'A NAS nem érhető el: {{detail}}. Ellenőrizd, hogy fut-e a Tailscale ezen a számítógépen, és hogy a NAS elérhető-e.',
-  nasDisabled: 'A NAS-modul ki van kapcsolva. Kapcsold be a megosztott mappa böngészéséhez.',
-  nasNotConnected: 'Még nincs kapcsolat a NAS-szal. A megosztott mappa böngészéséhez előbb csatlakozz.',
-  nasSessionExpired: 'A NAS-munkamenet lejárt. Jelentkezz be újra a NAS-ra.',
+    'A NAS nem érhető el: {{detail}}. Ellenőrizd, hogy fut-e a Tailscale ezen a gépen, és hogy a NAS elérhető-e.',
+  nasDisabled: 'A NAS-modul ki van kapcsolva. Kapcsold be a megosztott könyvtár böngészéséhez.',
+  nasNotConnected: 'Még nincs kapcsolat a NAS-szal. Csatlakozz előbb a megosztott könyvtár böngészéséhez.',
+  nasSessionExpired: 'A NAS munkamenete lejárt. Jelentkezz be újra a NAS-ra.',
   nasApiUnavailable:
-    'Ez a NAS nem támogatja a kért File Station-műveletet (kód: {{detail}}). Lehet, hogy a DSM túl régi, vagy a File Station nincs telepítve.',
+    'Ez a NAS nem támogatja a kért File Station műveletet ({{detail}} kód). Vagy régi a DSM, vagy nincs telepítve a File Station.',
   nasPermissionDenied:
-    'A NAS-fióknak nincs jogosultsága ehhez. Ellenőrizd a jogosultságait a megosztott mappán a DSM-ben.',
-  nasAccountDisabled: 'Ezt a NAS-fiókot letiltották. Egy DSM-adminisztrátornak kell újra engedélyeznie.',
-  nasReadOnly: 'A NAS megosztott mappája csak olvasható, ezért innen nem módosítható.',
-  nasTargetExists: 'Ilyen nevű fájl vagy mappa már van a NAS-on. Nevezd át, vagy előbb távolítsd el a meglévőt.',
+    'A NAS-fiók nem végezheti el ezt a műveletet. Ellenőrizd a jogosultságait a megosztott könyvtáron a DSM-ben.',
+  nasAccountDisabled: 'Ezt a NAS-fiókot letiltották. A feloldásához DSM-adminisztrátor kell.',
+  nasReadOnly: 'A NAS megosztott könyvtára csak olvasható, ezért innen nem módosítható.',
+  nasTargetExists: 'Ilyen nevű fájl vagy mappa már van a NAS-on. Nevezd át, vagy előbb töröld a meglévőt.',
   nasNoSpace: 'Nincs elég szabad hely a NAS-on, vagy betelt a fiók kvótája.',
-  nasOperationFailed: 'A NAS nem tudta végrehajtani a műveletet (Synology-hibakód: {{detail}}).',
+  nasOperationFailed: 'A NAS nem tudta végrehajtani a műveletet (Synology hibakód: {{detail}}).',
   nasInvalidPath: 'Ez nem érvényes NAS-útvonal: {{detail}} — perjellel kell kezdődnie.',
   nasVolumePathUsed:
-    '{{detail}} a kötet elérési útja, ahogy a DSM a mappa tulajdonságainál mutatja. A File Station a megosztott mappa nevével kezdődő útvonalat várja — például /volume1/backup helyett /backup.',
+    'A {{detail}} a kötet elérési útja, amit a DSM a mappa tulajdonságainál mutat. A File Station a megosztott könyvtár nevével kezdődő utat kéri — például /mentes a /volume1/mentes helyett.',
   nasPathOutsideRoot: 'Ez az útvonal kilépne a beállított NAS-mappából: {{detail}}',
   nasTaskTimedOut:
-    'A NAS-művelet nem fejeződött be időben (feladat: {{detail}}). Lehet, hogy még fut a NAS-on — frissítsd a listát az eredményért.',
+    'A NAS-művelet nem fejeződött be időben ({{detail}} feladat). Lehet, hogy még fut a NAS-on — frissítsd a listát az eredményért.',
   reportWriteFailed: 'A riportot nem sikerült menteni: {{detail}}',
   bulkAlreadyRunning: 'Már fut egy tömeges művelet — várd meg, amíg befejeződik.',
   internalError: 'Belső programhiba. Technikai részletek: {{detail}}',

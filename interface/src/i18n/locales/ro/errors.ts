@@ -92,32 +92,32 @@ const errors: Texts = {
   userManagementNotPermitted:
     'Vizualizarea accesului acestui utilizator necesită dreptul de gestionare a utilizatorilor, pe care acest cont nu îl are. Nu este același lucru cu dreptul de gestionare a bibliotecilor sau a partajărilor.',
   nasNotConfigured:
-    'Nu a fost configurată încă nicio conexiune NAS. Completează mai întâi datele conexiunii în fila NAS.',
+    'Nu a fost configurată încă nicio conexiune NAS. Completează mai întâi datele de conectare în fila NAS.',
   nasPasswordMissing:
-    'Conexiunea NAS nu are o parolă salvată pe acest calculator. Setările sunt păstrate, dar parola trebuie tastată din nou.',
+    'Conexiunea NAS nu are o parolă salvată pe acest calculator. Setările sunt păstrate, dar parola trebuie introdusă din nou.',
   nasCertificateUntrusted:
-    'NAS-ul a răspuns, dar certificatul lui nu este de încredere ({{detail}}). DSM vine cu un certificat autosemnat; dă-i NAS-ului un certificat Tailscale adevărat pentru același nume de gazdă introdus mai sus — activează HTTPS Certificates în consola de administrare Tailscale, rulează `tailscale cert <machine-name>.<tailnet>.ts.net` pe NAS, apoi atribuie-l în DSM la Panou de control → Securitate → Certificat.',
+    'NAS-ul a răspuns, dar certificatul său nu este de încredere ({{detail}}). DSM vine cu un certificat autosemnat; dă-i NAS-ului un certificat Tailscale adevărat pentru același nume de gazdă introdus mai sus — activează HTTPS Certificates în consola de administrare Tailscale, rulează `tailscale cert <machine-name>.<tailnet>.ts.net` pe NAS, apoi atribuie-l în DSM la Panou de control → Securitate → Certificat.',
   nasUnreachable:
     'NAS-ul nu a putut fi contactat: {{detail}}. Verifică dacă Tailscale rulează pe acest calculator și dacă NAS-ul este pornit.',
-  nasDisabled: 'Modulul NAS este dezactivat. Activează-l pentru a răsfoi dosarul partajat.',
-  nasNotConnected: 'Nu există încă o conexiune cu NAS-ul. Conectează-te mai întâi pentru a răsfoi dosarul partajat.',
+  nasDisabled: 'Modulul NAS este dezactivat. Activează-l pentru a răsfoi folderul partajat.',
+  nasNotConnected: 'Încă nu există conexiune cu NAS-ul. Conectează-te mai întâi pentru a răsfoi folderul partajat.',
   nasSessionExpired: 'Sesiunea NAS a expirat. Autentifică-te din nou pe NAS.',
   nasApiUnavailable:
-    'Acest NAS nu acceptă operațiunea File Station cerută (cod {{detail}}). Poate DSM este prea vechi sau File Station nu este instalat.',
+    'Acest NAS nu acceptă operațiunea File Station solicitată (cod {{detail}}). Fie DSM este prea vechi, fie File Station nu este instalat.',
   nasPermissionDenied:
-    'Contul NAS nu are voie să facă acest lucru. Verifică permisiunile lui pe dosarul partajat în DSM.',
-  nasAccountDisabled: 'Acest cont NAS a fost dezactivat. Un administrator DSM trebuie să-l reactiveze.',
-  nasReadOnly: 'Dosarul partajat de pe NAS este doar în citire, așa că nu poate fi modificat de aici.',
+    'Contul NAS nu are permisiunea pentru această operațiune. Verifică-i drepturile pe folderul partajat în DSM.',
+  nasAccountDisabled: 'Acest cont NAS a fost dezactivat. Reactivarea necesită un administrator DSM.',
+  nasReadOnly: 'Folderul partajat de pe NAS este doar pentru citire, deci nu poate fi modificat de aici.',
   nasTargetExists:
-    'Există deja un fișier sau un dosar cu acest nume pe NAS. Redenumește-l sau elimină mai întâi elementul existent.',
+    'Există deja un fișier sau un folder cu acest nume pe NAS. Redenumește-l sau șterge-l mai întâi pe cel existent.',
   nasNoSpace: 'Nu există suficient spațiu liber pe NAS sau cota contului este plină.',
-  nasOperationFailed: 'NAS-ul nu a putut efectua operațiunea (cod de eroare Synology {{detail}}).',
+  nasOperationFailed: 'NAS-ul nu a putut executa operațiunea (cod de eroare Synology: {{detail}}).',
   nasInvalidPath: 'Aceasta nu este o cale NAS validă: {{detail}} — trebuie să înceapă cu o bară oblică.',
   nasVolumePathUsed:
-    '{{detail}} este calea volumului pe care DSM o arată în proprietățile dosarului. File Station are nevoie de calea care începe cu numele dosarului partajat — de exemplu /backup în loc de /volume1/backup.',
-  nasPathOutsideRoot: 'Această cale ar ieși din dosarul NAS configurat: {{detail}}',
+    '{{detail}} este calea volumului pe care DSM o arată în proprietățile folderului. File Station are nevoie de calea care începe cu numele folderului partajat — de exemplu /backup în loc de /volume1/backup.',
+  nasPathOutsideRoot: 'Această cale ar ieși din folderul NAS configurat: {{detail}}',
   nasTaskTimedOut:
-    'Operațiunea NAS nu s-a terminat la timp (sarcina {{detail}}). Poate rulează încă pe NAS — reîmprospătează lista pentru a vedea rezultatul.',
+    'Operațiunea NAS nu s-a încheiat la timp (sarcina {{detail}}). Este posibil să ruleze încă pe NAS — reîmprospătează lista pentru a vedea rezultatul.',
   reportWriteFailed: 'Raportul nu a putut fi salvat: {{detail}}',
   bulkAlreadyRunning: 'O operațiune în masă rulează deja — așteaptă să se termine.',
   internalError: 'Eroare internă a programului. Detaliu tehnic: {{detail}}',

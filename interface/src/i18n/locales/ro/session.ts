@@ -5,7 +5,7 @@ const session: Texts = {
   errorTitle: 'Conectarea nu a reușit',
   connectedAs: 'Autentificat ca {{username}}',
   backToList: 'Înapoi la conexiuni',
-  signOut: 'Deconectează-te',
+  signOut: 'Deconectare',
   signOutConfirmTitle: 'Te deconectezi de la {{name}}?',
   signOutConsequence:
     'Autentificarea salvată pentru acest server este ștearsă — următoarea conectare cere din nou parola (și codul 2FA).',
