@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "core/url.hpp"
+
 namespace tarvane::api {
 namespace {
 
@@ -72,6 +74,23 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
     headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
   }
   return size * count;
+}
+
+// Asked before each request of a redirect chain is sent, on the connection
+// already open to where it goes.
+struct OriginGuard {
+  CURL* curl;
+  std::string origin;
+  bool refused = false;
+};
+
+int keep_origin(void* guard_data, char*, char*, int, int) {
+  auto& guard = *static_cast<OriginGuard*>(guard_data);
+  const char* current = nullptr;
+  curl_easy_getinfo(guard.curl, CURLINFO_EFFECTIVE_URL, &current);
+  auto url = parse_url(current == nullptr ? "" : current);
+  guard.refused = !url || url->origin() != guard.origin;
+  return guard.refused ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
 }
 
 std::size_t read_body(char* buffer, std::size_t size, std::size_t count, void* source) {
@@ -180,6 +199,13 @@ std::expected<HttpReply, HttpFailure> HttpClient::transfer(const HttpRequest& re
   const bool follow = limits_.follow_redirects && !request.streamed_body;
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  OriginGuard origin_guard{curl, ""};
+  if (limits_.redirects_keep_origin) {
+    auto url = parse_url(request.url);
+    origin_guard.origin = url ? url->origin() : "";
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &keep_origin);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &origin_guard);
+  }
   const bool verify = check_ == CertificateCheck::full;
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
@@ -220,7 +246,12 @@ std::expected<HttpReply, HttpFailure> HttpClient::transfer(const HttpRequest& re
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, nullptr);
   shared_->give_back(std::move(handle));
+  if (origin_guard.refused) {
+    return std::unexpected(
+        HttpFailure{{"error following a redirect", "its target leaves the request's origin"}, static_cast<int>(code)});
+  }
 
   if (code != CURLE_OK) {
     // curl skips the bodies of redirects it follows, so data seen here is the final reply's.

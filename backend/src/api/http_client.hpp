@@ -33,6 +33,9 @@ struct HttpLimits {
   // Off: a redirect reply is handed back as it is, for a caller that must
   // decide where its body may go.
   bool follow_redirects = true;
+  // On: a redirect is followed only within the request URL's origin; one
+  // that leaves it fails before anything is sent to its target.
+  bool redirects_keep_origin = false;
 
   // 30 s for the whole request: every JSON request.
   static HttpLimits api();

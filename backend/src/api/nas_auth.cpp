@@ -88,18 +88,12 @@ Result<NasLoginOutcome> nas_login(const Url& base_url, const std::string& accoun
   }
 }
 
-bool is_relative_cgi_path(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  if (path.find_first_of("?#:\\") != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = path.find('/', start);
-    if (path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start) == "..") {
-      return false;
-    }
-    if (slash == std::string_view::npos) return true;
-    start = slash + 1;
-  }
+bool is_usable_cgi_path(const Url& base_url, std::string_view path) {
+  auto resolved = parse_url(path, base_url);
+  if (!resolved || resolved->has_credentials() || resolved->origin() != base_url.origin()) return false;
+  const std::string below = base_url.path_text();
+  const std::string target = resolved->path_text();
+  return below.ends_with('/') && target.size() > below.size() && target.starts_with(below);
 }
 
 std::string nas_query_api_info(const Url& base_url) {
@@ -114,7 +108,7 @@ std::string nas_query_api_info(const Url& base_url) {
   auto data = parse_nas_envelope<ApiInfoMap>(nas_reply_text(*reply));
   if (!data || !*data) return std::string(default_cgi_path);
   const auto found = (*data)->entries.find("SYNO.FileStation.List");
-  if (found == (*data)->entries.end() || !is_relative_cgi_path(found->second.path)) {
+  if (found == (*data)->entries.end() || !is_usable_cgi_path(base_url, found->second.path)) {
     return std::string(default_cgi_path);
   }
   return found->second.path;

@@ -25,11 +25,14 @@ Result<NasLoginOutcome> nas_login(const Url& base_url, const std::string& accoun
                                   const std::optional<std::string>& otp_code);
 
 // Where SYNO.FileStation.List lives, as DSM names it when that path is
-// relative to the base; "entry.cgi" on any failure or for any other path.
+// usable on the base; "entry.cgi" on any failure or for any other path.
 std::string nas_query_api_info(const Url& base_url);
 
-// Whether a discovered CGI path stays below the base URL: no scheme, no
-// leading "/", no ".." segment, no "?" or "#".
-bool is_relative_cgi_path(std::string_view path);
+// Whether a discovered CGI path, resolved against the base URL as every
+// File Station request resolves it, keeps the base's origin (and carries no
+// credentials) and names something below the base's path. The text itself
+// is not judged: the parser drops blanks, controls and tabs and reads
+// "%2e%2e" as "..", so only the resolved URL tells where the session id goes.
+bool is_usable_cgi_path(const Url& base_url, std::string_view path);
 
 }  // namespace tarvane::api

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 #include "core/encoding.hpp"
 
 namespace tarvane::api {
@@ -42,6 +44,42 @@ bool ends_url(std::string_view text, std::size_t at) {
   return c == '"' || c == '\'' || c == ')' || white_space_at(text, at) > 0;
 }
 
+// The characters encode_path_segment leaves and writes: a session id sent
+// as `_sid` is made of these alone.
+bool is_encoded_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~' || c == '%';
+}
+
+bool is_sid_key_at(std::string_view text, std::size_t at) {
+  constexpr std::string_view key = "_sid=";
+  if (text.size() - at < key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[at + i])) != key[i]) return false;
+  }
+  return true;
+}
+
+// Every "_sid=" value (in any letter case) replaced by "…", wherever it
+// stands: inside a URL the query rule missed, in quotes, after a bracket.
+std::string redact_sid_values(std::string_view text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!is_sid_key_at(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    out.append(text.substr(at, 5));
+    at += 5;
+    std::size_t end = at;
+    while (end < text.size() && is_encoded_char(text[end])) ++end;
+    if (end > at) out += "\xE2\x80\xA6";
+    at = end;
+  }
+  return out;
+}
+
 // A joined text of every entry of the chain; empty entries say nothing.
 std::string full_chain_text(const std::vector<std::string>& chain) {
   std::string text;
@@ -51,6 +89,13 @@ std::string full_chain_text(const std::vector<std::string>& chain) {
     text += part;
   }
   return text;
+}
+
+// The password and the session id go to the NAS alone: no redirect may
+// take a request elsewhere, whatever the certificate rule.
+HttpLimits on_nas_only(HttpLimits limits) {
+  limits.redirects_keep_origin = true;
+  return limits;
 }
 
 std::optional<std::uint32_t> decimal_octet(std::string_view text) {
@@ -86,13 +131,13 @@ CertificateCheck nas_certificate_check(const Url& base_url) {
 }
 
 Result<std::shared_ptr<HttpClient>> build_nas_api_client(const Url& base_url) {
-  return HttpClient::create(HttpLimits::api(), nas_certificate_check(base_url));
+  return HttpClient::create(on_nas_only(HttpLimits::api()), nas_certificate_check(base_url));
 }
 
 Result<NasSession> build_nas_clients(Url base_url, std::string sid, std::string cgi_path, std::string root) {
   auto http = build_nas_api_client(base_url);
   if (!http) return fail(http);
-  auto transfer_http = HttpClient::create(HttpLimits::transfer(), nas_certificate_check(base_url));
+  auto transfer_http = HttpClient::create(on_nas_only(HttpLimits::transfer()), nas_certificate_check(base_url));
   if (!transfer_http) return fail(transfer_http);
   return NasSession{std::move(base_url), std::move(sid),   std::move(cgi_path),
                     std::move(root),     std::move(*http), std::move(*transfer_http)};
@@ -174,14 +219,14 @@ AppError missing_nas_data(std::string_view text) {
   return AppError::with_text(ErrorCode::unknownServerData, response_detail(text));
 }
 
-AppError nas_failure(const std::optional<ApiErrorBody>& error, std::string_view text) {
+AppError nas_failure(const std::optional<ApiErrorBody>& error, std::string_view text, NasCodeMap map) {
   if (!error) return missing_nas_data(text);
-  return map_filestation_error_code(error->cause());
+  return map(error->cause());
 }
 
 std::string nas_reply_text(const HttpReply& reply) { return utf8_lossy(reply.body); }
 
-Status nas_call(const HttpReply& reply) {
+Status nas_call(const HttpReply& reply, NasCodeMap map) {
   // Whatever data DSM sends is not read, so any shape of it passes.
   const std::string text = nas_reply_text(reply);
   if (looks_like_html(text)) return fail(ErrorCode::responseNotJson);
@@ -196,7 +241,7 @@ Status nas_call(const HttpReply& reply) {
   };
   auto head = strict::read<Head>(text);
   if (!head) return fail(head.error().as_unexpected_response());
-  if (!head->success) return fail(nas_failure(head->error, text));
+  if (!head->success) return fail(nas_failure(head->error, text, map));
   return {};
 }
 
@@ -246,7 +291,7 @@ std::string redact_url_queries(std::string_view text) {
     at = end;
   }
   out.append(text.substr(at));
-  return out;
+  return redact_sid_values(out);
 }
 
 }  // namespace tarvane::api

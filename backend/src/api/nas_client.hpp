@@ -105,8 +105,14 @@ struct Envelope {
   }
 };
 
+AppError map_filestation_error_code(std::uint32_t code);
+// How an operation turns a DSM code into its error: map_filestation_error_code,
+// or a map of the operation's own codes that falls back to it.
+using NasCodeMap = AppError (*)(std::uint32_t code);
+
 // The failure of an envelope whose `success` is false.
-AppError nas_failure(const std::optional<ApiErrorBody>& error, std::string_view text);
+AppError nas_failure(const std::optional<ApiErrorBody>& error, std::string_view text,
+                     NasCodeMap map = map_filestation_error_code);
 // `unknownServerData` with the reply's summary.
 AppError missing_nas_data(std::string_view text);
 
@@ -141,13 +147,13 @@ Result<T> parse_nas_data(std::string_view text) {
 // The reply body read as UTF-8 with invalid sequences replaced.
 std::string nas_reply_text(const HttpReply& reply);
 // A reply whose data no one reads: success, or its error.
-Status nas_call(const HttpReply& reply);
+Status nas_call(const HttpReply& reply, NasCodeMap map = map_filestation_error_code);
 
-AppError map_filestation_error_code(std::uint32_t code);
 // `nasCertificateUntrusted` when the TLS layer refused the certificate, else
 // `nasUnreachable`; the detail is the whole redacted chain.
 AppError map_nas_transport_error(const HttpFailure& failure);
-// Every URL's query replaced by "?…".
+// Every URL's query replaced by "?…", and every "_sid=" value, wherever it
+// stands and in any letter case, by "…".
 std::string redact_url_queries(std::string_view text);
 
 }  // namespace tarvane::api

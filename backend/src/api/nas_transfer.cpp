@@ -30,6 +30,13 @@ bool is_file_reply(long status, const Headers& headers) {
   return status == 200 && content_type_of(headers).find("application/json") == std::string::npos;
 }
 
+// DSM 7 refuses an upload onto an existing name, sent without an overwrite
+// instruction, with 1805; 414 says the same.
+AppError map_upload_error_code(std::uint32_t code) {
+  if (code == 1805) return AppError::plain(ErrorCode::nasTargetExists);
+  return map_filestation_error_code(code);
+}
+
 }  // namespace
 
 Status nas_upload(const NasSession& session, const std::string& full_folder, const std::string& local_path) {
@@ -60,7 +67,7 @@ Status nas_upload(const NasSession& session, const std::string& full_folder, con
                                                            .streamed_body = form->body()});
   if (form->failure()) return fail(*form->failure());
   if (!reply) return fail(map_nas_transport_error(reply.error()));
-  return nas_call(*reply);
+  return nas_call(*reply, map_upload_error_code);
 }
 
 Status nas_download(const NasSession& session, const std::string& full_path, const std::string& target) {

@@ -55,6 +55,16 @@ bool is_volume_segment(std::string_view segment) {
   return true;
 }
 
+// Trailing slashes and white space off in turn until neither is left, so a
+// blank before the last slash goes too and the result normalises to itself.
+std::string_view normalized_root(std::string_view trimmed) {
+  for (std::size_t before = trimmed.size() + 1; trimmed.size() != before;) {
+    before = trimmed.size();
+    trimmed = trim_white_space(without_trailing_slashes(trimmed));
+  }
+  return trimmed;
+}
+
 }  // namespace
 
 Result<Url> nas_base_url(std::string_view host_text, std::uint16_t port) {
@@ -75,11 +85,11 @@ Result<std::string> normalize_remote_path(std::string_view path) {
   const std::string_view trimmed = trim_white_space(path);
   if (trimmed.empty()) return fail(ErrorCode::nasInvalidPath, "");
   if (!trimmed.starts_with('/')) return fail(ErrorCode::nasInvalidPath, std::string(trimmed));
-  if (has_parent_piece(trimmed)) return fail(ErrorCode::nasInvalidPath, std::string(trimmed));
-  const std::string_view rest = without_leading_slashes(trimmed);
+  const std::string_view kept = normalized_root(trimmed);
+  if (has_parent_piece(kept)) return fail(ErrorCode::nasInvalidPath, std::string(trimmed));
+  const std::string_view rest = without_leading_slashes(kept);
   if (is_volume_segment(rest.substr(0, rest.find('/'))))
     return fail(ErrorCode::nasVolumePathUsed, std::string(trimmed));
-  const std::string_view kept = without_trailing_slashes(trimmed);
   return kept.empty() ? std::string("/") : std::string(kept);
 }
 

@@ -18,9 +18,11 @@ namespace tarvane {
 // `addressContainsCredentials`.
 Result<Url> nas_base_url(std::string_view host, std::uint16_t port);
 
-// The root path trimmed and without trailing slashes ("/" for slashes only).
-// Empty, not starting with "/" or holding a ".." piece is `nasInvalidPath`; a
-// first segment "volume<N>" (DSM's volume path, not a share) is `nasVolumePathUsed`.
+// The root path trimmed and without trailing slashes or the blanks before
+// them ("/" for slashes only); normalising the result changes nothing.
+// Empty or not starting with "/" is `nasInvalidPath`; so is a normalised path
+// holding a ".." piece; a normalised first segment "volume<N>" (DSM's volume
+// path, not a share) is `nasVolumePathUsed`. The detail is the trimmed text.
 Result<std::string> normalize_remote_path(std::string_view path);
 
 // The full NAS path of a root-relative path; a ".." piece is

@@ -106,12 +106,20 @@ std::string report_sheet_name(std::string_view name, const std::vector<std::stri
   std::replace_if(
       base.begin(), base.end(), [](char c) { return std::string_view("*/:?[\\]").find(c) != std::string_view::npos; },
       '_');
-  const std::size_t first = base.find_first_not_of('\'');
-  base = first == std::string::npos ? "" : base.substr(first, base.find_last_not_of('\'') - first + 1);
-  base = std::string(trim_white_space(base));
-  if (base.empty()) base = "Sheet";
+  // Apostrophes and blanks come off the ends in turn until neither is left
+  // there: " 'Quoted' " must not keep its apostrophes.
+  std::string_view kept = base;
+  for (std::size_t before = kept.size() + 1; kept.size() != before;) {
+    before = kept.size();
+    while (kept.starts_with('\'')) kept.remove_prefix(1);
+    while (kept.ends_with('\'')) kept.remove_suffix(1);
+    kept = trim_white_space(kept);
+  }
+  base = kept.empty() ? std::string("Sheet") : std::string(kept);
+  // The workbook holds names apart without regard to letter case.
   const auto is_taken = [&taken](const std::string& candidate) {
-    return std::find(taken.begin(), taken.end(), candidate) != taken.end();
+    const std::string folded = unicode_lower(candidate);
+    return std::ranges::any_of(taken, [&folded](const std::string& given) { return unicode_lower(given) == folded; });
   };
   if (!is_taken(base)) return base;
   for (std::size_t n = 2;; ++n) {

@@ -16,9 +16,11 @@
 
 namespace tarvane {
 
-// The first 31 characters with "*/:?[\]" as "_", without apostrophes and
-// then white space at the ends, "Sheet" when nothing is left; a name already
-// in `taken` (compared as bytes) gets " (2)", " (3)", … within 31 characters.
+// The first 31 characters with "*/:?[\]" as "_", without apostrophes or
+// white space at the ends (taken off in turn until neither is there),
+// "Sheet" when nothing is left; a name already in `taken`, compared without
+// regard to letter case as the workbook compares, gets " (2)", " (3)", …
+// within 31 characters.
 std::string report_sheet_name(std::string_view name, const std::vector<std::string>& taken);
 
 // Per column up to the widest of the headers and the rows: the most

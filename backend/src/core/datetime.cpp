@@ -2,6 +2,7 @@
 
 #include <date/date.h>
 #include <fmt/format.h>
+#include <algorithm>
 #include <cctype>
 
 #include "core/encoding.hpp"
@@ -19,22 +20,28 @@ constexpr std::string_view minus_sign = "\xE2\x88\x92";  // U+2212
 
 using Fault = std::string_view;
 
+constexpr sys_seconds first_writable{date::sys_days{date::year{0} / 1 / 1}};
+constexpr sys_seconds past_writable{date::sys_days{date::year{10000} / 1 / 1}};
+
 // Walks a text that has no white space at its end, so skipping white space
 // before a field is a trim of what is left.
 class Scanner {
  public:
+  static constexpr long long saturated = 1'000'000'000;
+
   explicit Scanner(std::string_view text) : rest_(text) {}
 
   bool at_end() const { return rest_.empty(); }
   void skip_space() { rest_ = trim_white_space(rest_); }
   std::string_view rest() const { return rest_; }
 
-  // One up to `max` digits; at least `min`.
+  // One up to `max` digits; at least `min`. A value past `saturated` reads
+  // as `saturated`, so a long run of digits cannot overflow.
   std::expected<long long, Fault> digits(std::size_t min, std::size_t max) {
     long long value = 0;
     std::size_t count = 0;
     while (count < max && count < rest_.size() && rest_[count] >= '0' && rest_[count] <= '9') {
-      value = value * 10 + (rest_[count] - '0');
+      value = std::min(value * 10 + (rest_[count] - '0'), saturated);
       ++count;
     }
     if (count < min) return std::unexpected(count == rest_.size() ? too_short : invalid);
@@ -83,9 +90,9 @@ std::expected<long long, Fault> read_year(Scanner& s) {
   bool negative = false;
   std::size_t max = 4;
   if (s.take("+")) {
-    max = 19;
+    max = std::string_view::npos;
   } else if (s.take("-")) {
-    negative = true, max = 19;
+    negative = true, max = std::string_view::npos;
   }
   TRY_FAULT(year, s.digits(1, max));
   if (*year > 32767) return std::unexpected(out_of_range);
@@ -154,7 +161,11 @@ std::expected<Instant, Fault> read_datetime(std::string_view text) {
   if (!ymd.ok()) return std::unexpected(out_of_range);
   // A leap second (60) lands on the first instant of the next minute.
   const sys_seconds local = date::sys_days{ymd} + hours{*hour} + minutes{*minute} + seconds{*second};
-  return Instant{local - minutes{*offset}, nanos};
+  const sys_seconds utc = local - minutes{*offset};
+  // Only the years RFC 3339 can write (0000 to 9999) are kept, judged in UTC,
+  // so every instant read can be written out again.
+  if (utc < first_writable || utc >= past_writable) return std::unexpected(out_of_range);
+  return Instant{utc, nanos};
 }
 
 #undef TRY_FAULT

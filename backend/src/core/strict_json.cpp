@@ -11,6 +11,7 @@ namespace {
 
 // Deeper documents are refused rather than risking the stack.
 constexpr std::size_t max_depth = 128;
+constexpr std::string_view recursion_limit = "recursion limit exceeded";
 
 // What the parser expected next, as it names the tokens.
 constexpr std::string_view expectations[] = {
@@ -138,7 +139,7 @@ class TreeBuilder {
 
   std::expected<Value, Error> finish(bool parsed) {
     if (error_) return std::unexpected(std::move(*error_));
-    if (!parsed) return std::unexpected(Document(input_).error_at(consumed_, "recursion limit exceeded"));
+    if (!parsed) return std::unexpected(Document(input_).error_at(consumed_, std::string(recursion_limit)));
     return std::move(root_);
   }
 
@@ -212,11 +213,11 @@ AppError Error::as_unexpected_response() const { return AppError::with_text(Erro
 std::string describe(const Value& value) {
   switch (value.kind) {
     case Value::Kind::null: return "null";
-    case Value::Kind::boolean: return std::string("boolean `") + (value.boolean ? "true" : "false") + "`";
-    case Value::Kind::negative_integer: return "integer `" + std::to_string(value.negative_integer) + "`";
-    case Value::Kind::unsigned_integer: return "integer `" + std::to_string(value.unsigned_integer) + "`";
-    case Value::Kind::floating: return "floating point `" + value.text + "`";
-    case Value::Kind::string: return "string " + Json(value.text).dump();
+    case Value::Kind::boolean: return "boolean";
+    case Value::Kind::negative_integer:
+    case Value::Kind::unsigned_integer: return "integer";
+    case Value::Kind::floating: return "floating point";
+    case Value::Kind::string: return "string";
     case Value::Kind::array: return "sequence";
     case Value::Kind::object: return "map";
   }
@@ -279,7 +280,11 @@ std::string unknown_variant(std::string_view found, std::span<const std::string_
   return text;
 }
 
-Value tree_of(const Json& json) {
+namespace {
+
+// The tree of a value `depth` levels below the top; nothing deeper than the
+// parser takes from a text, so the readers' recursion stays bounded.
+std::expected<Value, std::string> tree_at(const Json& json, std::size_t depth) {
   Value value;
   switch (json.type()) {
     case Json::value_t::boolean:
@@ -311,18 +316,32 @@ Value tree_of(const Json& json) {
       value.text = json.get<std::string>();
       break;
     case Json::value_t::array:
+      if (depth >= max_depth) return std::unexpected(std::string(recursion_limit));
       value.kind = Value::Kind::array;
       value.items.reserve(json.size());
-      for (const Json& item : json) value.items.push_back(tree_of(item));
+      for (const Json& item : json) {
+        auto inner = tree_at(item, depth + 1);
+        if (!inner) return inner;
+        value.items.push_back(std::move(*inner));
+      }
       break;
     case Json::value_t::object:
+      if (depth >= max_depth) return std::unexpected(std::string(recursion_limit));
       value.kind = Value::Kind::object;
       value.members.reserve(json.size());
-      for (const auto& [key, member] : json.items()) value.members.push_back(Member{key, tree_of(member)});
+      for (const auto& [key, member] : json.items()) {
+        auto inner = tree_at(member, depth + 1);
+        if (!inner) return inner;
+        value.members.push_back(Member{key, std::move(*inner)});
+      }
       break;
     default: break;
   }
   return value;
 }
+
+}  // namespace
+
+std::expected<Value, std::string> tree_of(const Json& json) { return tree_at(json, 0); }
 
 }  // namespace tarvane::strict

@@ -75,7 +75,9 @@ struct Member {
   Value value;
 };
 
-// How a value is named in a type error: "null", "string \"x\"", "map"...
+// How a value is named in a type error: its kind alone ("null", "string",
+// "integer", "map"...). The value never appears: a reply's strings may be
+// tokens or session ids, and any value may be long.
 std::string describe(const Value& value);
 
 // The input a tree came from, to turn offsets into lines and columns.
@@ -441,13 +443,16 @@ struct ValueReader<U> {
 
 // A value already parsed elsewhere (a command's argument) as a tree of this
 // reader. It holds no positions: errors read from it carry only a message.
-Value tree_of(const Json& json);
+// Nesting deeper than a text may have is refused ("recursion limit exceeded").
+std::expected<Value, std::string> tree_of(const Json& json);
 
 // Reads an already parsed value as a U; the refusal is the reader's message
 // alone, as there is no text to place it in.
 template <class U>
 std::expected<U, std::string> read_parsed(const Json& json) {
-  auto read = ValueReader<U>::read(tree_of(json), Document({}));
+  auto tree = tree_of(json);
+  if (!tree) return std::unexpected(std::move(tree.error()));
+  auto read = ValueReader<U>::read(*tree, Document({}));
   if (!read) return std::unexpected(std::move(read.error().message));
   return std::move(*read);
 }

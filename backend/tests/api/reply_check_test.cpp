@@ -147,7 +147,7 @@ TEST_F(ReplyRules, DecoderRefusals) {
       {R"({"current_page":1,"current_page":2})", ErrorCode::unexpectedResponse,
        "duplicate field `current_page` at line 1 column 34"},
       {R"({"current_page":2.0})", ErrorCode::unexpectedResponse,
-       "invalid type: floating point `2.0`, expected u32 at line 1 column 19"},
+       "invalid type: floating point, expected u32 at line 1 column 19"},
       {"{} {}", ErrorCode::unexpectedResponse, "trailing characters at line 1 column 4"},
       {"  \n<html>Login</html>", ErrorCode::responseNotJson, std::nullopt},
   };

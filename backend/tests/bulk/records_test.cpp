@@ -63,18 +63,17 @@ TEST(BulkStepRecord, RefusalsNameWhatIsWrong) {
       "`removeFromGroup`, `revokeShare`, `transferLibrary`, `revokeLink`, `deactivate`, `addToGroup`";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"groupId":1})", "missing field `kind`"},
-      {R"({"kind":5})", "invalid type: integer `5`, expected variant identifier"},
+      {R"({"kind":5})", "invalid type: integer, expected variant identifier"},
       {R"({"kind":"RemoveFromGroup","groupId":1,"groupName":""})",
        "unknown variant `RemoveFromGroup`, expected one of " + tags},
-      {R"("deactivate")", "invalid type: string \"deactivate\", expected internally tagged enum BulkStep"},
-      {R"(7)", "invalid type: integer `7`, expected internally tagged enum BulkStep"},
+      {R"("deactivate")", "invalid type: string, expected internally tagged enum BulkStep"},
+      {R"(7)", "invalid type: integer, expected internally tagged enum BulkStep"},
       {R"({"kind":"transferLibrary","repoId":"r","repoName":"n","newOwner":"o@x.hu"})", "missing field `reshare`"},
       {R"({"kind":"transferLibrary","repoId":"r","repoName":"n","newOwner":"o@x.hu","reshare":"true"})",
-       "invalid type: string \"true\", expected a boolean"},
-      {R"({"kind":"addToGroup","groupId":1.5,"groupName":""})", "invalid type: floating point `1.5`, expected i64"},
-      {R"({"kind":"addToGroup","groupId":"12","groupName":""})", "invalid type: string \"12\", expected i64"},
-      {R"({"kind":"addToGroup","groupId":9223372036854775808,"groupName":""})",
-       "invalid value: integer `9223372036854775808`, expected i64"},
+       "invalid type: string, expected a boolean"},
+      {R"({"kind":"addToGroup","groupId":1.5,"groupName":""})", "invalid type: floating point, expected i64"},
+      {R"({"kind":"addToGroup","groupId":"12","groupName":""})", "invalid type: string, expected i64"},
+      {R"({"kind":"addToGroup","groupId":9223372036854775808,"groupName":""})", "invalid value: integer, expected i64"},
       {R"({"kind":"revokeShare","repoId":null,"repoName":""})", "invalid type: null, expected a string"},
       {R"(["addToGroup",7])", "invalid length 1, expected struct variant BulkStep::AddToGroup with 2 elements"},
       {R"(["removeFromGroup"])", "invalid length 0, expected struct variant BulkStep::RemoveFromGroup with 2 elements"},
@@ -82,7 +81,7 @@ TEST(BulkStepRecord, RefusalsNameWhatIsWrong) {
        "invalid length 2, expected struct variant BulkStep::RevokeLink with 3 elements"},
       {R"(["addToGroup",7,"Ops",1])", "invalid length 3, expected 2 elements in sequence"},
       {R"(["deactivate",1])", "invalid length 1, expected 0 elements in sequence"},
-      {R"(["addToGroup","7"])", "invalid type: string \"7\", expected i64"},
+      {R"(["addToGroup","7"])", "invalid type: string, expected i64"},
       {R"([])", "missing field `kind`"},
   };
   for (const auto& [text, message] : cases) {
@@ -110,7 +109,7 @@ TEST(BulkStepRecord, TextOnlyRefusals) {
     EXPECT_TRUE(stored.error().starts_with(message)) << text << "\n" << stored.error();
   }
   EXPECT_EQ(bulk::read_step("{\n  \"kind\": \"addToGroup\",\n  \"groupId\": 1.5\n}").error(),
-            "invalid type: floating point `1.5`, expected i64 at line 3 column 16");
+            "invalid type: floating point, expected i64 at line 3 column 16");
 }
 
 BulkPlan sample_plan() {
@@ -157,10 +156,9 @@ TEST(BulkPlanRecord, RefusesWhatDoesNotFit) {
       {changed([](Json& p) { p.erase("ownedLibraries"); }), "missing field `ownedLibraries`"},
       {changed([](Json& p) { p["kind"] = "offboard"; }),
        "unknown variant `offboard`, expected `offboarding` or `onboarding`"},
-      {changed([](Json& p) { p["kind"] = 1; }), "invalid type: integer `1`, expected enum BulkKind"},
+      {changed([](Json& p) { p["kind"] = 1; }), "invalid type: integer, expected enum BulkKind"},
       {changed([](Json& p) { p["warnings"] = nullptr; }), "invalid type: null, expected a sequence"},
-      {changed([](Json& p) { p["groupLibraries"][0]["groupId"] = 2.5; }),
-       "invalid type: floating point `2.5`, expected i64"},
+      {changed([](Json& p) { p["groupLibraries"][0]["groupId"] = 2.5; }), "invalid type: floating point, expected i64"},
       {changed([](Json& p) { p["groupLibraries"][1].erase("failed"); }), "missing field `failed`"},
       {changed([](Json& p) { p["ownedLibraries"][0].erase("name"); }), "missing field `name`"},
       {changed([](Json& p) { p["steps"][1]["kind"] = "Deactivate"; }),
@@ -196,7 +194,7 @@ TEST_F(BulkRefusals, TheDispatcherRefusesMalformedArgumentsBeforeAnythingRuns) {
        "invalid args `plan` for command `execute_bulk_plan`: command execute_bulk_plan missing required key plan"},
       {"plan_onboarding",
        {{"email", "a@x.hu"}, {"targetLabel", "A"}, {"groups", {{{"groupId", 1.5}, {"groupName", "x"}}}}},
-       "invalid args `groups` for command `plan_onboarding`: invalid type: floating point `1.5`, expected i64"},
+       "invalid args `groups` for command `plan_onboarding`: invalid type: floating point, expected i64"},
       {"plan_onboarding",
        {{"email", "a@x.hu"}, {"targetLabel", "A"}, {"groups", {{{"groupId", 1}}}}},
        "invalid args `groups` for command `plan_onboarding`: missing field `groupName`"},

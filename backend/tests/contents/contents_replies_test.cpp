@@ -35,7 +35,7 @@ TEST_F(ContentsReplies, AListingIsReadStrictly) {
       {200, R"({"repo_id":"lib","repo_name":"D","is_system_library":null,"dirent_list":[]})", "unexpectedResponse",
        "invalid type: null, expected a boolean at line 1 column 57"},
       {200, R"({"repo_id":"lib","repo_name":"D","dirent_list":[{"is_file":true,"file_size":3,)" + entry + "}]}",
-       "unexpectedResponse", "invalid type: integer `3`, expected a string at line 1 column 77"},
+       "unexpectedResponse", "invalid type: integer, expected a string at line 1 column 77"},
       {200, R"({"repo_id":"lib","repo_name":"D","dirent_list":[{"is_file":true,"obj_name":"a","file_size":""}]})",
        "unexpectedResponse", "missing field `last_update` at line 1 column 94"},
       {200, "  <html>oops</html>", "responseNotJson", ""},
@@ -84,7 +84,7 @@ TEST_F(ContentsReplies, TheHistoryCheckTakesOnlyTwoHundred) {
        "Failed to set library history limit."},
       {500, "", "unexpectedResponse", "HTTP 500: empty"},
       {200, R"({"keep_days":30.0})", "unexpectedResponse",
-       "invalid type: floating point `30.0`, expected i64 at line 1 column 17"},
+       "invalid type: floating point, expected i64 at line 1 column 17"},
       {200, R"({"keep_days":null})", "unexpectedResponse", "invalid type: null, expected i64 at line 1 column 17"},
       {200, "<p>", "responseNotJson", ""},
   };
@@ -116,7 +116,7 @@ TEST_F(ContentsReplies, TransferLinksMustBeHttps) {
       {200, R"({"download_url":null})", "unknownServerData", R"({"download_url":null})"},
       {200, "{}", "unknownServerData", "{}"},
       {200, R"({"download_url":3})", "unexpectedResponse",
-       "invalid type: integer `3`, expected a string at line 1 column 17"},
+       "invalid type: integer, expected a string at line 1 column 17"},
       {200, R"({"download_url":"http://h/files/t/a"})", "insecureUrl", "http://h/files/t/a"},
       {200, R"({"download_url":"HTTPS://h/files/t/a"})", "insecureUrl", "HTTPS://h/files/t/a"},
   };

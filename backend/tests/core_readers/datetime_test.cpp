@@ -24,6 +24,7 @@ TEST(LenientDateTime, AcceptsTheRelaxedForms) {
       {"2024-03-01T10:20:30.1234567891234Z", at(2024, 3, 1, 10, 20, 30, 123456789)},
       {"2024-03-01T10:20:30 uTc", at(2024, 3, 1, 10, 20, 30)},
       {"2024-03-01T10:20:30+02:00", at(2024, 3, 1, 8, 20, 30)},
+      {"+0000000000000000000000002024-03-01T10:20:30Z", at(2024, 3, 1, 10, 20, 30)},
       {"2024-03-01T10:20:30\xE2\x88\x92"
        "01 30",
        at(2024, 3, 1, 11, 50, 30)},
@@ -51,6 +52,13 @@ TEST(LenientDateTime, RefusalsUseTheParsersTexts) {
       {"2024-03-01X10:20:30Z", "input contains invalid characters"},
       {"2024-03-01T10:20:30 CET", "input contains invalid characters"},
       {"2024-03-01T10:20:30Z junk", "trailing input"},
+      // Only years RFC 3339 can write, judged in UTC; a long year does not overflow.
+      {"+9999999999999999999-01-01T00:00:00Z", "input is out of range"},
+      {"+99999999999999999999999999-01-01T00:00:00Z", "input is out of range"},
+      {"+10000-01-01T00:00:00Z", "input is out of range"},
+      {"9999-12-31T23:00:00-01:30", "input is out of range"},
+      {"-0001-12-31T23:59:59Z", "input is out of range"},
+      {"0000-01-01T00:30:00+01:00", "input is out of range"},
   };
   for (const auto& c : cases) {
     auto parsed = parse_lenient_datetime(c.text);
@@ -76,7 +84,7 @@ TEST(LenientDateTime, AsARecordField) {
   }
   EXPECT_EQ(strict::read<RawStamped>(R"(["2024-03-01T10:20:30Z"])")->mtime, at(2024, 3, 1, 10, 20, 30));
   EXPECT_EQ(strict::read<RawStamped>(R"({"mtime":1700000000})").error().text(),
-            "invalid type: integer `1700000000`, expected a date-time text at line 1 column 19");
+            "invalid type: integer, expected a date-time text at line 1 column 19");
   EXPECT_EQ(strict::read<RawStamped>(R"({"mtime":"2024-03-01"})").error().text(),
             "premature end of input at line 1 column 21");
 }
@@ -96,7 +104,6 @@ TEST(Rfc3339Writer, EveryYearFromOneToNineThousandNineHundredNinetyNineIsExact) 
     ASSERT_TRUE(read.has_value() && read->has_value()) << text;
     EXPECT_EQ(format_rfc3339(**read), text);
   }
-  EXPECT_EQ(**parse_lenient_datetime("9999-12-31T23:00:00-01:30"), at(10000, 1, 1, 0, 30, 0));
   EXPECT_LT(**parse_lenient_datetime("0001-01-01T00:00:00Z"), **parse_lenient_datetime("9999-12-31T00:00:00Z"));
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "api/auth.hpp"
+#include "commands/bulk.hpp"
 #include "core/page_info.hpp"
+#include "support/command_fixture.hpp"
 
 namespace tarvane {
 namespace {
@@ -57,15 +60,12 @@ TEST(StrictReader, RefusalsNameTheFaultAndItsPlace) {
       {"{\"id\":\"a\",\n\"label\":null,\n\"id\":\"b\"}", "duplicate field `id` at line 3 column 8"},
       {R"({"id":null,"label":null})", "invalid type: null, expected a string at line 1 column 10"},
       {R"({"id":"a","label":null,"count":null})", "invalid type: null, expected u32 at line 1 column 35"},
-      {R"({"id":"a","label":null,"count":1.0})",
-       "invalid type: floating point `1.0`, expected u32 at line 1 column 34"},
-      {R"({"id":"a","label":null,"count":1e3})",
-       "invalid type: floating point `1e3`, expected u32 at line 1 column 34"},
-      {R"({"id":"a","label":null,"count":-1})", "invalid value: integer `-1`, expected u32 at line 1 column 33"},
-      {R"({"id":"a","label":null,"count":4294967296})",
-       "invalid value: integer `4294967296`, expected u32 at line 1 column 41"},
+      {R"({"id":"a","label":null,"count":1.0})", "invalid type: floating point, expected u32 at line 1 column 34"},
+      {R"({"id":"a","label":null,"count":1e3})", "invalid type: floating point, expected u32 at line 1 column 34"},
+      {R"({"id":"a","label":null,"count":-1})", "invalid value: integer, expected u32 at line 1 column 33"},
+      {R"({"id":"a","label":null,"count":4294967296})", "invalid value: integer, expected u32 at line 1 column 41"},
       {R"({"id":"a","label":null} x)", "trailing characters at line 1 column 25"},
-      {R"("text")", "invalid type: string \"text\", expected struct RawItem at line 1 column 6"},
+      {R"("text")", "invalid type: string, expected struct RawItem at line 1 column 6"},
       {R"(["a"])", "invalid length 1, expected struct RawItem with 5 elements at line 1 column 5"},
   };
   for (const auto& c : cases) {
@@ -113,6 +113,66 @@ TEST(StrictReader, DeepNestingIsRefused) {
   auto deep = strict::read<std::vector<std::string>>(std::string(100000, '['));
   ASSERT_FALSE(deep.has_value());
   EXPECT_EQ(deep.error().message, "recursion limit exceeded");
+}
+
+// A reply's values may be tokens or session ids, and any of them may be long:
+// a type error names the kinds and the place alone.
+TEST(StrictReader, TypeErrorsNameKindsNeverValues) {
+  const std::string long_text(5000, 'x');
+  const std::string long_number = "1." + std::string(5000, '5');
+  const std::vector<Failure> cases = {
+      {R"({"id":"a","label":null,"count":")" + long_text + "\"}",
+       "invalid type: string, expected u32 at line 1 column 5033"},
+      {R"({"id":"a","label":null,"count":)" + long_number + "}",
+       "invalid type: floating point, expected u32 at line 1 column 5033"},
+      {R"({"id":true,"label":null})", "invalid type: boolean, expected a string at line 1 column 10"},
+      {R"({"id":{"secret":"x"},"label":null})", "invalid type: map, expected a string at line 1 column 20"},
+  };
+  for (const auto& c : cases) {
+    auto item = strict::read<RawItem>(c.json);
+    ASSERT_FALSE(item.has_value());
+    EXPECT_EQ(item.error().text(), c.text);
+  }
+
+  // A sign-in reply that is a bare JSON string: the token stays out of the detail.
+  auto signed_in = api::classify_auth_response({200, std::nullopt, R"("0f1e2d3c-s3cr3t-t0k3n")"}, false);
+  ASSERT_FALSE(signed_in);
+  EXPECT_EQ(signed_in.error().kind(), ErrorCode::unexpectedResponse);
+  EXPECT_EQ(signed_in.error().detail(), "invalid type: string, expected struct TokenBody at line 1 column 23");
+}
+
+// A command's argument tree is read recursively: nesting beyond what a text
+// may hold is refused before the reader descends, wherever the tree came from.
+TEST(StrictReader, DeepArgumentTreesAreRefused) {
+  Json deep = Json::array();
+  for (int level = 0; level < 30000; ++level) deep = Json::array({std::move(deep)});
+  auto read = strict::read_parsed<std::vector<std::string>>(deep);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error(), "recursion limit exceeded");
+
+  // 128 levels, as a text may have, still read.
+  Json allowed = "x";
+  for (int level = 0; level < 127; ++level) allowed = Json::array({std::move(allowed)});
+  EXPECT_EQ(strict::read_parsed<std::vector<std::string>>(allowed).error(),
+            "invalid type: sequence, expected a string");
+}
+
+class DeepPlanArgument : public test::CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    register_bulk_commands(table);
+  }
+};
+
+TEST_F(DeepPlanArgument, IsRefusedAsAnArgumentNotACrash) {
+  Json deep = Json::object();
+  for (int level = 0; level < 30000; ++level) deep = Json{{"steps", std::move(deep)}};
+  Json args = Json::object();
+  args["plan"] = std::move(deep);
+  args["onProgress"] = "__CHANNEL__:1";
+  EXPECT_EQ(refusal_of("execute_bulk_plan", args),
+            "invalid args `plan` for command `execute_bulk_plan`: recursion limit exceeded");
 }
 
 TEST(StrictReader, ErrorsBecomeProcessingOrUnexpectedResponse) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "api/nas_auth.hpp"
 #include "api/nas_client.hpp"
 #include "api/nas_files.hpp"
+#include "api/nas_transfer.hpp"
 #include "support/fake_dsm.hpp"
 #include "support/silent_server.hpp"
 #include "support/test_ca.hpp"
@@ -135,6 +138,83 @@ TEST_F(NasClient, SignInCodesComeBeforeTheFileStationMap) {
   }
 }
 
+TEST_F(NasClient, ASignInReplyOfTheWrongShapeKeepsItsSessionIdOutOfTheDetail) {
+  FakeDsm server;
+  server.reply("POST", "/webapi/auth\\.cgi", 200, R"({"success":true,"data":"SID-s3cr3t-0123456789"})");
+  auto outcome = login(server);
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(code_of(outcome.error()), "unexpectedResponse");
+  EXPECT_EQ(outcome.error().detail(), "invalid type: string, expected struct SidWire at line 1 column 46");
+}
+
+// Requests under /moved/ are redirected to `target` with the rest of their
+// target: a 307 for the sign-in's POST (the form goes along), a 302 for GETs
+// (the query, session id included, goes along).
+class NasRedirects : public NasClient {
+ protected:
+  void SetUp() override {
+    NasClient::SetUp();
+    server.add({"/backup/", "/backup/a.txt"});
+    for (const char* method : {"GET", "POST"}) {
+      server.route(method, "/moved/.*", [this](const httplib::Request& request, httplib::Response& response) {
+        response.status = request.method == "POST" ? 307 : 302;
+        response.set_header("Location", target + request.target.substr(std::string("/moved/").size()));
+      });
+    }
+  }
+
+  Url moved_base() { return url_of(server.origin_url() + "moved/webapi/"); }
+
+  // A session on the moved base whose two clients accept any certificate, as
+  // for a Tailscale address, under the limits the NAS builder gave them.
+  NasSession relaxed_session(std::string sid) {
+    NasSession session = *build_nas_clients(moved_base(), std::move(sid), "entry.cgi", "/backup");
+    session.http = *HttpClient::create(session.http->limits(), CertificateCheck::accept_any);
+    session.transfer_http = *HttpClient::create(session.transfer_http->limits(), CertificateCheck::accept_any);
+    return session;
+  }
+
+  FakeDsm server;
+  FakeDsm elsewhere;
+  std::string target;
+};
+
+TEST_F(NasRedirects, AreFollowedWithinTheNasOrigin) {
+  target = server.origin_url();
+  auto signed_in = nas_login(moved_base(), "admin", "secret", std::nullopt);
+  ASSERT_TRUE(signed_in) << signed_in.error().message();
+  const std::string sid = std::get<NasSid>(*signed_in).sid;
+  EXPECT_EQ(server.last_request().path, "/webapi/auth.cgi");
+
+  NasSession session = relaxed_session(sid);
+  auto listed = nas_list_folder(session, "/backup", 0, 10, NasSortKey::name, NasSortDirection::ascending);
+  ASSERT_TRUE(listed) << listed.error().message();
+  const auto local = std::filesystem::path(::testing::TempDir()) / "nas-redirect-same-origin.txt";
+  ASSERT_TRUE(nas_download(session, "/backup/a.txt", local.string()));
+  std::filesystem::remove(local);
+}
+
+TEST_F(NasRedirects, ThatLeaveTheNasOriginAreNotFollowed) {
+  target = elsewhere.origin_url();
+  auto signed_in = nas_login(moved_base(), "admin", "secret", std::nullopt);
+  ASSERT_FALSE(signed_in);
+  EXPECT_EQ(code_of(signed_in.error()), "nasUnreachable");
+  EXPECT_NE(signed_in.error().detail()->find("leaves the request's origin"), std::string::npos);
+
+  NasSession session = relaxed_session("sid-1-x&y");
+  auto listed = nas_list_folder(session, "/backup", 0, 10, NasSortKey::name, NasSortDirection::ascending);
+  ASSERT_FALSE(listed);
+  EXPECT_EQ(code_of(listed.error()), "nasUnreachable");
+  const auto local = std::filesystem::path(::testing::TempDir()) / "nas-redirect-elsewhere.txt";
+  auto downloaded = nas_download(session, "/backup/a.txt", local.string());
+  ASSERT_FALSE(downloaded);
+  EXPECT_EQ(code_of(downloaded.error()), "nasUnreachable");
+  EXPECT_FALSE(std::filesystem::exists(local));
+
+  // Neither the form with the password nor a request with the session id arrived.
+  EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 TEST_F(NasClient, DiscoveryFallsBackToEntryCgi) {
   FakeDsm server;
   const Url base = url_of(server.base_url());
@@ -143,11 +223,6 @@ TEST_F(NasClient, DiscoveryFallsBackToEntryCgi) {
             "/webapi/query.cgi?api=SYNO.API.Info&version=1&method=query&query=SYNO.FileStation.List");
   server.with_model([](test::DsmModel& model) { model.discovery_path = "fs/entry.cgi"; });
   EXPECT_EQ(nas_query_api_info(base), "fs/entry.cgi");
-  // A path that would carry the session id elsewhere is not taken.
-  for (std::string elsewhere : {"https://evil.example/x", "/other/entry.cgi", "../x.cgi"}) {
-    server.with_model([&](test::DsmModel& model) { model.discovery_path = elsewhere; });
-    EXPECT_EQ(nas_query_api_info(base), "entry.cgi") << elsewhere;
-  }
   server.with_model([](test::DsmModel& model) { model.discovery_path.reset(); });
   EXPECT_EQ(nas_query_api_info(base), "entry.cgi");
   for (std::string body : {R"({"success":false,"error":{"code":102}})", "<html/>", R"({"success":true,"data":{}})",
@@ -161,6 +236,48 @@ TEST_F(NasClient, DiscoveryFallsBackToEntryCgi) {
     closed = gone.base_url();
   }
   EXPECT_EQ(nas_query_api_info(url_of(closed)), "entry.cgi");
+}
+
+// The discovered path is judged as the request URL is built from it: the
+// parser's cleaning (blanks, controls, tabs, "%2e%2e") cannot take the session
+// id off the NAS or out of /webapi/.
+TEST_F(NasClient, ADiscoveredPathIsUsedOnlyWhereItResolvesBelowTheApiBase) {
+  FakeDsm server;
+  server.add({"/backup/"});
+  const Url base = url_of(server.base_url());
+  const std::string other_port = "https://127.0.0.1:" + std::to_string(server.port() + 1) + "/webapi/entry.cgi";
+  struct Case {
+    std::string discovered;
+    std::string request_path;
+  };
+  const Case cases[] = {
+      {"fs/entry.cgi", "/webapi/fs/entry.cgi"},
+      {"entry.cgi?x=1#top", "/webapi/entry.cgi"},
+      {"%2e%2e/webapi/fs.cgi", "/webapi/fs.cgi"},
+      {" //evil.example/webapi/entry.cgi", "/webapi/entry.cgi"},
+      {"\x01//evil.example/x.cgi", "/webapi/entry.cgi"},
+      {"/\t/evil.example/webapi/entry.cgi", "/webapi/entry.cgi"},
+      {"%2e%2e/%2e%2e/x.cgi", "/webapi/entry.cgi"},
+      {"fs/%2E%2e/../x.cgi", "/webapi/entry.cgi"},
+      {"//evil.example/webapi/entry.cgi", "/webapi/entry.cgi"},
+      {"\\\\evil.example\\webapi\\entry.cgi", "/webapi/entry.cgi"},
+      {"https://evil.example/webapi/entry.cgi", "/webapi/entry.cgi"},
+      {other_port, "/webapi/entry.cgi"},
+      {"//admin:pw@127.0.0.1:" + std::to_string(server.port()) + "/webapi/entry.cgi", "/webapi/entry.cgi"},
+      {"/other/entry.cgi", "/webapi/entry.cgi"},
+      {"/webapi", "/webapi/entry.cgi"},
+      {"", "/webapi/entry.cgi"},
+  };
+  for (const auto& [discovered, request_path] : cases) {
+    server.with_model([&](test::DsmModel& model) { model.discovery_path = discovered; });
+    NasSession session = *build_nas_clients(base, "sid-1-x&y", nas_query_api_info(base), "/backup");
+    server.clear_requests();
+    (void)nas_list_folder(session, "/backup", 0, 10, NasSortKey::name, NasSortDirection::ascending);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u) << discovered;
+    EXPECT_EQ(requests.front().path, request_path) << discovered;
+    EXPECT_TRUE(requests.front().target.ends_with("&_sid=sid-1-x%26y")) << discovered;
+  }
 }
 
 TEST_F(NasClient, AListingsRawQueryEndsWithTheEncodedSid) {

@@ -218,8 +218,11 @@ TEST_F(NasFiles, AnUploadStreamsSixPartsOfDeclaredLengthWithOnlyTheSidInTheQuery
   EXPECT_GT(std::stoul(*upload.header("Content-Length")), 10000u);
   EXPECT_EQ(dsm.node("/backup/old/report.pdf")->content, std::string(10000, 'r'));
 
-  // The same name again: DSM's own code.
-  EXPECT_EQ(call("upload_nas_file", {{"query", query("old")}, {"localPath", local.string()}}).error().detail(), "1805");
+  // The same name again: DSM 7 refuses it with 1805, which says the name is taken.
+  auto again = call("upload_nas_file", {{"query", query("old")}, {"localPath", local.string()}});
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().kind(), ErrorCode::nasTargetExists);
+  EXPECT_EQ(again.error().detail(), std::nullopt);
 }
 
 TEST_F(NasFiles, LocalFilesThatCannotBeSentAreRefusedBeforeAnythingGoes) {

@@ -70,8 +70,20 @@ TEST(NasRules, RootPath) {
       {"//volume1", "nasVolumePathUsed://volume1"},
       {"/volume+1", "nasVolumePathUsed:/volume+1"},
       {"/volumevolume2", "nasVolumePathUsed:/volumevolume2"},
+      // Blanks before a trailing slash go with it, and the rules judge what is left.
+      {"/photos /", "/photos"},
+      {"/photos/ \t/ /", "/photos"},
+      {"/ /", "/"},
+      {"/photos/.. /", "nasInvalidPath:/photos/.. /"},
+      {"/volume1 /", "nasVolumePathUsed:/volume1 /"},
   };
-  for (const auto& [path, expected] : cases) EXPECT_EQ(outcome(normalize_remote_path(path)), expected) << path;
+  for (const auto& [path, expected] : cases) {
+    const std::string once = outcome(normalize_remote_path(path));
+    EXPECT_EQ(once, expected) << path;
+    if (auto normalized = normalize_remote_path(path)) {
+      EXPECT_EQ(outcome(normalize_remote_path(*normalized)), *normalized) << path;
+    }
+  }
 }
 
 TEST(NasRules, RelativeToFullAndBack) {
@@ -179,16 +191,16 @@ TEST(NasRules, RedactionCutsEveryQuery) {
        "see https://nas/a and http://b/c?\xE2\x80\xA6 \"https://e/?\xE2\x80\xA6\""},
       {"https://x/?q\xC2\xA0tail", "https://x/?\xE2\x80\xA6\xC2\xA0tail"},
       {"no url here", "no url here"},
+      // The session id goes wherever it stands, whatever ends or starts the URL.
+      {"https://nas:5001/webapi/it's.cgi?api=x&_sid=SECRET.1%26z",
+       "https://nas:5001/webapi/it's.cgi?api=x&_sid=\xE2\x80\xA6"},
+      {"HTTPS://NAS:5001/webapi/entry.cgi?api=x&_sid=SECRET tail",
+       "HTTPS://NAS:5001/webapi/entry.cgi?api=x&_sid=\xE2\x80\xA6 tail"},
+      {"(entry.cgi?_SID=SECRET)", "(entry.cgi?_SID=\xE2\x80\xA6)"},
+      {"'_sid=SECRET' and \"_Sid=SECRET\"", "'_sid=\xE2\x80\xA6' and \"_Sid=\xE2\x80\xA6\""},
+      {"_sid=", "_sid="},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(api::redact_url_queries(text), expected);
-}
-
-TEST(NasRules, DiscoveredPathsStayRelative) {
-  for (std::string path : {"entry.cgi", "webapi2/entry.cgi", "a.b/c.cgi"}) EXPECT_TRUE(api::is_relative_cgi_path(path));
-  for (std::string path : {"", "/entry.cgi", "https://evil/x", "//evil/x", "../entry.cgi", "a/../../x", "entry.cgi?x",
-                           "entry.cgi#x", "\\\\evil\\x"}) {
-    EXPECT_FALSE(api::is_relative_cgi_path(path)) << path;
-  }
+  for (const auto& [text, expected] : cases) EXPECT_EQ(api::redact_url_queries(text), expected) << text;
 }
 
 TEST(NasRules, ModifiedTimes) {

@@ -121,7 +121,11 @@ TEST(ReportSheetName, RuleThenSuffixWithinThirtyOneCharacters) {
       {"Shares", {"Shares"}, "Shares (2)"},
       {"Shares", {"Shares", "Shares (2)"}, "Shares (3)"},
       {"Grid (2)", {"Grid", "Grid (2)"}, "Grid (2) (2)"},
-      {"shares", {"Shares"}, "shares"},
+      // The workbook compares names without regard to letter case.
+      {"shares", {"Shares"}, "shares (2)"},
+      {"Grid", {"GRID", "grid (2)"}, "Grid (3)"},
+      {"Ärvíz", {"ÁRVÍZ"}, "Ärvíz"},
+      {"Árvíz", {"ÁRVÍZ"}, "Árvíz (2)"},
       {thirty_one, {thirty_one}, "Négyzetes táblázatok listáj (2)"},
       {thirty_one + " and more", {}, thirty_one},
       {"a/b:c", {}, "a_b_c"},
@@ -131,7 +135,11 @@ TEST(ReportSheetName, RuleThenSuffixWithinThirtyOneCharacters) {
       {"   ", {}, "Sheet"},
       {"''", {}, "Sheet"},
       {"\u00a0Grid\u3000", {}, "Grid"},
-      {" 'x' ", {}, "'x'"},
+      // Apostrophes and blanks come off in turn, however they are nested.
+      {" 'x' ", {}, "x"},
+      {"' 'Quoted' '", {}, "Quoted"},
+      {" ' ' ", {}, "Sheet"},
+      {std::string(29, 'a') + " '" + "bc", {}, std::string(29, 'a')},
   };
   for (const Case& c : cases) EXPECT_EQ(report_sheet_name(c.name, c.taken), c.given) << c.name;
 }
@@ -139,11 +147,12 @@ TEST(ReportSheetName, RuleThenSuffixWithinThirtyOneCharacters) {
 TEST_F(ReportExport, SheetNamesAreMadeUniqueAndAnEmptyReportHasTheWritersSheet) {
   const Rows rows = {{"x"}};
   ASSERT_EQ(code_of(write(Json::array({sheet("Grid", {}, rows), sheet("Grid", {}, rows), sheet("Grid (2)", {}, rows),
-                                       sheet("a/b:c", {}, rows)}),
+                                       sheet("a/b:c", {}, rows), sheet(" 'Quoted'", {}, rows), sheet("Alice", {}, rows),
+                                       sheet("alice", {}, rows)}),
                           target)),
             "ok");
   EXPECT_EQ(all_of(workbook_parts(target)["xl/workbook.xml"], R"re(<sheet name="([^"]*)")re"),
-            (std::vector<std::string>{"Grid", "Grid (2)", "Grid (2) (2)", "a_b_c"}));
+            (std::vector<std::string>{"Grid", "Grid (2)", "Grid (2) (2)", "a_b_c", "Quoted", "Alice", "alice (2)"}));
 
   ASSERT_EQ(code_of(write(Json::array(), target)), "ok");
   EXPECT_EQ(all_of(workbook_parts(target)["xl/workbook.xml"], R"re(<sheet name="([^"]*)")re"),
@@ -157,9 +166,6 @@ TEST_F(ReportExport, WriterRefusalsLeaveNothingBehind) {
   };
   const std::vector<std::string> wide_row(16385, "x");
   const std::vector<Case> cases = {
-      {Json::array({sheet(" 'x' ", {}, {})}), "Worksheet name ''x'' cannot start or end with an apostrophe."},
-      {Json::array({sheet("Grid", {}, {}), sheet("grid", {}, {})}),
-       "Worksheet name 'grid' has already been used in this workbook."},
       {Json::array({sheet("S", {}, {{std::string(32768, 'x')}})}),
        "String exceeds Excel's limit of 32,767 characters."},
       {Json::array({sheet("S", {}, {wide_row})}), "Row or column exceeds Excel's allowed limits (1,048,576 x 16,384)."},
@@ -180,7 +186,7 @@ TEST_F(ReportExport, WriterRefusalsLeaveNothingBehind) {
 
 TEST_F(ReportExport, ATargetIsReplacedWholeOrLeftAsItWas) {
   const Json good = Json::array({sheet("Shares", {"Library"}, {{"Plans"}})});
-  const Json refused = Json::array({sheet("Grid", {}, {}), sheet("GRID", {}, {})});
+  const Json refused = Json::array({sheet("Grid", {}, {}), sheet("S", {}, {{std::string(32768, 'x')}})});
   std::ofstream(target) << "the previous report";
 
   EXPECT_EQ(code_of(write(refused, target)), "reportWriteFailed");
