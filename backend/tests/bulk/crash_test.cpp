@@ -100,9 +100,7 @@ class BulkCrash : public ::testing::Test {
     fs::remove_all(directory);
     fs::create_directories(directory);
     // The fake holds every change 300 ms, so the run can be caught between steps.
-    server = spawn(
-        {FAKE_SEAFILE, "--users", "--groups", "--libraries", "--shares", "--offboarding", "--change-delay-ms", "300"},
-        {}, {});
+    server = spawn({FAKE_SEAFILE, "--libraries", "--shares", "--offboarding", "--change-delay-ms", "300"}, {}, {});
     const std::string port = read_line(server.output);
     const std::string ca = read_line(server.output);
     ASSERT_TRUE(port.starts_with("port=")) << port;

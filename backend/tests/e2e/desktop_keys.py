@@ -86,7 +86,7 @@ class Keyboard:
             _x11.XFree(children)
         return windows
 
-    def focus_new_window(self, before, timeout=15):
+    def focus_new_window(self, before, timeout=60):
         """Waits for a window that was not among `before` (a dialog) and gives it
         the keyboard, as a click on it would; there is no window manager here."""
         deadline = time.time() + timeout
@@ -135,25 +135,30 @@ class Keyboard:
             self._tap([shift, code] if shifted else [code])
 
     # A chooser takes a while to read its folder before it takes keys (the
-    # first one of a run longest), and nothing of that shows outside the
-    # program. So an answer is typed after a pause, and typed again while the
-    # dialog stays open: every answer below starts by replacing what was typed.
+    # first one of a run longest, and longer still on a busy machine), and
+    # nothing of that shows outside the program. So an answer is typed after a
+    # pause, and typed again while the dialog stays open, each time waiting
+    # longer for it to be taken, until a limit: every answer below starts by
+    # replacing what was typed.
     _CHOOSER_READY = 1.0
     _FOLDER_READ = 2.0
     _TYPED = 1.0
     _ANSWER_TAKEN = 4.0
-    _TRIES = 3
+    _GIVE_UP_AFTER = 90.0
 
     def _answer(self, before, type_answer):
         dialog = self.focus_new_window(before)
-        for _ in range(self._TRIES):
+        give_up = time.time() + self._GIVE_UP_AFTER
+        patience = self._ANSWER_TAKEN
+        while time.time() < give_up:
             time.sleep(self._CHOOSER_READY)
             type_answer()
-            deadline = time.time() + self._ANSWER_TAKEN
+            deadline = time.time() + patience
             while time.time() < deadline:
                 if dialog not in self.shown_windows():
                     return
                 time.sleep(0.05)
+            patience *= 2
         raise AssertionError("the dialog never took the answer")
 
     def choose_all_files(self, before, folder):

@@ -24,6 +24,8 @@ OFFBOARD = ("region", f"Offboard {LEAVER_NAME}")
 LOG = ("region", "Bulk operations log")
 INTERRUPTED_TARGET = "dora@example.com"
 SHARE_NOT_FOUND = "This user or group is not shared on this library."
+# The leaver owns a group: the plan warns that its removal will be refused.
+OWNED_GROUP_WARNING = "The account owns at least one of the listed groups"
 
 
 def show(page, element):
@@ -67,12 +69,12 @@ def inventory(page):
     page.click("button", "Offboard account")
     page.find("heading", "Inventory")
     shown_in(page, OFFBOARD,
-             "The account owns at least one of the listed groups",
+             OWNED_GROUP_WARNING,
              "Remove from “Marketing”", "Remove from “Design team”", "Remove from “Logistics”",
              "Revoke share on “Contracts archive”",
              "Revoke link “handover”", "Revoke link “inventory.xlsx”", "Revoke link “/incoming/”",
              "Deactivate the account", "1 owned library")
-    page.screenshot("bulk-offboarding-inventory")
+    page.screenshot("bulk-offboarding-inventory", provoked=[OWNED_GROUP_WARNING])
     page.click("button", "Next", within=OFFBOARD)
 
 
@@ -84,7 +86,7 @@ def new_owner(page):
     page.click("button", "Next", within=OFFBOARD)
     page.find("heading", "Dry run — review")
     shown_in(page, OFFBOARD, "Transfer “Erik's archive” to anna.kovacs@example.com", "9 steps")
-    page.screenshot("bulk-offboarding-review")
+    page.screenshot("bulk-offboarding-review", provoked=[OWNED_GROUP_WARNING])
     page.click("button", "Next", within=OFFBOARD)
 
 
@@ -96,12 +98,12 @@ def confirm(page):
     expect(page.script("return arguments[0].disabled;", execute), "Execute waits for the whole identifier")
     page.type(prompt, "  ERIK.NAGY@EXAMPLE.COM ")
     page.wait_until("Execute enabled", lambda: not page.script("return arguments[0].disabled;", execute))
-    page.screenshot("bulk-offboarding-confirm")
+    page.screenshot("bulk-offboarding-confirm", provoked=[OWNED_GROUP_WARNING])
     page.click("button", "Execute", within=OFFBOARD)
 
 
 def result(page):
-    page.find("heading", "Result", timeout=30)
+    page.find("heading", "Result")
     body = shown_in(page, OFFBOARD, "1 step failed", "The run finished with failures",
                     "The run is recorded on the Server tab's bulk log as #2.")
     # The server refuses to take the owner out of his own group; the reason stands under that step.
@@ -169,7 +171,7 @@ def run_log(page, program):
 
 def run(options):
     server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD,
-                         "--users", "--groups", "--libraries", "--shares", "--offboarding")
+                         "--libraries", "--shares", "--offboarding")
     program = None
     try:
         program = Program(options.binary, options.artifacts, "e2e-bulk", ca_file=server.ca_file)

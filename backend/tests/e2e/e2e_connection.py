@@ -33,7 +33,7 @@ def password_step(page):
     page.screenshot("connection-password-step")
     page.submit("Password", "not the password", "Sign in")
     page.wait_until("an alert on the password step", page.alert_texts)
-    expect(page.value(page.field("Password")) == "", "the password does not stay in the field")
+    page.wait_until("the password gone from the field", lambda: page.value(page.field("Password")) == "")
     page.submit("Password", PASSWORD, "Sign in")
     page.find("heading", "Verify")
 
@@ -46,8 +46,8 @@ def code_step(page):
     alerts = page.wait_until("an alert for the wrong code", page.alert_texts)
     expect(all(alerts), f"the alert says what went wrong: {alerts}")
     page.find("heading", "Verify")
-    expect(page.value(page.field("One-time code")) == "", "the wrong code is cleared")
-    page.screenshot("connection-code-wrong")
+    page.wait_until("the wrong code cleared", lambda: page.value(page.field("One-time code")) == "")
+    page.screenshot("connection-code-wrong", provoked=alerts)
     # The password is still held: the right code alone completes the sign-in.
     page.submit("One-time code", CODE, "Verify")
 

@@ -102,7 +102,7 @@ def failed_series(page):
     expect(not page.find_all("button", "Table", within=card), "a failed series offers no table")
     page.wait_until("three charts beside it", lambda: len(chart_names(page)) == 3)
     show(page, page.find(*card))
-    page.screenshot("dashboard-failed-series")
+    page.screenshot("dashboard-failed-series", provoked=["The server returned an unexpected response."])
 
 
 def checks(page):
@@ -117,7 +117,7 @@ def checks(page):
 
 
 def run(options):
-    flags = ["--users", "--groups", "--dashboard"]
+    flags = ["--dashboard"]
     working = signed_in_run(options, "dashboard", flags, checks, capacity_gb="300")
     failing = signed_in_run(options, "dashboard-failed-series", flags + ["--failing-series", "system-traffic"],
                             lambda page: [("a failed series", lambda: failed_series(page))])

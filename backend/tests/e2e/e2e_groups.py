@@ -109,7 +109,7 @@ def checks(page):
 
 
 def run(options):
-    flags = ["--users", "--groups"] + [item for seeded in SEEDED for item in ("--user", seeded)]
+    flags = [item for seeded in SEEDED for item in ("--user", seeded)]
     return signed_in_run(options, "groups", flags, checks)
 
 

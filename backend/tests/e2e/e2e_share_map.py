@@ -25,6 +25,10 @@ def library_id(number):
 
 # Design drafts loses its user shares, Research 9 its group shares.
 FAILING_READS = [f"{library_id(5)}:user", f"{library_id(9)}:group"]
+# The box those two reads raise, on every view of the map after them.
+FAILURE_BOX = "Could not read the shares of 2 libraries:"
+# The grid's note on the share to a group that no longer exists.
+UNRESOLVED_GROUPS = "The picture is incomplete — unresolved groups: --"
 # Late enough that the share phase shows on the bar for a while.
 LATENCY_MS = "120"
 SHEET = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
@@ -39,15 +43,15 @@ def load_with_progress(page):
     open_tab(page, "Shares")
     page.find("button", "Sharing map", within=("group", "Shares view"))
     page.click("button", "Load the map")
-    bar = page.find("progressbar", "Reading shares", timeout=30)
+    bar = page.find("progressbar", "Reading shares")
     expect(page.script("return arguments[0].hasAttribute('aria-valuenow');", bar), "the share phase has a percentage")
-    page.wait_for_text("Refreshed · ", timeout=60)
+    page.wait_for_text("Refreshed · ", timeout=180)
     page.wait_gone("progressbar")
     page.wait_until("the rows", lambda: any("Contracts archive" in row for row in table_rows(page)))
 
 
 def failure_box(page):
-    box = ("alert", contains("Could not read the shares of 2 libraries:"))
+    box = ("alert", contains(FAILURE_BOX))
     page.find(*box)
     items = [page.text(item) for item in page.find_all("listitem", within=box)]
     expect(len(items) == 2, f"two failed halves: {items!r}")
@@ -79,7 +83,7 @@ def open_group_row(page):
     page.wait_for_text("Csilla Varga")
     page.wait_for_text("Direct shares for this library are unknown — the fetch failed.")
     page.script("arguments[0].scrollIntoView({block: 'center'});", page.find(*row))
-    page.screenshot("share-map-table")
+    page.screenshot("share-map-table", provoked=[FAILURE_BOX])
 
 
 def grid_mode(page):
@@ -90,7 +94,7 @@ def grid_mode(page):
     contracts = page.text(page.find("row", contains("Contracts archive"), within=TABLE))
     expect("Folder administrator" in contracts, f"Bence's cell in Contracts archive: {contracts!r}")
     page.wait_gone("status", contains("Resolving group members"))
-    page.screenshot("share-map-grid")
+    page.screenshot("share-map-grid", provoked=[FAILURE_BOX, UNRESOLVED_GROUPS])
 
 
 def sheet_names(archive):
@@ -122,8 +126,8 @@ def export_report(page, keys, folder):
     before = keys.shown_windows()
     page.click("button", "Export (.xlsx)")
     keys.save_as(before, target)
-    page.wait_for_text(f"Saved to {target}.", timeout=30)
-    page.screenshot("share-map-export-done")
+    page.wait_for_text(f"Saved to {target}.")
+    page.screenshot("share-map-export-done", provoked=[FAILURE_BOX, UNRESOLVED_GROUPS])
     with zipfile.ZipFile(target) as archive:
         expect(sheet_names(archive) == ["Shares", "Grid", "Coverage"], f"the sheets: {sheet_names(archive)!r}")
         shares = sheet_rows(archive, 1)
@@ -138,7 +142,7 @@ def run(options):
     folder = tempfile.mkdtemp(prefix="e2e-share-map-")
     keys = Keyboard()
     try:
-        flags = ["--users", "--groups", "--libraries", "--shares", "--latency", LATENCY_MS]
+        flags = ["--libraries", "--shares", "--latency", LATENCY_MS]
         for read in FAILING_READS:
             flags += ["--failing-share-read", read]
         return signed_in_run(options, "share-map", flags, lambda page: [

@@ -198,7 +198,7 @@ def checks(page):
 
 
 def run(options):
-    return signed_in_run(options, "sharing", ["--users", "--groups", "--libraries", "--shares"], checks)
+    return signed_in_run(options, "sharing", ["--libraries", "--shares"], checks)
 
 
 if __name__ == "__main__":

@@ -122,7 +122,7 @@ def checks(page):
 
 
 def run(options):
-    flags = ["--users"] + [item for seeded in SEEDED for item in ("--user", seeded)]
+    flags = [item for seeded in SEEDED for item in ("--user", seeded)]
     return signed_in_run(options, "users", flags, checks)
 
 

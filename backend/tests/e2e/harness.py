@@ -16,6 +16,10 @@ from webdriver import Session, WebDriverError
 
 SKIP = 77
 
+# How long the driver, the program and its first screen may take to start on a
+# machine whose every core is busy; each wait ends as soon as they are up.
+STARTUP_LIMIT = 90
+
 
 def expect(condition, message):
     if not condition:
@@ -34,7 +38,7 @@ def start_driver(log_path, environment=None):
     log = open(log_path, "wb")
     driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
                               stdout=log, stderr=subprocess.STDOUT, env=environment)
-    deadline = time.time() + 20
+    deadline = time.time() + STARTUP_LIMIT
     while time.time() < deadline:
         try:
             with socket.create_connection(("127.0.0.1", port), timeout=1):
@@ -56,9 +60,9 @@ def stop_process(process):
 
 def open_session(base_url, binary):
     session = Session(base_url, {"webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]}})
-    session.command("POST", "/timeouts", {"script": 60000})
+    session.command("POST", "/timeouts", {"script": 120000})
     # The interface's page has loaded once the bridge is there.
-    deadline = time.time() + 20
+    deadline = time.time() + STARTUP_LIMIT
     while time.time() < deadline:
         if session.execute("return typeof window.__TARVANE__ === 'object';"):
             return session
@@ -66,9 +70,9 @@ def open_session(base_url, binary):
     raise AssertionError("the bridge never appeared in the page")
 
 
-def wait_for_interface(session, timeout=20):
+def wait_for_interface(session, timeout=None):
     """The built interface has drawn its first screen into #root."""
-    deadline = time.time() + timeout
+    deadline = time.time() + (timeout or STARTUP_LIMIT)
     while time.time() < deadline:
         if session.execute("const root = document.getElementById('root');"
                            "return root !== null && root.childElementCount > 0;"):
@@ -210,7 +214,7 @@ def run_checks(checks, flow=False, page=None, name="e2e"):
 
 def keep_failure_screenshot(page, file_name):
     try:
-        print(f"  screenshot: {page.screenshot(file_name)}", flush=True)
+        print(f"  screenshot: {page.capture(file_name)}", flush=True)
     except Exception as error:  # noqa: BLE001 - the window may be gone
         print(f"  no screenshot: {error}", flush=True)
 

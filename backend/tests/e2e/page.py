@@ -6,6 +6,7 @@ import base64
 import os
 import time
 
+from harness import expect
 from webdriver import WebDriverError
 
 # W3C key for a web element reference in WebDriver replies.
@@ -106,7 +107,9 @@ def contains(text):
 class Page:
     """One WebDriver session on the program's window."""
 
-    def __init__(self, session, artifacts, timeout=15):
+    # Long enough for a page to load on a machine whose every core is busy;
+    # a wait that holds ends as soon as its condition does.
+    def __init__(self, session, artifacts, timeout=60):
         self.session = session
         self.artifacts = artifacts
         self.timeout = timeout
@@ -207,8 +210,17 @@ class Page:
         spinners aside) and two frames have been drawn, for a steady screenshot."""
         self.session.execute_async(SETTLE)
 
-    def screenshot(self, name):
+    def screenshot(self, name, provoked=()):
+        """Saves the window once it has settled, after checking that it shows no
+        error box but the ones this step provoked: each of them holds one of the
+        texts in `provoked`."""
         self.settle()
+        unprovoked = [text for text in self.alert_texts() if not any(part in text for part in provoked)]
+        expect(not unprovoked, f"{name}: error boxes the step did not provoke: {unprovoked}")
+        return self.capture(name)
+
+    def capture(self, name):
+        """Saves the window as it is, whatever it shows (a failed step's last state)."""
         path = os.path.join(self.artifacts, f"{name}.png")
         with open(path, "wb") as out:
             out.write(base64.b64decode(self.session.command("GET", "/screenshot")))

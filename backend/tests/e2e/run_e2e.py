@@ -60,17 +60,27 @@ def invoke(session, command, args=None):
     return session.execute_async(INVOKE, command, args or {})
 
 
+def window_size_after(session, reached, limit=30):
+    """The window's rectangle once its size is one that reached() takes, or
+    as it stands at the limit."""
+    deadline = time.time() + limit
+    while True:
+        rect = session.command("GET", "/window/rect")
+        if reached((rect["width"], rect["height"])) or time.time() > deadline:
+            return rect
+        time.sleep(0.05)
+
+
 def test_window(session, artifacts):
     expect(session.execute("return document.title;") == "Tarvane Admin", "page title")
     expect(session.command("GET", "/url").startswith(ORIGIN), "served from the program's own origin")
     rect = session.command("GET", "/window/rect")
     expect((rect["width"], rect["height"]) == (1280, 800), f"opens at 1280x800, got {rect}")
     session.command("POST", "/window/rect", {"width": 600, "height": 400})
-    time.sleep(0.5)
-    rect = session.command("GET", "/window/rect")
+    rect = window_size_after(session, lambda size: size != (1280, 800))
     expect(rect["width"] >= 1024 and rect["height"] >= 640, f"cannot shrink below 1024x640, got {rect}")
     session.command("POST", "/window/rect", {"width": 1280, "height": 800})
-    time.sleep(0.5)
+    window_size_after(session, lambda size: size == (1280, 800))
     png = base64.b64decode(session.command("GET", "/screenshot"))
     with open(os.path.join(artifacts, "shell-main-window.png"), "wb") as out:
         out.write(png)
@@ -125,7 +135,7 @@ const outcome = {};
 const settle = (element, key) => new Promise((resolve) => {
   element.addEventListener("load", () => { outcome[key] = "loaded"; resolve(); });
   element.addEventListener("error", () => { outcome[key] = "blocked"; resolve(); });
-  setTimeout(() => { outcome[key] = outcome[key] || "timeout"; resolve(); }, 5000);
+  setTimeout(() => { outcome[key] = outcome[key] || "timeout"; resolve(); }, 60000);
 });
 const dataImage = document.createElement("img");
 const remoteImage = document.createElement("img");
@@ -167,7 +177,7 @@ def test_foreign_callers(session, foreign, driver_log):
     # A caller without the bridge (what another origin has at most) gets
     # nothing: the call is refused before routing.
     session.execute_async(FORGED)
-    deadline = time.time() + 5
+    deadline = time.time() + 60
     while time.time() < deadline:
         with open(driver_log, "rb") as log:
             if "a hívás nem a híd felől érkezett".encode() in log.read():
@@ -179,6 +189,8 @@ def test_foreign_callers(session, foreign, driver_log):
     # dropped file would open it.
     for target in (foreign.url + "/elsewhere", "file:///etc/hostname"):
         session.execute("window.location.href = arguments[0];", target)
+        # A refused navigation leaves no trace to wait for: this is the time an
+        # allowed one would have to leave the origin.
         time.sleep(1)
         expect(session.command("GET", "/url").startswith(ORIGIN), f"navigation to {target} was refused")
     expect(foreign.requests == [], f"the other origin was never loaded: {foreign.requests}")
@@ -200,7 +212,7 @@ def program_pids(binary):
 def test_close_and_storage(session, base_url, binary):
     """Closing the window ends the program; the page's storage outlives it."""
     session.close()
-    deadline = time.time() + 15
+    deadline = time.time() + 60
     while program_pids(binary) and time.time() < deadline:
         time.sleep(0.1)
     expect(not program_pids(binary), "closing the window ended the program")
@@ -223,7 +235,7 @@ def test_restart(base_url, binary, driver_log):
         session.execute("window.__TARVANE__.invoke('plugin:process|restart', {}); return true;")
     except WebDriverError:
         pass  # the page may be gone before the driver hears back
-    deadline = time.time() + 15
+    deadline = time.time() + 90
     while starts() == before and time.time() < deadline:
         time.sleep(0.1)
     try:

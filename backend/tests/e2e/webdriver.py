@@ -10,7 +10,7 @@ class WebDriverError(Exception):
 
 
 class Session:
-    def __init__(self, base_url, capabilities, timeout=60):
+    def __init__(self, base_url, capabilities, timeout=180):
         self.base_url = base_url
         self.timeout = timeout
         value = self._call("POST", "/session", {"capabilities": {"alwaysMatch": capabilities}})

@@ -2,16 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fake_seafile_replies.hpp"
+
 namespace tarvane::test {
 namespace {
 
 bool authorised(const httplib::Request& request, const AdminAccount& account) {
   return request.get_header_value("Authorization") == "Token " + account.token;
-}
-
-void json(httplib::Response& response, int status, const nlohmann::json& body) {
-  response.status = status;
-  response.set_content(body.dump(), "application/json");
 }
 
 }  // namespace
@@ -21,32 +18,32 @@ void serve_admin_account(FakeSeafile& server, const AdminAccount& account) {
     const bool password_ok = request.get_param_value("username") == account.username &&
                              request.get_param_value("password") == account.password;
     if (!password_ok) {
-      return json(response, 400, {{"non_field_errors", {"Unable to login with provided credentials."}}});
+      return answer(response, 400, {{"non_field_errors", {"Unable to login with provided credentials."}}});
     }
     if (account.otp) {
       if (!request.has_header("X-SEAFILE-OTP")) {
         response.set_header("X-SEAFILE-OTP", "required");
-        return json(response, 400, {{"non_field_errors", {"Two factor auth token is missing."}}});
+        return answer(response, 400, {{"non_field_errors", {"Two factor auth token is missing."}}});
       }
       if (request.get_header_value("X-SEAFILE-OTP") != *account.otp) {
-        return json(response, 400, {{"non_field_errors", {"Two factor auth token is invalid."}}});
+        return answer(response, 400, {{"non_field_errors", {"Two factor auth token is invalid."}}});
       }
     }
-    json(response, 200, {{"token", account.token}});
+    answer(response, 200, {{"token", account.token}});
   });
   server.route("GET", "/api2/server-info/", [account](const httplib::Request& request, httplib::Response& response) {
-    if (!authorised(request, account)) return json(response, 401, {{"detail", "Invalid token"}});
-    json(response, 200, {{"version", account.version}, {"features", account.features}});
+    if (!authorised(request, account)) return answer(response, 401, {{"detail", "Invalid token"}});
+    answer(response, 200, {{"version", account.version}, {"features", account.features}});
   });
   server.route("GET", "/api2/account/info/", [account](const httplib::Request& request, httplib::Response& response) {
-    if (!authorised(request, account)) return json(response, 401, {{"detail", "Invalid token"}});
-    json(response, 200, {{"email", account.username}, {"name", "Admin"}});
+    if (!authorised(request, account)) return answer(response, 401, {{"detail", "Invalid token"}});
+    answer(response, 200, {{"email", account.username}, {"name", "Admin"}});
   });
-  server.route("GET", "/api/v2.1/admin/users/",
+  server.route("GET", literal(admin_api + "users/"),
                [account](const httplib::Request& request, httplib::Response& response) {
-                 if (!authorised(request, account)) return json(response, 401, {{"detail", "Invalid token"}});
-                 if (!account.is_admin) return json(response, 403, {{"detail", "Permission denied."}});
-                 json(response, 200, {{"data", nlohmann::json::array()}, {"total_count", 0}});
+                 if (!authorised(request, account)) return answer(response, 401, {{"detail", "Invalid token"}});
+                 if (!account.is_admin) return answer(response, 403, {{"detail", "Permission denied."}});
+                 answer(response, 200, {{"data", nlohmann::json::array()}, {"total_count", 0}});
                });
 }
 

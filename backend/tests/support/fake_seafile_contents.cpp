@@ -8,22 +8,16 @@
 #include <regex>
 #include <utility>
 
+#include "support/fake_seafile_replies.hpp"
+
 namespace tarvane::test {
 namespace {
 
 using Json = nlohmann::json;
 using Model = SeafileModel;
 
-const std::string library_route = "/api/v2.1/admin/libraries/([^/]+)/";
-
-void answer(httplib::Response& response, int status, const Json& body) {
-  response.status = status;
-  response.set_content(body.dump(), "application/json");
-}
-
-void refuse(httplib::Response& response, int status, const std::string& message) {
-  answer(response, status, {{"error_msg", message}});
-}
+const std::string libraries_prefix = admin_api + "libraries/";
+const std::string library_route = literal(libraries_prefix) + "([^/]+)/";
 
 // The file server speaks plain text.
 void refuse_text(httplib::Response& response, int status, const std::string& text) {
@@ -51,7 +45,6 @@ std::string segment_after(const httplib::Request& request, const std::string& pr
   return rest.substr(0, rest.find('/'));
 }
 
-const std::string libraries_prefix = "/api/v2.1/admin/libraries/";
 std::string library_id_of(const httplib::Request& request) { return segment_after(request, libraries_prefix); }
 
 // As the server's size filter writes it, with a no-break space.
@@ -150,7 +143,7 @@ void serve_dirents(FakeSeafile& server, ContentsServerOptions options) {
                    std::erase_if(model.dirents, [&](const Model::Dirent& d) {
                      return d.repo_id == id && (d.path == path || d.path.starts_with(path + "/"));
                    });
-                   answer(response, 200, {{"success", true}});
+                   succeed(response);
                  });
                });
 }
@@ -175,7 +168,7 @@ void serve_downloads(FakeSeafile& server, std::shared_ptr<Tokens> tokens) {
         });
       });
 
-  server.route("GET", "/files/([^/]+)/.*",
+  server.route("GET", literal("/files/") + "([^/]+)/.*",
                [&server, tokens](const httplib::Request& request, httplib::Response& response) {
                  std::pair<std::string, std::string> file;
                  {
@@ -227,7 +220,7 @@ void serve_history(FakeSeafile& server) {
 
 void serve_system_library(FakeSeafile& server, std::shared_ptr<Tokens> tokens) {
   server.route(
-      "GET", "/api/v2.1/admin/system-library/", [&server](const httplib::Request&, httplib::Response& response) {
+      "GET", literal(admin_api + "system-library/"), [&server](const httplib::Request&, httplib::Response& response) {
         server.with_model([&](Model& model) {
           const Model::Library* library = system_library(model);
           if (library == nullptr) return refuse(response, 404, "Library not found.");
@@ -235,7 +228,7 @@ void serve_system_library(FakeSeafile& server, std::shared_ptr<Tokens> tokens) {
         });
       });
 
-  server.route("GET", "/api/v2.1/admin/system-library/upload-link/",
+  server.route("GET", literal(admin_api + "system-library/upload-link/"),
                [&server, tokens](const httplib::Request& request, httplib::Response& response) {
                  const std::string folder = normalised(request.get_param_value("path"));
                  server.with_model([&](Model& model) {
@@ -257,7 +250,8 @@ void serve_system_library(FakeSeafile& server, std::shared_ptr<Tokens> tokens) {
       uploaded_texts[name].append(data, length);
   });
   server.route(
-      "POST", "/upload-aj/([^/]+)", [&server, tokens](const httplib::Request& request, httplib::Response& response) {
+      "POST", literal("/upload-aj/") + "([^/]+)",
+      [&server, tokens](const httplib::Request& request, httplib::Response& response) {
         const std::uint64_t size = std::exchange(uploaded_bytes, 0);
         const std::map<std::string, std::string> texts = std::exchange(uploaded_texts, {});
         std::string folder;

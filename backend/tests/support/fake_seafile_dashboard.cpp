@@ -6,23 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/fake_seafile_replies.hpp"
+
 namespace tarvane::test {
 namespace {
 
 using Json = nlohmann::json;
 using Model = SeafileModel;
 
-const std::string admin_prefix = "/api/v2.1/admin/";
-const std::string statistics_prefix = admin_prefix + "statistics/";
-
-void json(httplib::Response& response, int status, const Json& body) {
-  response.status = status;
-  response.set_content(body.dump(), "application/json");
-}
-
-void error(httplib::Response& response, int status, const std::string& message) {
-  json(response, status, {{"error_msg", message}});
-}
+const std::string statistics_prefix = admin_api + "statistics/";
 
 std::optional<date::sys_days> day_of(const httplib::Request& request, const std::string& name) {
   if (!request.has_param(name)) return std::nullopt;
@@ -37,13 +29,13 @@ std::optional<date::sys_days> day_of(const httplib::Request& request, const std:
 using RowMaker = std::function<Json(const Model& model, std::uint64_t day, std::uint64_t days)>;
 
 void serve_series(FakeSeafile& server, const DashboardServerOptions& options, const std::string& name, RowMaker row) {
-  server.route("GET", statistics_prefix + name + "/",
+  server.route("GET", literal(statistics_prefix + name + "/"),
                [&server, options, row](const httplib::Request& request, httplib::Response& response) {
-                 if (!options.can_view_statistics) return error(response, 403, "Permission denied.");
-                 if (!options.events_enabled) return error(response, 404, "Events not enabled.");
+                 if (!options.can_view_statistics) return refuse(response, 403, "Permission denied.");
+                 if (!options.events_enabled) return refuse(response, 404, "Events not enabled.");
                  const auto start = day_of(request, "start");
                  const auto end = day_of(request, "end");
-                 if (!start || !end || *end < *start) return error(response, 400, "start or end date invalid.");
+                 if (!start || !end || *end < *start) return refuse(response, 400, "start or end date invalid.");
                  const auto days = static_cast<std::uint64_t>((*end - *start).count()) + 1;
                  Json rows = Json::array();
                  server.with_model([&](const Model& model) {
@@ -54,7 +46,7 @@ void serve_series(FakeSeafile& server, const DashboardServerOptions& options, co
                      rows.push_back(std::move(point));
                    }
                  });
-                 json(response, 200, rows);
+                 answer(response, 200, rows);
                });
 }
 
@@ -77,29 +69,29 @@ std::uint32_t count_param(const httplib::Request& request, const std::string& na
 }  // namespace
 
 void serve_dashboard(FakeSeafile& server, DashboardServerOptions options) {
-  server.route("GET", admin_prefix + "sysinfo/",
+  server.route("GET", literal(admin_api + "sysinfo/"),
                [&server, options](const httplib::Request&, httplib::Response& response) {
-                 if (!options.can_view_statistics) return error(response, 403, "Permission denied.");
+                 if (!options.can_view_statistics) return refuse(response, 403, "Permission denied.");
                  server.with_model([&](const Model& model) {
                    const auto active =
                        std::count_if(model.users.begin(), model.users.end(), [](const auto& u) { return u.is_active; });
-                   json(response, 200,
-                        {{"users_count", model.users.size()},
-                         {"active_users_count", active},
-                         {"repos_count", model.libraries.size()},
-                         {"total_files_count", model.system.total_files_count},
-                         {"groups_count", model.groups.size()},
-                         {"org_count", 0},
-                         {"multi_tenancy_enabled", false},
-                         {"is_pro", model.system.is_pro},
-                         {"with_license", model.system.with_license},
-                         {"license_expiration", model.system.license_expiration},
-                         {"license_mode", "life-time"},
-                         {"license_maxusers", model.system.license_maxusers},
-                         {"license_to", model.system.license_to},
-                         {"total_storage", model.system.total_storage},
-                         {"total_devices_count", model.devices.size()},
-                         {"current_connected_devices_count", model.system.current_connected_devices_count}});
+                   answer(response, 200,
+                          {{"users_count", model.users.size()},
+                           {"active_users_count", active},
+                           {"repos_count", model.libraries.size()},
+                           {"total_files_count", model.system.total_files_count},
+                           {"groups_count", model.groups.size()},
+                           {"org_count", 0},
+                           {"multi_tenancy_enabled", false},
+                           {"is_pro", model.system.is_pro},
+                           {"with_license", model.system.with_license},
+                           {"license_expiration", model.system.license_expiration},
+                           {"license_mode", "life-time"},
+                           {"license_maxusers", model.system.license_maxusers},
+                           {"license_to", model.system.license_to},
+                           {"total_storage", model.system.total_storage},
+                           {"total_devices_count", model.devices.size()},
+                           {"current_connected_devices_count", model.system.current_connected_devices_count}});
                  });
                });
 
@@ -128,7 +120,7 @@ void serve_dashboard(FakeSeafile& server, DashboardServerOptions options) {
                 {"link-file-download", mb * (day % 2)}};
   });
 
-  server.route("GET", admin_prefix + "devices/",
+  server.route("GET", literal(admin_api + "devices/"),
                [&server](const httplib::Request& request, httplib::Response& response) {
                  const std::uint32_t page = count_param(request, "page", 1);
                  const std::uint32_t per_page = count_param(request, "per_page", 50);
@@ -146,8 +138,8 @@ void serve_dashboard(FakeSeafile& server, DashboardServerOptions options) {
                      devices.push_back(device_json(model.devices[i]));
                    }
                    const bool has_next = model.devices.size() > first + per_page;
-                   json(response, 200,
-                        {{"devices", devices}, {"page_info", {{"has_next_page", has_next}, {"current_page", page}}}});
+                   answer(response, 200,
+                          {{"devices", devices}, {"page_info", {{"has_next_page", has_next}, {"current_page", page}}}});
                  });
                });
 }

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "support/fake_seafile_replies.hpp"
+
 namespace tarvane::test {
 namespace {
 
 using Json = nlohmann::json;
 using Model = SeafileModel;
 
-const std::string prefix = "/api/v2.1/admin/groups/";
+const std::string prefix = literal(admin_api + "groups/");
 const std::string group_id_pattern = "(-?[0-9]+)";
 
 std::string name_taken_text(const httplib::Request& request) {
@@ -18,15 +20,6 @@ std::string name_taken_text(const httplib::Request& request) {
 
 bool name_taken(const Model& model, const std::string& name) {
   return std::any_of(model.groups.begin(), model.groups.end(), [&](const auto& g) { return g.name == name; });
-}
-
-void json(httplib::Response& response, int status, const Json& body) {
-  response.status = status;
-  response.set_content(body.dump(), "application/json");
-}
-
-void error(httplib::Response& response, int status, const std::string& message) {
-  json(response, status, {{"error_msg", message}});
 }
 
 std::int64_t group_id_of(const httplib::Request& request) {
@@ -97,7 +90,7 @@ FakeSeafile::Handler on_group(FakeSeafile& server, Handler handler) {
     const std::int64_t id = group_id_of(request);
     server.with_model([&](Model& model) {
       Model::Group* group = find_group(model, id);
-      if (group == nullptr) return error(response, 404, "Group " + std::to_string(id) + " not found.");
+      if (group == nullptr) return refuse(response, 404, "Group " + std::to_string(id) + " not found.");
       handler(request, response, model, *group);
     });
   };
@@ -112,7 +105,7 @@ void serve_group_list(FakeSeafile& server) {
         for (const auto& group : model.groups) {
           if (group.name.find(name) != std::string::npos) groups.push_back(group_json(model, group));
         }
-        return json(response, 200, {{"name", name}, {"groups", groups}});
+        return answer(response, 200, {{"name", name}, {"groups", groups}});
       }
       const std::uint32_t page = count_param(request, "page", 1);
       const std::uint32_t per_page = count_param(request, "per_page", 100);
@@ -120,21 +113,21 @@ void serve_group_list(FakeSeafile& server) {
       for (std::size_t i = start; i < model.groups.size() && i < start + per_page; ++i) {
         groups.push_back(group_json(model, model.groups[i]));
       }
-      json(response, 200,
-           {{"groups", groups},
-            {"page_info", {{"has_next_page", start + per_page < model.groups.size()}, {"current_page", page}}}});
+      answer(response, 200,
+             {{"groups", groups},
+              {"page_info", {{"has_next_page", start + per_page < model.groups.size()}, {"current_page", page}}}});
     });
   });
   server.route("POST", prefix, [&server](const httplib::Request& request, httplib::Response& response) {
     server.with_model([&](Model& model) {
       const std::string name = request.get_param_value("group_name");
       const std::string owner = request.get_param_value("group_owner");
-      if (find_user(model, owner) == nullptr) return error(response, 404, "User " + owner + " not found.");
-      if (name_taken(model, name)) return error(response, 400, name_taken_text(request));
+      if (find_user(model, owner) == nullptr) return refuse(response, 404, "User " + owner + " not found.");
+      if (name_taken(model, name)) return refuse(response, 400, name_taken_text(request));
       std::int64_t id = 1;
       for (const auto& group : model.groups) id = std::max(id, group.id + 1);
       model.groups.push_back(Model::Group{id, name, owner, {owner}, {}});
-      json(response, 201, group_json(model, model.groups.back()));
+      answer(response, 201, group_json(model, model.groups.back()));
     });
   });
 }
@@ -146,23 +139,24 @@ void serve_one_group(FakeSeafile& server) {
                                    Model::Group& group) {
                  if (request.has_param("name")) {
                    const std::string name = request.get_param_value("name");
-                   if (name_taken(model, name)) return error(response, 400, name_taken_text(request));
+                   if (name_taken(model, name)) return refuse(response, 400, name_taken_text(request));
                    group.name = name;
                  }
                  if (request.has_param("new_owner")) {
                    const std::string owner = request.get_param_value("new_owner");
-                   if (find_user(model, owner) == nullptr) return error(response, 404, "User " + owner + " not found.");
+                   if (find_user(model, owner) == nullptr)
+                     return refuse(response, 404, "User " + owner + " not found.");
                    group.owner = owner;
                    if (!contains(group.members, owner)) group.members.push_back(owner);
                  }
-                 json(response, 200, group_json(model, group));
+                 answer(response, 200, group_json(model, group));
                }));
   server.route(
       "DELETE", path,
       on_group(server, [](const httplib::Request&, httplib::Response& response, Model& model, Model::Group& group) {
         const std::int64_t id = group.id;
         std::erase_if(model.groups, [id](const auto& g) { return g.id == id; });
-        json(response, 200, {{"success", true}});
+        succeed(response);
       }));
 }
 
@@ -170,21 +164,21 @@ void serve_members(FakeSeafile& server) {
   const std::string members = prefix + group_id_pattern + "/members/";
   server.route(
       "GET", members,
-      on_group(
-          server, [](const httplib::Request& request, httplib::Response& response, Model& model, Model::Group& group) {
-            const std::uint32_t page = count_param(request, "page", 1);
-            const std::uint32_t per_page = count_param(request, "per_page", 100);
-            const std::size_t start = static_cast<std::size_t>(std::max<std::uint32_t>(page, 1) - 1) * per_page;
-            Json listed = Json::array();
-            for (std::size_t i = start; i < group.members.size() && i < start + per_page; ++i) {
-              listed.push_back(member_json(model, group, group.members[i]));
-            }
-            json(response, 200,
-                 {{"group_id", group.id},
-                  {"group_name", group.name},
-                  {"members", listed},
-                  {"page_info", {{"has_next_page", start + per_page < group.members.size()}, {"current_page", page}}}});
-          }));
+      on_group(server, [](const httplib::Request& request, httplib::Response& response, Model& model,
+                          Model::Group& group) {
+        const std::uint32_t page = count_param(request, "page", 1);
+        const std::uint32_t per_page = count_param(request, "per_page", 100);
+        const std::size_t start = static_cast<std::size_t>(std::max<std::uint32_t>(page, 1) - 1) * per_page;
+        Json listed = Json::array();
+        for (std::size_t i = start; i < group.members.size() && i < start + per_page; ++i) {
+          listed.push_back(member_json(model, group, group.members[i]));
+        }
+        answer(response, 200,
+               {{"group_id", group.id},
+                {"group_name", group.name},
+                {"members", listed},
+                {"page_info", {{"has_next_page", start + per_page < group.members.size()}, {"current_page", page}}}});
+      }));
   server.route(
       "POST", members,
       on_group(
@@ -202,19 +196,19 @@ void serve_members(FakeSeafile& server) {
                 success.push_back(member_json(model, group, email));
               }
             }
-            json(response, 200, {{"success", success}, {"failed", failed}});
+            answer(response, 200, {{"success", success}, {"failed", failed}});
           }));
   const std::string member = members + "(.+)/";
   server.route("PUT", member,
                on_group(server, [](const httplib::Request& request, httplib::Response& response, Model& model,
                                    Model::Group& group) {
                  const std::string email = member_of(request);
-                 if (find_user(model, email) == nullptr) return error(response, 404, "User " + email + " not found.");
+                 if (find_user(model, email) == nullptr) return refuse(response, 404, "User " + email + " not found.");
                  if (!contains(group.members, email))
-                   return error(response, 404, "User " + email + " is not a group member.");
+                   return refuse(response, 404, "User " + email + " is not a group member.");
                  std::erase(group.admins, email);
                  if (request.get_param_value("is_admin") == "true") group.admins.push_back(email);
-                 json(response, 200, member_json(model, group, email));
+                 answer(response, 200, member_json(model, group, email));
                }));
   server.route(
       "DELETE", member,
@@ -222,10 +216,10 @@ void serve_members(FakeSeafile& server) {
         const std::string email = member_of(request);
         // The server refuses to remove the owner and takes the removal of
         // someone who is not a member as done.
-        if (email == group.owner) return error(response, 403, email + " is group owner, can not be removed.");
+        if (email == group.owner) return refuse(response, 403, email + " is group owner, can not be removed.");
         std::erase(group.members, email);
         std::erase(group.admins, email);
-        json(response, 200, {{"success", true}});
+        succeed(response);
       }));
 }
 
@@ -250,7 +244,7 @@ void serve_libraries(FakeSeafile& server, GroupsServerOptions options) {
                      row["shared_by_name"] = display_name(model, library->owner);
                    libraries.push_back(row);
                  }
-                 json(response, 200, {{"libraries", libraries}});
+                 answer(response, 200, {{"libraries", libraries}});
                }));
 }
 

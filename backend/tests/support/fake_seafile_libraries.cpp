@@ -5,26 +5,17 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "support/fake_seafile_replies.hpp"
+
 namespace tarvane::test {
 namespace {
 
 using Json = nlohmann::json;
 using Model = SeafileModel;
 
-const std::string prefix = "/api/v2.1/admin/libraries/";
-const std::string trash_prefix = "/api/v2.1/admin/trash-libraries/";
+const std::string prefix = admin_api + "libraries/";
+const std::string trash_prefix = admin_api + "trash-libraries/";
 const std::string group_suffix = "@seafile_group";
-
-void answer(httplib::Response& response, int status, const Json& body) {
-  response.status = status;
-  response.set_content(body.dump(), "application/json");
-}
-
-void refuse(httplib::Response& response, int status, const std::string& message) {
-  answer(response, status, {{"error_msg", message}});
-}
-
-void succeed(httplib::Response& response) { answer(response, 200, {{"success", true}}); }
 
 std::uint32_t count_param(const httplib::Request& request, const std::string& name, std::uint32_t fallback) {
   return request.has_param(name) ? static_cast<std::uint32_t>(std::stoul(request.get_param_value(name))) : fallback;
@@ -122,7 +113,7 @@ Json page_info(std::uint32_t page, bool has_next) {
 }
 
 void serve_list(FakeSeafile& server) {
-  server.route("GET", prefix, [&server](const httplib::Request& request, httplib::Response& response) {
+  server.route("GET", literal(prefix), [&server](const httplib::Request& request, httplib::Response& response) {
     server.with_model([&](Model& model) {
       Json repos = Json::array();
       if (request.has_param("name") || request.has_param("owner")) {
@@ -179,7 +170,7 @@ void update(const httplib::Request& request, httplib::Response& response, Model&
 }
 
 void serve_one(FakeSeafile& server) {
-  const std::string one = prefix + "([^/]+)/";
+  const std::string one = literal(prefix) + "([^/]+)/";
   server.route("PUT", one, [&server](const httplib::Request& request, httplib::Response& response) {
     server.with_model([&](Model& model) { update(request, response, model); });
   });
@@ -200,7 +191,7 @@ void serve_one(FakeSeafile& server) {
 }
 
 void serve_trash(FakeSeafile& server) {
-  server.route("GET", trash_prefix, [&server](const httplib::Request& request, httplib::Response& response) {
+  server.route("GET", literal(trash_prefix), [&server](const httplib::Request& request, httplib::Response& response) {
     server.with_model([&](Model& model) {
       // The most recently deleted first.
       std::vector<Model::Library> rows(model.trashed_libraries.rbegin(), model.trashed_libraries.rend());
@@ -211,7 +202,7 @@ void serve_trash(FakeSeafile& server) {
       answer(response, 200, {{"repos", repos}, {"page_info", page_info(page, has_next)}});
     });
   });
-  server.route("DELETE", trash_prefix, [&server](const httplib::Request&, httplib::Response& response) {
+  server.route("DELETE", literal(trash_prefix), [&server](const httplib::Request&, httplib::Response& response) {
     server.with_model([&](Model& model) {
       for (const auto& library : model.trashed_libraries) {
         std::erase_if(model.shares, [&](const auto& share) { return share.repo_id == library.id; });
@@ -220,7 +211,7 @@ void serve_trash(FakeSeafile& server) {
       succeed(response);
     });
   });
-  const std::string one = trash_prefix + "([^/]+)/";
+  const std::string one = literal(trash_prefix) + "([^/]+)/";
   server.route("PUT", one, [&server](const httplib::Request& request, httplib::Response& response) {
     server.with_model([&](Model& model) {
       const std::string id = id_of(request, trash_prefix);

@@ -1,48 +1,20 @@
 // The fake Seafile server on its own, for end-to-end runs: prints its port
 // and the CA file to trust, then serves until SIGINT or SIGTERM.
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "support/fake_seafile.hpp"
-#include "support/fake_seafile_account.hpp"
-#include "support/fake_seafile_bulk.hpp"
-#include "support/fake_seafile_contents.hpp"
-#include "support/fake_seafile_dashboard.hpp"
-#include "support/fake_seafile_groups.hpp"
-#include "support/fake_seafile_libraries.hpp"
-#include "support/fake_seafile_shares.hpp"
-#include "support/fake_seafile_throttle.hpp"
-#include "support/fake_seafile_users.hpp"
+#include "support/fake_seafile_server.hpp"
 #include "support/test_ca.hpp"
 
 namespace {
 
-struct Options {
-  std::optional<tarvane::test::AdminAccount> account;
-  bool users = false;
-  bool groups = false;
-  bool libraries = false;
-  bool contents = false;
-  bool shares = false;
-  bool dashboard = false;
-  bool offboarding = false;
-  // Every change (POST, PUT, DELETE) waits this long before it is answered.
-  std::chrono::milliseconds change_delay{0};
-  // Statistics series ("total-storage", "system-traffic"...) that answer 500.
-  std::vector<std::string> failing_series;
-  std::vector<tarvane::test::SeafileModel::User> seeded;
-  std::optional<tarvane::test::ThrottleRule> throttle;
-  // "<library id>:<user|group>": that share listing answers 500.
-  std::vector<std::string> failing_share_reads;
-  std::chrono::milliseconds latency{0};
-};
+using tarvane::test::SeafileServerOptions;
 
 // "N/S": at most N requests of one token in any S seconds.
 std::optional<tarvane::test::ThrottleRule> throttle_rule(std::string_view text) {
@@ -73,15 +45,15 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
   return user;
 }
 
+// Every area's endpoints are always served; the flags seed the model.
 // --admin USER --password PW [--otp CODE] [--server-version V] serve one
-// administrator account for sign-in runs; --users and --groups add those
-// areas' endpoints over the model, --user EMAIL[=Name] (repeatable) seeds it;
-// --libraries adds the libraries area with its demonstration libraries;
+// administrator account for sign-in runs; --user EMAIL[=Name] (repeatable)
+// seeds an account beside it;
+// --libraries seeds the demonstration libraries;
 // --contents (with --libraries) their folders and files on a Pro server.
-// --shares adds the share and link endpoints with demonstration shares and
-// links over those libraries.
-// --dashboard serves the dashboard over a seeded model, --failing-series NAME
-// (repeatable) makes that statistics series fail.
+// --shares seeds demonstration shares and links over those libraries.
+// --dashboard seeds devices and figures for the server tab,
+// --failing-series NAME (repeatable) makes that statistics series fail.
 // --throttle N/S limits each token to N requests in any S seconds, as the
 // server's request limit does (429 with Retry-After).
 // --failing-share-read ID:TYPE (repeatable) makes the user or group share
@@ -89,18 +61,10 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // --offboarding seeds a leaver to offboard (with --libraries and --shares);
 // --change-delay-ms N holds every change that long, so a run can be watched
 // (or stopped) between its steps.
-std::optional<Options> parse(int argc, char** argv) {
-  Options options;
+std::optional<SeafileServerOptions> parse(int argc, char** argv) {
+  SeafileServerOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
-    if (flag == "--users") {
-      options.users = true;
-      continue;
-    }
-    if (flag == "--groups") {
-      options.groups = true;
-      continue;
-    }
     if (flag == "--libraries") {
       options.libraries = true;
       continue;
@@ -127,7 +91,7 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     const char* value = argv[++i];
     if (flag == "--user") {
-      options.seeded.push_back(seeded_user(value));
+      options.users.push_back(seeded_user(value));
       continue;
     }
     if (flag == "--failing-series") {
@@ -171,59 +135,10 @@ std::optional<Options> parse(int argc, char** argv) {
   return options;
 }
 
-void serve(tarvane::test::FakeSeafile& server, const Options& options) {
-  if (options.account) {
-    tarvane::test::AdminAccount account = *options.account;
-    if (options.contents) account.features.push_back("seafile-pro");
-    tarvane::test::serve_admin_account(server, account);
-  }
-  // The areas come after the account: their routes answer in place of the
-  // account's bare administrator probe.
-  if (options.users) tarvane::test::serve_users(server, options.account ? options.account->token : "test-token");
-  if (options.groups) tarvane::test::serve_groups(server);
-  if (options.libraries) tarvane::test::serve_libraries(server);
-  if (options.contents) tarvane::test::serve_library_contents(server, {.pro = true});
-  if (options.shares) tarvane::test::serve_shares(server);
-  if (!options.failing_share_reads.empty()) {
-    tarvane::test::fail_share_reads(
-        server, [reads = options.failing_share_reads](const std::string& repo_id, const std::string& share_type) {
-          return std::find(reads.begin(), reads.end(), repo_id + ":" + share_type) != reads.end();
-        });
-  }
-  server.set_latency(options.latency);
-  if (options.dashboard) {
-    tarvane::test::serve_dashboard(server);
-    server.with_model([](tarvane::test::SeafileModel& model) { tarvane::test::seed_dashboard(model); });
-  }
-  if (options.throttle) tarvane::test::serve_throttle(server, *options.throttle);
-  if (options.change_delay.count() > 0) {
-    for (const char* method : {"POST", "PUT", "DELETE"}) {
-      server.add_fault(method, ".*", tarvane::test::Fault{.delay = options.change_delay});
-    }
-  }
-  for (const std::string& series : options.failing_series) {
-    server.add_fault("GET", "/api/v2.1/admin/statistics/" + series + "/", tarvane::test::Fault{.status = 500});
-  }
-  server.with_model([&](tarvane::test::SeafileModel& model) {
-    if (options.account &&
-        (options.users || options.groups || options.libraries || options.shares || options.dashboard)) {
-      tarvane::test::SeafileModel::User admin = seeded_user(options.account->username + "=Admin");
-      admin.is_staff = true;
-      admin.password = options.account->password;
-      model.users.push_back(admin);
-    }
-    model.users.insert(model.users.end(), options.seeded.begin(), options.seeded.end());
-    if (options.libraries) tarvane::test::seed_libraries(model);
-    if (options.contents) tarvane::test::seed_library_contents(model);
-    if (options.libraries && options.shares) tarvane::test::seed_shares(model);
-    if (options.libraries && options.shares && options.offboarding) tarvane::test::seed_offboarding(model);
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = parse(argc, argv);
+  const std::optional<SeafileServerOptions> options = parse(argc, argv);
   if (!options) return 2;
   sigset_t signals;
   sigemptyset(&signals);
@@ -233,7 +148,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   tarvane::test::FakeSeafile server;
-  serve(server, *options);
+  tarvane::test::serve_seafile(server, *options);
   std::cout << "port=" << server.port() << "\n"
             << "ca=" << tarvane::test::TestCa::shared().ca_file() << std::endl;
   int received = 0;

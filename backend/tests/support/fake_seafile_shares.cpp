@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "support/fake_seafile_replies.hpp"
+
 namespace tarvane::test {
 namespace {
 
 using Json = nlohmann::json;
 using Model = SeafileModel;
 
-const std::string shares_path = "/api/v2\\.1/admin/shares/";
-const std::string admin_root = "/api/v2\\.1/admin/";
-
-void answer(httplib::Response& response, int status, const Json& body) {
-  response.status = status;
-  response.set_content(body.dump(), "application/json");
-}
-
-void refuse(httplib::Response& response, int status, const std::string& message) {
-  answer(response, status, {{"error_msg", message}});
-}
+const std::string shares_path = literal(admin_api + "shares/");
 
 void not_found_page(httplib::Response& response) {
   response.status = 404;
@@ -140,7 +132,7 @@ void delete_share(Model& model, const httplib::Request& request, httplib::Respon
   if (share_library(model, repo_id, value_of(form, "path"), response) == nullptr) return;
   std::erase_if(model.shares,
                 [&](const Model::Share& s) { return s.repo_id == repo_id && s.kind == type && s.target == to; });
-  answer(response, 200, {{"success", true}});
+  succeed(response);
 }
 
 std::string link_url(const Model::Link& link) {
@@ -202,9 +194,7 @@ void list_user_links(const Model& model, bool upload, const std::string& email, 
   for (const Model::Link& link : model.links) {
     if (link.upload != upload || lower_case(link.creator_email) != lower_case(email)) continue;
     if (!link.upload && !link.is_dir && find_library(model, link.repo_id) == nullptr) {
-      response.status = 500;
-      response.set_content("<h1>Server Error (500)</h1>", "text/html");
-      return;
+      return server_error_page(response);
     }
     list.push_back(link_row(model, link));
   }
@@ -225,7 +215,7 @@ void link_detail(const Model& model, bool upload, const std::string& token, http
 }
 
 void serve_link_kind(FakeSeafile& server, const std::string& segment, bool upload) {
-  const std::string root = admin_root + segment + "/";
+  const std::string root = literal(admin_api + segment + "/");
   server.route("GET", root, [&server, upload](const httplib::Request& request, httplib::Response& response) {
     server.with_model([&](Model& model) { list_links(model, upload, request, response); });
   });
@@ -233,7 +223,7 @@ void serve_link_kind(FakeSeafile& server, const std::string& segment, bool uploa
   for (const char* method : {"GET", "DELETE"})
     server.route(method, root + ".+", [](const auto&, auto& response) { not_found_page(response); });
   const std::string one = root + "[0-9a-f]+/";
-  const std::size_t token_start = ("/api/v2.1/admin/" + segment + "/").size();
+  const std::size_t token_start = (admin_api + segment + "/").size();
   server.route("GET", one,
                [&server, upload, token_start](const httplib::Request& request, httplib::Response& response) {
                  const std::string token = request.path.substr(token_start, request.path.size() - token_start - 1);
@@ -244,7 +234,7 @@ void serve_link_kind(FakeSeafile& server, const std::string& segment, bool uploa
         const std::string token = request.path.substr(token_start, request.path.size() - token_start - 1);
         server.with_model([&](Model& model) {
           std::erase_if(model.links, [&](const Model::Link& l) { return l.token == token && l.upload == upload; });
-          answer(response, 200, {{"success", true}});
+          succeed(response);
         });
       });
 }
@@ -271,9 +261,9 @@ void serve_shares(FakeSeafile& server) {
   serve_link_kind(server, "upload-links", true);
   for (const bool upload : {false, true}) {
     const std::string segment = upload ? "upload-links" : "share-links";
-    server.route("GET", admin_root + "users/[^/]+/" + segment + "/",
+    server.route("GET", literal(admin_api + "users/") + "[^/]+/" + literal(segment + "/"),
                  [&server, upload](const httplib::Request& request, httplib::Response& response) {
-                   const std::string prefix = "/api/v2.1/admin/users/";
+                   const std::string prefix = admin_api + "users/";
                    const std::string email =
                        request.path.substr(prefix.size(), request.path.find('/', prefix.size()) - prefix.size());
                    server.with_model([&](Model& model) { list_user_links(model, upload, email, response); });

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/json.hpp"
+#include "support/fake_seafile_replies.hpp"
 
 namespace tarvane::test {
 namespace {
@@ -30,11 +30,10 @@ bool Throttle::refuse(const httplib::Request& request, httplib::Response& respon
   // Until the oldest request leaves the window, rounded up to a second.
   const std::chrono::duration<double> remaining = rule_.window - (now - history.back());
   const auto wait = static_cast<long long>(std::ceil(remaining.count()));
-  response.status = 429;
   response.set_header("Retry-After", std::to_string(wait));
   const std::string detail =
       fmt::format("Request was throttled. Expected available in {} second{}.", wait, wait == 1 ? "" : "s");
-  response.set_content(Json{{"detail", detail}}.dump(), "application/json");
+  answer(response, 429, {{"detail", detail}});
   return true;
 }
 

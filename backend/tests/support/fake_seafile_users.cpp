@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
+#include "support/fake_seafile_replies.hpp"
+
 namespace tarvane::test {
 namespace {
 
@@ -13,15 +15,7 @@ using Model = SeafileModel;
 
 constexpr std::int64_t bytes_per_mb = 1000 * 1000;
 constexpr std::size_t unpaged_search_limit = 20;
-
-void answer(httplib::Response& response, int status, const Json& body) {
-  response.status = status;
-  response.set_content(body.dump(), "application/json");
-}
-
-void refuse(httplib::Response& response, int status, const std::string& message) {
-  answer(response, status, {{"error_msg", message}});
-}
+const std::string users_prefix = admin_api + "users/";
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -51,7 +45,7 @@ Model::User* find_user(Model& model, const std::string& email) {
 
 // The email of "/api/v2.1/admin/users/<email>/..." (the path comes decoded).
 std::string email_of(const httplib::Request& request) {
-  static const std::regex pattern("/api/v2\\.1/admin/users/([^/]+)/.*");
+  static const std::regex pattern(literal(users_prefix) + "([^/]+)/.*");
   std::smatch match;
   std::regex_match(request.path, match, pattern);
   return match[1];
@@ -194,7 +188,7 @@ Json search_page(const Model& model, const std::string& query, int page, int per
 }  // namespace
 
 void serve_users(FakeSeafile& server, std::string token) {
-  const std::string users = "/api/v2\\.1/admin/users/";
+  const std::string users = literal(users_prefix);
   const std::string one_user = users + "[^/]+/";
   // Every route checks the token first, then runs `body` on the model.
   const auto add = [&server, token](std::string method, const std::string& pattern, auto body) {
@@ -240,7 +234,7 @@ void serve_users(FakeSeafile& server, std::string token) {
     const std::string email = email_of(request);
     if (!find_user(model, email)) return refuse(response, 404, "User " + email + " not found.");
     std::erase_if(model.users, [&](const Model::User& u) { return u.email == email; });
-    answer(response, 200, {{"success", true}});
+    succeed(response);
   });
 
   add("PUT", one_user + "reset-password/",
@@ -265,7 +259,7 @@ void serve_users(FakeSeafile& server, std::string token) {
         answer(response, 200, {{"repo_list", shared_to(model, email)}});
       });
 
-  add("GET", "/api/v2\\.1/admin/search-user/",
+  add("GET", literal(admin_api + "search-user/"),
       [](Model& model, const httplib::Request& request, httplib::Response& response) {
         const std::string query = lower(request.get_param_value("query"));
         if (query.empty()) return refuse(response, 400, "query invalid.");
