@@ -82,21 +82,6 @@ const strict::Record<HistoryLimitWire>& HistoryLimitWire::record() {
   return r;
 }
 
-Json library_contents_to_dto(const LibraryContents& contents) {
-  Json entries = Json::array();
-  for (const ContentsEntry& entry : contents.entries) {
-    entries.push_back(Json{{"name", entry.name},
-                           {"isFile", entry.is_file},
-                           {"sizeText", entry.size_text ? Json(*entry.size_text) : Json(nullptr)},
-                           {"lastUpdate", entry.last_update}});
-  }
-  return Json{{"libraryId", contents.library_id},
-              {"libraryName", contents.library_name},
-              {"isSystemLibrary", contents.is_system_library},
-              {"parentDir", contents.parent_dir},
-              {"entries", std::move(entries)}};
-}
-
 Result<std::string> dirent_url(std::string_view repo_id, std::string_view path, bool download) {
   const std::string_view trimmed = trim_white_space(path);
   if (trimmed.empty() || trimmed == "/") return fail(ErrorCode::invalidRequestData, std::string(path));

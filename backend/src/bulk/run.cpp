@@ -113,11 +113,11 @@ Status execute_step(const RunnerContext& context, const BulkStep& step) {
   return std::visit(StepCall{context}, step.change);
 }
 
-Json run_result_json(const BulkRunResult& result) {
+Json run_result_dto(const BulkRunResult& result) {
   Json steps = Json::array();
   for (const BulkStepOutcome& outcome : result.steps) {
     Json entry = Json::object();
-    entry["step"] = step_json(outcome.step);
+    entry["step"] = step_dto(outcome.step);
     write_command_error_field(entry, "error", outcome.error);
     steps.push_back(std::move(entry));
   }

@@ -54,7 +54,7 @@ struct BulkRunResult {
 };
 
 // {runId, status, steps: [{step, error}]}
-Json run_result_json(const BulkRunResult& result);
+Json run_result_dto(const BulkRunResult& result);
 
 // Records the plan as a run of `profile_id`, runs its steps in order through
 // `execute` and closes the run. The caller holds the run guard.

@@ -91,11 +91,11 @@ Result<StepRow> map_bulk_step_row(const db::Statement& row) {
   return StepRow{*seq, std::move(*kind), std::move(*data), std::move(*status), std::move(*error)};
 }
 
-Json step_row_json(const StepRow& row) {
+Json audit_step_dto(const StepRow& row) {
   auto step = bulk::read_step(row.data);
   Json out = Json::object();
   out["seq"] = low_bits(row.seq);
-  out["step"] = step ? bulk::step_json(*step) : Json(nullptr);
+  out["step"] = step ? bulk::step_dto(*step) : Json(nullptr);
   out["kind"] = row.kind;
   out["status"] = row.status;
   write_command_error_field(out, "error",
@@ -163,7 +163,7 @@ Result<Json> list_bulk_run_steps(AppState& state, std::int64_t run_id) {
   auto rows = db::collect_rows<StepRow>(*statement, map_bulk_step_row);
   if (!rows) return fail(rows);
   Json steps = Json::array();
-  for (const StepRow& row : *rows) steps.push_back(step_row_json(row));
+  for (const StepRow& row : *rows) steps.push_back(audit_step_dto(row));
   return steps;
 }
 

@@ -64,7 +64,7 @@ Result<NasConnectionRow> stored_row(db::Connection& connection) {
   return std::move(**row);
 }
 
-Json connection_dto(const NasConnectionRow& row) {
+Json nas_connection_dto(const NasConnectionRow& row) {
   return Json{{"tailscaleHost", row.tailscale_host}, {"port", row.port},       {"username", row.username},
               {"remotePath", row.remote_path},       {"enabled", row.enabled}, {"showRootLabel", row.show_root_label}};
 }
@@ -197,7 +197,7 @@ Result<Json> load_nas_status(AppState& state) {
     std::lock_guard lock(state.nas->mutex);
     connected = state.nas->value.has_value();
   }
-  return Json{{"connection", connection_dto((**status)->row)},
+  return Json{{"connection", nas_connection_dto((**status)->row)},
               {"hasPassword", (**status)->has_password},
               {"connected", connected}};
 }
