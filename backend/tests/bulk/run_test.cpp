@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bulk/audit.hpp"
 #include "bulk/run.hpp"
 #include "bulk_fixture.hpp"
 
