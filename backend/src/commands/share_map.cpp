@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include "commands/shares.hpp"
 #include "core/page_walk.hpp"
 #include "core/progress.hpp"
+#include "core/task_runtime.hpp"
 
 namespace tarvane {
 namespace {
@@ -54,17 +54,18 @@ Result<std::vector<api::Share>> read_shares(const api::ApiClient& client, const 
                                          : api::admin_list_group_shares(client, request.library->id);
 }
 
-// Six workers take the next request from one shared index, each on its own
-// client copy, so a new read starts as soon as one ends. Outcomes are kept
-// in the order the reads finished.
-std::vector<ShareReadOutcome> run_share_requests(const api::ApiClient& client,
-                                                 const std::vector<ShareRequest>& requests,
-                                                 ProgressReporter& progress) {
+// Six workers on the command pool take the next request from one shared
+// index, each on its own client copy, so a new read starts as soon as one
+// ends. Outcomes are kept in the order the reads finished.
+Result<std::vector<ShareReadOutcome>> run_share_requests(const api::ApiClient& client,
+                                                         const std::vector<ShareRequest>& requests,
+                                                         ProgressReporter& progress) {
   std::vector<ShareReadOutcome> outcomes;
   outcomes.reserve(requests.size());
   std::mutex outcomes_mutex;
   std::atomic<std::size_t> next{0};
-  auto work = [&, copy = client.clone()] {
+  auto work = [&] {
+    const api::ApiClient copy = client.clone();
     for (std::size_t index = next.fetch_add(1); index < requests.size(); index = next.fetch_add(1)) {
       const ShareRequest& request = requests[index];
       auto shares = read_shares(copy, request);
@@ -75,11 +76,7 @@ std::vector<ShareReadOutcome> run_share_requests(const api::ApiClient& client,
       progress.advance();
     }
   };
-  {
-    std::vector<std::jthread> workers;
-    const std::size_t count = std::min(share_map_workers, requests.size());
-    for (std::size_t i = 0; i < count; ++i) workers.emplace_back(work);
-  }
+  if (auto ran = run_workers(std::min(share_map_workers, requests.size()), work); !ran) return fail(ran);
   return outcomes;
 }
 
@@ -159,9 +156,10 @@ Result<Json> list_share_map(AppState& state, Channel on_progress) {
   progress.flush();
   const std::vector<ShareRequest> requests = share_requests_of(listing->libraries);
   progress.phase("shareMap.shares", static_cast<std::uint32_t>(requests.size()));
-  std::vector<ShareReadOutcome> outcomes = run_share_requests(*client, requests, progress);
+  auto outcomes = run_share_requests(*client, requests, progress);
+  if (!outcomes) return fail(outcomes);
   progress.flush();
-  return share_map_dto(assemble_share_map(std::move(outcomes), static_cast<std::uint32_t>(listing->libraries.size()),
+  return share_map_dto(assemble_share_map(std::move(*outcomes), static_cast<std::uint32_t>(listing->libraries.size()),
                                           listing->truncated));
 }
 
