@@ -82,7 +82,7 @@ const strict::Record<HistoryLimitWire>& HistoryLimitWire::record() {
   return r;
 }
 
-Result<std::string> dirent_url(std::string_view repo_id, std::string_view path, bool download) {
+Result<std::string> dirent_path(std::string_view repo_id, std::string_view path, bool download) {
   const std::string_view trimmed = trim_white_space(path);
   if (trimmed.empty() || trimmed == "/") return fail(ErrorCode::invalidRequestData, std::string(path));
   auto library = library_path(repo_id);
@@ -111,14 +111,14 @@ Result<LibraryContents> admin_list_dirents(const ApiClient& client, std::string_
 }
 
 Status admin_delete_dirent(const ApiClient& client, std::string_view repo_id, std::string_view path) {
-  auto url = dirent_url(repo_id, path, false);
+  auto url = dirent_path(repo_id, path, false);
   if (!url) return fail(url);
   return check_done(delete_request(client, *url), contents_check());
 }
 
 Result<std::string> admin_dirent_download_url(const ApiClient& client, std::string_view repo_id,
                                               std::string_view path) {
-  auto url = dirent_url(repo_id, path, true);
+  auto url = dirent_path(repo_id, path, true);
   if (!url) return fail(url);
   auto body = check_contents_response(get(client, *url));
   if (!body) return fail(body);

@@ -57,7 +57,7 @@ struct LibraryContents {
 // "api/v2.1/admin/libraries/{id}/dirent/?path=" with the path form-encoded
 // as given, and "&dl=1" for a download link. A path that is blank or "/"
 // once trimmed is `invalidRequestData` with the path as given.
-Result<std::string> dirent_url(std::string_view repo_id, std::string_view path, bool download);
+Result<std::string> dirent_path(std::string_view repo_id, std::string_view path, bool download);
 
 // The contents check: 200/201 give the body; 401 `invalidCredentials`; 403
 // `contentBrowsingDisabled` when the server's message holds "Feature

@@ -92,7 +92,7 @@ Result<Share> share_from_raw(RawShare raw) {
 }
 
 std::string shares_query_path(std::string_view repo_id, std::string_view share_type) {
-  return std::string(shares_root) + "?repo_id=" + encode_query_value(repo_id) +
+  return std::string(shares_prefix) + "?repo_id=" + encode_query_value(repo_id) +
          "&share_type=" + std::string(share_type) + "&path=" + encode_query_value("/");
 }
 
@@ -129,13 +129,13 @@ Result<Share> admin_update_share(const ApiClient& client, std::string_view repo_
                                  const SharePermission& permission) {
   Form form = share_form(repo_id, target);
   form.emplace_back("permission", permission.text());
-  auto body = check_shares_response(put_form(client, shares_root, form));
+  auto body = check_shares_response(put_form(client, shares_prefix, form));
   if (!body) return fail(body);
   return decode_share(*body);
 }
 
 Status admin_delete_share(const ApiClient& client, std::string_view repo_id, const ShareTarget& target) {
-  return check_done(delete_form(client, shares_root, share_form(repo_id, target)), shares_check());
+  return check_done(delete_form(client, shares_prefix, share_form(repo_id, target)), shares_check());
 }
 
 }  // namespace tarvane::api

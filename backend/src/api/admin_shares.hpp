@@ -17,7 +17,7 @@
 
 namespace tarvane::api {
 
-inline constexpr std::string_view shares_root = "api/v2.1/admin/shares/";
+inline constexpr std::string_view shares_prefix = "api/v2.1/admin/shares/";
 
 // One share as the server lists it. Absent and null are the same for the
 // optional members; `permission` and `is_admin` are required.

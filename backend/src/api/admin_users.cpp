@@ -304,7 +304,7 @@ Result<User> decode_user(std::string_view body) {
 Result<std::string> user_path(std::string_view email, std::string_view tail) {
   auto segment = account_path_segment(email);
   if (!segment) return fail(segment);
-  return std::string(users_root) + *segment + "/" + std::string(tail);
+  return std::string(users_prefix) + *segment + "/" + std::string(tail);
 }
 
 std::string_view form_boolean(bool value) { return value ? "True" : "False"; }
@@ -324,7 +324,7 @@ Form user_update_form(const UserChanges& changes) {
 }
 
 Result<UserPage> admin_list_users(const ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
-  const std::string path = fmt::format("{}?page={}&per_page={}", users_root, page, per_page);
+  const std::string path = fmt::format("{}?page={}&per_page={}", users_prefix, page, per_page);
   auto envelope = decode_checked<UserListEnvelope>(get(client, path), user_list_check);
   if (!envelope) return fail(envelope);
   return UserPage{users_from_raw(envelope->data, per_page), envelope->total_count};
@@ -371,7 +371,7 @@ Result<User> admin_create_user(const ApiClient& client, const NewUser& user) {
   Form form{{"email", user.email}, {"password", user.password}, {"is_staff", std::string(form_boolean(user.is_staff))}};
   if (user.name) form.emplace_back("name", *user.name);
   if (user.quota_total_mb) form.emplace_back("quota_total", std::to_string(*user.quota_total_mb));
-  auto raw = decode_checked<RawUser>(post_form(client, users_root, form), user_create_check);
+  auto raw = decode_checked<RawUser>(post_form(client, users_prefix, form), user_create_check);
   if (!raw) return fail(raw);
   return user_from_raw(std::move(*raw));
 }
