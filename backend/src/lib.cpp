@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "bulk/audit.hpp"
 #include "core/logging.hpp"
 #include "db/database.hpp"
 #include "product.hpp"
@@ -12,12 +13,6 @@ namespace tarvane {
 namespace {
 
 constexpr std::string_view target = log::app_target;
-
-// A run still "running" at start belongs to an earlier process that never
-// recorded its end.
-Result<std::uint64_t> mark_stale_runs_interrupted(db::Connection& connection) {
-  return connection.execute("UPDATE bulk_runs SET status = 'interrupted' WHERE status = 'running'");
-}
 
 }  // namespace
 
@@ -51,7 +46,7 @@ Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_di
   if (!connection) return fail(connection);
   log::info(target, "adatbázis megnyitva", {{"path", database_path.string()}});
 
-  auto stale = mark_stale_runs_interrupted(*connection);
+  auto stale = bulk::mark_stale_runs_interrupted(*connection);
   if (!stale) return fail(stale);
   if (*stale != 0)
     log::info(target, "megszakadt bulk-futások interrupted-re zárva", {{"stale", std::to_string(*stale)}});

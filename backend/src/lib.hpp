@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/commands.hpp"
 #include "app/state.hpp"
 #include "core/app_error.hpp"
 
@@ -21,8 +20,5 @@ Result<std::filesystem::path> resolve_data_dir();
 // Prepares the data directory and the database, closes runs an earlier
 // process left open, and builds the shared state.
 Result<std::shared_ptr<AppState>> setup_app(const std::filesystem::path& data_dir);
-
-// Every command of the program.
-CommandTable build_command_table();
 
 }  // namespace tarvane

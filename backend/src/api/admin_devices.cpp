@@ -19,7 +19,7 @@ std::expected<std::string, std::string> text_or_empty(const strict::Value& value
 }  // namespace
 
 std::string devices_page_path(std::uint32_t page) {
-  return fmt::format("{}?page={}&per_page={}", devices_prefix, page, devices_per_page);
+  return fmt::format("{}?page={}&per_page={}", devices_prefix, page, device_page_size);
 }
 
 const strict::Record<Device>& Device::record() {

@@ -15,7 +15,7 @@
 namespace tarvane::api {
 
 inline constexpr std::string_view devices_prefix = "api/v2.1/admin/devices/";
-inline constexpr std::uint32_t devices_per_page = 25;
+inline constexpr std::uint32_t device_page_size = 25;
 
 // "api/v2.1/admin/devices/?page={page}&per_page=25"; page 0 is sent as 0.
 std::string devices_page_path(std::uint32_t page);

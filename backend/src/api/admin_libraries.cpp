@@ -1,7 +1,5 @@
 #include "api/admin_libraries.hpp"
 
-#include <unicode/utf8.h>
-
 #include <fmt/format.h>
 
 #include "core/encoding.hpp"
@@ -9,9 +7,6 @@
 
 namespace tarvane::api {
 namespace {
-
-constexpr char32_t first_refused_pictograph = 0x1F300;
-constexpr char32_t last_refused_pictograph = 0x1FAD6;
 
 bool contains(std::string_view text, std::string_view fragment) {
   return text.find(fragment) != std::string_view::npos;
@@ -153,26 +148,6 @@ Result<std::vector<Library>> libraries_from_raw(std::vector<RawLibrary> raw) {
   return libraries;
 }
 
-Json library_to_dto(const Library& library) {
-  return Json{{"id", library.id},
-              {"owner", library.owner},
-              {"name", library.name},
-              {"ownerName", library.owner_name},
-              {"ownerContactEmail", library.owner_contact_email},
-              {"groupName", library.group_name ? Json(*library.group_name) : Json(nullptr)},
-              {"size", library.size},
-              {"fileCount", library.file_count},
-              {"encrypted", library.encrypted},
-              {"status", library_status_text(library.status)},
-              {"lastModified", optional_rfc3339(library.last_modified)}};
-}
-
-Json library_dtos(const std::vector<Library>& libraries) {
-  Json out = Json::array();
-  for (const Library& library : libraries) out.push_back(library_to_dto(library));
-  return out;
-}
-
 Result<std::string> check_library_response(Result<Reply> sent, AppError not_found) {
   return check_reply(std::move(sent), library_check(std::move(not_found)));
 }
@@ -233,24 +208,6 @@ Status admin_delete_library(const ApiClient& client, std::string_view repo_id) {
   return check_done(delete_request(client, *path), write_check());
 }
 
-Result<std::string> validate_library_name(std::string_view text) {
-  const std::string_view name = trim_white_space(text);
-  if (name.empty()) return fail(ErrorCode::emptyLibraryName);
-  if (name == "..") return fail(ErrorCode::libraryNameReserved);
-  std::int32_t offset = 0;
-  const auto length = static_cast<std::int32_t>(name.size());
-  while (offset < length) {
-    const std::int32_t start = offset;
-    UChar32 c = 0;
-    U8_NEXT(name.data(), offset, length, c);
-    const auto point = static_cast<char32_t>(c);
-    if (c == '/' || (c >= 0 && point >= first_refused_pictograph && point <= last_refused_pictograph)) {
-      return fail(ErrorCode::libraryNameHasDisallowedCharacter, std::string(name.substr(start, offset - start)));
-    }
-  }
-  return std::string(name);
-}
-
 const strict::Record<RawTrashLibrary>& RawTrashLibrary::record() {
   static const strict::Record<RawTrashLibrary> r{
       "RawTrashLibrary",
@@ -272,15 +229,6 @@ const strict::Record<TrashEnvelope>& TrashEnvelope::record() {
                                                    strict::field("page_info", &TrashEnvelope::page_info),
                                                }};
   return r;
-}
-
-Json trash_library_to_dto(const RawTrashLibrary& library) {
-  return Json{{"id", library.id},
-              {"name", library.name},
-              {"owner", library.owner},
-              {"ownerName", library.owner_name},
-              {"groupName", library.group_name ? Json(*library.group_name) : Json(nullptr)},
-              {"deleteTime", optional_rfc3339(library.delete_time)}};
 }
 
 Result<TrashEnvelope> decode_trash_page(std::string_view body) { return decode_reply<TrashEnvelope>(body); }

@@ -2,8 +2,8 @@
 // The libraries area of the administration API: the library record as the
 // server sends it and its checked form, the reads that other areas call too
 // (a page of all libraries, every library of one owner), the one PUT that
-// renames, locks or transfers a library, the two reply checks, the
-// library-name rule, and the calls on the library trash.
+// renames, locks or transfers a library, the two reply checks, and the
+// calls on the library trash.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,6 @@
 #include "api/client.hpp"
 #include "api/request.hpp"
 #include "core/datetime.hpp"
-#include "core/json.hpp"
 #include "core/page_info.hpp"
 #include "core/strict_json.hpp"
 
@@ -96,12 +95,6 @@ Result<Library> library_from_raw(RawLibrary raw);
 // Every library in order; the first failure fails the list.
 Result<std::vector<Library>> libraries_from_raw(std::vector<RawLibrary> raw);
 
-// The LibraryDto the interface receives, keys in this order: id, owner,
-// name, ownerName, ownerContactEmail, groupName, size, fileCount,
-// encrypted, status, lastModified.
-Json library_to_dto(const Library& library);
-Json library_dtos(const std::vector<Library>& libraries);
-
 // The check of the library reads and of the trash calls: 200/201 give the
 // body, 401 `invalidCredentials`, 403 `adminRightsRevoked`, 404 `not_found`,
 // any other status `unexpectedResponse` ("HTTP {}: {}").
@@ -145,11 +138,6 @@ Result<Library> admin_update_library(const ApiClient& client, std::string_view r
 // read, but an HTML page in its place is `responseNotJson`.
 Status admin_delete_library(const ApiClient& client, std::string_view repo_id);
 
-// The name trimmed by Unicode White_Space: blank is `emptyLibraryName`,
-// exactly ".." `libraryNameReserved`, and the first "/" or character from
-// U+1F300 to U+1FAD6 `libraryNameHasDisallowedCharacter` with it as detail.
-Result<std::string> validate_library_name(std::string_view text);
-
 // One library in the trash. The server sends no size, count or status.
 struct RawTrashLibrary {
   std::string id;
@@ -166,9 +154,6 @@ struct TrashEnvelope {
   PageInfo page_info;
   static const strict::Record<TrashEnvelope>& record();
 };
-
-// {id, name, owner, ownerName, groupName, deleteTime}
-Json trash_library_to_dto(const RawTrashLibrary& library);
 
 // A trash page's body read whole; HTML is `responseNotJson`.
 Result<TrashEnvelope> decode_trash_page(std::string_view body);

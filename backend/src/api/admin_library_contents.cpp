@@ -82,22 +82,7 @@ const strict::Record<HistoryLimitWire>& HistoryLimitWire::record() {
   return r;
 }
 
-Json library_contents_to_dto(const LibraryContents& contents) {
-  Json entries = Json::array();
-  for (const ContentsEntry& entry : contents.entries) {
-    entries.push_back(Json{{"name", entry.name},
-                           {"isFile", entry.is_file},
-                           {"sizeText", entry.size_text ? Json(*entry.size_text) : Json(nullptr)},
-                           {"lastUpdate", entry.last_update}});
-  }
-  return Json{{"libraryId", contents.library_id},
-              {"libraryName", contents.library_name},
-              {"isSystemLibrary", contents.is_system_library},
-              {"parentDir", contents.parent_dir},
-              {"entries", std::move(entries)}};
-}
-
-Result<std::string> dirent_url(std::string_view repo_id, std::string_view path, bool download) {
+Result<std::string> dirent_path(std::string_view repo_id, std::string_view path, bool download) {
   const std::string_view trimmed = trim_white_space(path);
   if (trimmed.empty() || trimmed == "/") return fail(ErrorCode::invalidRequestData, std::string(path));
   auto library = library_path(repo_id);
@@ -126,14 +111,14 @@ Result<LibraryContents> admin_list_dirents(const ApiClient& client, std::string_
 }
 
 Status admin_delete_dirent(const ApiClient& client, std::string_view repo_id, std::string_view path) {
-  auto url = dirent_url(repo_id, path, false);
+  auto url = dirent_path(repo_id, path, false);
   if (!url) return fail(url);
   return check_done(delete_request(client, *url), contents_check());
 }
 
 Result<std::string> admin_dirent_download_url(const ApiClient& client, std::string_view repo_id,
                                               std::string_view path) {
-  auto url = dirent_url(repo_id, path, true);
+  auto url = dirent_path(repo_id, path, true);
   if (!url) return fail(url);
   auto body = check_contents_response(get(client, *url));
   if (!body) return fail(body);

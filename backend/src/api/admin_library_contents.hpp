@@ -13,7 +13,6 @@
 
 #include "api/client.hpp"
 #include "api/request.hpp"
-#include "core/json.hpp"
 #include "core/strict_json.hpp"
 
 namespace tarvane::api {
@@ -55,14 +54,10 @@ struct LibraryContents {
   std::vector<ContentsEntry> entries;
 };
 
-// {libraryId, libraryName, isSystemLibrary, parentDir, entries: [{name,
-// isFile, sizeText, lastUpdate}]}
-Json library_contents_to_dto(const LibraryContents& contents);
-
 // "api/v2.1/admin/libraries/{id}/dirent/?path=" with the path form-encoded
 // as given, and "&dl=1" for a download link. A path that is blank or "/"
 // once trimmed is `invalidRequestData` with the path as given.
-Result<std::string> dirent_url(std::string_view repo_id, std::string_view path, bool download);
+Result<std::string> dirent_path(std::string_view repo_id, std::string_view path, bool download);
 
 // The contents check: 200/201 give the body; 401 `invalidCredentials`; 403
 // `contentBrowsingDisabled` when the server's message holds "Feature
@@ -113,8 +108,6 @@ struct SystemLibraryWire {
   std::string description;
   static const strict::Record<SystemLibraryWire>& record();
 };
-// {id, name, description}
-Json system_library_to_dto(const SystemLibraryWire& library);
 
 struct UploadLinkWire {
   std::string upload_link;
@@ -127,8 +120,6 @@ struct UploadedWire {
   std::uint64_t size = 0;
   static const strict::Record<UploadedWire>& record();
 };
-// {name, size}
-Json uploaded_to_dto(const UploadedWire& uploaded);
 
 // As the contents check, but any status outside its table is
 // `serverOperationFailed` with the server's message.

@@ -5,7 +5,6 @@
 
 #include "core/encoding.hpp"
 #include "core/group_role.hpp"
-#include "core/input_record.hpp"
 
 namespace tarvane::api {
 namespace {
@@ -80,40 +79,6 @@ std::string ShareTarget::share_to() const { return kind == Kind::user ? email : 
 
 std::string ShareTarget::key() const { return std::string(share_type()) + ":" + share_to(); }
 
-Json ShareTarget::to_json() const {
-  if (kind == Kind::user) return Json{{"kind", "user"}, {"email", email}, {"name", name}};
-  return Json{{"kind", "group"}, {"id", id}, {"name", name}};
-}
-
-std::expected<ShareTargetInput, std::string> ShareTargetInput::from_json(const Json& value) {
-  if (!value.is_object()) return record::invalid_type(value, "struct ShareTargetInput");
-  ShareTargetInput input;
-  auto kind = record::required_text(value, "kind");
-  if (!kind) return std::unexpected(kind.error());
-  input.kind = std::move(*kind);
-  auto id = record::optional_signed(value, "id");
-  if (!id) return std::unexpected(id.error());
-  input.id = *id;
-  auto email = record::optional_text(value, "email");
-  if (!email) return std::unexpected(email.error());
-  input.email = std::move(*email);
-  return input;
-}
-
-Result<ShareTarget> share_target_from_input(const ShareTargetInput& input) {
-  if (input.kind == "group") {
-    if (!input.id) return fail(ErrorCode::invalidRequestData, "id");
-    return ShareTarget::group(*input.id);
-  }
-  if (input.kind == "user") {
-    if (!input.email) return fail(ErrorCode::invalidRequestData, "email");
-    const std::string_view email = trim_white_space(*input.email);
-    if (email.empty()) return fail(ErrorCode::emptyUsername);
-    return ShareTarget::user(std::string(email));
-  }
-  return fail(ErrorCode::invalidRequestData, debug_quoted(input.kind));
-}
-
 Result<Share> share_from_raw(RawShare raw) {
   SharePermission permission =
       raw.is_admin ? SharePermission::from_text("admin") : SharePermission::from_text(raw.permission);
@@ -127,7 +92,7 @@ Result<Share> share_from_raw(RawShare raw) {
 }
 
 std::string shares_query_path(std::string_view repo_id, std::string_view share_type) {
-  return std::string(shares_root) + "?repo_id=" + encode_query_value(repo_id) +
+  return std::string(shares_prefix) + "?repo_id=" + encode_query_value(repo_id) +
          "&share_type=" + std::string(share_type) + "&path=" + encode_query_value("/");
 }
 
@@ -164,23 +129,13 @@ Result<Share> admin_update_share(const ApiClient& client, std::string_view repo_
                                  const SharePermission& permission) {
   Form form = share_form(repo_id, target);
   form.emplace_back("permission", permission.text());
-  auto body = check_shares_response(put_form(client, shares_root, form));
+  auto body = check_shares_response(put_form(client, shares_prefix, form));
   if (!body) return fail(body);
   return decode_share(*body);
 }
 
 Status admin_delete_share(const ApiClient& client, std::string_view repo_id, const ShareTarget& target) {
-  return check_done(delete_form(client, shares_root, share_form(repo_id, target)), shares_check());
-}
-
-Json share_entry(const Share& share) {
-  return Json{{"target", share.target.to_json()}, {"permission", share.permission.text()}};
-}
-
-Json share_entries_of(const std::vector<Share>& shares) {
-  Json entries = Json::array();
-  for (const Share& share : shares) entries.push_back(share_entry(share));
-  return entries;
+  return check_done(delete_form(client, shares_prefix, share_form(repo_id, target)), shares_check());
 }
 
 }  // namespace tarvane::api

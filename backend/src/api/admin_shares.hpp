@@ -5,7 +5,6 @@
 // (user and group shares), the permission change and the removal.
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,13 +12,12 @@
 
 #include "api/client.hpp"
 #include "api/request.hpp"
-#include "core/json.hpp"
 #include "core/share_permission.hpp"
 #include "core/strict_json.hpp"
 
 namespace tarvane::api {
 
-inline constexpr std::string_view shares_root = "api/v2.1/admin/shares/";
+inline constexpr std::string_view shares_prefix = "api/v2.1/admin/shares/";
 
 // One share as the server lists it. Absent and null are the same for the
 // optional members; `permission` and `is_admin` are required.
@@ -51,8 +49,6 @@ struct ShareTarget {
   std::string share_to() const;
   // "user:<email>" or "group:<id>": how shares are ordered and told apart.
   std::string key() const;
-  // {kind, email, name} or {kind, id, name}, the id a JSON integer.
-  Json to_json() const;
 
   friend bool operator==(const ShareTarget&, const ShareTarget&) = default;
 };
@@ -61,20 +57,6 @@ struct Share {
   ShareTarget target;
   SharePermission permission;
 };
-
-// A target as the interface names it in a change; other keys (the `name`
-// it copies from a ShareTarget) are ignored.
-struct ShareTargetInput {
-  std::string kind;
-  std::optional<std::int64_t> id;
-  std::optional<std::string> email;
-  static std::expected<ShareTargetInput, std::string> from_json(const Json& value);
-};
-
-// The kind compared exactly: a group needs `id` (`invalidRequestData` "id"),
-// a user `email` (`invalidRequestData` "email"; trimmed, blank is
-// `emptyUsername`); any other kind is `invalidRequestData` with it quoted.
-Result<ShareTarget> share_target_from_input(const ShareTargetInput& input);
 
 // `is_admin` makes the permission admin whatever the text says; a user
 // email makes a user target (group fields ignored), else a group id a group
@@ -113,9 +95,5 @@ Result<Share> admin_update_share(const ApiClient& client, std::string_view repo_
 // DELETE with the form repo_id, path "/", share_type, share_to; the body is
 // not read, but an HTML page in its place is `responseNotJson`.
 Status admin_delete_share(const ApiClient& client, std::string_view repo_id, const ShareTarget& target);
-
-// {target, permission}, the permission written as its text.
-Json share_entry(const Share& share);
-Json share_entries_of(const std::vector<Share>& shares);
 
 }  // namespace tarvane::api

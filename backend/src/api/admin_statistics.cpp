@@ -55,7 +55,7 @@ Result<StatisticsWindow> statistics_window(std::uint32_t days, Instant now) {
   return StatisticsWindow{server_time(start), server_time(end)};
 }
 
-std::string statistics_query_url(std::string_view path, const StatisticsWindow& window) {
+std::string statistics_query_path(std::string_view path, const StatisticsWindow& window) {
   return fmt::format("{}?start={}&end={}", path, window.start, window.end);
 }
 
@@ -122,7 +122,7 @@ template <class Row>
 Result<std::vector<Row>> fetch_statistics_series(const ApiClient& client, std::uint32_t days, const Clock& clock) {
   auto window = statistics_window(days, clock());
   if (!window) return fail(window);
-  return decode_checked<std::vector<Row>>(get(client, statistics_query_url(Row::path, *window)), any_success_check);
+  return decode_checked<std::vector<Row>>(get(client, statistics_query_path(Row::path, *window)), any_success_check);
 }
 
 template Result<std::vector<StorageRow>> fetch_statistics_series(const ApiClient&, std::uint32_t, const Clock&);

@@ -32,7 +32,7 @@ struct StatisticsWindow {
 Result<StatisticsWindow> statistics_window(std::uint32_t days, Instant now);
 // "{path}?start={start}&end={end}" with the texts as they are: the blank is
 // percent-encoded when the URL is resolved against the base URL.
-std::string statistics_query_url(std::string_view path, const StatisticsWindow& window);
+std::string statistics_query_path(std::string_view path, const StatisticsWindow& window);
 
 // The storage figure read leniently, as servers send it in three shapes: a
 // whole number; any other number, rounded half away from zero (negative

@@ -45,12 +45,6 @@ const strict::Record<UploadedWire>& UploadedWire::record() {
   return r;
 }
 
-Json system_library_to_dto(const SystemLibraryWire& library) {
-  return Json{{"id", library.id}, {"name", library.name}, {"description", library.description}};
-}
-
-Json uploaded_to_dto(const UploadedWire& uploaded) { return Json{{"name", uploaded.name}, {"size", uploaded.size}}; }
-
 Result<std::string> check_system_library_response(Result<Reply> sent) {
   return check_reply(std::move(sent), system_library_check());
 }

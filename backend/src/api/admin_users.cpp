@@ -9,14 +9,15 @@
 
 #include "core/encoding.hpp"
 #include "core/page_info.hpp"
+#include "core/page_walk.hpp"
 
 namespace tarvane::api {
 namespace {
 
 // The search is read in pages so that no match is dropped; the cap bounds
 // the pages one search may read.
-constexpr std::uint32_t search_page_size = 100;
-constexpr std::uint32_t search_page_limit = 50;
+constexpr std::uint32_t user_search_page_size = 100;
+constexpr std::uint32_t user_search_page_limit = 50;
 
 struct UserListEnvelope {
   std::vector<RawUser> data;
@@ -78,7 +79,7 @@ bool is_id_match(const RawUser& row, std::string_view lowered_query) {
 Result<std::vector<RawUser>> read_left_out_id_matches(const ApiClient& client, std::string_view prefix,
                                                       std::string_view lowered_query, std::uint32_t known) {
   std::vector<RawUser> left_out;
-  for (std::uint32_t index = known + 1; index <= known + search_page_size; ++index) {
+  for (std::uint32_t index = known + 1; index <= known + user_search_page_size; ++index) {
     auto found = read_search_page(client, prefix, index, 1);
     if (!found) return fail(found);
     if (found->rows.empty() || !is_id_match(found->rows.front(), lowered_query)) break;
@@ -303,7 +304,7 @@ Result<User> decode_user(std::string_view body) {
 Result<std::string> user_path(std::string_view email, std::string_view tail) {
   auto segment = account_path_segment(email);
   if (!segment) return fail(segment);
-  return std::string(users_root) + *segment + "/" + std::string(tail);
+  return std::string(users_prefix) + *segment + "/" + std::string(tail);
 }
 
 std::string_view form_boolean(bool value) { return value ? "True" : "False"; }
@@ -323,7 +324,7 @@ Form user_update_form(const UserChanges& changes) {
 }
 
 Result<UserPage> admin_list_users(const ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
-  const std::string path = fmt::format("{}?page={}&per_page={}", users_root, page, per_page);
+  const std::string path = fmt::format("{}?page={}&per_page={}", users_prefix, page, per_page);
   auto envelope = decode_checked<UserListEnvelope>(get(client, path), user_list_check);
   if (!envelope) return fail(envelope);
   return UserPage{users_from_raw(envelope->data, per_page), envelope->total_count};
@@ -339,22 +340,23 @@ Result<std::vector<User>> admin_search_users(const ApiClient& client, std::strin
   std::vector<RawUser> later;
   bool id_pages = true;
   bool id_matches_left_out = false;
-  for (std::uint32_t page = 1; page <= search_page_limit; ++page) {
-    auto found = read_search_page(client, prefix, page, search_page_size);
+  auto walked = walk_pages(user_search_page_limit, [&](std::uint32_t page) -> Result<bool> {
+    auto found = read_search_page(client, prefix, page, user_search_page_size);
     if (!found) return fail(found);
     std::vector<RawUser>& rows = found->rows;
     const bool full_of_id_matches =
-        rows.size() == search_page_size &&
+        rows.size() == user_search_page_size &&
         std::ranges::all_of(rows, [&](const RawUser& row) { return is_id_match(row, lowered_query); });
     if (id_pages && !full_of_id_matches) {
       id_pages = false;
       // That page answers the other list only, up to a full page: a short
       // one means the last id matches were left out.
-      id_matches_left_out = rows.size() < search_page_size;
+      id_matches_left_out = rows.size() < user_search_page_size;
     }
     std::ranges::move(rows, std::back_inserter(id_pages ? id_matches : later));
-    if (!found->has_next) break;
-  }
+    return found->has_next;
+  });
+  if (!walked) return fail(walked);
   if (id_matches_left_out) {
     auto left_out =
         read_left_out_id_matches(client, prefix, lowered_query, static_cast<std::uint32_t>(id_matches.size()));
@@ -369,7 +371,7 @@ Result<User> admin_create_user(const ApiClient& client, const NewUser& user) {
   Form form{{"email", user.email}, {"password", user.password}, {"is_staff", std::string(form_boolean(user.is_staff))}};
   if (user.name) form.emplace_back("name", *user.name);
   if (user.quota_total_mb) form.emplace_back("quota_total", std::to_string(*user.quota_total_mb));
-  auto raw = decode_checked<RawUser>(post_form(client, users_root, form), user_create_check);
+  auto raw = decode_checked<RawUser>(post_form(client, users_prefix, form), user_create_check);
   if (!raw) return fail(raw);
   return user_from_raw(std::move(*raw));
 }

@@ -21,7 +21,7 @@
 
 namespace tarvane::api {
 
-inline constexpr std::string_view users_root = "api/v2.1/admin/users/";
+inline constexpr std::string_view users_prefix = "api/v2.1/admin/users/";
 
 // One account as the server sends it. `is_staff` and `is_active` come as a
 // boolean or as 0/1.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/task_runtime.hpp"
+#include "db/row_reader.hpp"
 #include "db/statements.hpp"
 
 namespace tarvane {
@@ -24,23 +25,9 @@ struct RawProfileRow {
 };
 
 Result<RawProfileRow> read_profile_row(const db::Statement& row) {
-  RawProfileRow raw;
-  std::string* texts[] = {&raw.id, &raw.name, &raw.base_url, &raw.username, &raw.created_at};
-  for (int column = 0; column < 5; ++column) {
-    auto text = row.text(column);
-    if (!text) return fail(text);
-    *texts[column] = std::move(*text);
-  }
-  auto last_connected = row.optional_text(5);
-  if (!last_connected) return fail(last_connected);
-  raw.last_connected_at = std::move(*last_connected);
-  auto capacity = row.optional_integer(6);
-  if (!capacity) return fail(capacity);
-  raw.disk_capacity_bytes = *capacity;
-  auto range = row.optional_integer(7);
-  if (!range) return fail(range);
-  raw.stats_range_days = *range;
-  return raw;
+  return db::read_row(row, &RawProfileRow::id, &RawProfileRow::name, &RawProfileRow::base_url, &RawProfileRow::username,
+                      &RawProfileRow::created_at, &RawProfileRow::last_connected_at,
+                      &RawProfileRow::disk_capacity_bytes, &RawProfileRow::stats_range_days);
 }
 
 // Hand-edited rows are expected: a negative capacity reads as not set and an

@@ -17,13 +17,13 @@ std::expected<BulkKind, std::string> read_kind(const strict::Value& value) {
   return std::unexpected(strict::unknown_variant(value.text, kind_texts));
 }
 
-Json steps_json(const std::vector<BulkStep>& steps) {
+Json step_dtos(const std::vector<BulkStep>& steps) {
   Json out = Json::array();
-  for (const BulkStep& step : steps) out.push_back(step_json(step));
+  for (const BulkStep& step : steps) out.push_back(step_dto(step));
   return out;
 }
 
-Json previews_json(const std::vector<GroupLibraryPreview>& previews) {
+Json group_library_preview_dtos(const std::vector<GroupLibraryPreview>& previews) {
   Json out = Json::array();
   for (const GroupLibraryPreview& preview : previews) {
     Json libraries = Json::array();
@@ -38,7 +38,7 @@ Json previews_json(const std::vector<GroupLibraryPreview>& previews) {
   return out;
 }
 
-Json library_refs_json(const std::vector<LibraryRef>& libraries) {
+Json library_ref_dtos(const std::vector<LibraryRef>& libraries) {
   Json out = Json::array();
   for (const LibraryRef& library : libraries) out.push_back(Json{{"repoId", library.repo_id}, {"name", library.name}});
   return out;
@@ -95,16 +95,16 @@ std::expected<BulkPlan, std::string> BulkPlan::from_json(const Json& value) {
   return strict::read_parsed<BulkPlan>(value);
 }
 
-Json plan_json(const BulkPlan& plan) {
+Json plan_dto(const BulkPlan& plan) {
   Json warnings = Json::array();
   for (const std::string& warning : plan.warnings) warnings.push_back(warning);
   return Json{{"kind", bulk_kind_text(plan.kind)},
               {"targetEmail", plan.target_email},
               {"targetLabel", plan.target_label},
-              {"steps", steps_json(plan.steps)},
+              {"steps", step_dtos(plan.steps)},
               {"warnings", std::move(warnings)},
-              {"groupLibraries", previews_json(plan.group_libraries)},
-              {"ownedLibraries", library_refs_json(plan.owned_libraries)}};
+              {"groupLibraries", group_library_preview_dtos(plan.group_libraries)},
+              {"ownedLibraries", library_ref_dtos(plan.owned_libraries)}};
 }
 
 }  // namespace tarvane::bulk

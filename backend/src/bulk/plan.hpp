@@ -66,6 +66,6 @@ struct BulkPlan {
 };
 
 // The seven keys in order, lists always present.
-Json plan_json(const BulkPlan& plan);
+Json plan_dto(const BulkPlan& plan);
 
 }  // namespace tarvane::bulk

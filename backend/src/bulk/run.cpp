@@ -1,7 +1,5 @@
 #include "bulk/run.hpp"
 
-#include <fmt/format.h>
-
 #include <limits>
 
 #include "api/admin_groups.hpp"
@@ -10,20 +8,10 @@
 #include "api/admin_shares.hpp"
 #include "api/admin_users.hpp"
 #include "app/commands.hpp"
-#include "db/statements.hpp"
+#include "bulk/audit.hpp"
 
 namespace tarvane::bulk {
 namespace {
-
-constexpr std::string_view insert_run_sql =
-    "INSERT INTO bulk_runs (profile_id, kind, target_email, target_label, started_at, finished_at, status)\n"
-    "         VALUES (?1, ?2, ?3, ?4, ?5, NULL, 'running')";
-constexpr std::string_view insert_step_sql =
-    "INSERT INTO bulk_steps (run_id, seq, step_kind, step_data, status)\n"
-    "             VALUES (?1, ?2, ?3, ?4, 'pending')";
-constexpr std::string_view update_step_sql =
-    "UPDATE bulk_steps SET status = ?3, error = ?4 WHERE run_id = ?1 AND seq = ?2";
-constexpr std::string_view finish_run_sql = "UPDATE bulk_runs SET status = ?2, finished_at = ?3 WHERE id = ?1";
 
 struct StepCall {
   const RunnerContext& context;
@@ -58,29 +46,6 @@ struct StepCall {
   }
 };
 
-// The run row and every step row "pending", all or nothing.
-Result<std::int64_t> record_run(db::Connection& connection, const Uuid& profile_id, const BulkPlan& plan,
-                                Instant started_at) {
-  auto transaction = connection.begin();
-  if (!transaction) return fail(transaction);
-  auto run = db::prepare_bound(connection, insert_run_sql, std::string_view(profile_id.text()),
-                               bulk_kind_text(plan.kind), std::string_view(plan.target_email),
-                               std::string_view(plan.target_label), std::string_view(format_rfc3339(started_at)));
-  if (!run) return fail(run);
-  if (auto inserted = run->run(); !inserted) return fail(inserted);
-  const std::int64_t run_id = connection.last_insert_rowid();
-  for (std::size_t seq = 0; seq < plan.steps.size(); ++seq) {
-    auto data = step_text(plan.steps[seq]);
-    if (!data) return fail(data);
-    auto step = db::prepare_bound(connection, insert_step_sql, run_id, static_cast<std::int64_t>(seq),
-                                  kind_tag(plan.steps[seq]), std::string_view(*data));
-    if (!step) return fail(step);
-    if (auto inserted = step->run(); !inserted) return fail(inserted);
-  }
-  if (auto committed = transaction->commit(); !committed) return fail(committed);
-  return run_id;
-}
-
 Status record_outcome(DatabaseLock& db, std::int64_t run_id, std::size_t seq,
                       const std::optional<CommandError>& error) {
   std::optional<std::string> error_text;
@@ -91,15 +56,7 @@ Status record_outcome(DatabaseLock& db, std::int64_t run_id, std::size_t seq,
   }
   auto connection = db.lock();
   if (!connection) return fail(connection);
-  auto update = db::prepare_bound(**connection, update_step_sql, run_id, static_cast<std::int64_t>(seq),
-                                  std::string_view(error ? "failed" : "done"), error_text);
-  if (!update) return fail(update);
-  auto changed = update->run();
-  if (!changed) return fail(changed);
-  if (*changed == 0) {
-    return fail(AppError::internal(fmt::format("nincs ilyen bulk-lépés: run_id={}, seq={}", run_id, seq)));
-  }
-  return {};
+  return record_step_outcome(**connection, run_id, seq, error_text);
 }
 
 std::uint32_t saturated_count(std::size_t count) {
@@ -113,11 +70,11 @@ Status execute_step(const RunnerContext& context, const BulkStep& step) {
   return std::visit(StepCall{context}, step.change);
 }
 
-Json run_result_json(const BulkRunResult& result) {
+Json run_result_dto(const BulkRunResult& result) {
   Json steps = Json::array();
   for (const BulkStepOutcome& outcome : result.steps) {
     Json entry = Json::object();
-    entry["step"] = step_json(outcome.step);
+    entry["step"] = step_dto(outcome.step);
     write_command_error_field(entry, "error", outcome.error);
     steps.push_back(std::move(entry));
   }
@@ -155,16 +112,6 @@ Result<BulkRunResult> run_bulk_plan(DatabaseLock& db, const Uuid& profile_id, co
   if (!connection) return fail(connection);
   if (auto finished = finish_bulk_run(**connection, run_id, result.status, now()); !finished) return fail(finished);
   return result;
-}
-
-Status finish_bulk_run(db::Connection& connection, std::int64_t run_id, std::string_view status, Instant finished_at) {
-  auto update =
-      db::prepare_bound(connection, finish_run_sql, run_id, status, std::string_view(format_rfc3339(finished_at)));
-  if (!update) return fail(update);
-  auto changed = update->run();
-  if (!changed) return fail(changed);
-  if (*changed == 0) return fail(AppError::internal(fmt::format("nincs ilyen bulk-futás: id={}", run_id)));
-  return {};
 }
 
 }  // namespace tarvane::bulk

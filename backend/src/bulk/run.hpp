@@ -22,7 +22,6 @@
 #include "core/json.hpp"
 #include "core/progress.hpp"
 #include "core/uuid.hpp"
-#include "db/connection.hpp"
 
 namespace tarvane::bulk {
 
@@ -54,16 +53,12 @@ struct BulkRunResult {
 };
 
 // {runId, status, steps: [{step, error}]}
-Json run_result_json(const BulkRunResult& result);
+Json run_result_dto(const BulkRunResult& result);
 
 // Records the plan as a run of `profile_id`, runs its steps in order through
 // `execute` and closes the run. The caller holds the run guard.
 Result<BulkRunResult> run_bulk_plan(DatabaseLock& db, const Uuid& profile_id, const BulkPlan& plan,
                                     const StepExecutor& execute, ProgressReporter& progress,
                                     const std::function<Instant()>& now = now_utc);
-
-// Sets the final status and the finish time of a run; a run that does not
-// exist is `internalError`.
-Status finish_bulk_run(db::Connection& connection, std::int64_t run_id, std::string_view status, Instant finished_at);
 
 }  // namespace tarvane::bulk

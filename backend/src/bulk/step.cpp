@@ -108,14 +108,14 @@ std::string_view kind_tag(const BulkStep& step) {
   return tags[step.change.index()];
 }
 
-Json step_json(const BulkStep& step) {
+Json step_dto(const BulkStep& step) {
   Json out = Json::object();
   out["kind"] = kind_tag(step);
   std::visit(StepWriter{out}, step.change);
   return out;
 }
 
-Result<std::string> step_text(const BulkStep& step) { return compact_text(step_json(step)); }
+Result<std::string> step_text(const BulkStep& step) { return compact_text(step_dto(step)); }
 
 std::expected<BulkStep, std::string> read_step(std::string_view text) {
   auto step = strict::read<BulkStep>(text);

@@ -78,7 +78,7 @@ struct BulkStep {
 std::string_view kind_tag(const BulkStep& step);
 
 // The step as an object: `kind` first, then the fields in their order.
-Json step_json(const BulkStep& step);
+Json step_dto(const BulkStep& step);
 // The same written compactly, as the audit stores it; a text the writer
 // cannot write is `processingError`.
 Result<std::string> step_text(const BulkStep& step);

@@ -26,7 +26,7 @@ Result<Json> list_user_access(AppState& state, const std::string& email) {
           {group, on_fresh_client(state, [&](const auto& c) { return api::admin_list_group_libraries(c, group.id); })});
     }
   }
-  return user_access_json(build_access_rows(account, sources));
+  return user_access_dto(build_access_rows(account, sources));
 }
 
 void register_access_commands(CommandTable& table) {

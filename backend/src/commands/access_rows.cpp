@@ -67,7 +67,7 @@ std::string_view strongest_kind_text(StrongestPermission::Kind kind) {
   return "unknown";
 }
 
-Json path_json(const AccessPath& path) {
+Json access_path_dto(const AccessPath& path) {
   switch (path.kind) {
     case AccessPath::Kind::owned: return Json{{"kind", "owned"}};
     case AccessPath::Kind::direct_share:
@@ -83,7 +83,7 @@ Json path_json(const AccessPath& path) {
   return Json::object();
 }
 
-Json strongest_json(const StrongestPermission& strongest) {
+Json strongest_permission_dto(const StrongestPermission& strongest) {
   Json out{{"kind", strongest_kind_text(strongest.kind)}};
   if (strongest.kind == StrongestPermission::Kind::exactly || strongest.kind == StrongestPermission::Kind::at_least) {
     out["permission"] = strongest.permission;
@@ -147,16 +147,16 @@ UserAccess build_access_rows(std::string_view email, const AccessSources& source
   return access;
 }
 
-Json user_access_json(const UserAccess& access) {
+Json user_access_dto(const UserAccess& access) {
   Json libraries = Json::array();
   for (const AccessLibrary& library : access.libraries) {
     Json paths = Json::array();
-    for (const AccessPath& path : library.paths) paths.push_back(path_json(path));
+    for (const AccessPath& path : library.paths) paths.push_back(access_path_dto(path));
     libraries.push_back(Json{{"repoId", library.repo_id},
                              {"name", library.name},
                              {"ownerName", library.owner_name},
                              {"paths", std::move(paths)},
-                             {"strongest", strongest_json(library.strongest)}});
+                             {"strongest", strongest_permission_dto(library.strongest)}});
   }
   Json group_errors = Json::array();
   for (const GroupAccessError& failure : access.group_errors) {

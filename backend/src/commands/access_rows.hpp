@@ -96,6 +96,6 @@ UserAccess build_access_rows(std::string_view email, const AccessSources& source
 
 // {libraries, ownedError, besharedError, groupsError, groupErrors,
 // permissionLookupError}, each error a CommandError object or null.
-Json user_access_json(const UserAccess& access);
+Json user_access_dto(const UserAccess& access);
 
 }  // namespace tarvane

@@ -19,7 +19,7 @@ Result<Json> execute_bulk_plan(AppState& state, const bulk::BulkPlan& plan, cons
       *state.db, connection->profile_id, plan,
       [&context](const bulk::BulkStep& step) { return bulk::execute_step(context, step); }, progress);
   if (!result) return fail(result);
-  return bulk::run_result_json(*result);
+  return bulk::run_result_dto(*result);
 }
 
 void register_bulk_commands(CommandTable& table) {

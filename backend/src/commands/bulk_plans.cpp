@@ -9,6 +9,7 @@
 #include "bulk/plan.hpp"
 #include "core/encoding.hpp"
 #include "core/identity.hpp"
+#include "core/page_walk.hpp"
 
 namespace tarvane {
 namespace {
@@ -39,7 +40,7 @@ BulkStep revocation_of(api::LinkKind kind, const api::LinkRecord& link) {
 // One kind of the server-wide lists, page after page, keeping the account's
 // links; a kind whose count goes past the last page is truncated.
 Status scan_links(const api::ApiClient& client, api::LinkKind kind, std::string_view email, AccountLinks& found) {
-  for (std::uint32_t page = 1; page <= link_scan_page_limit; ++page) {
+  auto truncated = walk_pages(link_scan_page_limit, [&](std::uint32_t page) -> Result<bool> {
     auto listed =
         api::admin_list_links(client, kind, page, link_scan_page_size, std::nullopt, api::SortDirection::desc);
     if (!listed) return fail(listed);
@@ -47,9 +48,10 @@ Status scan_links(const api::ApiClient& client, api::LinkKind kind, std::string_
       if (!same_account(link.creator_email, email)) continue;
       found.revocations.push_back(revocation_of(kind, link));
     }
-    if (static_cast<std::uint64_t>(page) * link_scan_page_size >= listed->count) return {};
-  }
-  found.truncated = true;
+    return static_cast<std::uint64_t>(page) * link_scan_page_size < listed->count;
+  });
+  if (!truncated) return fail(truncated);
+  if (*truncated) found.truncated = true;
   return {};
 }
 
@@ -133,7 +135,7 @@ Result<Json> plan_offboarding(AppState& state, const std::string& email, const s
     plan.warnings.emplace_back("bulk.warnLinksFailed");
   }
   plan.steps.push_back(BulkStep{bulk::Deactivate{}});
-  return bulk::plan_json(plan);
+  return bulk::plan_dto(plan);
 }
 
 Result<Json> plan_onboarding(AppState& state, const std::string& email, const std::string& target_label,
@@ -158,7 +160,7 @@ Result<Json> plan_onboarding(AppState& state, const std::string& email, const st
   const bool any_failed = std::ranges::any_of(plan.group_libraries,
                                               [](const bulk::GroupLibraryPreview& preview) { return preview.failed; });
   if (any_failed) plan.warnings.emplace_back("bulk.warnGroupPreviewFailed");
-  return bulk::plan_json(plan);
+  return bulk::plan_dto(plan);
 }
 
 }  // namespace tarvane

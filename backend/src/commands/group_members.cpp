@@ -5,7 +5,7 @@
 namespace tarvane {
 namespace {
 
-Json member_dtos(const std::vector<api::GroupMember>& members) {
+Json group_member_dtos(const std::vector<api::GroupMember>& members) {
   Json out = Json::array();
   for (const api::GroupMember& member : members) out.push_back(group_member_dto(member));
   return out;
@@ -29,7 +29,7 @@ Result<Json> list_group_members(AppState& state, std::int64_t group_id, std::uin
   if (!listed) return fail(listed);
   return Json{{"groupId", listed->group_id},
               {"groupName", listed->group_name},
-              {"members", member_dtos(listed->members)},
+              {"members", group_member_dtos(listed->members)},
               {"hasNext", listed->has_next},
               {"totalCount", listed->total_count ? Json(*listed->total_count) : Json(nullptr)}};
 }
@@ -43,7 +43,7 @@ Result<Json> add_group_members(AppState& state, std::int64_t group_id, const std
   for (const api::RawFailedAdd& entry : outcome->failed) {
     failed.push_back(Json{{"email", entry.email}, {"errorMsg", entry.error_msg}});
   }
-  return Json{{"success", member_dtos(outcome->success)}, {"failed", std::move(failed)}};
+  return Json{{"success", group_member_dtos(outcome->success)}, {"failed", std::move(failed)}};
 }
 
 Result<Json> remove_group_member(AppState& state, std::int64_t group_id, const std::string& email, bool is_owner) {

@@ -1,7 +1,6 @@
 #include "commands/groups.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "commands/group_members.hpp"
 #include "commands/user_groups.hpp"
@@ -9,6 +8,7 @@
 #include "core/datetime.hpp"
 #include "core/identity.hpp"
 #include "core/input_record.hpp"
+#include "core/name_check.hpp"
 
 namespace tarvane {
 namespace {
@@ -19,6 +19,9 @@ bool allowed_in_group_name(UChar32 c) {
   if (type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER) return true;
   return std::u32string_view(U" -.'()_").find(static_cast<char32_t>(c)) != std::u32string_view::npos;
 }
+
+// A broken sequence is refused as the bytes it is made of.
+bool refused_in_group_name(std::int32_t c) { return c < 0 || !allowed_in_group_name(c); }
 
 // The one group that a successful write reply carries.
 Result<Json> group_reply(Result<api::RawGroup> group) {
@@ -50,20 +53,10 @@ std::expected<NewGroupInput, std::string> NewGroupInput::from_json(const Json& v
 }
 
 Result<std::string> validate_group_name(std::string_view text) {
-  const std::string_view name = trim_white_space(text);
-  if (name.empty()) return fail(ErrorCode::emptyGroupName);
-  std::int32_t offset = 0;
-  const auto length = static_cast<std::int32_t>(name.size());
-  while (offset < length) {
-    const std::int32_t start = offset;
-    UChar32 c = 0;
-    U8_NEXT(name.data(), offset, length, c);
-    // A broken sequence is refused as the bytes it is made of.
-    if (c < 0 || !allowed_in_group_name(c)) {
-      return fail(ErrorCode::groupNameHasDisallowedCharacter, std::string(name.substr(start, offset - start)));
-    }
-  }
-  return std::string(name);
+  const CheckedName name = check_name(text, refused_in_group_name);
+  if (name.text.empty()) return fail(ErrorCode::emptyGroupName);
+  if (name.refused) return fail(ErrorCode::groupNameHasDisallowedCharacter, std::string(*name.refused));
+  return std::string(name.text);
 }
 
 Json group_dto(const api::RawGroup& group) {

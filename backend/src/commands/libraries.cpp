@@ -2,28 +2,62 @@
 
 #include "commands/library_trash.hpp"
 #include "core/arguments.hpp"
+#include "core/datetime.hpp"
 #include "core/group_role.hpp"
 #include "core/identity.hpp"
+#include "core/name_check.hpp"
 
 namespace tarvane {
 namespace {
+
+constexpr char32_t first_refused_pictograph = 0x1F300;
+constexpr char32_t last_refused_pictograph = 0x1FAD6;
+
+// A broken sequence passes: the server judges the bytes.
+bool refused_in_library_name(std::int32_t c) {
+  const auto point = static_cast<char32_t>(c);
+  return c == '/' || (c >= 0 && point >= first_refused_pictograph && point <= last_refused_pictograph);
+}
 
 Result<Json> update_library(AppState& state, const std::string& repo_id, const api::LibraryUpdate& update) {
   auto client = active_client(state);
   if (!client) return fail(client);
   auto library = api::admin_update_library(*client, repo_id, update);
   if (!library) return fail(library);
-  return api::library_to_dto(*library);
+  return library_dto(*library);
 }
 
 }  // namespace
 
-Result<std::string> library_id_of(const std::string& repo_id) {
-  auto id = require_identifier(repo_id);
-  if (!id) return fail(id);
-  if (auto path = api::library_path(*id); !path) return fail(path);
-  return id;
+Json library_dto(const api::Library& library) {
+  return Json{{"id", library.id},
+              {"owner", library.owner},
+              {"name", library.name},
+              {"ownerName", library.owner_name},
+              {"ownerContactEmail", library.owner_contact_email},
+              {"groupName", library.group_name ? Json(*library.group_name) : Json(nullptr)},
+              {"size", library.size},
+              {"fileCount", library.file_count},
+              {"encrypted", library.encrypted},
+              {"status", api::library_status_text(library.status)},
+              {"lastModified", optional_rfc3339(library.last_modified)}};
 }
+
+Json library_dtos(const std::vector<api::Library>& libraries) {
+  Json out = Json::array();
+  for (const api::Library& library : libraries) out.push_back(library_dto(library));
+  return out;
+}
+
+Result<std::string> validate_library_name(std::string_view text) {
+  const CheckedName name = check_name(text, refused_in_library_name);
+  if (name.text.empty()) return fail(ErrorCode::emptyLibraryName);
+  if (name.text == "..") return fail(ErrorCode::libraryNameReserved);
+  if (name.refused) return fail(ErrorCode::libraryNameHasDisallowedCharacter, std::string(*name.refused));
+  return std::string(name.text);
+}
+
+Result<std::string> library_id_of(const std::string& repo_id) { return path_identifier(repo_id, api::library_path); }
 
 Result<std::optional<api::LibraryOrder>> parse_library_order(const std::optional<std::string>& text) {
   if (!text) return std::optional<api::LibraryOrder>();
@@ -40,7 +74,7 @@ Result<Json> list_libraries(AppState& state, std::uint32_t page, std::uint32_t p
   if (!client) return fail(client);
   auto listed = api::admin_list_libraries(*client, page, per_page, *order);
   if (!listed) return fail(listed);
-  return Json{{"libraries", api::library_dtos(listed->libraries)},
+  return Json{{"libraries", library_dtos(listed->libraries)},
               {"hasNextPage", listed->page_info.has_next_page},
               {"currentPage", listed->page_info.current_page},
               {"perPage", per_page}};
@@ -53,7 +87,7 @@ Result<Json> search_libraries_by_name(AppState& state, const std::string& query)
   if (!client) return fail(client);
   auto found = api::admin_search_libraries_by_name(*client, *name);
   if (!found) return fail(found);
-  return api::library_dtos(*found);
+  return library_dtos(*found);
 }
 
 Result<Json> search_libraries_by_owner(AppState& state, const std::string& owner) {
@@ -64,13 +98,13 @@ Result<Json> search_libraries_by_owner(AppState& state, const std::string& owner
   if (!client) return fail(client);
   auto found = api::admin_libraries_by_owner(*client, *trimmed);
   if (!found) return fail(found);
-  return api::library_dtos(*found);
+  return library_dtos(*found);
 }
 
 Result<Json> rename_library(AppState& state, const std::string& repo_id, const std::string& new_name) {
   auto id = library_id_of(repo_id);
   if (!id) return fail(id);
-  auto name = api::validate_library_name(new_name);
+  auto name = validate_library_name(new_name);
   if (!name) return fail(name);
   return update_library(state, *id, {.name = std::move(*name)});
 }

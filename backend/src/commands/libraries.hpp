@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "api/admin_libraries.hpp"
 #include "app/commands.hpp"
@@ -13,6 +15,17 @@
 #include "core/json.hpp"
 
 namespace tarvane {
+
+// The LibraryDto the interface receives, keys in this order: id, owner,
+// name, ownerName, ownerContactEmail, groupName, size, fileCount,
+// encrypted, status, lastModified.
+Json library_dto(const api::Library& library);
+Json library_dtos(const std::vector<api::Library>& libraries);
+
+// The name trimmed by Unicode White_Space: blank is `emptyLibraryName`,
+// exactly ".." `libraryNameReserved`, and the first "/" or character from
+// U+1F300 to U+1FAD6 `libraryNameHasDisallowedCharacter` with it as detail.
+Result<std::string> validate_library_name(std::string_view text);
 
 // A library id argument trimmed and checked as a path segment, before the
 // connection is asked for: blank is `emptyUsername`, "." and ".."

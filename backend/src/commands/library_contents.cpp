@@ -1,10 +1,32 @@
 #include "commands/library_contents.hpp"
 
-#include "api/admin_library_contents.hpp"
 #include "commands/libraries.hpp"
 #include "core/arguments.hpp"
 
 namespace tarvane {
+
+Json library_contents_dto(const api::LibraryContents& contents) {
+  Json entries = Json::array();
+  for (const api::ContentsEntry& entry : contents.entries) {
+    entries.push_back(Json{{"name", entry.name},
+                           {"isFile", entry.is_file},
+                           {"sizeText", entry.size_text ? Json(*entry.size_text) : Json(nullptr)},
+                           {"lastUpdate", entry.last_update}});
+  }
+  return Json{{"libraryId", contents.library_id},
+              {"libraryName", contents.library_name},
+              {"isSystemLibrary", contents.is_system_library},
+              {"parentDir", contents.parent_dir},
+              {"entries", std::move(entries)}};
+}
+
+Json system_library_dto(const api::SystemLibraryWire& library) {
+  return Json{{"id", library.id}, {"name", library.name}, {"description", library.description}};
+}
+
+Json uploaded_file_dto(const api::UploadedWire& uploaded) {
+  return Json{{"name", uploaded.name}, {"size", uploaded.size}};
+}
 
 Result<Json> list_library_contents(AppState& state, const std::string& repo_id, const std::string& parent_dir) {
   auto id = library_id_of(repo_id);
@@ -13,7 +35,7 @@ Result<Json> list_library_contents(AppState& state, const std::string& repo_id, 
   if (!client) return fail(client);
   auto contents = api::admin_list_dirents(*client, *id, parent_dir);
   if (!contents) return fail(contents);
-  return api::library_contents_to_dto(*contents);
+  return library_contents_dto(*contents);
 }
 
 Result<Json> delete_dirent(AppState& state, const std::string& repo_id, const std::string& path,
@@ -26,7 +48,7 @@ Result<Json> delete_dirent(AppState& state, const std::string& repo_id, const st
   // The entry is gone even when this listing fails; the failure is reported.
   auto contents = api::admin_list_dirents(*client, *id, parent_dir);
   if (!contents) return fail(contents);
-  return api::library_contents_to_dto(*contents);
+  return library_contents_dto(*contents);
 }
 
 Result<Json> download_dirent_to(AppState& state, const std::string& repo_id, const std::string& path,
@@ -64,7 +86,7 @@ Result<Json> system_library(AppState& state) {
   if (!client) return fail(client);
   auto library = api::admin_system_library(*client);
   if (!library) return fail(library);
-  return api::system_library_to_dto(*library);
+  return system_library_dto(*library);
 }
 
 Result<Json> upload_to_system_library(AppState& state, const std::string& local_path, const std::string& parent_dir) {
@@ -74,7 +96,7 @@ Result<Json> upload_to_system_library(AppState& state, const std::string& local_
   if (!link) return fail(link);
   auto uploaded = api::admin_upload_system_library_file(*client, *link, local_path, parent_dir);
   if (!uploaded) return fail(uploaded);
-  return api::uploaded_to_dto(*uploaded);
+  return uploaded_file_dto(*uploaded);
 }
 
 void register_library_contents_commands(CommandTable& table) {

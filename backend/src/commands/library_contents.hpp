@@ -6,11 +6,20 @@
 #include <cstdint>
 #include <string>
 
+#include "api/admin_library_contents.hpp"
 #include "app/commands.hpp"
 #include "app/state.hpp"
 #include "core/json.hpp"
 
 namespace tarvane {
+
+// {libraryId, libraryName, isSystemLibrary, parentDir, entries: [{name,
+// isFile, sizeText, lastUpdate}]}
+Json library_contents_dto(const api::LibraryContents& contents);
+// {id, name, description}
+Json system_library_dto(const api::SystemLibraryWire& library);
+// {name, size}
+Json uploaded_file_dto(const api::UploadedWire& uploaded);
 
 // LibraryContents of `parent_dir`, exactly as given.
 Result<Json> list_library_contents(AppState& state, const std::string& repo_id, const std::string& parent_dir);

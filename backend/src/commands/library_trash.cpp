@@ -1,7 +1,7 @@
 #include "commands/library_trash.hpp"
 
-#include "api/admin_libraries.hpp"
 #include "core/arguments.hpp"
+#include "core/datetime.hpp"
 #include "core/identity.hpp"
 
 namespace tarvane {
@@ -10,13 +10,19 @@ namespace {
 // The id trimmed and checked as a path segment, before the connection is
 // asked for: blank is `emptyUsername`, "." and ".." `invalidRequestData`.
 Result<std::string> trash_id_of(const std::string& repo_id) {
-  auto id = require_identifier(repo_id);
-  if (!id) return fail(id);
-  if (auto path = api::trash_library_path(*id); !path) return fail(path);
-  return id;
+  return path_identifier(repo_id, api::trash_library_path);
 }
 
 }  // namespace
+
+Json trash_library_dto(const api::RawTrashLibrary& library) {
+  return Json{{"id", library.id},
+              {"name", library.name},
+              {"owner", library.owner},
+              {"ownerName", library.owner_name},
+              {"groupName", library.group_name ? Json(*library.group_name) : Json(nullptr)},
+              {"deleteTime", optional_rfc3339(library.delete_time)}};
+}
 
 Result<Json> list_trash_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page) {
   auto client = active_client(state);
@@ -24,7 +30,7 @@ Result<Json> list_trash_libraries(AppState& state, std::uint32_t page, std::uint
   auto envelope = api::admin_list_trash_libraries(*client, page, per_page);
   if (!envelope) return fail(envelope);
   Json libraries = Json::array();
-  for (const api::RawTrashLibrary& library : envelope->repos) libraries.push_back(api::trash_library_to_dto(library));
+  for (const api::RawTrashLibrary& library : envelope->repos) libraries.push_back(trash_library_dto(library));
   return Json{{"libraries", std::move(libraries)},
               {"hasNextPage", envelope->page_info.has_next_page},
               {"currentPage", envelope->page_info.current_page},

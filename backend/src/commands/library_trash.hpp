@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "api/admin_libraries.hpp"
 #include "app/commands.hpp"
 #include "app/state.hpp"
 #include "core/json.hpp"
 
 namespace tarvane {
+
+// {id, name, owner, ownerName, groupName, deleteTime}
+Json trash_library_dto(const api::RawTrashLibrary& library);
 
 // {libraries, hasNextPage, currentPage, perPage}
 Result<Json> list_trash_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page);

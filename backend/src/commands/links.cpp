@@ -7,7 +7,7 @@
 namespace tarvane {
 namespace {
 
-Json link_row(const api::LinkRecord& link) {
+Json link_dto(const api::LinkRecord& link) {
   return Json{{"name", link.name},
               {"token", link.token},
               {"creatorEmail", link.creator_email},
@@ -18,7 +18,7 @@ Json link_row(const api::LinkRecord& link) {
               {"isExpired", link.is_expired}};
 }
 
-Json link_detail(const api::RawLinkDetail& link) {
+Json link_detail_dto(const api::RawLinkDetail& link) {
   return Json{{"token", link.token},
               {"repoId", link.repo_id},
               {"repoName", link.repo_name},
@@ -85,7 +85,7 @@ Result<Json> list_links(AppState& state, const std::string& kind, std::uint32_t 
   auto listed = api::admin_list_links(*client, *link_kind, page, per_page, order->order, order->direction);
   if (!listed) return fail(listed);
   Json rows = Json::array();
-  for (const api::LinkRecord& link : listed->links) rows.push_back(link_row(link));
+  for (const api::LinkRecord& link : listed->links) rows.push_back(link_dto(link));
   return Json{{"links", std::move(rows)}, {"count", listed->count}, {"page", page}, {"perPage", per_page}};
 }
 
@@ -96,7 +96,7 @@ Result<Json> get_link(AppState& state, const std::string& kind, const std::strin
   if (!client) return fail(client);
   auto detail = api::admin_get_link(*client, target->kind, target->token);
   if (!detail) return fail(detail);
-  return link_detail(*detail);
+  return link_detail_dto(*detail);
 }
 
 Result<Json> revoke_link(AppState& state, const std::string& kind, const std::string& token) {

@@ -143,7 +143,7 @@ Result<Json> test_nas_connection(AppState& state, const NasConnectionInputDto& i
   if (!chosen) return fail(chosen);
   auto login = api::nas_login(*base_url, std::string(trim_white_space(input.username)), *chosen, otp);
   if (!login) return fail(login);
-  if (std::holds_alternative<api::NasNeedsOtp>(*login)) return nas_connect_result(false);
+  if (std::holds_alternative<api::NasNeedsOtp>(*login)) return nas_connect_dto(false);
   std::string cgi_path = api::nas_query_api_info(*base_url);
   auto session = api::build_nas_clients(std::move(*base_url), std::move(std::get<api::NasSid>(*login).sid),
                                         std::move(cgi_path), std::move(*root));
@@ -151,7 +151,7 @@ Result<Json> test_nas_connection(AppState& state, const NasConnectionInputDto& i
   auto listing =
       api::nas_list_folder(*session, session->root, 0, 1, api::NasSortKey::name, api::NasSortDirection::ascending);
   if (!listing) return fail(listing);
-  return nas_connect_result(true);
+  return nas_connect_dto(true);
 }
 
 Result<Json> delete_nas_entries(AppState& state, const NasListQueryDto& query, const std::vector<std::string>& paths) {

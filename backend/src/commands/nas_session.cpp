@@ -65,19 +65,19 @@ Status remember_nas_password(SecretStore& secrets, const std::string& password) 
   return secrets.set(nas_connection_id, password);
 }
 
-Json nas_connect_result(bool connected) { return Json{{"status", connected ? "connected" : "needsOtp"}}; }
+Json nas_connect_dto(bool connected) { return Json{{"status", connected ? "connected" : "needsOtp"}}; }
 
 Result<Json> nas_connect(AppState& state, const std::optional<std::string>& password,
                          const std::optional<std::string>& otp) {
   auto opened = open_nas_session(state, password, otp);
   if (!opened) return fail(opened);
   auto* session = std::get_if<api::NasSession>(&*opened);
-  if (session == nullptr) return nas_connect_result(false);
+  if (session == nullptr) return nas_connect_dto(false);
   {
     std::lock_guard lock(state.nas->mutex);
     state.nas->value = std::move(*session);
   }
-  return nas_connect_result(true);
+  return nas_connect_dto(true);
 }
 
 Result<Json> nas_disconnect(AppState& state) {

@@ -31,7 +31,7 @@ Result<std::string> choose_nas_password(AppState& state, const std::optional<std
 Status remember_nas_password(SecretStore& secrets, const std::string& password);
 
 // {"status": "connected" | "needsOtp"}
-Json nas_connect_result(bool connected);
+Json nas_connect_dto(bool connected);
 
 Result<Json> nas_connect(AppState& state, const std::optional<std::string>& password,
                          const std::optional<std::string>& otp);

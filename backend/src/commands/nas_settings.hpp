@@ -1,34 +1,17 @@
 #pragma once
-// The one NAS connection: its row in `nas_connection`, its password in the
-// secret store under the nil UUID, the records the interface sends and
-// receives, and the store operations. Configured (the row exists) and
-// enabled (its flag) are separate: saving never switches the module on.
+// The NAS connection's records as the interface sends and receives them;
+// the row and the password are kept by app/nas_store.
 
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 
+#include "app/nas_store.hpp"
 #include "app/state.hpp"
-#include "core/datetime.hpp"
 #include "core/json.hpp"
-#include "db/connection.hpp"
 
 namespace tarvane {
-
-// The id of the only row and the key of the NAS password.
-inline constexpr std::string_view nas_connection_id = "00000000-0000-0000-0000-000000000000";
-
-struct NasConnectionRow {
-  std::string tailscale_host;
-  std::uint16_t port = 0;
-  std::string username;
-  std::string remote_path;
-  bool enabled = false;
-  bool show_root_label = false;
-  Instant created_at;
-  Instant updated_at;
-};
 
 // The `input` of save_nas_connection and test_nas_connection, not yet cleaned.
 struct NasConnectionInputDto {
@@ -40,29 +23,6 @@ struct NasConnectionInputDto {
 
   static std::expected<NasConnectionInputDto, std::string> from_json(const Json& value);
 };
-
-// The settings as save_nas_connection stores them.
-struct NasSettings {
-  std::string tailscale_host;
-  std::uint16_t port = 0;
-  std::string username;
-  std::string remote_path;
-  bool show_root_label = false;
-};
-
-// The row, or none. The caller holds the database lock.
-Result<std::optional<NasConnectionRow>> load_nas_connection_row(db::Connection& connection);
-// The same under the database lock, taken and released here.
-Result<std::optional<NasConnectionRow>> read_nas_connection_row(DatabaseLock& db);
-
-// Blocking; on the blocking pool. The row first, then (with the lock
-// released) the password when one is given.
-Result<NasConnectionRow> upsert_nas_connection(DatabaseLock& db, SecretStore& secrets, const NasSettings& settings,
-                                               const std::optional<std::string>& password);
-// Switching on first needs a stored password; no row is `nasNotConfigured`.
-Result<NasConnectionRow> update_nas_enabled(DatabaseLock& db, SecretStore& secrets, bool enabled);
-// The password first, then the row; nothing stored is no failure.
-Status delete_nas_connection_row(DatabaseLock& db, SecretStore& secrets);
 
 // {connection, hasPassword, connected}; the store is asked only when a row exists.
 Result<Json> load_nas_status(AppState& state);

@@ -1,3 +1,5 @@
+#include "commands/registry.hpp"
+
 #include "commands/bulk.hpp"
 #include "commands/dashboard.hpp"
 #include "commands/groups.hpp"
@@ -9,7 +11,6 @@
 #include "commands/session.hpp"
 #include "commands/shares.hpp"
 #include "commands/users.hpp"
-#include "lib.hpp"
 
 namespace tarvane {
 

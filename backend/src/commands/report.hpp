@@ -11,26 +11,13 @@
 // other members of a sheet are ignored.
 
 #include <string>
-#include <vector>
 
 #include "app/commands.hpp"
 #include "app/state.hpp"
-#include "core/input_record.hpp"
+#include "commands/report_sheets.hpp"
 #include "core/json.hpp"
 
 namespace tarvane {
-
-struct ReportSheet {
-  std::string name;
-  std::vector<std::string> headers;
-  // Rows may differ in length.
-  std::vector<std::vector<std::string>> rows;
-};
-
-struct ShareReport {
-  std::vector<ReportSheet> sheets;
-  static record::Read<ShareReport> from_json(const Json& value);
-};
 
 // Writes the workbook on the blocking pool; needs no connection.
 Result<Json> export_share_report(AppState& state, const ShareReport& report, const std::string& path);

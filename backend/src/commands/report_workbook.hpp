@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/report.hpp"
+#include "commands/report_sheets.hpp"
 #include "core/app_error.hpp"
 
 namespace tarvane {

@@ -50,21 +50,21 @@ ConnectedStatus connected_status(const ProfileRow& profile, const api::AccountIn
 
 }  // namespace
 
-Json SessionStatus::to_json() const {
-  switch (kind) {
-    case Kind::needsCredentials: return Json{{"status", "needsCredentials"}};
-    case Kind::needsOtp: return Json{{"status", "needsOtp"}};
-    case Kind::connected: break;
+Json session_status_dto(const SessionStatus& status) {
+  switch (status.kind) {
+    case SessionStatus::Kind::needsCredentials: return Json{{"status", "needsCredentials"}};
+    case SessionStatus::Kind::needsOtp: return Json{{"status", "needsOtp"}};
+    case SessionStatus::Kind::connected: break;
   }
   return Json{{"status", "connected"},
-              {"profileId", connected.profile_id},
-              {"profileName", connected.profile_name},
-              {"baseUrl", connected.base_url},
-              {"username", connected.username},
-              {"canonicalEmail", connected.canonical_email},
-              {"serverVersion", connected.server_version},
-              {"edition", connected.edition},
-              {"features", connected.features}};
+              {"profileId", status.connected.profile_id},
+              {"profileName", status.connected.profile_name},
+              {"baseUrl", status.connected.base_url},
+              {"username", status.connected.username},
+              {"canonicalEmail", status.connected.canonical_email},
+              {"serverVersion", status.connected.server_version},
+              {"edition", status.connected.edition},
+              {"features", status.connected.features}};
 }
 
 Result<SessionStatus> establish_session(AppState& state, std::optional<ActiveSession>& slot, const ProfileRow& profile,
@@ -167,17 +167,17 @@ Status sign_out(AppState& state) {
 }
 
 void register_session_commands(CommandTable& table) {
-  auto status_json = [](Result<SessionStatus> status) -> Result<Json> {
+  auto status_dto = [](Result<SessionStatus> status) -> Result<Json> {
     if (!status) return fail(status);
-    return status->to_json();
+    return session_status_dto(*status);
   };
   table.add(
-      "connect", [status_json](AppState& state, std::string id) { return status_json(connect(state, id)); },
+      "connect", [status_dto](AppState& state, std::string id) { return status_dto(connect(state, id)); },
       arg::Text{"profileId"});
   table.add(
       "authenticate",
-      [status_json](AppState& state, std::string id, std::string password, std::optional<std::string> otp) {
-        return status_json(authenticate(state, id, password, otp));
+      [status_dto](AppState& state, std::string id, std::string password, std::optional<std::string> otp) {
+        return status_dto(authenticate(state, id, password, otp));
       },
       arg::Text{"profileId"}, arg::Text{"password"}, arg::OptionalText{"otp"});
   table.add("disconnect", [](AppState& state) -> Result<Json> {

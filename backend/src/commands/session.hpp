@@ -37,8 +37,11 @@ struct SessionStatus {
 
   static SessionStatus needs_credentials() { return {Kind::needsCredentials, {}}; }
   static SessionStatus needs_otp() { return {Kind::needsOtp, {}}; }
-  Json to_json() const;
 };
+
+// {status} while credentials or a code are needed; once connected also the
+// profile and what the server told about itself.
+Json session_status_dto(const SessionStatus& status);
 
 // The limits of the session's two HTTP clients.
 struct SessionClientLimits {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
+#include "commands/shares.hpp"
+#include "core/page_walk.hpp"
 #include "core/progress.hpp"
+#include "core/task_runtime.hpp"
 
 namespace tarvane {
 namespace {
@@ -15,21 +17,20 @@ struct LibraryListing {
   bool truncated = false;
 };
 
-// Pages 1, 2, … one after another until one says there is no next page, or
-// page 50 does; the first failing page fails the whole listing.
+// Every library in pages of 100, at most 50 of them; the first failing page
+// fails the whole listing.
 Result<LibraryListing> list_every_library(const api::ApiClient& client, ProgressReporter& progress) {
   LibraryListing listing;
-  for (std::uint32_t page = 1;; ++page) {
+  auto truncated = walk_pages(share_map_page_limit, [&](std::uint32_t page) -> Result<bool> {
     auto read = api::admin_list_libraries(client, page, share_map_page_size, std::nullopt);
     if (!read) return fail(read);
     std::move(read->libraries.begin(), read->libraries.end(), std::back_inserter(listing.libraries));
     progress.advance();
-    if (!read->page_info.has_next_page) return listing;
-    if (page == share_map_page_limit) {
-      listing.truncated = true;
-      return listing;
-    }
-  }
+    return read->page_info.has_next_page;
+  });
+  if (!truncated) return fail(truncated);
+  listing.truncated = *truncated;
+  return listing;
 }
 
 struct ShareRequest {
@@ -53,17 +54,18 @@ Result<std::vector<api::Share>> read_shares(const api::ApiClient& client, const 
                                          : api::admin_list_group_shares(client, request.library->id);
 }
 
-// Six workers take the next request from one shared index, each on its own
-// client copy, so a new read starts as soon as one ends. Outcomes are kept
-// in the order the reads finished.
-std::vector<ShareReadOutcome> run_share_requests(const api::ApiClient& client,
-                                                 const std::vector<ShareRequest>& requests,
-                                                 ProgressReporter& progress) {
+// Six workers on the command pool take the next request from one shared
+// index, each on its own client copy, so a new read starts as soon as one
+// ends. Outcomes are kept in the order the reads finished.
+Result<std::vector<ShareReadOutcome>> run_share_requests(const api::ApiClient& client,
+                                                         const std::vector<ShareRequest>& requests,
+                                                         ProgressReporter& progress) {
   std::vector<ShareReadOutcome> outcomes;
   outcomes.reserve(requests.size());
   std::mutex outcomes_mutex;
   std::atomic<std::size_t> next{0};
-  auto work = [&, copy = client.clone()] {
+  auto work = [&] {
+    const api::ApiClient copy = client.clone();
     for (std::size_t index = next.fetch_add(1); index < requests.size(); index = next.fetch_add(1)) {
       const ShareRequest& request = requests[index];
       auto shares = read_shares(copy, request);
@@ -74,17 +76,13 @@ std::vector<ShareReadOutcome> run_share_requests(const api::ApiClient& client,
       progress.advance();
     }
   };
-  {
-    std::vector<std::jthread> workers;
-    const std::size_t count = std::min(share_map_workers, requests.size());
-    for (std::size_t i = 0; i < count; ++i) workers.emplace_back(work);
-  }
+  if (auto ran = run_workers(std::min(share_map_workers, requests.size()), work); !ran) return fail(ran);
   return outcomes;
 }
 
 std::string_view share_kind_text(ShareKind kind) { return kind == ShareKind::user ? "user" : "group"; }
 
-Json row_json(const ShareMapRow& row) {
+Json share_map_row_dto(const ShareMapRow& row) {
   Json out = Json::object();
   out["repoId"] = row.library.id;
   out["repoName"] = row.library.name;
@@ -92,12 +90,12 @@ Json row_json(const ShareMapRow& row) {
   out["ownerName"] = row.library.owner_name;
   out["ownerContactEmail"] = row.library.owner_contact_email;
   out["groupName"] = row.library.group_name ? Json(*row.library.group_name) : Json(nullptr);
-  out["target"] = row.target.to_json();
+  out["target"] = share_target_dto(row.target);
   out["permission"] = row.permission.text();
   return out;
 }
 
-Json failure_json(const ShareMapFailure& failure) {
+Json share_map_failure_dto(const ShareMapFailure& failure) {
   Json out = Json::object();
   out["repoId"] = failure.library.id;
   out["repoName"] = failure.library.name;
@@ -135,11 +133,11 @@ ShareMap assemble_share_map(std::vector<ShareReadOutcome> outcomes, std::uint32_
   return map;
 }
 
-Json share_map_json(const ShareMap& map) {
+Json share_map_dto(const ShareMap& map) {
   Json rows = Json::array();
-  for (const ShareMapRow& row : map.rows) rows.push_back(row_json(row));
+  for (const ShareMapRow& row : map.rows) rows.push_back(share_map_row_dto(row));
   Json failures = Json::array();
-  for (const ShareMapFailure& failure : map.failures) failures.push_back(failure_json(failure));
+  for (const ShareMapFailure& failure : map.failures) failures.push_back(share_map_failure_dto(failure));
   Json out = Json::object();
   out["rows"] = std::move(rows);
   out["librariesScanned"] = map.libraries_scanned;
@@ -158,10 +156,11 @@ Result<Json> list_share_map(AppState& state, Channel on_progress) {
   progress.flush();
   const std::vector<ShareRequest> requests = share_requests_of(listing->libraries);
   progress.phase("shareMap.shares", static_cast<std::uint32_t>(requests.size()));
-  std::vector<ShareReadOutcome> outcomes = run_share_requests(*client, requests, progress);
+  auto outcomes = run_share_requests(*client, requests, progress);
+  if (!outcomes) return fail(outcomes);
   progress.flush();
-  return share_map_json(assemble_share_map(std::move(outcomes), static_cast<std::uint32_t>(listing->libraries.size()),
-                                           listing->truncated));
+  return share_map_dto(assemble_share_map(std::move(*outcomes), static_cast<std::uint32_t>(listing->libraries.size()),
+                                          listing->truncated));
 }
 
 void register_share_map_commands(CommandTable& table) {

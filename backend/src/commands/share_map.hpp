@@ -72,7 +72,7 @@ bool share_map_row_order(const ShareMapRow& a, const ShareMapRow& b);
 // the user half before the group half).
 ShareMap assemble_share_map(std::vector<ShareReadOutcome> outcomes, std::uint32_t libraries_scanned, bool truncated);
 
-Json share_map_json(const ShareMap& map);
+Json share_map_dto(const ShareMap& map);
 
 Result<Json> list_share_map(AppState& state, Channel on_progress);
 

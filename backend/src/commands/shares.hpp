@@ -3,7 +3,11 @@
 // a share's permission change and its removal. New shares are the owner's
 // to grant; nothing here creates one.
 
+#include <cstdint>
+#include <expected>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "api/admin_shares.hpp"
 #include "app/commands.hpp"
@@ -12,15 +16,35 @@
 
 namespace tarvane {
 
+// {kind, email, name} or {kind, id, name}, the id a JSON integer.
+Json share_target_dto(const api::ShareTarget& target);
+// {target, permission}, the permission written as its text.
+Json share_dto(const api::Share& share);
+Json share_dtos(const std::vector<api::Share>& shares);
+
+// A target as the interface names it in a change; other keys (the `name`
+// it copies from a target's DTO) are ignored.
+struct ShareTargetInput {
+  std::string kind;
+  std::optional<std::int64_t> id;
+  std::optional<std::string> email;
+  static std::expected<ShareTargetInput, std::string> from_json(const Json& value);
+};
+
+// The kind compared exactly: a group needs `id` (`invalidRequestData` "id"),
+// a user `email` (`invalidRequestData` "email"; trimmed, blank is
+// `emptyUsername`); any other kind is `invalidRequestData` with it quoted.
+Result<api::ShareTarget> share_target_from_input(const ShareTargetInput& input);
+
 // {users, groups, usersError, groupsError}: the user half, then the group
 // half, each on its own client copy; a failed half is an empty list and its
 // error. Fails only on a blank id.
 Result<Json> list_library_shares(AppState& state, const std::string& repo_id);
 // The share as the server holds it after the change, as {target, permission}.
-Result<Json> update_library_share(AppState& state, const std::string& repo_id, const api::ShareTargetInput& target,
+Result<Json> update_library_share(AppState& state, const std::string& repo_id, const ShareTargetInput& target,
                                   const std::string& permission);
 // null once the server removed the share.
-Result<Json> revoke_library_share(AppState& state, const std::string& repo_id, const api::ShareTargetInput& target);
+Result<Json> revoke_library_share(AppState& state, const std::string& repo_id, const ShareTargetInput& target);
 
 // The share commands, the link commands, the user's access command and the
 // sharing map.

@@ -11,10 +11,7 @@ bool too_large(std::optional<std::uint64_t> megabytes) { return megabytes && *me
 // The trimmed address: blank is emptyUsername, and one that cannot stand in
 // a path is refused here too, so a refused address never needs a session.
 Result<std::string> checked_address(std::string_view email) {
-  auto trimmed = require_identifier(email);
-  if (!trimmed) return fail(trimmed);
-  if (auto path = api::user_path(*trimmed); !path) return fail(path);
-  return trimmed;
+  return path_identifier(email, [](std::string_view address) { return api::user_path(address); });
 }
 
 Json user_dtos(const std::vector<api::User>& users) {

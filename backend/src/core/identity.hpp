@@ -20,4 +20,15 @@ Result<std::string> validate_owner(std::string_view text);
 // An identifier or search text trimmed; blank is `emptyUsername`.
 Result<std::string> require_identifier(std::string_view text);
 
+// An identifier argument trimmed as require_identifier does and then tried
+// in the server path it will travel in (`path_of(id)`, a Result), so one
+// the path refuses fails before any connection is asked for.
+template <class PathOf>
+Result<std::string> path_identifier(std::string_view text, PathOf path_of) {
+  auto id = require_identifier(text);
+  if (!id) return fail(id);
+  if (auto path = path_of(*id); !path) return fail(path);
+  return id;
+}
+
 }  // namespace tarvane

@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "core/app_error.hpp"
 
@@ -115,6 +116,28 @@ auto run_together(Jobs... jobs) -> std::tuple<std::invoke_result_t<Jobs>...> {
   return std::apply(
       [](auto&... future) { return std::tuple<std::invoke_result_t<Jobs>...>(detail::outcome_of(future)...); },
       futures);
+}
+
+// Runs `count` copies of `work` at once on the command pool and waits until
+// every one has returned: a fixed number of workers over a queue of the
+// caller's. A worker that ends abnormally ends only itself (the others go
+// on); the first such end is the answer, internalError with its text.
+template <class Work>
+Status run_workers(std::size_t count, const Work& work) {
+  std::vector<std::future<Status>> workers;
+  workers.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    workers.push_back(detail::spawn_on_command_pool([&work]() -> Status {
+      work();
+      return {};
+    }));
+  }
+  Status outcome;
+  for (auto& worker : workers) {
+    Status ended = detail::outcome_of(worker);
+    if (!ended && outcome) outcome = std::move(ended);
+  }
+  return outcome;
 }
 
 // Flushes the log and ends the process at once, without running destructors

@@ -1,7 +1,7 @@
 #include "config/app_config.hpp"
 #include "core/logging.hpp"
 #include "shell/plugins.hpp"
-#include "updater/updater_plugin.hpp"
+#include "shell/updater_plugin.hpp"
 
 namespace tarvane::shell {
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "commands/registry.hpp"
 #include "config/app_config.hpp"
 #include "core/task_runtime.hpp"
 #include "lib.hpp"

@@ -124,7 +124,7 @@ class BulkCrash : public ::testing::Test {
 
   Child run_driver(const bulk::BulkPlan& plan, const std::string& name) {
     const fs::path plan_file = directory / (name + ".json");
-    std::ofstream(plan_file) << bulk::plan_json(plan).dump();
+    std::ofstream(plan_file) << bulk::plan_dto(plan).dump();
     return spawn({BULK_RUN_DRIVER, directory.string(), base_url, plan_file.string()},
                  {"SSL_CERT_FILE=" + ca_file, "NO_COLOR=1"}, directory / (name + ".log"));
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bulk/audit.hpp"
 #include "bulk_fixture.hpp"
 #include "commands/bulk_history.hpp"
 
@@ -77,8 +78,8 @@ TEST_F(BulkHistory, RunsOfTheConnectedProfileNewestFirst) {
   EXPECT_EQ(listed_ids(3, 2), (std::vector<std::int64_t>{}));
   EXPECT_EQ(listed_ids(4294967295u, 2), (std::vector<std::int64_t>{}));
   EXPECT_EQ(listed_ids(1, 4294967295u), (std::vector<std::int64_t>{4, 2, 3, 1}));
-  EXPECT_EQ(bulk_runs_offset(4294967295u, 2), 4294967295u);
-  EXPECT_EQ(bulk_runs_offset(3, 7), 14u);
+  EXPECT_EQ(bulk::bulk_runs_offset(4294967295u, 2), 4294967295u);
+  EXPECT_EQ(bulk::bulk_runs_offset(3, 7), 14u);
 
   // Another profile's run is not this profile's to read.
   EXPECT_EQ(call("list_bulk_run_steps", {{"runId", 5}}), Json::array());

@@ -127,15 +127,15 @@ BulkPlan sample_plan() {
 TEST(BulkPlanRecord, WritesEveryKeyInOrderAndReadsItBack) {
   const BulkPlan plan = sample_plan();
   EXPECT_EQ(
-      bulk::plan_json(plan).dump(),
+      bulk::plan_dto(plan).dump(),
       R"({"kind":"onboarding","targetEmail":"a@x.hu","targetLabel":" Anna ","steps":[)"
       R"({"kind":"addToGroup","groupId":3,"groupName":"Ops"},{"kind":"deactivate"}],)"
       R"("warnings":["bulk.warnGroupPreviewFailed"],"groupLibraries":[{"groupId":3,"groupName":"Ops",)"
       R"("libraries":[{"name":"Docs","permission":"rw"},{"name":"Old","permission":"cloud-edit"}],"failed":false},)"
       R"({"groupId":4,"groupName":"Gone","libraries":[],"failed":true}],)"
       R"("ownedLibraries":[{"repoId":"r-1","name":"Mine"}]})");
-  EXPECT_EQ(BulkPlan::from_json(bulk::plan_json(plan)), plan);
-  EXPECT_EQ(bulk::plan_json(BulkPlan{}).dump(),
+  EXPECT_EQ(BulkPlan::from_json(bulk::plan_dto(plan)), plan);
+  EXPECT_EQ(bulk::plan_dto(BulkPlan{}).dump(),
             R"({"kind":"offboarding","targetEmail":"","targetLabel":"","steps":[],"warnings":[],)"
             R"("groupLibraries":[],"ownedLibraries":[]})");
 
@@ -148,7 +148,7 @@ TEST(BulkPlanRecord, WritesEveryKeyInOrderAndReadsItBack) {
 
 TEST(BulkPlanRecord, RefusesWhatDoesNotFit) {
   const auto changed = [](auto change) {
-    Json plan = bulk::plan_json(sample_plan());
+    Json plan = bulk::plan_dto(sample_plan());
     change(plan);
     return BulkPlan::from_json(plan);
   };
@@ -180,14 +180,14 @@ class BulkRefusals : public BulkFixture {};
 
 TEST_F(BulkRefusals, TheDispatcherRefusesMalformedArgumentsBeforeAnythingRuns) {
   connect();
-  Json plan = bulk::plan_json(sample_plan());
+  Json plan = bulk::plan_dto(sample_plan());
   plan.erase("ownedLibraries");
   const std::vector<std::tuple<std::string, Json, std::string>> cases = {
       {"execute_bulk_plan",
        {{"plan", plan}, {"onProgress", "__CHANNEL__:1"}},
        "invalid args `plan` for command `execute_bulk_plan`: missing field `ownedLibraries`"},
       {"execute_bulk_plan",
-       {{"plan", bulk::plan_json(sample_plan())}, {"onProgress", 1}},
+       {{"plan", bulk::plan_dto(sample_plan())}, {"onProgress", 1}},
        "invalid args `onProgress` for command `execute_bulk_plan`: invalid type: integer `1`, expected a string"},
       {"execute_bulk_plan",
        {{"onProgress", "__CHANNEL__:1"}},

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bulk/audit.hpp"
 #include "bulk/run.hpp"
 #include "bulk_fixture.hpp"
 
@@ -118,7 +119,7 @@ TEST_F(BulkRun, OneRequestPerStepInPlanOrderAndTheAuditHoldsThePlan) {
 
 TEST_F(BulkRun, AGroupOwnersRemovalFailsAsTheLastOwnersRemoval) {
   connect();
-  auto result = execute(bulk::plan_json(plan_of({BulkStep{bulk::RemoveFromGroup{5, "Logistics"}}})));
+  auto result = execute(bulk::plan_dto(plan_of({BulkStep{bulk::RemoveFromGroup{5, "Logistics"}}})));
   ASSERT_TRUE(result);
   EXPECT_EQ((*result)["steps"][0]["error"]["code"], "lastOwnerRemoval");
 }
@@ -134,7 +135,7 @@ TEST_F(BulkRun, StepFailuresAreRecordedAndTheRunGoesOn) {
   server.with_model([](test::SeafileModel& model) {
     model.groups.push_back(test::SeafileModel::Group{8, "New", "anna.kovacs@example.com", {}, {}});
   });
-  auto result = execute(bulk::plan_json(plan));
+  auto result = execute(bulk::plan_dto(plan));
   ASSERT_TRUE(result) << result.error().message();
   const Json& steps = (*result)["steps"];
   EXPECT_EQ(steps[0]["error"],
@@ -155,7 +156,7 @@ TEST_F(BulkRun, StepFailuresAreRecordedAndTheRunGoesOn) {
       1);
 
   // Adding a present member is the server's refusal.
-  auto again = execute(bulk::plan_json(plan_of({BulkStep{bulk::AddToGroup{3, "Marketing"}}})));
+  auto again = execute(bulk::plan_dto(plan_of({BulkStep{bulk::AddToGroup{3, "Marketing"}}})));
   ASSERT_TRUE(again);
   EXPECT_EQ((*again)["steps"][0]["error"]["code"], "memberAddRejected");
   EXPECT_EQ((*again)["steps"][0]["error"]["detail"], "User Erik.Nagy@example.com is already a group member.");
@@ -169,7 +170,7 @@ TEST_F(BulkRun, APlanWithoutStepsIsARunToo) {
   auto result = bulk::run_bulk_plan(
       *state().db, profile, plan_of({}), [](const BulkStep&) -> Status { return {}; }, progress);
   ASSERT_TRUE(result);
-  EXPECT_EQ(bulk::run_result_json(*result),
+  EXPECT_EQ(bulk::run_result_dto(*result),
             Json({{"runId", result->run_id}, {"status", "completed"}, {"steps", Json::array()}}));
   EXPECT_EQ(sink.messages, (std::vector<Json>{phase(0), advance(0)}));
   EXPECT_EQ(stored_run(result->run_id).first, "completed");
@@ -231,20 +232,20 @@ TEST_F(BulkRun, AFailedAuditRecordsNothingAndRunsNothing) {
   execute_sql(
       "CREATE TRIGGER refuse_second BEFORE INSERT ON bulk_steps WHEN NEW.seq = 1 "
       "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
-  auto result = execute(bulk::plan_json(plan_of({BulkStep{bulk::Deactivate{}}, BulkStep{bulk::Deactivate{}}})));
+  auto result = execute(bulk::plan_dto(plan_of({BulkStep{bulk::Deactivate{}}, BulkStep{bulk::Deactivate{}}})));
   EXPECT_EQ(code_of(result), "databaseError");
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM bulk_runs"), 0);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM bulk_steps"), 0);
   EXPECT_TRUE(server.requests().empty());
   // The guard is free again.
   execute_sql("DROP TRIGGER refuse_second");
-  EXPECT_EQ(code_of(execute(bulk::plan_json(plan_of({})))), "ok");
+  EXPECT_EQ(code_of(execute(bulk::plan_dto(plan_of({})))), "ok");
 }
 
 TEST_F(BulkRun, ASecondRunWhileOneExecutesIsRefused) {
   connect();
   server.add_fault("PUT", ".*", test::Fault{.delay = 400ms, .times = 1});
-  const Json plan = bulk::plan_json(plan_of({BulkStep{bulk::Deactivate{}}}));
+  const Json plan = bulk::plan_dto(plan_of({BulkStep{bulk::Deactivate{}}}));
   auto first = std::async(std::launch::async, [&] { return execute(plan); });
   while (count_of("SELECT COUNT(*) FROM bulk_runs") == 0) std::this_thread::sleep_for(5ms);
   EXPECT_EQ(code_of(execute(plan)), "bulkAlreadyRunning");
@@ -256,7 +257,7 @@ TEST_F(BulkRun, ASecondRunWhileOneExecutesIsRefused) {
 }
 
 TEST_F(BulkRun, NothingIsWrittenWithoutAConnection) {
-  EXPECT_EQ(code_of(execute(bulk::plan_json(plan_of({BulkStep{bulk::Deactivate{}}})))), "notConnectedToServer");
+  EXPECT_EQ(code_of(execute(bulk::plan_dto(plan_of({BulkStep{bulk::Deactivate{}}})))), "notConnectedToServer");
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM bulk_runs"), 0);
 }
 

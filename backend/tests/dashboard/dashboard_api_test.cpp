@@ -69,7 +69,7 @@ TEST_F(DashboardApi, TheWindowIsWholeSecondsAndRefusesAStartBeforeYearOne) {
   ASSERT_TRUE(zero);
   EXPECT_EQ(zero->start, "2024-05-08 09:30:00");
   EXPECT_EQ(zero->end, "2024-05-08 09:30:00");
-  EXPECT_EQ(statistics_query_url("p/", *zero), "p/?start=2024-05-08 09:30:00&end=2024-05-08 09:30:00");
+  EXPECT_EQ(statistics_query_path("p/", *zero), "p/?start=2024-05-08 09:30:00&end=2024-05-08 09:30:00");
   // 2024-05-08 is 739013 days after 0001-01-01.
   auto earliest = statistics_window(739013, fixed_now);
   ASSERT_TRUE(earliest);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "commands/registry.hpp"
 #include "core/task_runtime.hpp"
 #include "lib.hpp"
 #include "shell/run.hpp"

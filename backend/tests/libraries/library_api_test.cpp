@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "api/admin_libraries.hpp"
+#include "commands/libraries.hpp"
+#include "commands/library_trash.hpp"
 #include "support/fake_seafile.hpp"
 
 namespace tarvane::api {
@@ -158,25 +160,25 @@ TEST_F(LibraryApi, FieldsMoveOverWithTheirDefaultsAndConversions) {
                 R"("last_modified":"2024-05-01T10:20:30+02:00","extra":{"x":[1]})"));
   ASSERT_TRUE(page) << outcome(page);
   ASSERT_EQ(page->libraries.size(), 1u);
-  EXPECT_EQ(library_to_dto(page->libraries[0]).dump(),
+  EXPECT_EQ(library_dto(page->libraries[0]).dump(),
             R"({"id":"r1","owner":"3@seafile_group","name":" Docs ","ownerName":"","ownerContactEmail":"",)"
             R"("groupName":"","size":0,"fileCount":7,"encrypted":true,"status":"read-only",)"
             R"("lastModified":"2024-05-01T08:20:30+00:00"})");
 
   page = list_reply(page_with(R"("status":"normal","group_name":null,"last_modified":"")"));
   ASSERT_TRUE(page);
-  EXPECT_EQ(library_to_dto(page->libraries[0]).dump(),
+  EXPECT_EQ(library_dto(page->libraries[0]).dump(),
             R"({"id":"","owner":"","name":"","ownerName":"","ownerContactEmail":"","groupName":null,)"
             R"("size":0,"fileCount":0,"encrypted":false,"status":"normal","lastModified":null})");
   page = list_reply(page_with(R"("status":"normal","last_modified":null,"size":9223372036854775807)"));
   ASSERT_TRUE(page);
-  const Json dto = library_to_dto(page->libraries[0]);
+  const Json dto = library_dto(page->libraries[0]);
   EXPECT_EQ(dto["groupName"], nullptr);
   EXPECT_EQ(dto["lastModified"], nullptr);
   EXPECT_EQ(dto["size"], 9223372036854775807ULL);
   page = list_reply(page_with(R"("status":"normal","last_modified":"2024-05-01 10:20:30.25 utc")"));
   ASSERT_TRUE(page);
-  EXPECT_EQ(library_to_dto(page->libraries[0])["lastModified"], "2024-05-01T10:20:30.250+00:00");
+  EXPECT_EQ(library_dto(page->libraries[0])["lastModified"], "2024-05-01T10:20:30.250+00:00");
 }
 
 TEST_F(LibraryApi, EnvelopesNeedTheirRequiredKeys) {
@@ -342,12 +344,12 @@ TEST_F(LibraryApi, TrashPagesDecodeByTheirTable) {
   ASSERT_TRUE(page) << outcome(page);
   EXPECT_EQ(page->page_info, (PageInfo{true, 1}));
   ASSERT_EQ(page->repos.size(), 3u);
-  EXPECT_EQ(trash_library_to_dto(page->repos[0]).dump(),
+  EXPECT_EQ(trash_library_dto(page->repos[0]).dump(),
             R"({"id":"t1","name":"Old","owner":"3@seafile_group","ownerName":"3","groupName":"Sales",)"
             R"("deleteTime":"2024-05-01T08:00:00+00:00"})");
-  EXPECT_EQ(trash_library_to_dto(page->repos[1])["deleteTime"], "2024-05-01T10:00:00.250+00:00");
-  EXPECT_EQ(trash_library_to_dto(page->repos[1])["ownerName"], "");
-  EXPECT_EQ(trash_library_to_dto(page->repos[2]).dump(),
+  EXPECT_EQ(trash_library_dto(page->repos[1])["deleteTime"], "2024-05-01T10:00:00.250+00:00");
+  EXPECT_EQ(trash_library_dto(page->repos[1])["ownerName"], "");
+  EXPECT_EQ(trash_library_dto(page->repos[2]).dump(),
             R"({"id":"","name":"","owner":"","ownerName":"","groupName":null,"deleteTime":null})");
 
   const struct {

@@ -39,17 +39,17 @@ class ConnectMatrix : public ::testing::Test {
 
 TEST_F(ConnectMatrix, StoredTokenPaths) {
   serve();
-  EXPECT_EQ(connect(state(), id)->to_json()["status"], "needsCredentials");
+  EXPECT_EQ(session_status_dto(*connect(state(), id))["status"], "needsCredentials");
   EXPECT_TRUE(server.requests().empty());
 
   store->put(id, "stale");
-  EXPECT_EQ(connect(state(), id)->to_json()["status"], "needsCredentials");
+  EXPECT_EQ(session_status_dto(*connect(state(), id))["status"], "needsCredentials");
   EXPECT_EQ(store->stored(id), std::nullopt) << "a rejected token is deleted";
 
   store->put(id, account.token);
   auto connected = connect(state(), id);
   ASSERT_TRUE(connected) << connected.error().message();
-  const Json status = connected->to_json();
+  const Json status = session_status_dto(*connected);
   EXPECT_EQ(status["status"], "connected");
   EXPECT_EQ(status["canonicalEmail"], account.username);
   EXPECT_EQ(status["serverVersion"], "11.0.5");
@@ -93,7 +93,7 @@ TEST_F(ConnectMatrix, SignInWithPasswordAndCode) {
   account.otp = "123456";
   serve();
   EXPECT_EQ(authenticate(state(), id, "wrong", std::nullopt).error().code(), "invalidCredentials");
-  EXPECT_EQ(authenticate(state(), id, account.password, std::nullopt)->to_json()["status"], "needsOtp");
+  EXPECT_EQ(session_status_dto(*authenticate(state(), id, account.password, std::nullopt))["status"], "needsOtp");
   EXPECT_FALSE(server.last_request().header("X-SEAFILE-OTP"));
   EXPECT_EQ(authenticate(state(), id, account.password, "654321").error().code(), "invalidOtp");
   EXPECT_EQ(store->stored(id), std::nullopt);
@@ -101,7 +101,7 @@ TEST_F(ConnectMatrix, SignInWithPasswordAndCode) {
   server.clear_requests();
   auto connected = authenticate(state(), id, account.password, "123456");
   ASSERT_TRUE(connected) << connected.error().message();
-  EXPECT_EQ(connected->to_json()["status"], "connected");
+  EXPECT_EQ(session_status_dto(*connected)["status"], "connected");
   EXPECT_EQ(store->stored(id), account.token);
 
   const auto sign_in = server.requests().front();
@@ -111,7 +111,7 @@ TEST_F(ConnectMatrix, SignInWithPasswordAndCode) {
   ASSERT_TRUE(sign_out(state()));
   EXPECT_EQ(store->stored(id), std::nullopt);
   EXPECT_FALSE(state().session->value);
-  EXPECT_EQ(connect(state(), id)->to_json()["status"], "needsCredentials");
+  EXPECT_EQ(session_status_dto(*connect(state(), id))["status"], "needsCredentials");
 }
 
 TEST_F(ConnectMatrix, PasswordOnlySignInAndAFailedChecksStoresNothing) {
@@ -124,8 +124,8 @@ TEST_F(ConnectMatrix, PasswordOnlySignInAndAFailedChecksStoresNothing) {
   serve();
   auto connected = authenticate(state(), id, account.password, std::nullopt);
   ASSERT_TRUE(connected) << connected.error().message();
-  EXPECT_EQ(connected->to_json()["edition"], "pro");
-  EXPECT_EQ(connected->to_json()["features"], Json({"a", "b", "seafile-pro"}));
+  EXPECT_EQ(session_status_dto(*connected)["edition"], "pro");
+  EXPECT_EQ(session_status_dto(*connected)["features"], Json({"a", "b", "seafile-pro"}));
 }
 
 TEST_F(ConnectMatrix, ATokenRejectedByAnyLaterCheckIsDeleted) {
@@ -135,7 +135,7 @@ TEST_F(ConnectMatrix, ATokenRejectedByAnyLaterCheckIsDeleted) {
     server.add_fault("GET", path, {.status = 401, .body = R"({"detail":"Invalid token"})"});
     auto status = connect(state(), id);
     ASSERT_TRUE(status) << path << ": " << status.error().message();
-    EXPECT_EQ(status->to_json()["status"], "needsCredentials") << path;
+    EXPECT_EQ(session_status_dto(*status)["status"], "needsCredentials") << path;
     EXPECT_EQ(store->stored(id), std::nullopt) << path;
     EXPECT_FALSE(state().session->value) << path;
     server.clear_faults();
@@ -221,7 +221,7 @@ TEST_F(ConnectMatrix, TheSignInFollowsRedirectsOnlyWithinItsOrigin) {
   server.clear_requests();
   auto connected = authenticate(state(), id, account.password, std::nullopt);
   ASSERT_TRUE(connected) << connected.error().message();
-  EXPECT_EQ(connected->to_json()["status"], "connected");
+  EXPECT_EQ(session_status_dto(*connected)["status"], "connected");
   const auto moved = server.requests().at(1);
   EXPECT_EQ(moved.method, "POST");
   EXPECT_EQ(moved.path, "/api2/auth-token/moved/");

@@ -42,7 +42,7 @@ std::unexpected<AppError> failed(ErrorCode code) { return fail(code); }
 // Rows as "id:path,path=strongest" for a compact comparison.
 std::vector<std::string> rows_of(const UserAccess& access) {
   std::vector<std::string> out;
-  const Json written = user_access_json(access);
+  const Json written = user_access_dto(access);
   for (const Json& row : written["libraries"]) {
     std::string text = row["repoId"].get<std::string>() + ":";
     for (const Json& path : row["paths"]) {
@@ -83,7 +83,7 @@ TEST(AccessRows, TheFirstNameAndOwnerOfALibraryAreKept) {
   sources.owned = std::vector{owned("A", "Mine")};
   sources.lookups = {shared("A", user_share("u@x", "r"), "Renamed")};
   sources.group_libraries = {group(1, std::vector{group_library("A", "r", "Other")}, GroupRole::owner)};
-  const Json row = user_access_json(build_access_rows("u@x", sources))["libraries"][0];
+  const Json row = user_access_dto(build_access_rows("u@x", sources))["libraries"][0];
   EXPECT_EQ(row.dump(), Json::parse(R"({"repoId":"A","name":"Mine","ownerName":"Me","paths":[
     {"kind":"owned"},{"kind":"directShare","permission":"r"},
     {"kind":"viaGroup","groupId":1,"groupName":"G1","permission":"r","isGroupOwner":true}],
@@ -140,7 +140,7 @@ TEST(AccessRows, FailedSourcesLandInTheirFieldsAndTheRestStillCounts) {
   sources.groups = std::vector<api::UserGroup>{};
   sources.group_libraries = {group(1, failed(ErrorCode::groupNotFound)), group(2, std::vector{group_library("A", "r")}),
                              group(3, failed(ErrorCode::network))};
-  const Json out = user_access_json(build_access_rows("u@x", sources));
+  const Json out = user_access_dto(build_access_rows("u@x", sources));
   EXPECT_EQ(out["libraries"].size(), 1u);
   EXPECT_EQ(out["ownedError"]["code"], "notConnectedToServer");
   EXPECT_TRUE(out["ownedError"]["detail"].is_null());
@@ -160,7 +160,7 @@ TEST(AccessRows, FailedSourcesLandInTheirFieldsAndTheRestStillCounts) {
 
 TEST(AccessRows, NothingReachedGivesNoRowsAndNoErrors) {
   AccessSources sources;
-  const Json out = user_access_json(build_access_rows("u@x", sources));
+  const Json out = user_access_dto(build_access_rows("u@x", sources));
   EXPECT_EQ(out.dump(), R"({"libraries":[],"ownedError":null,"besharedError":null,"groupsError":null,"groupErrors":[],)"
                         R"("permissionLookupError":null})");
 }

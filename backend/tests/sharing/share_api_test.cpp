@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "api/admin_shares.hpp"
+#include "commands/shares.hpp"
 #include "support/fake_seafile.hpp"
 
 namespace tarvane::api {
@@ -101,7 +102,7 @@ TEST_F(ShareApi, RecordsNameTheirTargetAndAdminWins) {
     {"group_id":5,"permission":"cloud-edit","is_admin":false,"share_type":"group"}
   ])");
   ASSERT_TRUE(shares) << outcome(shares);
-  Json entries = share_entries_of(*shares);
+  Json entries = share_dtos(*shares);
   EXPECT_EQ(entries.dump(), Json::parse(R"([
     {"target":{"kind":"user","email":"ann@x.hu","name":"Ann"},"permission":"admin"},
     {"target":{"kind":"user","email":"bob@x.hu","name":""},"permission":"R"},
@@ -150,7 +151,7 @@ TEST_F(ShareApi, AnUpdateAnswersTheShareAsTheServerHoldsIt) {
   server.reply("PUT", ".*", 200, R"({"user_email":"ann@x.hu","user_name":"Ann","permission":"rw","is_admin":true})");
   auto share = admin_update_share(client, "r1", ShareTarget::user("ann@x.hu"), SharePermission::from_text("admin"));
   ASSERT_TRUE(share) << outcome(share);
-  EXPECT_EQ(share_entry(*share).dump(),
+  EXPECT_EQ(share_dto(*share).dump(),
             R"({"target":{"kind":"user","email":"ann@x.hu","name":"Ann"},"permission":"admin"})");
   server.reply("PUT", ".*", 200, "[]");
   EXPECT_EQ(outcome(admin_update_share(client, "r1", ShareTarget::user("a@x"), SharePermission::from_text("r")))
@@ -177,7 +178,7 @@ TEST(ShareTargetInputs, KindsAreExactAndEmailsTrimmed) {
     auto input = ShareTargetInput::from_json(Json::parse(c.input));
     ASSERT_TRUE(input) << input.error();
     auto target = share_target_from_input(*input);
-    EXPECT_EQ(target ? target->to_json().dump() : outcome(target), c.expected) << c.input;
+    EXPECT_EQ(target ? share_target_dto(*target).dump() : outcome(target), c.expected) << c.input;
   }
   // Shapes the reader refuses before any rule is asked.
   for (const char* refused :

@@ -13,6 +13,7 @@
 
 #include "api/http_client.hpp"
 #include "app/commands.hpp"
+#include "commands/registry.hpp"
 #include "core/uuid.hpp"
 #include "lib.hpp"
 

@@ -11,12 +11,12 @@
 #include <mutex>
 #include <sstream>
 
+#include "shell/updater_plugin.hpp"
 #include "support/fake_seafile.hpp"
 #include "support/test_ca.hpp"
 #include "updater/installer.hpp"
 #include "updater/test_signer.hpp"
 #include "updater/updater.hpp"
-#include "updater/updater_plugin.hpp"
 
 namespace tarvane::updater {
 namespace {

@@ -1,4 +1,4 @@
-#include "updater/updater_plugin.hpp"
+#include "shell/updater_plugin.hpp"
 
 #include "core/arguments.hpp"
 #include "core/task_runtime.hpp"
