@@ -1,21 +1,7 @@
 import { useEffect, useState } from 'react';
 import { errorMessage } from '@/ipc/errors';
+import type { ListPage, PagedSource } from './list-page';
 import { requestTickets } from './request-tickets';
-
-/** One page of a server list: its rows, and how the server says more follow. */
-export interface ListPage<T> {
-  rows: T[];
-  /** The server's count of all rows, where it gives one. */
-  total?: number;
-  /** Whether the server has a further page, where it says so instead of counting. */
-  hasNextPage?: boolean;
-}
-
-export interface PagedSource<T> {
-  page: (page: number) => Promise<ListPage<T>>;
-  /** The whole answer to a search; searches are not paged. */
-  search: (query: string) => Promise<T[]>;
-}
 
 export interface PagedRows<T> {
   rows: T[];

@@ -1,25 +1,19 @@
-import { create } from 'zustand';
-import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { createListStore, listFeed, type ListData } from '@/lib/list-store';
 import { listLinks } from './commands';
 import type { LinkKind, LinkOrderBy, LinkRow, SortDirection } from './types';
 
-export const LINKS_PER_PAGE = 25;
+export const LINKS_PAGE_SIZE = 25;
 
-interface LinksData {
+interface LinksData extends ListData {
   kind: LinkKind;
   links: LinkRow[];
   /** The server's total of links of this kind. */
   count: number;
-  page: number;
-  perPage: number;
   orderBy: LinkOrderBy | null;
   /** Null exactly when `orderBy` is null. */
   direction: SortDirection | null;
   /** The row whose details are open. */
   openToken: string | null;
-  loading: boolean;
-  error: string | null;
 }
 
 interface LinksState extends LinksData {
@@ -36,7 +30,7 @@ const initial: LinksData = {
   links: [],
   count: 0,
   page: 1,
-  perPage: LINKS_PER_PAGE,
+  perPage: LINKS_PAGE_SIZE,
   orderBy: null,
   direction: null,
   openToken: null,
@@ -44,48 +38,31 @@ const initial: LinksData = {
   error: null,
 };
 
-// One counter for the whole interface: a newer request or a reset voids every older reply.
-const tickets = requestTickets();
+const linksOf = ({ kind, orderBy, direction }: LinksData) =>
+  listFeed<LinkRow, LinksData>(
+    {
+      page: (page) =>
+        listLinks(kind, page, LINKS_PAGE_SIZE, orderBy, direction).then((reply) => ({
+          rows: reply.links,
+          total: reply.count,
+        })),
+    },
+    (list) => ({ links: list.rows, count: list.total ?? 0 }),
+  );
 
-export const useLinksStore = create<LinksState>()((set, get) => ({
-  ...initial,
-
-  reset: () => {
-    tickets.take();
-    set(initial);
-  },
-
+export const useLinksStore = createListStore<LinksData, LinksState>({ initial, feed: linksOf }, (list, set) => ({
+  reset: list.reset,
   setOpenToken: (token) => set({ openToken: token }),
-
-  loadPage: async (page) => {
-    const ticket = tickets.take();
-    const { kind, orderBy, direction, perPage } = get();
-    set({ loading: true, error: null });
-    try {
-      const reply = await listLinks(kind, page, perPage, orderBy, direction);
-      if (tickets.isCurrent(ticket)) set({ links: reply.links, count: reply.count, page, loading: false });
-    } catch (failure) {
-      if (tickets.isCurrent(ticket)) set({ links: [], count: 0, loading: false, error: errorMessage(failure) });
-    }
-  },
-
+  loadPage: list.loadPage,
   setKind: async (kind) => {
     set({ kind, links: [], count: 0, openToken: null });
-    await get().loadPage(1);
+    await list.loadPage(1);
   },
-
   setOrder: async (orderBy, direction) => {
     set({ orderBy, direction, openToken: null });
-    await get().loadPage(1);
+    await list.loadPage(1);
   },
-
-  refresh: async () => {
-    const { page, kind } = get();
-    await get().loadPage(page);
-    const now = get();
-    if (now.kind !== kind || now.page !== page) return;
-    if (page > 1 && now.links.length === 0) await get().loadPage(page - 1);
-  },
+  refresh: list.refresh,
 }));
 
 /** What a row's expiry shows: the server's expired flag wins over the date. */
