@@ -11,7 +11,7 @@ import { BrandLogo } from './BrandLogo';
 import { HeaderControls } from './HeaderControls';
 import { TabPage } from './TabPage';
 import { shellTabs, type ShellTabKey } from './tabs';
-import { resetAreaStores } from './resetAreaStores';
+import { resetSessionStores } from './sessionStores';
 import { useProfileSettings } from './useProfileSettings';
 import type { Group } from '@/groups/types';
 
@@ -28,8 +28,8 @@ export function AppShell({ session }: { session: ConnectedSession }) {
 
   const leave = async (how: () => Promise<void>) => {
     setLeaving(true);
-    // The area stores go first, so nothing of this session shows in the next one.
-    resetAreaStores();
+    // The session's stores go first, so nothing of this session shows in the next one.
+    resetSessionStores();
     try {
       await how();
     } finally {
