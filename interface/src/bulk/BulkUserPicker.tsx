@@ -1,5 +1,6 @@
 import { AccountPickRow } from '@/components/ui/account-pick-row';
 import { useTranslation } from 'react-i18next';
+import { errorMessage } from '@/ipc/errors';
 import { usePagedSearch } from '@/lib/usePagedSearch';
 import { accountPages } from '@/users/commands';
 import type { UserDto } from '@/users/types';
@@ -18,7 +19,7 @@ export interface BulkUserPickerProps {
 export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerProps) {
   const { t } = useTranslation();
   const picker = usePickerQuery();
-  const list = usePagedSearch(picker.query, picker.page, accountPages);
+  const list = usePagedSearch(picker.query, picker.page, accountPages, errorMessage);
   const shown = list.rows.filter((user) => !exclude?.has(user.email));
   return (
     <PickerFrame

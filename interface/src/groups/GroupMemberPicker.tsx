@@ -51,7 +51,12 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
   const [query, setQuery] = useState('');
   const [page, setPage] = useState(1);
   const { memberEmails, truncated, membersError } = useMemberEmails(groupId);
-  const { rows: users, loading, error: listError, moreOnServer } = usePagedSearch(query, page, accountPages);
+  const {
+    rows: users,
+    loading,
+    error: listError,
+    moreOnServer,
+  } = usePagedSearch(query, page, accountPages, errorMessage);
   const { addable, allAlreadyMembers } = useMemo(
     () => splitAddableUsers(users, memberEmails ?? NO_MEMBERS),
     [users, memberEmails],

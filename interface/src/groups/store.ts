@@ -1,3 +1,4 @@
+import { errorMessage } from '@/ipc/errors';
 import { createListStore, listFeed, textSearch, type ListData } from '@/lib/list-store';
 import { listGroups, searchGroups } from './commands';
 import type { GroupDto } from './types';
@@ -42,6 +43,6 @@ const groups = listFeed<GroupDto, GroupsData>(
 );
 
 export const useGroupsStore = createListStore<GroupsData, GroupsState>(
-  { initial, feed: () => groups, search: textSearch },
+  { initial, feed: () => groups, search: textSearch, errorText: errorMessage },
   (list) => ({ reset: list.reset, loadPage: list.loadPage, setQuery: list.search, refresh: list.refresh }),
 );

@@ -1,5 +1,4 @@
 import { create, type StoreApi } from 'zustand';
-import { errorMessage } from '@/ipc/errors';
 import type { ListPage, PagedSource } from './list-page';
 import { requestTickets } from './request-tickets';
 
@@ -71,6 +70,8 @@ export interface ListSpec<Data extends ListData, Search> {
   feed: (state: Data) => ListFeed<Data, Search>;
   /** Absent for a list that is not searched. */
   search?: SearchField<Data, Search>;
+  /** The text a failed load or search shows. */
+  errorText: (failure: unknown) => string;
 }
 
 type SetState<State> = StoreApi<State>['setState'];
@@ -94,7 +95,7 @@ export function createListStore<Data extends ListData, State extends Data, Searc
     const failed = (feed: ListFeed<Data, Search>, failure: unknown) => ({
       ...feed.empty(),
       loading: false,
-      error: errorMessage(failure),
+      error: spec.errorText(failure),
     });
 
     /** Loads a page; tells whether it is still the newest request and whether it found no rows to show. */

@@ -1,3 +1,4 @@
+import { errorMessage } from '@/ipc/errors';
 import { createListStore, listFeed, type ListData, type SearchField } from '@/lib/list-store';
 import { listLibraries, listTrashLibraries, searchLibrariesByName, searchLibrariesByOwner } from './commands';
 import type { LibraryDto, LibraryOrder, LibraryScope, LibrarySearch, TrashLibraryDto } from './types';
@@ -70,6 +71,7 @@ export const useLibrariesStore = createListStore<LibrariesData, LibrariesState, 
     // The trash is only paged: its page shows no search.
     feed: (state) => (state.scope === 'trash' ? trash : active(state.orderBy)),
     search: librarySearch,
+    errorText: errorMessage,
   },
   (list, set) => ({
     reset: list.reset,

@@ -1,3 +1,4 @@
+import { errorMessage } from '@/ipc/errors';
 import { createListStore, listFeed, type ListData } from '@/lib/list-store';
 import { listLinks } from './commands';
 import type { LinkKind, LinkOrderBy, LinkRow, SortDirection } from './types';
@@ -50,20 +51,23 @@ const linksOf = ({ kind, orderBy, direction }: LinksData) =>
     (list) => ({ links: list.rows, count: list.total ?? 0 }),
   );
 
-export const useLinksStore = createListStore<LinksData, LinksState>({ initial, feed: linksOf }, (list, set) => ({
-  reset: list.reset,
-  setOpenToken: (token) => set({ openToken: token }),
-  loadPage: list.loadPage,
-  setKind: async (kind) => {
-    set({ kind, links: [], count: 0, openToken: null });
-    await list.loadPage(1);
-  },
-  setOrder: async (orderBy, direction) => {
-    set({ orderBy, direction, openToken: null });
-    await list.loadPage(1);
-  },
-  refresh: list.refresh,
-}));
+export const useLinksStore = createListStore<LinksData, LinksState>(
+  { initial, feed: linksOf, errorText: errorMessage },
+  (list, set) => ({
+    reset: list.reset,
+    setOpenToken: (token) => set({ openToken: token }),
+    loadPage: list.loadPage,
+    setKind: async (kind) => {
+      set({ kind, links: [], count: 0, openToken: null });
+      await list.loadPage(1);
+    },
+    setOrder: async (orderBy, direction) => {
+      set({ orderBy, direction, openToken: null });
+      await list.loadPage(1);
+    },
+    refresh: list.refresh,
+  }),
+);
 
 /** What a row's expiry shows: the server's expired flag wins over the date. */
 export type LinkExpiry = { kind: 'expired' } | { kind: 'never' } | { kind: 'at'; date: string };

@@ -1,3 +1,4 @@
+import { errorMessage } from '@/ipc/errors';
 import { createListStore, listFeed, textSearch, type ListData } from '@/lib/list-store';
 import { listUsers, searchUsers } from './commands';
 import type { UserDto } from './types';
@@ -39,6 +40,6 @@ const accounts = listFeed<UserDto, UsersData>(
 );
 
 export const useUsersStore = createListStore<UsersData, UsersState>(
-  { initial, feed: () => accounts, search: textSearch },
+  { initial, feed: () => accounts, search: textSearch, errorText: errorMessage },
   (list) => ({ reset: list.reset, loadPage: list.loadPage, setQuery: list.search, refresh: list.refresh }),
 );
