@@ -1,33 +1,16 @@
 import { errorMessage } from '@/ipc/errors';
-import { createListStore, listFeed, textSearch, type ListData } from '@/lib/list-store';
+import { createTextListStore, listFeed, textListStart, type TextListData } from '@/lib/list-store';
 import { listGroups, searchGroups } from './commands';
 import type { GroupDto } from './types';
 
 export const GROUPS_PAGE_SIZE = 25;
 
-interface GroupsData extends ListData {
+interface GroupsData extends TextListData {
   groups: GroupDto[];
   hasNextPage: boolean;
-  /** The active search, trimmed; empty while the pages are browsed. */
-  query: string;
 }
 
-interface GroupsState extends GroupsData {
-  reset: () => void;
-  loadPage: (page: number) => Promise<void>;
-  setQuery: (text: string) => Promise<void>;
-  refresh: () => Promise<void>;
-}
-
-const initial: GroupsData = {
-  groups: [],
-  page: 1,
-  perPage: GROUPS_PAGE_SIZE,
-  hasNextPage: false,
-  query: '',
-  loading: false,
-  error: null,
-};
+const initial: GroupsData = { groups: [], hasNextPage: false, ...textListStart(GROUPS_PAGE_SIZE) };
 
 const groups = listFeed<GroupDto, GroupsData>(
   {
@@ -42,7 +25,4 @@ const groups = listFeed<GroupDto, GroupsData>(
   (list) => ({ groups: list.rows, hasNextPage: list.hasNextPage ?? false }),
 );
 
-export const useGroupsStore = createListStore<GroupsData, GroupsState>(
-  { initial, feed: () => groups, search: textSearch, errorText: errorMessage },
-  (list) => ({ reset: list.reset, loadPage: list.loadPage, setQuery: list.search, refresh: list.refresh }),
-);
+export const useGroupsStore = createTextListStore(initial, groups, errorMessage);

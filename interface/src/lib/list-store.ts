@@ -13,6 +13,9 @@ export interface ListData {
   error: string | null;
 }
 
+/** A list's fields before its first load. */
+export const listStart = (perPage: number): ListData => ({ page: 1, perPage, loading: false, error: null });
+
 /**
  * A list source bound to the fields it writes: the rows of a page, of a search or of a failure
  * (an empty page) turned into the store's own fields.
@@ -29,11 +32,10 @@ export function listFeed<Row, Data, Search = string>(
   source: Pick<PagedSource<Row, Search>, 'page'> & Partial<Pick<PagedSource<Row, Search>, 'search'>>,
   show: (list: ListPage<Row>) => Partial<Data>,
 ): ListFeed<Data, Search> {
+  const find = source.search;
   return {
     page: (page) => source.page(page).then((list) => ({ list, fields: show(list) })),
-    search:
-      source.search &&
-      ((search) => source.search!(search).then((rows) => show({ rows, total: rows.length, hasNextPage: false }))),
+    search: find && ((search) => find(search).then((rows) => show({ rows, total: rows.length, hasNextPage: false }))),
     empty: () => show({ rows: [], total: 0, hasNextPage: false }),
   };
 }
@@ -47,11 +49,12 @@ export interface SearchField<Data, Search> {
 }
 
 /** A search by one text, kept trimmed in `query`, empty while the list is browsed. */
-export const textSearch: SearchField<{ query: string }, string> = {
+const textSearch = <Data extends TextListData>(): SearchField<Data, string> => ({
   of: (state) => (state.query === '' ? null : state.query),
-  write: (search) => ({ query: search ?? '' }),
+  // Every text-searched store keeps its search as plain text.
+  write: (search) => ({ query: search ?? '' }) as Partial<Data>,
   trim: (search) => (search.trim() === '' ? null : search.trim()),
-};
+});
 
 export interface ListActions<Search> {
   /** Voids every request under way and puts back the initial state. */
@@ -63,6 +66,30 @@ export interface ListActions<Search> {
   /** Reads again what is shown: the same search, or the same page, stepping back once when it came back empty. */
   refresh: () => Promise<void>;
 }
+
+/** The actions every list store offers under these names. */
+export type PagedActions = Pick<ListActions<unknown>, 'reset' | 'loadPage' | 'refresh'>;
+
+export const pagedActions = <Search>(list: ListActions<Search>): PagedActions => ({
+  reset: list.reset,
+  loadPage: list.loadPage,
+  refresh: list.refresh,
+});
+
+/** A list searched by one text: the active search, trimmed, empty while the pages are browsed. */
+export interface TextListData extends ListData {
+  query: string;
+}
+
+export const textListStart = (perPage: number): TextListData => ({ ...listStart(perPage), query: '' });
+
+/** The actions of a list searched by one text, kept in `query` (`textSearch`). */
+export type TextListActions = PagedActions & { setQuery: (text: string) => Promise<void> };
+
+const textListActions = (list: ListActions<string>): TextListActions => ({
+  ...pagedActions(list),
+  setQuery: list.search,
+});
 
 export interface ListSpec<Data extends ListData, Search> {
   initial: Data;
@@ -82,10 +109,11 @@ type SetState<State> = StoreApi<State>['setState'];
  * past is dropped, failed or not. `actions` names the list's actions as the area's pages call them and
  * adds the area's own.
  */
-export function createListStore<Data extends ListData, State extends Data, Search = string>(
+export function createListStore<Data extends ListData, Actions extends object, Search = string>(
   spec: ListSpec<Data, Search>,
-  actions: (list: ListActions<Search>, set: SetState<State>, get: () => State) => Omit<State, keyof Data>,
+  actions: (list: ListActions<Search>, set: SetState<Data & Actions>, get: () => Data & Actions) => Actions,
 ) {
+  type State = Data & Actions;
   const tickets = requestTickets();
   const searchField = spec.search;
 
@@ -155,6 +183,18 @@ export function createListStore<Data extends ListData, State extends Data, Searc
       },
     };
 
-    return { ...spec.initial, ...actions(list, set, get) } as State;
+    return { ...spec.initial, ...actions(list, set, get) };
   });
+}
+
+/** A list store searched by one text, its actions named `reset`, `loadPage`, `setQuery` and `refresh`. */
+export function createTextListStore<Data extends TextListData>(
+  initial: Data,
+  feed: ListFeed<Data, string>,
+  errorText: (failure: unknown) => string,
+) {
+  return createListStore<Data, TextListActions>(
+    { initial, feed: () => feed, search: textSearch<Data>(), errorText },
+    textListActions,
+  );
 }

@@ -1,5 +1,13 @@
 import { errorMessage } from '@/ipc/errors';
-import { createListStore, listFeed, type ListData, type SearchField } from '@/lib/list-store';
+import {
+  createListStore,
+  listFeed,
+  listStart,
+  pagedActions,
+  type ListData,
+  type PagedActions,
+  type SearchField,
+} from '@/lib/list-store';
 import { listLibraries, listTrashLibraries, searchLibrariesByName, searchLibrariesByOwner } from './commands';
 import type { LibraryDto, LibraryOrder, LibraryScope, LibrarySearch, TrashLibraryDto } from './types';
 
@@ -17,26 +25,20 @@ interface LibrariesData extends ListData {
   search: LibrarySearch | null;
 }
 
-interface LibrariesState extends LibrariesData {
-  reset: () => void;
-  loadPage: (page: number) => Promise<void>;
+interface LibrariesActions extends PagedActions {
   setScope: (scope: LibraryScope) => Promise<void>;
   setOrder: (order: LibraryOrder | null) => Promise<void>;
   setSearch: (search: LibrarySearch | null) => Promise<void>;
-  refresh: () => Promise<void>;
 }
 
 const initial: LibrariesData = {
   scope: 'active',
   libraries: [],
   trash: [],
-  page: 1,
-  perPage: LIBRARIES_PAGE_SIZE,
   hasNextPage: false,
   orderBy: null,
   search: null,
-  loading: false,
-  error: null,
+  ...listStart(LIBRARIES_PAGE_SIZE),
 };
 
 const pageOf = <T>(reply: { libraries: T[]; hasNextPage: boolean; currentPage: number }) => ({
@@ -65,7 +67,7 @@ const librarySearch: SearchField<LibrariesData, LibrarySearch> = {
   trim: ({ mode, query }) => (query.trim() === '' ? null : { mode, query: query.trim() }),
 };
 
-export const useLibrariesStore = createListStore<LibrariesData, LibrariesState, LibrarySearch>(
+export const useLibrariesStore = createListStore<LibrariesData, LibrariesActions, LibrarySearch>(
   {
     initial,
     // The trash is only paged: its page shows no search.
@@ -74,8 +76,7 @@ export const useLibrariesStore = createListStore<LibrariesData, LibrariesState, 
     errorText: errorMessage,
   },
   (list, set) => ({
-    reset: list.reset,
-    loadPage: list.loadPage,
+    ...pagedActions(list),
     setScope: async (scope) => {
       set({ scope, search: null, libraries: [], trash: [], hasNextPage: false });
       await list.loadPage(1);
@@ -85,6 +86,5 @@ export const useLibrariesStore = createListStore<LibrariesData, LibrariesState, 
       await list.loadPage(1);
     },
     setSearch: list.search,
-    refresh: list.refresh,
   }),
 );

@@ -1,5 +1,5 @@
 import { errorMessage } from '@/ipc/errors';
-import { createListStore, listFeed, type ListData } from '@/lib/list-store';
+import { createListStore, listFeed, listStart, pagedActions, type ListData, type PagedActions } from '@/lib/list-store';
 import { listLinks } from './commands';
 import type { LinkKind, LinkOrderBy, LinkRow, SortDirection } from './types';
 
@@ -17,26 +17,20 @@ interface LinksData extends ListData {
   openToken: string | null;
 }
 
-interface LinksState extends LinksData {
-  reset: () => void;
+interface LinksActions extends PagedActions {
   setOpenToken: (token: string | null) => void;
-  loadPage: (page: number) => Promise<void>;
   setKind: (kind: LinkKind) => Promise<void>;
   setOrder: (orderBy: LinkOrderBy | null, direction: SortDirection | null) => Promise<void>;
-  refresh: () => Promise<void>;
 }
 
 const initial: LinksData = {
   kind: 'share',
   links: [],
   count: 0,
-  page: 1,
-  perPage: LINKS_PAGE_SIZE,
   orderBy: null,
   direction: null,
   openToken: null,
-  loading: false,
-  error: null,
+  ...listStart(LINKS_PAGE_SIZE),
 };
 
 const linksOf = ({ kind, orderBy, direction }: LinksData) =>
@@ -51,12 +45,11 @@ const linksOf = ({ kind, orderBy, direction }: LinksData) =>
     (list) => ({ links: list.rows, count: list.total ?? 0 }),
   );
 
-export const useLinksStore = createListStore<LinksData, LinksState>(
+export const useLinksStore = createListStore<LinksData, LinksActions>(
   { initial, feed: linksOf, errorText: errorMessage },
   (list, set) => ({
-    reset: list.reset,
+    ...pagedActions(list),
     setOpenToken: (token) => set({ openToken: token }),
-    loadPage: list.loadPage,
     setKind: async (kind) => {
       set({ kind, links: [], count: 0, openToken: null });
       await list.loadPage(1);
@@ -65,7 +58,6 @@ export const useLinksStore = createListStore<LinksData, LinksState>(
       set({ orderBy, direction, openToken: null });
       await list.loadPage(1);
     },
-    refresh: list.refresh,
   }),
 );
 
