@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useSessionStore } from '@/connection/session-store';
-import { useUploadStore } from '@/contents/upload-store';
+import { useSessionStore } from '@/connection/store';
+import { useUploadStore } from '@/contents/store';
 import type { ConnectedSession, SessionPhase } from '@/connection/types';
 import { useFeedbackStore } from '@/feedback/store';
 import { useGroupsStore } from '@/groups/store';

@@ -1,4 +1,4 @@
-import { useUploadStore } from '@/contents/upload-store';
+import { useUploadStore } from '@/contents/store';
 import { useGroupsStore } from '@/groups/store';
 import { useLibrariesStore } from '@/libraries/store';
 import { useLinksStore } from '@/sharing/links-store';
