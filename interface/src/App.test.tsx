@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useSessionStore } from '@/connection/session-store';
+import { useSessionStore } from '@/connection/store';
+import { useUploadStore } from '@/contents/store';
 import type { ConnectedSession, SessionPhase } from '@/connection/types';
 import { useFeedbackStore } from '@/feedback/store';
 import { useGroupsStore } from '@/groups/store';
@@ -165,6 +166,7 @@ describe('AppShell', () => {
       libraries: useLibrariesStore,
       links: useLinksStore,
       shareMap: useShareMapStore,
+      upload: useUploadStore,
     };
     for (const [name, store] of Object.entries(stores)) store.setState({ reset: () => order.push(name) });
     let finish!: () => void;
@@ -173,7 +175,7 @@ describe('AppShell', () => {
     await connect();
 
     fireEvent.click(screen.getByRole('button', { name: 'Back to connections' }));
-    expect(order).toEqual(['users', 'groups', 'libraries', 'links', 'shareMap']);
+    expect(order).toEqual(['users', 'groups', 'libraries', 'links', 'shareMap', 'upload']);
     expect(disconnect).toHaveBeenCalledTimes(1);
     expect(screen.getByRole('button', { name: 'Back to connections' })).toBeDisabled();
     expect(screen.getByRole('button', { name: 'Sign out' })).toBeDisabled();

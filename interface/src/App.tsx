@@ -4,7 +4,7 @@ import { Button } from '@/components/ui/button';
 import { DangerPanel } from '@/components/ui/danger-panel';
 import { ProfilesPage } from '@/connection/ProfilesPage';
 import { SignInForm } from '@/connection/SignInForm';
-import { useSessionStore } from '@/connection/session-store';
+import { useSessionStore } from '@/connection/store';
 import type { SessionPhase } from '@/connection/types';
 import { ToastViewport } from '@/feedback/ToastViewport';
 import { AppShell } from '@/shell/AppShell';

@@ -1,18 +1,11 @@
 import { useTranslation } from 'react-i18next';
-import { listGroups, searchGroups } from '@/groups/commands';
+import { groupPages } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
 import { cn } from '@/lib/cn';
-import { usePagedSearch, type PagedSource } from '@/lib/usePagedSearch';
+import { errorMessage } from '@/ipc/errors';
+import { usePagedSearch } from '@/lib/usePagedSearch';
 import { PickerFrame } from './PickerFrame';
 import { usePickerQuery } from './usePickerQuery';
-
-export const GROUPS_PAGE_SIZE = 100;
-
-const groups: PagedSource<GroupDto> = {
-  page: (page) =>
-    listGroups(page, GROUPS_PAGE_SIZE).then((list) => ({ rows: list.groups, hasNextPage: list.hasNextPage })),
-  search: searchGroups,
-};
 
 export interface BulkGroupPickerProps {
   /** The chosen groups, id to name. */
@@ -25,7 +18,7 @@ export interface BulkGroupPickerProps {
 export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
   const { t } = useTranslation();
   const picker = usePickerQuery();
-  const list = usePagedSearch(picker.query, picker.page, groups);
+  const list = usePagedSearch(picker.query, picker.page, groupPages, errorMessage);
   return (
     <div className="space-y-2">
       <PickerFrame

@@ -1,6 +1,8 @@
 import { AccountPickRow } from '@/components/ui/account-pick-row';
 import { useTranslation } from 'react-i18next';
-import { useAccounts } from '@/lib/useAccounts';
+import { errorMessage } from '@/ipc/errors';
+import { usePagedSearch } from '@/lib/usePagedSearch';
+import { accountPages } from '@/users/commands';
 import type { UserDto } from '@/users/types';
 import { PickerFrame } from './PickerFrame';
 import { usePickerQuery } from './usePickerQuery';
@@ -17,7 +19,7 @@ export interface BulkUserPickerProps {
 export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerProps) {
   const { t } = useTranslation();
   const picker = usePickerQuery();
-  const list = useAccounts(picker.query, picker.page);
+  const list = usePagedSearch(picker.query, picker.page, accountPages, errorMessage);
   const shown = list.rows.filter((user) => !exclude?.has(user.email));
   return (
     <PickerFrame

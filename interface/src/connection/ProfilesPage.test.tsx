@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { ProfilesPage } from './ProfilesPage';
-import { useSessionStore } from './session-store';
+import { useSessionStore } from './store';
 import type { Profile } from './types';
 
 const office: Profile = {

@@ -13,7 +13,7 @@ import { errorMessage } from '@/ipc/errors';
 import { createProfile, deleteProfile, listProfiles, updateProfile } from './commands';
 import { ProfileCard } from './ProfileCard';
 import { ProfileForm } from './ProfileForm';
-import { useSessionStore } from './session-store';
+import { useSessionStore } from './store';
 import type { Profile, ProfileInput } from './types';
 
 type FormState = { kind: 'closed' } | { kind: 'new' } | { kind: 'edit'; profile: Profile };

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
-import { useSessionStore } from './session-store';
+import { useSessionStore } from './store';
 import { SignInForm } from './SignInForm';
 import type { Profile, SessionStatus } from './types';
 

@@ -7,7 +7,7 @@ import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { listProfiles } from './commands';
-import { useSessionStore } from './session-store';
+import { useSessionStore } from './store';
 import type { Profile } from './types';
 
 /** The password step, then the one-time-code step when the server asks for one. */

@@ -1,4 +1,4 @@
-import { useSessionStore } from '@/connection/session-store';
+import { useSessionStore } from '@/connection/store';
 import type { LibrarySectionProps } from '@/libraries/types';
 import { HistoryLimitSection } from './HistoryLimitSection';
 import { LibraryContentsBrowser } from './LibraryContentsBrowser';

@@ -5,7 +5,7 @@ import { i18n } from '@/i18n';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import { SystemLibraryPage } from './SystemLibraryPage';
 import type { ContentsEntry } from './types';
-import { useUploadStore } from './upload-store';
+import { useUploadStore } from './store';
 
 const PAGE_TEST_TIMEOUT_MS = 20_000;
 // The page loads in three steps (library, listing, history); a busy machine may need a while.

@@ -10,7 +10,7 @@ import { fetchSystemLibrary } from './commands';
 import { HistoryLimitSection } from './HistoryLimitSection';
 import { LibraryContentsBrowser } from './LibraryContentsBrowser';
 import type { SystemLibrary } from './types';
-import { useUploadStore } from './upload-store';
+import { useUploadStore } from './store';
 
 /** The system library: what every new account starts with, and uploads into the folder shown. */
 export function SystemLibraryPage() {

@@ -5,6 +5,7 @@ import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { notify } from '@/feedback/store';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { createGroup, renameGroup } from './commands';
 import type { GroupDto } from './types';
 
@@ -17,6 +18,7 @@ export interface GroupFormProps {
 
 export function GroupForm({ group, onDone, onCancel }: GroupFormProps) {
   const { t } = useTranslation();
+  const command = useCommandRun();
   const ids = useId();
   const [name, setName] = useState(group?.name ?? '');
   const [owner, setOwner] = useState('');
@@ -37,6 +39,7 @@ export function GroupForm({ group, onDone, onCancel }: GroupFormProps) {
 
   return (
     <ActionForm
+      command={command}
       title={creating ? t('groups.createTitle') : t('groups.renameTitle')}
       icon={creating ? UsersRound : Pencil}
       cancelLabel={t('groups.cancel')}

@@ -5,7 +5,8 @@ import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { SearchInput } from '@/components/ui/search-input';
 import { errorMessage } from '@/ipc/errors';
-import { useAccounts } from '@/lib/useAccounts';
+import { usePagedSearch } from '@/lib/usePagedSearch';
+import { accountPages } from '@/users/commands';
 import { listAllGroupMembers } from './commands';
 import { splitAddableUsers } from './members';
 
@@ -50,7 +51,12 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
   const [query, setQuery] = useState('');
   const [page, setPage] = useState(1);
   const { memberEmails, truncated, membersError } = useMemberEmails(groupId);
-  const { rows: users, loading, error: listError, moreOnServer } = useAccounts(query, page);
+  const {
+    rows: users,
+    loading,
+    error: listError,
+    moreOnServer,
+  } = usePagedSearch(query, page, accountPages, errorMessage);
   const { addable, allAlreadyMembers } = useMemo(
     () => splitAddableUsers(users, memberEmails ?? NO_MEMBERS),
     [users, memberEmails],

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { transferGroupOwner } from './commands';
 import type { GroupDto } from './types';
 
@@ -15,6 +16,7 @@ export interface TransferGroupOwnerFormProps {
 
 export function TransferGroupOwnerForm({ group, onDone, onCancel }: TransferGroupOwnerFormProps) {
   const { t } = useTranslation();
+  const command = useCommandRun();
   const ids = useId();
   const [newOwner, setNewOwner] = useState('');
 
@@ -26,6 +28,7 @@ export function TransferGroupOwnerForm({ group, onDone, onCancel }: TransferGrou
 
   return (
     <ActionForm
+      command={command}
       title={t('groups.transferTitle')}
       icon={Users}
       cancelLabel={t('groups.cancel')}

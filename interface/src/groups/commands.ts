@@ -1,4 +1,5 @@
 import { invoke } from '@/ipc/bridge';
+import { PICKER_PAGE_SIZE, walkPages, type PagedSource } from '@/lib/list-page';
 import type {
   AddMembersOutcomeDto,
   AllGroupMembers,
@@ -13,6 +14,17 @@ import type {
 
 export const listGroups = (page: number, perPage: number) => invoke<GroupListDto>('list_groups', { page, perPage });
 export const searchGroups = (query: string) => invoke<GroupDto[]>('search_groups', { query });
+
+/** The server's groups for a picker: paged while browsing, whole while searching. */
+export const groupPages: PagedSource<GroupDto> = {
+  page: (page) =>
+    listGroups(page, PICKER_PAGE_SIZE).then((list) => ({
+      rows: list.groups,
+      hasNextPage: list.hasNextPage,
+      page: list.currentPage,
+    })),
+  search: searchGroups,
+};
 export const createGroup = (input: NewGroupInput) => invoke<GroupDto>('create_group', { input });
 export const renameGroup = (groupId: number, newName: string) => invoke<GroupDto>('rename_group', { groupId, newName });
 export const transferGroupOwner = (groupId: number, newOwner: string) =>
@@ -23,18 +35,12 @@ export const listGroupLibraries = (groupId: number) => invoke<GroupLibraryDto[]>
 export const listGroupMembers = (groupId: number, page: number, perPage: number) =>
   invoke<GroupMembersDto>('list_group_members', { groupId, page, perPage });
 
-const ALL_MEMBERS_PAGE_SIZE = 100;
-const ALL_MEMBERS_MAX_PAGES = 50;
-
-/** Every member of a group, page by page, up to a limit; the first failing page fails it all. */
+/** Every member of a group, page by page, up to the walk's limit; the first failing page fails it all. */
 export async function listAllGroupMembers(groupId: number): Promise<AllGroupMembers> {
-  const members: GroupMemberDto[] = [];
-  for (let page = 1; page <= ALL_MEMBERS_MAX_PAGES; page += 1) {
-    const reply = await listGroupMembers(groupId, page, ALL_MEMBERS_PAGE_SIZE);
-    members.push(...reply.members);
-    if (!reply.hasNext) return { members, truncated: false };
-  }
-  return { members, truncated: true };
+  const { rows, truncated } = await walkPages((page, perPage) =>
+    listGroupMembers(groupId, page, perPage).then((reply) => ({ rows: reply.members, hasNextPage: reply.hasNext })),
+  );
+  return { members: rows, truncated };
 }
 
 export const addGroupMembers = (groupId: number, emails: string[]) =>

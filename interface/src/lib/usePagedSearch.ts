@@ -1,21 +1,6 @@
 import { useEffect, useState } from 'react';
-import { errorMessage } from '@/ipc/errors';
+import type { ListPage, PagedSource } from './list-page';
 import { requestTickets } from './request-tickets';
-
-/** One page of a server list: its rows, and how the server says more follow. */
-export interface ListPage<T> {
-  rows: T[];
-  /** The server's count of all rows, where it gives one. */
-  total?: number;
-  /** Whether the server has a further page, where it says so instead of counting. */
-  hasNextPage?: boolean;
-}
-
-export interface PagedSource<T> {
-  page: (page: number) => Promise<ListPage<T>>;
-  /** The whole answer to a search; searches are not paged. */
-  search: (query: string) => Promise<T[]>;
-}
 
 export interface PagedRows<T> {
   rows: T[];
@@ -27,9 +12,15 @@ export interface PagedRows<T> {
 
 /**
  * A picker's rows: the pages of the full list while the query is blank (page 1 replaces, later pages
- * append), the search's answer otherwise. Only the newest request may write; a failure empties the rows.
+ * append), the search's answer otherwise. Only the newest request may write; a failure empties the rows
+ * and shows as `errorText` words it.
  */
-export function usePagedSearch<T>(query: string, page: number, source: PagedSource<T>): PagedRows<T> {
+export function usePagedSearch<T>(
+  query: string,
+  page: number,
+  source: PagedSource<T>,
+  errorText: (failure: unknown) => string,
+): PagedRows<T> {
   const [rows, setRows] = useState<T[]>([]);
   const [more, setMore] = useState<{ total?: number; hasNextPage?: boolean }>({});
   const [loading, setLoading] = useState(false);
@@ -55,7 +46,7 @@ export function usePagedSearch<T>(query: string, page: number, source: PagedSour
       (failure: unknown) => {
         if (!tickets.isCurrent(ticket)) return;
         setRows([]);
-        setError(errorMessage(failure));
+        setError(errorText(failure));
         setLoading(false);
       },
     );

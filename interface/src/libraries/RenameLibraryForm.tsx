@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { renameLibrary } from './commands';
 import type { LibraryDto } from './types';
 
@@ -15,6 +16,7 @@ export interface RenameLibraryFormProps {
 
 export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFormProps) {
   const { t } = useTranslation();
+  const command = useCommandRun();
   const ids = useId();
   const [name, setName] = useState(library.name);
 
@@ -25,6 +27,7 @@ export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFo
 
   return (
     <ActionForm
+      command={command}
       title={t('libraries.renameTitle')}
       icon={Pencil}
       cancelLabel={t('libraries.cancel')}

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { transferLibrary } from './commands';
 import type { LibraryDto } from './types';
 
@@ -16,6 +17,7 @@ export interface TransferLibraryFormProps {
 
 export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibraryFormProps) {
   const { t } = useTranslation();
+  const command = useCommandRun();
   const ids = useId();
   const [owner, setOwner] = useState('');
   const [keepShares, setKeepShares] = useState(false);
@@ -27,6 +29,7 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
 
   return (
     <ActionForm
+      command={command}
       title={t('libraries.transferTitle')}
       icon={ArrowRightLeft}
       cancelLabel={t('libraries.cancel')}

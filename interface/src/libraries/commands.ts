@@ -1,4 +1,5 @@
 import { invoke } from '@/ipc/bridge';
+import { walkPages } from '@/lib/list-page';
 import type {
   AllPages,
   LibraryDto,
@@ -28,29 +29,19 @@ export const restoreLibrary = (repoId: string) => invoke<null>('restore_library'
 export const purgeLibrary = (repoId: string) => invoke<null>('purge_library', { repoId });
 export const emptyLibraryTrash = () => invoke<null>('empty_library_trash', {});
 
-/** Rows per request of a page walk, and the most pages one walk reads. */
-export const WALK_PAGE_SIZE = 100;
-export const WALK_PAGE_LIMIT = 50;
-
-/**
- * Reads pages 1, 2, 3 … until one reports no next page, or until the page limit, which marks the
- * result truncated. A failing page rejects the whole walk.
- */
-export async function walkPages<T>(
+/** A walk over one of the library lists, in the shape its readers take. */
+async function walkLibraries<T>(
   read: (page: number, perPage: number) => Promise<{ libraries: T[]; hasNextPage: boolean }>,
 ): Promise<AllPages<T>> {
-  const libraries: T[] = [];
-  for (let page = 1; page <= WALK_PAGE_LIMIT; page += 1) {
-    const reply = await read(page, WALK_PAGE_SIZE);
-    libraries.push(...reply.libraries);
-    if (!reply.hasNextPage) return { libraries, truncated: false };
-  }
-  return { libraries, truncated: true };
+  const { rows, truncated } = await walkPages((page, perPage) =>
+    read(page, perPage).then((reply) => ({ rows: reply.libraries, hasNextPage: reply.hasNextPage })),
+  );
+  return { libraries: rows, truncated };
 }
 
 /** Every library of the server, in the server's order. */
 export const listAllLibraries = (): Promise<AllPages<LibraryDto>> =>
-  walkPages((page, perPage) => listLibraries(page, perPage, null));
+  walkLibraries((page, perPage) => listLibraries(page, perPage, null));
 
 /** Every library in the trash, read the same way (the trash list reports no total). */
-export const listAllTrashLibraries = (): Promise<AllPages<TrashLibraryDto>> => walkPages(listTrashLibraries);
+export const listAllTrashLibraries = (): Promise<AllPages<TrashLibraryDto>> => walkLibraries(listTrashLibraries);

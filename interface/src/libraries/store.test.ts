@@ -139,7 +139,7 @@ describe('useLibrariesStore', () => {
     ['an emptied last page 3 steps back to page 2', 'active', 3, [3], null, null, [3, 2], 2],
     ['an emptied trash page steps back as well', 'trash', 3, [3], null, null, [3, 2], 2],
     ['only once', 'active', 3, [3, 2], null, null, [3, 2], 2],
-    ['not after a failed reload', 'active', 3, [], 3, null, [3], 3],
+    ['a failed reload steps back as well', 'active', 3, [], 3, null, [3, 2], 2],
     ['not when a next page is reported', 'active', 3, [3], null, 3, [3], 3],
     ['page 1 never steps back', 'active', 1, [1], null, null, [1], 1],
   ] as const)('refresh: %s', async (_case, scope, startPage, emptyPages, failPage, nextPage, requested, endPage) => {

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useSessionStore } from '@/connection/session-store';
+import { useSessionStore } from '@/connection/store';
 import { notify } from '@/feedback/store';
 import { useLanguage } from '@/i18n/useLanguage';
 import { saveFileDialog } from '@/ipc/dialogs';

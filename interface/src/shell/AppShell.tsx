@@ -4,14 +4,14 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { ConfirmPanel } from '@/components/ui/confirm-panel';
 import { StatusPill } from '@/components/ui/status-pill';
-import { useSessionStore } from '@/connection/session-store';
+import { useSessionStore } from '@/connection/store';
 import type { ConnectedSession } from '@/connection/types';
 import { cn } from '@/lib/cn';
 import { BrandLogo } from './BrandLogo';
 import { HeaderControls } from './HeaderControls';
 import { TabPage } from './TabPage';
 import { shellTabs, type ShellTabKey } from './tabs';
-import { resetAreaStores } from './resetAreaStores';
+import { resetSessionStores } from './session-stores';
 import { useProfileSettings } from './useProfileSettings';
 import type { Group } from '@/groups/types';
 
@@ -28,8 +28,8 @@ export function AppShell({ session }: { session: ConnectedSession }) {
 
   const leave = async (how: () => Promise<void>) => {
     setLeaving(true);
-    // The area stores go first, so nothing of this session shows in the next one.
-    resetAreaStores();
+    // The session's stores go first, so nothing of this session shows in the next one.
+    resetSessionStores();
     try {
       await how();
     } finally {

@@ -1,4 +1,4 @@
-import { LanguageSwitcher } from '@/i18n/LanguageSwitcher';
+import { LanguageSwitcher } from './LanguageSwitcher';
 import { UpdateControl } from '@/updates/UpdateControl';
 
 /** The update control and the language switcher, shown at the right of both headers. */

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '@/i18n';
-import { useSessionStore } from '@/connection/session-store';
+import { useSessionStore } from '@/connection/store';
 import type { ConnectedSession } from '@/connection/types';
 import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { ResetPasswordPanel } from './ResetPasswordPanel';

@@ -1,4 +1,4 @@
-import { useSessionStore } from '@/connection/session-store';
+import { useSessionStore } from '@/connection/store';
 
 /** The canonical email of the connected session, or null when no session is connected. */
 export function useOwnEmail(): string | null {

@@ -1,10 +1,16 @@
 import type { FormEvent, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
-import { useCommandRun } from '@/ipc/useCommandRun';
 import { Card } from './card';
 import { CardContent } from './card-content';
 import { FormFooter } from './form-footer';
 import { InlineError } from './inline-error';
+
+/** The command a form runs: whether it runs now, its last refusal as text, and how to start it. */
+export interface FormCommand {
+  busy: boolean;
+  error: string | null;
+  run: (job: () => Promise<unknown>) => Promise<void>;
+}
 
 export interface ActionFormProps {
   title: string;
@@ -15,7 +21,9 @@ export interface ActionFormProps {
   ready: boolean;
   /** Whether Enter in a field submits; where it does not, only the button does. */
   submitOnEnter?: boolean;
-  /** Runs the command; a refusal stays in the form, under the fields. */
+  /** The caller's command runner, which turns a refusal into the text shown under the fields. */
+  command: FormCommand;
+  /** The job the runner runs on submit. */
   action: () => Promise<void>;
   onCancel: () => void;
   children: ReactNode;
@@ -29,11 +37,12 @@ export function ActionForm({
   cancelLabel,
   ready,
   submitOnEnter = true,
+  command,
   action,
   onCancel,
   children,
 }: ActionFormProps) {
-  const { busy, error, run } = useCommandRun();
+  const { busy, error, run } = command;
   const enabled = ready && !busy;
 
   const submit = (event: FormEvent) => {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { notify, useFeedbackStore } from '@/feedback/store';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
-import { useSessionStore } from './session-store';
+import { useSessionStore } from './store';
 import type { ConnectedSession, SessionStatus } from './types';
 
 const PROFILE = '8f1d3c2a-5b6e-4f70-9a81-b2c3d4e5f607';

@@ -1,5 +1,4 @@
 import { create } from 'zustand';
-import { useSessionStore } from '@/connection/session-store';
 import { errorMessage } from '@/ipc/errors';
 import { chooseFiles, uploadToSystemLibrary } from './commands';
 
@@ -22,7 +21,7 @@ interface UploadState extends UploadRun {
 
 const initial: UploadRun = { uploading: false, progress: null, uploadedNames: [], error: null, reloadCounter: 0 };
 
-// A session that ends voids the run still going: its late results must not show in the next session.
+// Leaving the session voids the run still going: its late results must not show in the next session.
 let generation = 0;
 
 /**
@@ -63,7 +62,3 @@ export const useUploadStore = create<UploadState>()((set, get) => ({
     }
   },
 }));
-
-useSessionStore.subscribe((state, previous) => {
-  if (previous.phase.kind === 'connected' && state.phase.kind !== 'connected') useUploadStore.getState().reset();
-});

@@ -1,8 +1,8 @@
 import { Languages } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '@/lib/cn';
-import { LANGUAGES } from './languages';
-import { useLanguage } from './useLanguage';
+import { LANGUAGES } from '@/i18n/languages';
+import { useLanguage } from '@/i18n/useLanguage';
 
 export function LanguageSwitcher({ className }: { className?: string }) {
   const { t, i18n } = useTranslation();

@@ -1,0 +1,200 @@
+import { create, type StoreApi } from 'zustand';
+import type { ListPage, PagedSource } from './list-page';
+import { requestTickets } from './request-tickets';
+
+/** What every list store holds beside its rows. */
+export interface ListData {
+  /** The page shown, counted from 1. */
+  page: number;
+  perPage: number;
+  /** A request of the store is under way. */
+  loading: boolean;
+  /** The failure of the last load or search, as the text to show. */
+  error: string | null;
+}
+
+/** A list's fields before its first load. */
+export const listStart = (perPage: number): ListData => ({ page: 1, perPage, loading: false, error: null });
+
+/**
+ * A list source bound to the fields it writes: the rows of a page, of a search or of a failure
+ * (an empty page) turned into the store's own fields.
+ */
+export interface ListFeed<Data, Search> {
+  page: (page: number) => Promise<{ list: ListPage<unknown>; fields: Partial<Data> }>;
+  /** Absent for a list that is not searched. */
+  search?: (search: Search) => Promise<Partial<Data>>;
+  empty: () => Partial<Data>;
+}
+
+/** Binds a source to the fields its rows go to. A source without a search is never searched. */
+export function listFeed<Row, Data, Search = string>(
+  source: Pick<PagedSource<Row, Search>, 'page'> & Partial<Pick<PagedSource<Row, Search>, 'search'>>,
+  show: (list: ListPage<Row>) => Partial<Data>,
+): ListFeed<Data, Search> {
+  const find = source.search;
+  return {
+    page: (page) => source.page(page).then((list) => ({ list, fields: show(list) })),
+    search: find && ((search) => find(search).then((rows) => show({ rows, total: rows.length, hasNextPage: false }))),
+    empty: () => show({ rows: [], total: 0, hasNextPage: false }),
+  };
+}
+
+/** Where a store keeps its active search, and when a search is blank. */
+export interface SearchField<Data, Search> {
+  of: (state: Data) => Search | null;
+  write: (search: Search | null) => Partial<Data>;
+  /** The search as it is sent and kept, or null when nothing is left to search for. */
+  trim: (search: Search) => Search | null;
+}
+
+/** A search by one text, kept trimmed in `query`, empty while the list is browsed. */
+const textSearch = <Data extends TextListData>(): SearchField<Data, string> => ({
+  of: (state) => (state.query === '' ? null : state.query),
+  // Every text-searched store keeps its search as plain text.
+  write: (search) => ({ query: search ?? '' }) as Partial<Data>,
+  trim: (search) => (search.trim() === '' ? null : search.trim()),
+});
+
+export interface ListActions<Search> {
+  /** Voids every request under way and puts back the initial state. */
+  reset: () => void;
+  /** Loads one page of the list; ends a search. */
+  loadPage: (page: number) => Promise<void>;
+  /** Shows every hit of a search on one page, or page 1 of the list when the search is blank. */
+  search: (search: Search | null) => Promise<void>;
+  /** Reads again what is shown: the same search, or the same page, stepping back once when it came back empty. */
+  refresh: () => Promise<void>;
+}
+
+/** The actions every list store offers under these names. */
+export type PagedActions = Pick<ListActions<unknown>, 'reset' | 'loadPage' | 'refresh'>;
+
+export const pagedActions = <Search>(list: ListActions<Search>): PagedActions => ({
+  reset: list.reset,
+  loadPage: list.loadPage,
+  refresh: list.refresh,
+});
+
+/** A list searched by one text: the active search, trimmed, empty while the pages are browsed. */
+export interface TextListData extends ListData {
+  query: string;
+}
+
+export const textListStart = (perPage: number): TextListData => ({ ...listStart(perPage), query: '' });
+
+/** The actions of a list searched by one text, kept in `query` (`textSearch`). */
+export type TextListActions = PagedActions & { setQuery: (text: string) => Promise<void> };
+
+const textListActions = (list: ListActions<string>): TextListActions => ({
+  ...pagedActions(list),
+  setQuery: list.search,
+});
+
+export interface ListSpec<Data extends ListData, Search> {
+  initial: Data;
+  /** The source of what the store shows now (its scope, kind or order), read as each request starts. */
+  feed: (state: Data) => ListFeed<Data, Search>;
+  /** Absent for a list that is not searched. */
+  search?: SearchField<Data, Search>;
+  /** The text a failed load or search shows. */
+  errorText: (failure: unknown) => string;
+}
+
+type SetState<State> = StoreApi<State>['setState'];
+
+/**
+ * A store of one server list shown a page at a time, with an optional search over the whole list.
+ * Only the newest request of the store writes: a reply whose request an action or a reset has moved
+ * past is dropped, failed or not. `actions` names the list's actions as the area's pages call them and
+ * adds the area's own.
+ */
+export function createListStore<Data extends ListData, Actions extends object, Search = string>(
+  spec: ListSpec<Data, Search>,
+  actions: (list: ListActions<Search>, set: SetState<Data & Actions>, get: () => Data & Actions) => Actions,
+) {
+  type State = Data & Actions;
+  const tickets = requestTickets();
+  const searchField = spec.search;
+
+  return create<State>()((set, get) => {
+    // The list's own fields are the same in every store, so they are written through the store's type.
+    const write = (fields: Partial<Data> | Partial<ListData>) => set(fields as Partial<State>);
+    const failed = (feed: ListFeed<Data, Search>, failure: unknown) => ({
+      ...feed.empty(),
+      loading: false,
+      error: spec.errorText(failure),
+    });
+
+    /** Loads a page; tells whether it is still the newest request and whether it found no rows to show. */
+    const load = async (page: number) => {
+      const ticket = tickets.take();
+      const feed = spec.feed(get());
+      write({ ...searchField?.write(null), loading: true, error: null });
+      let empty = true;
+      try {
+        const { list, fields } = await feed.page(page);
+        empty = list.rows.length === 0 && list.hasNextPage !== true;
+        if (tickets.isCurrent(ticket)) write({ ...fields, page: list.page ?? page, loading: false });
+      } catch (failure) {
+        if (tickets.isCurrent(ticket)) write(failed(feed, failure));
+      }
+      return { current: tickets.isCurrent(ticket), empty };
+    };
+
+    const search = async (asked: Search | null) => {
+      const feed = spec.feed(get());
+      const trimmed = asked === null || !searchField ? null : searchField.trim(asked);
+      if (trimmed === null || !searchField || !feed.search) {
+        await load(1);
+        return;
+      }
+      const ticket = tickets.take();
+      write({ ...searchField.write(trimmed), loading: true, error: null });
+      try {
+        const fields = await feed.search(trimmed);
+        if (tickets.isCurrent(ticket)) write({ ...fields, page: 1, loading: false });
+      } catch (failure) {
+        if (tickets.isCurrent(ticket)) write(failed(feed, failure));
+      }
+    };
+
+    const list: ListActions<Search> = {
+      reset: () => {
+        tickets.take();
+        write(spec.initial);
+      },
+      loadPage: async (page) => {
+        await load(page);
+      },
+      search,
+      refresh: async () => {
+        const shown = get();
+        const active = searchField?.of(shown) ?? null;
+        if (active !== null) {
+          await search(active);
+          return;
+        }
+        const { page } = shown;
+        const reloaded = await load(page);
+        // The last row of a page is gone (or the reload failed, which empties the list): show the page
+        // before it, once, unless another action has moved the list or the server answered another page.
+        if (reloaded.current && reloaded.empty && page > 1 && get().page === page) await load(page - 1);
+      },
+    };
+
+    return { ...spec.initial, ...actions(list, set, get) };
+  });
+}
+
+/** A list store searched by one text, its actions named `reset`, `loadPage`, `setQuery` and `refresh`. */
+export function createTextListStore<Data extends TextListData>(
+  initial: Data,
+  feed: ListFeed<Data, string>,
+  errorText: (failure: unknown) => string,
+) {
+  return createListStore<Data, TextListActions>(
+    { initial, feed: () => feed, search: textSearch<Data>(), errorText },
+    textListActions,
+  );
+}
