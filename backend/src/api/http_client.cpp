@@ -32,6 +32,10 @@ Status global_init() {
   return {};
 }
 
+// What libcurl asks of a streamed body at a time: fewer, larger writes to
+// the connection, one buffer per pooled handle whatever the body's size.
+constexpr long streamed_upload_buffer_size = 512L * 1024;
+
 bool has_control_character(std::string_view value) {
   for (unsigned char c : value) {
     if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
@@ -93,10 +97,21 @@ int keep_origin(void* guard_data, char*, char*, int, int) {
   return guard.refused ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
 }
 
+// libcurl sends what one call gives it as one write, so a source that gives
+// little a read (a file read 4 KiB at a time) would go out one small TLS
+// record after another. The call fills the whole buffer instead, with as many
+// reads of the source as that takes, and gives less only at the body's end.
 std::size_t read_body(char* buffer, std::size_t size, std::size_t count, void* source) {
   auto& body = *static_cast<const BodySource*>(source);
-  const std::optional<std::size_t> written = body.read(buffer, size * count);
-  return written ? *written : CURL_READFUNC_ABORT;
+  const std::size_t capacity = size * count;
+  std::size_t filled = 0;
+  while (filled < capacity) {
+    const std::optional<std::size_t> written = body.read(buffer + filled, capacity - filled);
+    if (!written) return CURL_READFUNC_ABORT;
+    if (*written == 0) break;
+    filled += *written;
+  }
+  return filled;
 }
 
 }  // namespace
@@ -229,6 +244,7 @@ std::expected<HttpReply, HttpFailure> HttpClient::transfer(const HttpRequest& re
     // A declared size makes curl send Content-Length instead of chunks.
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.streamed_body->length));
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, streamed_upload_buffer_size);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &read_body);
     curl_easy_setopt(curl, CURLOPT_READDATA, &*request.streamed_body);
   }

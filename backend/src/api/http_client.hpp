@@ -48,7 +48,9 @@ struct HttpLimits {
 struct BodySource {
   std::uint64_t length = 0;
   // Fills at most `capacity` bytes and gives how many it wrote; none stops
-  // the transfer, which then fails (the source keeps its own reason).
+  // the transfer, which then fails (the source keeps its own reason). The
+  // client calls it until its upload buffer is full or it gives 0 (the end),
+  // so a source may give little a call.
   std::function<std::optional<std::size_t>(char* buffer, std::size_t capacity)> read;
 };
 

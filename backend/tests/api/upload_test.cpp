@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "api/request.hpp"
 #include "support/fake_seafile.hpp"
@@ -60,6 +61,55 @@ TEST(Upload, ASourceThatEndsBeforeItsDeclaredLengthFailsWithItsOwnError) {
   ASSERT_FALSE(uploaded.has_value());
   EXPECT_EQ(uploaded.error().kind(), ErrorCode::localFileUnreadable);
   EXPECT_EQ(uploaded.error().detail(), "ended early");
+}
+
+// Bytes that show a piece lost, repeated or out of place.
+std::string numbered_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+  return bytes;
+}
+
+// At most `piece` bytes a read, failing once `fail_at` bytes have been given.
+ChunkReader uneven_pieces(std::string text, std::size_t piece, std::optional<std::size_t> fail_at) {
+  return [text = std::move(text), piece, fail_at, at = std::size_t{0}](
+             char* buffer, std::size_t capacity) mutable -> Result<std::size_t> {
+    if (fail_at && at >= *fail_at) return fail(ErrorCode::localFileUnreadable, "Input/output error");
+    const std::size_t n = std::min({capacity, piece, text.size() - at});
+    text.copy(buffer, n, at);
+    at += n;
+    return n;
+  };
+}
+
+// Several of libcurl's buffers' worth, each filled from many short reads.
+TEST(Upload, ABodyOfManyShortReadsArrivesWholeOrFailsWithTheSourcesError) {
+  test::FakeSeafile server;
+  server.reply("POST", "/upload-api/.*", 200, "[]");
+  const std::string content = numbered_bytes(3 * 1024 * 1024 + 12'345);
+  const struct {
+    std::size_t piece;
+    std::optional<std::size_t> fail_at;
+  } cases[] = {{4096, std::nullopt}, {1000, std::nullopt}, {4096, 2 * 1024 * 1024 + 100}};
+  for (const auto& c : cases) {
+    auto form = MultipartForm::create();
+    ASSERT_TRUE(form.has_value());
+    form->add_text("parent_dir", "/");
+    form->add_stream("file", "n.bin", "", content.size(), uneven_pieces(content, c.piece, c.fail_at),
+                     AppError::with_text(ErrorCode::localFileUnreadable, "ended early"));
+    server.clear_requests();
+    auto uploaded = upload(server.client(), server.base_url() + "upload-api/x", *form);
+    if (c.fail_at) {
+      ASSERT_FALSE(uploaded.has_value());
+      EXPECT_EQ(uploaded.error().kind(), ErrorCode::localFileUnreadable);
+      EXPECT_EQ(uploaded.error().detail(), "Input/output error");
+      continue;
+    }
+    ASSERT_TRUE(uploaded.has_value()) << c.piece << ": " << uploaded.error().message();
+    const auto request = server.last_request();
+    ASSERT_EQ(request.parts.size(), 2u);
+    EXPECT_TRUE(request.parts.find("file")->second.content == content) << c.piece;
+  }
 }
 
 TEST(Upload, AnyStatusButTwoHundredFails) {

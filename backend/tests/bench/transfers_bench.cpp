@@ -1,19 +1,25 @@
 // Library file transfers through the fake server, beside a bare libcurl
 // transfer of the same bytes in the same run: throughput and the process's
 // peak resident memory after each size. Sizes run from small to large, so a
-// peak that stays flat shows that neither side holds a transfer body.
+// peak that stays flat shows that neither side holds a transfer body. Each
+// bare row's program_over_bare is the program's rate over the bare one.
 //
 //   build/tests/bench/bench_transfers --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "api/admin_library_contents.hpp"
 #include "api/download.hpp"
@@ -57,10 +63,19 @@ struct Bench {
   fs::path local_file(std::uint64_t size) {
     const fs::path path = folder / ("up-" + std::to_string(size) + ".bin");
     if (fs::exists(path) && fs::file_size(path) == size) return path;
-    std::ofstream out(path, std::ios::binary);
-    std::string chunk(mib, 'u');
-    for (std::uint64_t left = size; left > 0; left -= std::min<std::uint64_t>(left, chunk.size())) {
-      out.write(chunk.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, chunk.size())));
+    {
+      std::ofstream out(path, std::ios::binary);
+      std::string chunk(mib, 'u');
+      for (std::uint64_t left = size; left > 0; left -= std::min<std::uint64_t>(left, chunk.size())) {
+        out.write(chunk.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, chunk.size())));
+      }
+    }
+    // On disk before the first upload reads it, so the write-back of a
+    // fresh gigabyte does not run during the upload measured first.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+      ::fsync(descriptor);
+      ::close(descriptor);
     }
     return path;
   }
@@ -71,11 +86,50 @@ Bench& bench() {
   return shared;
 }
 
+// Seconds spent in the transfers alone (link requests left out), kept beside
+// the benchmark's own clock so that a bare run can set the program's rate of
+// the same transfer and size against its own, within one run.
+class TransferClock {
+ public:
+  template <class Transfer>
+  bool time(Transfer&& transfer) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = transfer();
+    spent_ += std::chrono::steady_clock::now() - start;
+    return done;
+  }
+  double bytes_per_second(const benchmark::State& state, std::int64_t bytes) const {
+    return static_cast<double>(state.iterations() * bytes) / std::chrono::duration<double>(spent_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::duration spent_{};
+};
+
+std::map<std::pair<std::string, std::int64_t>, double>& program_rates() {
+  static std::map<std::pair<std::string, std::int64_t>, double> rates;
+  return rates;
+}
+
 void report(benchmark::State& state, std::int64_t bytes) {
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["MB/s"] =
       benchmark::Counter(static_cast<double>(state.iterations() * bytes) / 1e6, benchmark::Counter::kIsRate);
   state.counters["peak_rss_MiB"] = peak_rss_mib();
+}
+
+void report_program(benchmark::State& state, const std::string& transfer, const TransferClock& clock) {
+  program_rates()[{transfer, state.range(0)}] = clock.bytes_per_second(state, state.range(0));
+  report(state, state.range(0));
+}
+
+// program_over_bare: the program's rate over the bare one, for the same
+// transfer and size earlier in this run.
+void report_bare(benchmark::State& state, const std::string& transfer, const TransferClock& clock) {
+  if (auto program = program_rates().find({transfer, state.range(0)}); program != program_rates().end()) {
+    state.counters["program_over_bare"] = program->second / clock.bytes_per_second(state, state.range(0));
+  }
+  report(state, state.range(0));
 }
 
 std::size_t write_to_file(char* data, std::size_t size, std::size_t count, void* file) {
@@ -124,48 +178,60 @@ bool bare_upload(const std::string& link, const fs::path& local) {
 void BM_Download(benchmark::State& state) {
   Bench& b = bench();
   b.set_file(static_cast<std::uint64_t>(state.range(0)));
+  TransferClock clock;
   for (auto _ : state) {
-    if (!api::admin_download_dirent(b.client, "lib", "/big.bin", b.folder / "down.bin")) state.SkipWithError("failed");
+    if (!clock.time([&] {
+          return api::admin_download_dirent(b.client, "lib", "/big.bin", b.folder / "down.bin").has_value();
+        })) {
+      state.SkipWithError("failed");
+    }
   }
-  report(state, state.range(0));
+  report_program(state, "download", clock);
 }
 
 void BM_DownloadBareCurl(benchmark::State& state) {
   Bench& b = bench();
   b.set_file(static_cast<std::uint64_t>(state.range(0)));
+  TransferClock clock;
   for (auto _ : state) {
     state.PauseTiming();
     auto link = api::admin_dirent_download_url(b.client, "lib", "/big.bin");
     state.ResumeTiming();
-    if (!link || !bare_download(*link, b.folder / "bare.bin")) state.SkipWithError("failed");
+    if (!link || !clock.time([&] { return bare_download(*link, b.folder / "bare.bin"); })) {
+      state.SkipWithError("failed");
+    }
   }
-  report(state, state.range(0));
+  report_bare(state, "download", clock);
 }
 
 void BM_Upload(benchmark::State& state) {
   Bench& b = bench();
   const fs::path local = b.local_file(static_cast<std::uint64_t>(state.range(0)));
+  TransferClock clock;
   for (auto _ : state) {
     state.PauseTiming();
     auto link = api::admin_system_library_upload_link(b.client, "/");
     state.ResumeTiming();
-    if (!link || !api::admin_upload_system_library_file(b.client, *link, local.native(), "/")) {
+    if (!link || !clock.time([&] {
+          return api::admin_upload_system_library_file(b.client, *link, local.native(), "/").has_value();
+        })) {
       state.SkipWithError("failed");
     }
   }
-  report(state, state.range(0));
+  report_program(state, "upload", clock);
 }
 
 void BM_UploadBareCurl(benchmark::State& state) {
   Bench& b = bench();
   const fs::path local = b.local_file(static_cast<std::uint64_t>(state.range(0)));
+  TransferClock clock;
   for (auto _ : state) {
     state.PauseTiming();
     auto link = api::admin_system_library_upload_link(b.client, "/");
     state.ResumeTiming();
-    if (!link || !bare_upload(*link, local)) state.SkipWithError("failed");
+    if (!link || !clock.time([&] { return bare_upload(*link, local); })) state.SkipWithError("failed");
   }
-  report(state, state.range(0));
+  report_bare(state, "upload", clock);
 }
 
 #define TRANSFER_SIZES ->Arg(64 * mib)->Arg(1024 * mib)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()

@@ -1,6 +1,7 @@
 #include "support/fake_https_server.hpp"
 
 #include <openssl/ssl.h>
+#include <sys/socket.h>
 
 #include <stdexcept>
 
@@ -43,6 +44,15 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
   // waits for the client's delayed acknowledgement.
   server_.set_tcp_nodelay(true);
   server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // The server library listens with a backlog of 5. When more clients than
+  // that connect at once (eight threads starting together, say), the kernel
+  // drops the SYNs beyond it and each of those clients waits a whole second
+  // for its retransmission. The socket is kept here so that, once bound, it
+  // can listen again with the system's limit.
+  server_.set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listener_ = socket;
+  });
 
   const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
     handle(request, response);
@@ -86,6 +96,7 @@ FakeHttpsServer::FakeHttpsServer(CertificateKind kind)
 
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake server: no free port");
+  if (::listen(listener_, SOMAXCONN) != 0) throw std::runtime_error("fake server: cannot widen the backlog");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -121,6 +121,8 @@ class FakeHttpsServer {
 
   httplib::SSLServer server_;
   int port_ = 0;
+  // The listening socket, owned by the server library.
+  int listener_ = -1;
   std::thread thread_;
   std::atomic<std::size_t> handshakes_{0};
   std::atomic<std::size_t> in_flight_{0};
