@@ -4,6 +4,7 @@ import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
+import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { notify } from '@/feedback/store';
@@ -90,8 +91,7 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
         <form aria-label={title} className="space-y-4" onSubmit={submit}>
           <h2 className="text-base font-semibold">{title}</h2>
           <div className="grid gap-4 sm:grid-cols-2">
-            <div className="space-y-1.5">
-              <Label htmlFor={`${id}-email`}>{t(editing ? 'users.loginIdentifier' : 'users.email')}</Label>
+            <FormField id={`${id}-email`} label={t(editing ? 'users.loginIdentifier' : 'users.email')}>
               <Input
                 id={`${id}-email`}
                 autoComplete="off"
@@ -100,10 +100,9 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
                 value={email}
                 onChange={(event) => setEmail(event.target.value)}
               />
-            </div>
+            </FormField>
             {!editing && (
-              <div className="space-y-1.5">
-                <Label htmlFor={`${id}-password`}>{t('users.password')}</Label>
+              <FormField id={`${id}-password`} label={t('users.password')}>
                 <Input
                   id={`${id}-password`}
                   type="password"
@@ -112,19 +111,17 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
                   value={password}
                   onChange={(event) => setPassword(event.target.value)}
                 />
-              </div>
+              </FormField>
             )}
-            <div className="space-y-1.5">
-              <Label htmlFor={`${id}-name`}>{t('users.name')}</Label>
+            <FormField id={`${id}-name`} label={t('users.name')}>
               <Input
                 id={`${id}-name`}
                 autoComplete="off"
                 value={name}
                 onChange={(event) => setName(event.target.value)}
               />
-            </div>
-            <div className="space-y-1.5">
-              <Label htmlFor={`${id}-quota`}>{t('users.quotaMb')}</Label>
+            </FormField>
+            <FormField id={`${id}-quota`} label={t('users.quotaMb')}>
               <Input
                 id={`${id}-quota`}
                 inputMode="numeric"
@@ -132,7 +129,7 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
                 value={quota}
                 onChange={(event) => setQuota(event.target.value)}
               />
-            </div>
+            </FormField>
           </div>
           {!editing && (
             <div className="flex items-start gap-2">
