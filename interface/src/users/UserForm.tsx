@@ -8,10 +8,10 @@ import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { notify } from '@/feedback/store';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { createUser, updateUser } from './commands';
 import { GrantAdminConfirm } from './GrantAdminConfirm';
-import { quotaPatchForCreate, quotaPatchForEdit, quotaTextOf } from './quota';
+import { quotaPatchForCreate, quotaPatchForEdit, quotaTextOf, type QuotaPatchResult } from './quota';
 import type { UserDto } from './types';
 
 export interface UserFormProps {
@@ -32,37 +32,32 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
   const [quota, setQuota] = useState(initialQuota);
   const [isStaff, setIsStaff] = useState(false);
   const [confirmingAdmin, setConfirmingAdmin] = useState(false);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const command = useCommandRun();
+  const [invalidQuota, setInvalidQuota] = useState(false);
+  const saving = command.busy;
+  const error = invalidQuota ? t('users.invalidQuotaMb') : command.error;
 
-  const save = async () => {
-    setError(null);
-    setSaving(true);
-    try {
-      if (initial !== null) {
-        const quotaPatch = quotaPatchForEdit(quota, initialQuota);
-        if (!quotaPatch.valid) {
-          setError(t('users.invalidQuotaMb'));
-          return;
-        }
-        await updateUser(initial.email, { name, ...quotaPatch.patch });
-        notify(t('feedback.saved'));
-      } else {
-        const quotaPatch = quotaPatchForCreate(quota);
-        if (!quotaPatch.valid) {
-          setError(t('users.invalidQuotaMb'));
-          return;
-        }
-        await createUser({ email, password, ...(name !== '' && { name }), isStaff, ...quotaPatch.patch });
-        notify(t('feedback.userCreated', { name: email }));
-      }
+  // A quota that cannot be read is refused here, before anything is sent.
+  const saveWith = async <Patch,>(quotaPatch: QuotaPatchResult<Patch>, send: (patch: Patch) => Promise<void>) => {
+    command.clearError();
+    setInvalidQuota(!quotaPatch.valid);
+    if (!quotaPatch.valid) return;
+    await command.run(async () => {
+      await send(quotaPatch.patch);
       onDone();
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setSaving(false);
-    }
+    });
   };
+
+  const save = () =>
+    initial !== null
+      ? saveWith(quotaPatchForEdit(quota, initialQuota), async (patch) => {
+          await updateUser(initial.email, { name, ...patch });
+          notify(t('feedback.saved'));
+        })
+      : saveWith(quotaPatchForCreate(quota), async (patch) => {
+          await createUser({ email, password, ...(name !== '' && { name }), isStaff, ...patch });
+          notify(t('feedback.userCreated', { name: email }));
+        });
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
