@@ -2,6 +2,7 @@ import { useTranslation } from 'react-i18next';
 import { listGroups, searchGroups } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
 import { cn } from '@/lib/cn';
+import { groupOwnerIdentity } from '@/lib/identity';
 import { usePagedSearch, type PagedSource } from '@/lib/usePagedSearch';
 import { PickerFrame } from './PickerFrame';
 import { usePickerQuery } from './usePickerQuery';
@@ -60,7 +61,7 @@ export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
                 />
                 <span className="min-w-0 flex-1 truncate">{group.name}</span>{' '}
                 <span className="hidden text-xs text-muted-foreground sm:inline">
-                  {group.ownerName !== '' ? group.ownerName : group.owner}
+                  {groupOwnerIdentity(group).label}
                 </span>
               </button>
             </li>
