@@ -2,13 +2,13 @@ import { Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ConfirmPanel } from '@/components/ui/confirm-panel';
 import { InlineError } from '@/components/ui/inline-error';
+import { nasBrowserKeyHandler } from './keys';
 import { NasBreadcrumbs } from './NasBreadcrumbs';
 import { NasListing } from './NasListing';
 import { NasNewFolderRow } from './NasNewFolderRow';
 import { NasRowMenu } from './NasRowMenu';
 import { NasToolbar } from './NasToolbar';
 import { useNasBrowser } from './useNasBrowser';
-import { useNasBrowserKeys } from './useNasBrowserKeys';
 import { useNasRowActions } from './useNasRowActions';
 
 /** The file browser of the configured shared folder; it opens at the top, sorted by name. */
@@ -16,7 +16,7 @@ export function NasBrowser({ rootLabel }: { rootLabel: string | null }) {
   const { t } = useTranslation();
   const view = useNasBrowser();
   const actions = useNasRowActions(view);
-  const onKeyDown = useNasBrowserKeys(view, actions);
+  const onKeyDown = nasBrowserKeyHandler(view, actions);
   const { selectedEntries } = view;
   const { confirming, menu, menuEntry } = actions;
   const locked = view.loading || view.busy;

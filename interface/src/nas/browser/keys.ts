@@ -10,7 +10,7 @@ const TEXT_FIELD = 'input, textarea, select, [contenteditable]:not([contentedita
 const PRESSABLE = 'button, a[href]';
 
 /** The browser's keys, for the element that holds it: they act wherever focus is inside it except in a text field. */
-export function useNasBrowserKeys(view: NasBrowserState, actions: NasRowActions) {
+export function nasBrowserKeyHandler(view: NasBrowserState, actions: NasRowActions) {
   const { selection, setSelection } = view;
   const { paths } = actions;
   return (event: KeyboardEvent<HTMLDivElement>) => {
