@@ -275,6 +275,7 @@ def run(options):
             ("move by dragging onto a folder and a crumb", move_by_dragging),
             ("download and compare the bytes", download_and_compare),
             ("delete after the confirmation", delete_after_confirmation),
+            ("the browser in the longer languages", lambda nas: screenshots_in_languages(nas.page, "nas-browser")),
             ("switch off and on", switch_off_and_on),
             ("disconnect", disconnect),
             ("delete the connection", delete_connection),

@@ -3,6 +3,7 @@ import { groupPages } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
 import { cn } from '@/lib/cn';
 import { errorMessage } from '@/ipc/errors';
+import { groupOwnerIdentity } from '@/lib/identity';
 import { usePagedSearch } from '@/lib/usePagedSearch';
 import { PickerFrame } from './PickerFrame';
 import { usePickerQuery } from './usePickerQuery';
@@ -53,7 +54,7 @@ export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
                 />
                 <span className="min-w-0 flex-1 truncate">{group.name}</span>{' '}
                 <span className="hidden text-xs text-muted-foreground sm:inline">
-                  {group.ownerName !== '' ? group.ownerName : group.owner}
+                  {groupOwnerIdentity(group).label}
                 </span>
               </button>
             </li>

@@ -10,6 +10,7 @@ import { PageTitle } from '@/components/ui/page-title';
 import { InlineError } from '@/components/ui/inline-error';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { createProfile, deleteProfile, listProfiles, updateProfile } from './commands';
 import { ProfileCard } from './ProfileCard';
 import { ProfileForm } from './ProfileForm';
@@ -24,17 +25,18 @@ export function ProfilesPage() {
   const connect = useSessionStore((state) => state.connect);
   const [profiles, setProfiles] = useState<Profile[] | null>(null);
   const [form, setForm] = useState<FormState>({ kind: 'closed' });
-  const [pageError, setPageError] = useState<string | null>(null);
+  const [loadError, setLoadError] = useState<string | null>(null);
   const [connectingId, setConnectingId] = useState<string | null>(null);
   const [confirmingDelete, setConfirmingDelete] = useState<Profile | null>(null);
-  const [deleting, setDeleting] = useState(false);
+  const deletion = useCommandRun();
+  const pageError = loadError ?? deletion.error;
 
   // A successful load leaves an earlier failure in view: it may be a failed delete.
   const load = useCallback(async () => {
     try {
       setProfiles(await listProfiles());
     } catch (failure) {
-      setPageError(errorMessage(failure));
+      setLoadError(errorMessage(failure));
     }
   }, []);
 
@@ -57,18 +59,13 @@ export function ProfilesPage() {
   };
 
   const confirmDelete = async (profile: Profile) => {
-    setPageError(null);
-    setDeleting(true);
-    try {
+    setLoadError(null);
+    await deletion.run(async () => {
       await deleteProfile(profile.id);
       void load();
       notify(t('feedback.profileDeleted', { name: profile.name }));
-    } catch (failure) {
-      setPageError(errorMessage(failure));
-    } finally {
-      setDeleting(false);
-      setConfirmingDelete(null);
-    }
+    });
+    setConfirmingDelete(null);
   };
 
   if (form.kind !== 'closed') {
@@ -112,7 +109,7 @@ export function ProfilesPage() {
                   message={t('profiles.confirmDelete')}
                   confirmLabel={t('profiles.confirmDeleteAction')}
                   cancelLabel={t('profiles.cancel')}
-                  busy={deleting}
+                  busy={deletion.busy}
                   onConfirm={() => void confirmDelete(profile)}
                   onCancel={() => setConfirmingDelete(null)}
                 />

@@ -2,8 +2,8 @@ import { useId, useState } from 'react';
 import { Pencil, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
+import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { notify } from '@/feedback/store';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { createGroup, renameGroup } from './commands';
@@ -48,13 +48,11 @@ export function GroupForm({ group, onDone, onCancel }: GroupFormProps) {
       action={save}
       onCancel={onCancel}
     >
-      <div className="space-y-2">
-        <Label htmlFor={`${ids}-name`}>{t('groups.groupName')}</Label>
+      <FormField id={`${ids}-name`} label={t('groups.groupName')}>
         <Input id={`${ids}-name`} value={name} autoFocus onChange={(event) => setName(event.target.value)} />
-      </div>
+      </FormField>
       {creating && (
-        <div className="space-y-2">
-          <Label htmlFor={`${ids}-owner`}>{t('groups.ownerEmail')}</Label>
+        <FormField id={`${ids}-owner`} label={t('groups.ownerEmail')}>
           <Input
             id={`${ids}-owner`}
             type="text"
@@ -62,7 +60,7 @@ export function GroupForm({ group, onDone, onCancel }: GroupFormProps) {
             value={owner}
             onChange={(event) => setOwner(event.target.value)}
           />
-        </div>
+        </FormField>
       )}
     </ActionForm>
   );

@@ -9,6 +9,7 @@ import { TableRow } from '@/components/ui/table-row';
 import { useLanguage } from '@/i18n/useLanguage';
 import { errorMessage } from '@/ipc/errors';
 import { formatBytes } from '@/lib/format';
+import { requestTickets } from '@/lib/request-tickets';
 import { listGroupLibraries } from './commands';
 import { permissionLabel } from '@/lib/permission-label';
 import type { GroupLibraryDto } from './types';
@@ -22,14 +23,13 @@ function useGroupLibraries(groupId: number, onCountChange: ((count: number) => v
   const [libraries, setLibraries] = useState<GroupLibraryDto[]>([]);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const latestRequest = useRef(0);
+  const [tickets] = useState(requestTickets);
   const reportCount = useRef(onCountChange);
   reportCount.current = onCountChange;
 
   useEffect(() => {
-    latestRequest.current += 1;
-    const request = latestRequest.current;
-    const current = () => request === latestRequest.current;
+    const request = tickets.take();
+    const current = () => tickets.isCurrent(request);
     setLoading(true);
     setError(null);
     listGroupLibraries(groupId).then(
@@ -47,9 +47,9 @@ function useGroupLibraries(groupId: number, onCountChange: ((count: number) => v
       },
     );
     return () => {
-      latestRequest.current += 1;
+      tickets.take();
     };
-  }, [groupId]);
+  }, [groupId, tickets]);
 
   return { libraries, loading, error };
 }

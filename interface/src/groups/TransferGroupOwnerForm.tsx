@@ -2,8 +2,8 @@ import { useId, useState } from 'react';
 import { Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
+import { fieldHintId, FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { transferGroupOwner } from './commands';
 import type { GroupDto } from './types';
@@ -37,20 +37,16 @@ export function TransferGroupOwnerForm({ group, onDone, onCancel }: TransferGrou
       action={transfer}
       onCancel={onCancel}
     >
-      <div className="space-y-2">
-        <Label htmlFor={`${ids}-owner`}>{t('groups.newOwnerEmail')}</Label>
+      <FormField id={`${ids}-owner`} label={t('groups.newOwnerEmail')} hint={t('groups.transferHint')}>
         <Input
           id={`${ids}-owner`}
           autoComplete="off"
           autoFocus
-          aria-describedby={`${ids}-hint`}
+          aria-describedby={fieldHintId(`${ids}-owner`)}
           value={newOwner}
           onChange={(event) => setNewOwner(event.target.value)}
         />
-        <p id={`${ids}-hint`} className="text-xs text-muted-foreground">
-          {t('groups.transferHint')}
-        </p>
-      </div>
+      </FormField>
     </ActionForm>
   );
 }

@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
+import { requestTickets } from '@/lib/request-tickets';
 import { countGroupLibraries, listGroupMembers } from './commands';
 
 export const GROUP_COUNT_WORKERS = 4;
@@ -30,12 +31,11 @@ async function countOne(groupId: number): Promise<GroupCount> {
  */
 export function useGroupCounts(groupIds: readonly number[], enabled: boolean): GroupCounts {
   const [counts, setCounts] = useState<GroupCounts>(() => new Map());
-  const generation = useRef(0);
+  const [tickets] = useState(requestTickets);
 
   useEffect(() => {
-    generation.current += 1;
-    const mine = generation.current;
-    const current = () => generation.current === mine;
+    const mine = tickets.take();
+    const current = () => tickets.isCurrent(mine);
 
     if (!enabled || groupIds.length === 0) {
       setCounts(new Map());
@@ -56,9 +56,9 @@ export function useGroupCounts(groupIds: readonly number[], enabled: boolean): G
 
     // Leaving (or the next generation) stops the workers after the request they are on.
     return () => {
-      generation.current += 1;
+      tickets.take();
     };
-  }, [groupIds, enabled]);
+  }, [groupIds, enabled, tickets]);
 
   return counts;
 }

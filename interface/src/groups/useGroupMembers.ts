@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { accountLabelOf } from '@/lib/identity';
 import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdmin } from './commands';
 import { MEMBERS_PAGE_SIZE, isOwner, memberTotalOf } from './members';
@@ -32,7 +33,7 @@ export function useGroupMembers(group: { id: number; name: string }) {
     groupName: group.name,
     pendingEmail: null,
   });
-  const latestRequest = useRef(0);
+  const [tickets] = useState(requestTickets);
   // The name of the newest reply, for notices written right after a reload.
   const groupName = useRef(group.name);
   const change = (update: Partial<GroupMembersState>) => setState((previous) => ({ ...previous, ...update }));
@@ -40,12 +41,11 @@ export function useGroupMembers(group: { id: number; name: string }) {
   /** Never rejects: a failure is shown above the table. */
   const load = useCallback(
     async (page: number, append: boolean) => {
-      latestRequest.current += 1;
-      const request = latestRequest.current;
+      const request = tickets.take();
       change({ loading: true, error: null });
       try {
         const reply = await listGroupMembers(groupId, page, MEMBERS_PAGE_SIZE);
-        if (request !== latestRequest.current) return;
+        if (!tickets.isCurrent(request)) return;
         groupName.current = reply.groupName;
         setState((previous) => {
           const members = append ? [...previous.members, ...reply.members] : reply.members;
@@ -60,7 +60,7 @@ export function useGroupMembers(group: { id: number; name: string }) {
           };
         });
       } catch (failure) {
-        if (request !== latestRequest.current) return;
+        if (!tickets.isCurrent(request)) return;
         // A failed "load more" keeps what was already loaded.
         setState((previous) => ({
           ...previous,
@@ -70,16 +70,16 @@ export function useGroupMembers(group: { id: number; name: string }) {
         }));
       }
     },
-    [groupId],
+    [groupId, tickets],
   );
 
   useEffect(() => {
     void load(1, false);
     // Replies arriving after the view is gone are dropped.
     return () => {
-      latestRequest.current += 1;
+      tickets.take();
     };
-  }, [load]);
+  }, [load, tickets]);
 
   /** Runs one change of a member; false when it failed and its message is shown. */
   const changeMember = async (member: GroupMemberDto, request: () => Promise<unknown>) => {

@@ -1,6 +1,6 @@
 import { Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
+import { FormFooter } from '@/components/ui/form-footer';
 import { DangerPanel } from '@/components/ui/danger-panel';
 import { InlineError } from '@/components/ui/inline-error';
 import { useCommandRun } from '@/ipc/useCommandRun';
@@ -30,14 +30,15 @@ export function DeleteLibraryPanel({ library, onDone, onCancel }: DeleteLibraryP
       <div className="font-mono text-sm font-semibold">{library.name}</div>
       <p className="text-sm">{t('libraries.deleteToTrashNotice')}</p>
       {error !== null && <InlineError message={error} />}
-      <div className="flex gap-2">
-        <Button type="button" variant="destructive" disabled={busy} onClick={confirm}>
-          {t('libraries.deleteConfirm')}
-        </Button>
-        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-          {t('libraries.cancel')}
-        </Button>
-      </div>
+      <FormFooter
+        submitLabel={t('libraries.deleteConfirm')}
+        submitVariant="destructive"
+        submitDisabled={busy}
+        onSubmit={confirm}
+        cancelLabel={t('libraries.cancel')}
+        cancelDisabled={busy}
+        onCancel={onCancel}
+      />
     </DangerPanel>
   );
 }

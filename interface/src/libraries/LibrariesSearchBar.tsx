@@ -2,7 +2,7 @@ import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Label } from '@/components/ui/label';
-import { SearchInput } from '@/components/ui/search-input';
+import { LIST_SEARCH_WIDTH, SearchInput } from '@/components/ui/search-input';
 import { Select } from '@/components/ui/select';
 import type { LibraryOrder, LibrarySearchMode } from './types';
 import type { LibrarySearchDraft } from './useLibrariesView';
@@ -30,7 +30,7 @@ export function LibrariesSearchBar({ draft, searching, orderBy, onOrder }: Libra
       </Select>
       <SearchInput
         label={t(draft.mode === 'owner' ? 'libraries.searchPlaceholderOwner' : 'libraries.searchPlaceholderName')}
-        boxClassName="w-72"
+        boxClassName={LIST_SEARCH_WIDTH}
         value={draft.text}
         onChange={(event) => draft.setText(event.target.value)}
         onKeyDown={(event) => {

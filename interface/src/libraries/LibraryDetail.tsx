@@ -4,7 +4,7 @@ import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { notify } from '@/feedback/store';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { setLibraryStatus } from './commands';
 import { DeleteLibraryPanel } from './DeleteLibraryPanel';
 import { libraryDetailSections, type LibraryDetailSections, type LibrarySection } from './detailSections';
@@ -44,8 +44,8 @@ export function LibraryDetail({
 }: LibraryDetailProps) {
   const { t } = useTranslation();
   const [form, setForm] = useState<OpenForm>('none');
-  const [statusBusy, setStatusBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const status = useCommandRun();
+  const statusBusy = status.busy;
   const [sharesBusy, setSharesBusy] = useState(false);
   const [contentsBusy, setContentsBusy] = useState(false);
   const [historyBusy, setHistoryBusy] = useState(false);
@@ -58,24 +58,18 @@ export function LibraryDetail({
   const sectionsDisabled = statusBusy || formOpen || contentsBusy || historyBusy;
 
   const open = (next: OpenForm) => {
-    setError(null);
+    status.clearError();
     setForm(next);
   };
   const close = () => setForm('none');
 
-  const toggleStatus = async () => {
+  const toggleStatus = () => {
     const wasReadOnly = library.status === 'read-only';
-    setStatusBusy(true);
-    setError(null);
-    try {
+    return status.run(async () => {
       const updated = await setLibraryStatus(library.id, wasReadOnly ? 'normal' : 'read-only');
       notify(t(wasReadOnly ? 'feedback.libraryWritable' : 'feedback.libraryReadOnly'));
       onChanged(updated);
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setStatusBusy(false);
-    }
+    });
   };
 
   const section = (Section: LibrarySection | null, onBusyChange: (busy: boolean) => void, key: string) =>
@@ -97,7 +91,7 @@ export function LibraryDetail({
         onDelete={() => open('delete')}
       />
 
-      {error !== null && <InlineError form="box" message={error} />}
+      {status.error !== null && <InlineError form="box" message={status.error} />}
 
       {form === 'rename' && (
         <RenameLibraryForm

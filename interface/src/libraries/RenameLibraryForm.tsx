@@ -2,8 +2,8 @@ import { useId, useState } from 'react';
 import { Pencil } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
+import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { renameLibrary } from './commands';
 import type { LibraryDto } from './types';
@@ -37,8 +37,7 @@ export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFo
       action={rename}
       onCancel={onCancel}
     >
-      <div className="space-y-2">
-        <Label htmlFor={`${ids}-name`}>{t('libraries.newName')}</Label>
+      <FormField id={`${ids}-name`} label={t('libraries.newName')}>
         <Input
           id={`${ids}-name`}
           autoComplete="off"
@@ -46,7 +45,7 @@ export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFo
           value={name}
           onChange={(event) => setName(event.target.value)}
         />
-      </div>
+      </FormField>
     </ActionForm>
   );
 }

@@ -2,8 +2,8 @@ import { useId, useState } from 'react';
 import { ArrowRightLeft } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
+import { fieldHintId, FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { transferLibrary } from './commands';
 import type { LibraryDto } from './types';
@@ -39,21 +39,17 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
       action={transfer}
       onCancel={onCancel}
     >
-      <div className="space-y-2">
-        <Label htmlFor={`${ids}-owner`}>{t('libraries.newOwner')}</Label>
+      <FormField id={`${ids}-owner`} label={t('libraries.newOwner')} hint={t('libraries.newOwnerHint')}>
         <Input
           id={`${ids}-owner`}
           autoComplete="off"
           autoFocus
           placeholder={t('libraries.newOwnerPlaceholder')}
-          aria-describedby={`${ids}-hint`}
+          aria-describedby={fieldHintId(`${ids}-owner`)}
           value={owner}
           onChange={(event) => setOwner(event.target.value)}
         />
-        <p id={`${ids}-hint`} className="text-xs text-muted-foreground">
-          {t('libraries.newOwnerHint')}
-        </p>
-      </div>
+      </FormField>
       <div className="space-y-1 rounded-md bg-muted/60 p-3">
         <label className="flex items-center gap-2 text-sm font-medium">
           <input type="checkbox" checked={keepShares} onChange={(event) => setKeepShares(event.target.checked)} />

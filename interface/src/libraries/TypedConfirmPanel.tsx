@@ -1,6 +1,6 @@
 import { useId, type ReactNode } from 'react';
 import { TriangleAlert } from 'lucide-react';
-import { Button } from '@/components/ui/button';
+import { FormFooter } from '@/components/ui/form-footer';
 import { DangerPanel } from '@/components/ui/danger-panel';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
@@ -62,14 +62,15 @@ export function TypedConfirmPanel({
         onChange={(event) => onTypedChange(event.target.value)}
       />
       {error !== null && <InlineError message={error} />}
-      <div className="flex gap-2">
-        <Button type="button" variant="destructive" disabled={busy || !matches} onClick={onConfirm}>
-          {confirmLabel}
-        </Button>
-        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-          {cancelLabel}
-        </Button>
-      </div>
+      <FormFooter
+        submitLabel={confirmLabel}
+        submitVariant="destructive"
+        submitDisabled={busy || !matches}
+        onSubmit={onConfirm}
+        cancelLabel={cancelLabel}
+        cancelDisabled={busy}
+        onCancel={onCancel}
+      />
     </DangerPanel>
   );
 }

@@ -2,8 +2,8 @@ import { useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
+import { fieldHintId, FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 
 export interface NasOtpPromptProps {
   /** Gets the code as typed; the field is emptied at once, so no code stays on screen. */
@@ -23,8 +23,7 @@ export function NasOtpPrompt({ onSubmit, error }: NasOtpPromptProps) {
   };
 
   return (
-    <div className="space-y-2">
-      <Label htmlFor={id}>{t('nas.otp')}</Label>
+    <FormField id={id} label={t('nas.otp')} hint={t('nas.otpHint')}>
       <div className="flex gap-2">
         <Input
           id={id}
@@ -33,7 +32,7 @@ export function NasOtpPrompt({ onSubmit, error }: NasOtpPromptProps) {
           autoComplete="one-time-code"
           className="max-w-48 font-mono"
           value={code}
-          aria-describedby={`${id}-hint`}
+          aria-describedby={fieldHintId(id)}
           onChange={(event) => setCode(event.target.value)}
         />
         <Button type="button" disabled={code.trim() === ''} onClick={submit}>
@@ -41,9 +40,6 @@ export function NasOtpPrompt({ onSubmit, error }: NasOtpPromptProps) {
         </Button>
       </div>
       {error !== undefined && <InlineError message={error} />}
-      <p id={`${id}-hint`} className="text-xs text-muted-foreground">
-        {t('nas.otpHint')}
-      </p>
-    </div>
+    </FormField>
   );
 }

@@ -5,8 +5,8 @@ import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
+import { fieldHintId, FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { NasOtpPrompt } from './NasOtpPrompt';
 import { useNasStore } from './store';
 
@@ -39,21 +39,17 @@ export function NasSignInCard({ hasPassword }: { hasPassword: boolean }) {
     <Card>
       <CardContent className="space-y-4 pt-6">
         {!hasPassword && (
-          <div className="space-y-2">
-            <Label htmlFor={id}>{t('nas.password')}</Label>
+          <FormField id={id} label={t('nas.password')} hint={t('nas.passwordMissingHint')}>
             <Input
               id={id}
               type="password"
               autoComplete="off"
               className="max-w-sm"
               value={password}
-              aria-describedby={`${id}-hint`}
+              aria-describedby={fieldHintId(id)}
               onChange={(event) => setPassword(event.target.value)}
             />
-            <p id={`${id}-hint`} className="text-xs text-muted-foreground">
-              {t('nas.passwordMissingHint')}
-            </p>
-          </div>
+          </FormField>
         )}
         <div className="flex items-center gap-3">
           <Button type="button" disabled={connecting || (!hasPassword && password.trim() === '')} onClick={signIn}>

@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '@/ipc/errors';
+import { requestTickets } from '@/lib/request-tickets';
 import { getLink } from './commands';
 import type { LinkDetail, LinkKind } from './types';
 
@@ -9,21 +10,21 @@ export function LinkDetails({ kind, token }: { kind: LinkKind; token: string }) 
   const { t } = useTranslation();
   const [detail, setDetail] = useState<LinkDetail | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const lastRequest = useRef(0);
+  const [tickets] = useState(requestTickets);
 
   useEffect(() => {
-    const request = ++lastRequest.current;
+    const request = tickets.take();
     setDetail(null);
     setError(null);
     getLink(kind, token).then(
       (found) => {
-        if (request === lastRequest.current) setDetail(found);
+        if (tickets.isCurrent(request)) setDetail(found);
       },
       (failure) => {
-        if (request === lastRequest.current) setError(errorMessage(failure));
+        if (tickets.isCurrent(request)) setError(errorMessage(failure));
       },
     );
-  }, [kind, token]);
+  }, [kind, token, tickets]);
 
   if (error !== null) {
     return (

@@ -1,6 +1,6 @@
 import { Unlink } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
+import { FormFooter } from '@/components/ui/form-footer';
 import { Card } from '@/components/ui/card';
 import { accessSeverConfirmKey, type SeverAction } from './access';
 
@@ -23,14 +23,15 @@ export function SeverAccessConfirm({ action, libraryName, busy, onConfirm, onCan
       </div>
       <p className="font-medium">{libraryName}</p>
       <p className="text-sm">{t(accessSeverConfirmKey(action), { group })}</p>
-      <div className="flex gap-2">
-        <Button type="button" variant="destructive" disabled={busy} onClick={onConfirm}>
-          {t('access.confirmYes')}
-        </Button>
-        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
-          {t('access.cancel')}
-        </Button>
-      </div>
+      <FormFooter
+        submitLabel={t('access.confirmYes')}
+        submitVariant="destructive"
+        submitDisabled={busy}
+        onSubmit={onConfirm}
+        cancelLabel={t('access.cancel')}
+        cancelDisabled={busy}
+        onCancel={onCancel}
+      />
     </Card>
   );
 }

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { AlertTriangle } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -6,6 +6,7 @@ import { listGroupMembers } from '@/groups/commands';
 import type { GroupMemberDto } from '@/groups/types';
 import { avatarTint, initialsOf } from '@/lib/identity';
 import { cn } from '@/lib/cn';
+import { requestTickets } from '@/lib/request-tickets';
 import { permissionText } from './permissionText';
 import { directShareOf } from './shareMatrix';
 import type { ShareEntry } from './types';
@@ -41,15 +42,15 @@ export function ShareGroupMembers({
   const [page, setPage] = useState(1);
   const [loading, setLoading] = useState(false);
   const [failed, setFailed] = useState(false);
-  const lastTicket = useRef(0);
+  const [tickets] = useState(requestTickets);
 
   useEffect(() => {
     if (prefetched) return;
-    const ticket = ++lastTicket.current;
+    const ticket = tickets.take();
     setLoading(true);
     listGroupMembers(groupId, page, SHARE_MEMBERS_PAGE_SIZE).then(
       (reply) => {
-        if (ticket !== lastTicket.current) return;
+        if (!tickets.isCurrent(ticket)) return;
         setLoaded((before) => (page === 1 ? reply.members : [...before, ...reply.members]));
         setTotalCount(reply.totalCount);
         setHasNext(reply.hasNext);
@@ -57,16 +58,16 @@ export function ShareGroupMembers({
         setLoading(false);
       },
       () => {
-        if (ticket !== lastTicket.current) return;
+        if (!tickets.isCurrent(ticket)) return;
         setFailed(true);
         setLoading(false);
       },
     );
     // An unmounted block takes a ticket so that its answers are dropped.
     return () => {
-      lastTicket.current += 1;
+      tickets.take();
     };
-  }, [groupId, page, prefetched]);
+  }, [groupId, page, prefetched, tickets]);
 
   const members = prefetched ? prefetched.members : loaded;
   const count = prefetched ? prefetched.members.length : totalCount;

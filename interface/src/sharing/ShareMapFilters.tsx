@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next';
+import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { Select } from '@/components/ui/select';
 import { permissionText } from './permissionText';
 import { useShareMapStore } from './share-map-store';
@@ -13,8 +13,7 @@ export function ShareMapFilters() {
   const { target, permission, query, setTarget, setPermission, setQuery } = useShareMapStore();
   return (
     <div className="flex flex-wrap items-end gap-3">
-      <div className="space-y-1">
-        <Label htmlFor="share-map-target">{t('shareMap.filterTarget')}</Label>
+      <FormField id="share-map-target" label={t('shareMap.filterTarget')}>
         <Select
           id="share-map-target"
           value={target}
@@ -24,9 +23,8 @@ export function ShareMapFilters() {
           <option value="user">{t('shareMap.filterTargetUser')}</option>
           <option value="group">{t('shareMap.filterTargetGroup')}</option>
         </Select>
-      </div>
-      <div className="space-y-1">
-        <Label htmlFor="share-map-permission">{t('shareMap.filterPermission')}</Label>
+      </FormField>
+      <FormField id="share-map-permission" label={t('shareMap.filterPermission')}>
         <Select
           id="share-map-permission"
           value={permission}
@@ -40,7 +38,7 @@ export function ShareMapFilters() {
           ))}
           <option value="other">{t('shareMap.filterPermissionOther')}</option>
         </Select>
-      </div>
+      </FormField>
       <Input
         type="search"
         aria-label={t('shareMap.search')}

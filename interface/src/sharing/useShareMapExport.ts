@@ -1,10 +1,9 @@
-import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSessionStore } from '@/connection/store';
 import { notify } from '@/feedback/store';
 import { useLanguage } from '@/i18n/useLanguage';
 import { saveFileDialog } from '@/ipc/dialogs';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { exportShareReport } from './commands';
 import { useShareMapStore } from './share-map-store';
 import { buildShareReport } from './shareReport';
@@ -24,13 +23,10 @@ function connectedServer() {
 export function useShareMapExport() {
   const { t } = useTranslation();
   const language = useLanguage();
-  const [running, setRunning] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const command = useCommandRun();
 
-  const run = async () => {
-    setRunning(true);
-    setError(null);
-    try {
+  const run = () =>
+    command.run(async () => {
       await useShareMapStore.getState().resolve();
       const { map, membersByGroup, loadedAt } = useShareMapStore.getState();
       if (!map) return;
@@ -48,12 +44,7 @@ export function useShareMapExport() {
       });
       await exportShareReport(path, report);
       notify(t('feedback.downloadedTo', { path }));
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setRunning(false);
-    }
-  };
+    });
 
-  return { running, error, run };
+  return { running: command.busy, error: command.error, run };
 }

@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
@@ -6,7 +6,8 @@ import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { notify } from '@/feedback/store';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
+import { requestTickets } from '@/lib/request-tickets';
 import { addUserToGroup, searchGroups } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
 
@@ -22,43 +23,30 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
   const { t } = useTranslation();
   const [text, setText] = useState('');
   const [results, setResults] = useState<GroupDto[] | null>(null);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const lastSearch = useRef(0);
+  const { busy, error, run } = useCommandRun();
+  const [searches] = useState(requestTickets);
   const title = t('users.addToGroup');
 
+  // A failed search takes its results away; only the newest search shows its answer.
   const search = async () => {
     const query = text.trim();
     if (query === '') return;
-    const ticket = ++lastSearch.current;
-    setBusy(true);
-    setError(null);
-    try {
-      const found = await searchGroups(query);
-      if (ticket !== lastSearch.current) return;
-      setResults(found);
-    } catch (failure) {
-      if (ticket !== lastSearch.current) return;
-      setResults(null);
-      setError(errorMessage(failure));
-    } finally {
-      if (ticket === lastSearch.current) setBusy(false);
-    }
+    const ticket = searches.take();
+    await run(async () => {
+      const found = await searchGroups(query).catch((failure: unknown) => {
+        if (searches.isCurrent(ticket)) setResults(null);
+        throw failure;
+      });
+      if (searches.isCurrent(ticket)) setResults(found);
+    });
   };
 
-  const add = async (group: GroupDto) => {
-    setBusy(true);
-    setError(null);
-    try {
+  const add = (group: GroupDto) =>
+    run(async () => {
       await addUserToGroup(group.id, email);
       notify(t('feedback.memberAdded', { name: email, group: group.name }));
       onDone();
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+    });
 
   return (
     <Card role="group" aria-label={title}>

@@ -6,8 +6,8 @@ import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
+import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { shownAddressOf } from '@/lib/identity';
 import { typedAddressMatches } from '@/lib/identity';
@@ -130,8 +130,7 @@ function ChooseMethod({
                   savePassword();
                 }}
               >
-                <div className="space-y-1.5">
-                  <Label htmlFor={`${id}-new`}>{t('users.newPasswordLabel')}</Label>
+                <FormField id={`${id}-new`} label={t('users.newPasswordLabel')}>
                   <Input
                     id={`${id}-new`}
                     type="password"
@@ -140,9 +139,8 @@ function ChooseMethod({
                     value={password}
                     onChange={(event) => setPassword(event.target.value)}
                   />
-                </div>
-                <div className="space-y-1.5">
-                  <Label htmlFor={`${id}-repeat`}>{t('users.repeatPasswordLabel')}</Label>
+                </FormField>
+                <FormField id={`${id}-repeat`} label={t('users.repeatPasswordLabel')}>
                   <Input
                     id={`${id}-repeat`}
                     type="password"
@@ -150,7 +148,7 @@ function ChooseMethod({
                     value={repeat}
                     onChange={(event) => setRepeat(event.target.value)}
                   />
-                </div>
+                </FormField>
                 {repeat !== '' && repeat !== password && <InlineError message={t('users.passwordMismatch')} />}
                 <Button type="submit" disabled={busy || !matching}>
                   {t('users.resetMethodManualSave')}

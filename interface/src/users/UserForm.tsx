@@ -4,13 +4,14 @@ import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
+import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { Label } from '@/components/ui/label';
 import { notify } from '@/feedback/store';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { createUser, updateUser } from './commands';
 import { GrantAdminConfirm } from './GrantAdminConfirm';
-import { quotaPatchForCreate, quotaPatchForEdit, quotaTextOf } from './quota';
+import { quotaPatchForCreate, quotaPatchForEdit, quotaTextOf, type QuotaPatchResult } from './quota';
 import type { UserDto } from './types';
 
 export interface UserFormProps {
@@ -31,37 +32,32 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
   const [quota, setQuota] = useState(initialQuota);
   const [isStaff, setIsStaff] = useState(false);
   const [confirmingAdmin, setConfirmingAdmin] = useState(false);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const command = useCommandRun();
+  const [invalidQuota, setInvalidQuota] = useState(false);
+  const saving = command.busy;
+  const error = invalidQuota ? t('users.invalidQuotaMb') : command.error;
 
-  const save = async () => {
-    setError(null);
-    setSaving(true);
-    try {
-      if (initial !== null) {
-        const quotaPatch = quotaPatchForEdit(quota, initialQuota);
-        if (!quotaPatch.valid) {
-          setError(t('users.invalidQuotaMb'));
-          return;
-        }
-        await updateUser(initial.email, { name, ...quotaPatch.patch });
-        notify(t('feedback.saved'));
-      } else {
-        const quotaPatch = quotaPatchForCreate(quota);
-        if (!quotaPatch.valid) {
-          setError(t('users.invalidQuotaMb'));
-          return;
-        }
-        await createUser({ email, password, ...(name !== '' && { name }), isStaff, ...quotaPatch.patch });
-        notify(t('feedback.userCreated', { name: email }));
-      }
+  // A quota that cannot be read is refused here, before anything is sent.
+  const saveWith = async <Patch,>(quotaPatch: QuotaPatchResult<Patch>, send: (patch: Patch) => Promise<void>) => {
+    command.clearError();
+    setInvalidQuota(!quotaPatch.valid);
+    if (!quotaPatch.valid) return;
+    await command.run(async () => {
+      await send(quotaPatch.patch);
       onDone();
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setSaving(false);
-    }
+    });
   };
+
+  const save = () =>
+    initial !== null
+      ? saveWith(quotaPatchForEdit(quota, initialQuota), async (patch) => {
+          await updateUser(initial.email, { name, ...patch });
+          notify(t('feedback.saved'));
+        })
+      : saveWith(quotaPatchForCreate(quota), async (patch) => {
+          await createUser({ email, password, ...(name !== '' && { name }), isStaff, ...patch });
+          notify(t('feedback.userCreated', { name: email }));
+        });
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -90,8 +86,7 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
         <form aria-label={title} className="space-y-4" onSubmit={submit}>
           <h2 className="text-base font-semibold">{title}</h2>
           <div className="grid gap-4 sm:grid-cols-2">
-            <div className="space-y-1.5">
-              <Label htmlFor={`${id}-email`}>{t(editing ? 'users.loginIdentifier' : 'users.email')}</Label>
+            <FormField id={`${id}-email`} label={t(editing ? 'users.loginIdentifier' : 'users.email')}>
               <Input
                 id={`${id}-email`}
                 autoComplete="off"
@@ -100,10 +95,9 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
                 value={email}
                 onChange={(event) => setEmail(event.target.value)}
               />
-            </div>
+            </FormField>
             {!editing && (
-              <div className="space-y-1.5">
-                <Label htmlFor={`${id}-password`}>{t('users.password')}</Label>
+              <FormField id={`${id}-password`} label={t('users.password')}>
                 <Input
                   id={`${id}-password`}
                   type="password"
@@ -112,19 +106,17 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
                   value={password}
                   onChange={(event) => setPassword(event.target.value)}
                 />
-              </div>
+              </FormField>
             )}
-            <div className="space-y-1.5">
-              <Label htmlFor={`${id}-name`}>{t('users.name')}</Label>
+            <FormField id={`${id}-name`} label={t('users.name')}>
               <Input
                 id={`${id}-name`}
                 autoComplete="off"
                 value={name}
                 onChange={(event) => setName(event.target.value)}
               />
-            </div>
-            <div className="space-y-1.5">
-              <Label htmlFor={`${id}-quota`}>{t('users.quotaMb')}</Label>
+            </FormField>
+            <FormField id={`${id}-quota`} label={t('users.quotaMb')}>
               <Input
                 id={`${id}-quota`}
                 inputMode="numeric"
@@ -132,7 +124,7 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
                 value={quota}
                 onChange={(event) => setQuota(event.target.value)}
               />
-            </div>
+            </FormField>
           </div>
           {!editing && (
             <div className="flex items-start gap-2">

@@ -10,6 +10,8 @@ import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
+import { requestTickets } from '@/lib/request-tickets';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
 import { addUserToGroup, listUserGroups, removeUserFromGroup, setGroupMemberAdmin } from '@/groups/commands';
 import type { UserGroupDto } from '@/groups/types';
@@ -39,26 +41,31 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
   const { t } = useTranslation();
   const [groups, setGroups] = useState<UserGroupDto[]>([]);
   const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const removal = useCommandRun();
   const [removingId, setRemovingId] = useState<number | null>(null);
   const [adding, setAdding] = useState(false);
-  const lastLoad = useRef(0);
+  const [tickets] = useState(requestTickets);
+  const { clearError } = removal;
+  const error = loadError ?? removal.error;
 
+  // Each read shows the list afresh, so a removal's refusal goes with the list it was shown on.
   const load = useCallback(async () => {
-    const ticket = ++lastLoad.current;
+    const ticket = tickets.take();
     setLoading(true);
-    setError(null);
+    setLoadError(null);
+    clearError();
     try {
       const found = await listUserGroups(email);
-      if (ticket === lastLoad.current) setGroups(found);
+      if (tickets.isCurrent(ticket)) setGroups(found);
     } catch (failure) {
-      if (ticket !== lastLoad.current) return;
+      if (!tickets.isCurrent(ticket)) return;
       setGroups([]);
-      setError(errorMessage(failure));
+      setLoadError(errorMessage(failure));
     } finally {
-      if (ticket === lastLoad.current) setLoading(false);
+      if (tickets.isCurrent(ticket)) setLoading(false);
     }
-  }, [email]);
+  }, [email, tickets, clearError]);
 
   // Later reloads (after a removal or its undo) go to the account shown by then.
   const reload = useRef(load);
@@ -70,8 +77,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
 
   const leave = async (group: UserGroupDto) => {
     setRemovingId(group.id);
-    setError(null);
-    try {
+    await removal.run(async () => {
       await removeUserFromGroup(group.id, email, false);
       await reload.current();
       const names = { name: email, group: group.name };
@@ -83,11 +89,8 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
         },
         undoneMessage: t('feedback.memberRestored', names),
       });
-    } catch (failure) {
-      setError(errorMessage(failure));
-    } finally {
-      setRemovingId(null);
-    }
+    });
+    setRemovingId(null);
   };
 
   const heading = t('users.groups');

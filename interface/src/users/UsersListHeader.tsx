@@ -2,7 +2,7 @@ import { UserCheck, UserPlus, Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { PageTitle } from '@/components/ui/page-title';
-import { SearchInput } from '@/components/ui/search-input';
+import { LIST_SEARCH_WIDTH, SearchInput } from '@/components/ui/search-input';
 
 export interface UsersListHeaderProps {
   /** The active search, trimmed; empty while the list is shown. */
@@ -33,7 +33,7 @@ export function UsersListHeader({
       <div className="flex flex-wrap items-center gap-2">
         <SearchInput
           label={t('users.search')}
-          boxClassName="w-72"
+          boxClassName={LIST_SEARCH_WIDTH}
           value={searchText}
           onChange={(event) => onSearchChange(event.target.value)}
         />

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRun } from '@/ipc/useCommandRun';
 import { accountLabelOf } from '@/lib/identity';
 import { updateUser } from './commands';
 import { useUsersStore } from './store';
@@ -16,19 +16,15 @@ import type { UserDto, UserUpdateInput } from './types';
 export function useUserRowActions() {
   const { t } = useTranslation();
   const refresh = useUsersStore((state) => state.refresh);
-  const [pendingEmail, setPendingEmail] = useState<string | null>(null);
-  const [rowError, setRowError] = useState<{ email: string; message: string } | null>(null);
+  const command = useCommandRun();
+  // The account of the last action: pending while it runs, and the owner of its failure after.
+  const [actedEmail, setActedEmail] = useState<string | null>(null);
+  const pendingEmail = command.busy ? actedEmail : null;
+  const rowError = command.error !== null && actedEmail !== null ? { email: actedEmail, message: command.error } : null;
 
-  const runRowAction = async (user: UserDto, action: () => Promise<void>) => {
-    setPendingEmail(user.email);
-    setRowError(null);
-    try {
-      await action();
-    } catch (failure) {
-      setRowError({ email: user.email, message: errorMessage(failure) });
-    } finally {
-      setPendingEmail(null);
-    }
+  const runRowAction = (user: UserDto, action: () => Promise<void>) => {
+    setActedEmail(user.email);
+    return command.run(action);
   };
 
   const update = async (user: UserDto, input: UserUpdateInput) => {

@@ -1,8 +1,8 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { shownAddressOf, type NamedAccount } from '@/lib/identity';
+import { FormField } from './form-field';
 import { Input } from './input';
-import { Label } from './label';
 
 export interface AccountConfirmFieldsProps {
   user: NamedAccount;
@@ -31,8 +31,7 @@ export function AccountConfirmFields({ user, promptKeys, value, onChange, disabl
         <dt className="text-muted-foreground">{t('users.loginIdentifier')}</dt>
         <dd className="break-all font-mono">{user.email}</dd>
       </dl>
-      <div className="space-y-1.5">
-        <Label htmlFor={id}>{t(knownByEmail ? promptKeys.email : promptKeys.identifier)}</Label>
+      <FormField id={id} label={t(knownByEmail ? promptKeys.email : promptKeys.identifier)}>
         <Input
           id={id}
           autoFocus
@@ -42,7 +41,7 @@ export function AccountConfirmFields({ user, promptKeys, value, onChange, disabl
           value={value}
           onChange={(event) => onChange(event.target.value)}
         />
-      </div>
+      </FormField>
     </div>
   );
 }

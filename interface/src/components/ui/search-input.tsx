@@ -10,6 +10,9 @@ export interface SearchInputProps extends Omit<InputHTMLAttributes<HTMLInputElem
   boxClassName?: string;
 }
 
+/** The box width of a list page's search field: room for its longest hint in each language. */
+export const LIST_SEARCH_WIDTH = 'w-96';
+
 /** A search field with the magnifier drawn inside it. */
 export function SearchInput({ label, boxClassName, className, ...props }: SearchInputProps) {
   return (
