@@ -14,7 +14,7 @@ import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
 import { formatDateTime } from '@/lib/format';
 import { BulkRunSteps } from './BulkRunSteps';
-import { runKindWord, runStatusWord, type ShownWord } from './runWords';
+import { runKindWord, runStatusWord, type ShownWord } from './run-words';
 import type { BulkRunRow } from './types';
 import { useBulkRunLog } from './useBulkRunLog';
 

@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
-import { stepStatusWord } from './runWords';
+import { stepStatusWord } from './run-words';
 import { bulkStepLabel } from './steps';
 import type { RunStepsEntry } from './useBulkRunLog';
 

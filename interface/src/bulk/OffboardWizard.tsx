@@ -9,7 +9,7 @@ import { typedAddressMatches } from '@/lib/identity';
 import type { OffboardWizardProps, UserDto } from '@/users/types';
 import { BulkPlanReview } from './BulkPlanReview';
 import { planOffboarding } from './commands';
-import { offboardTransition, type OffboardEvent, type OffboardStep } from './offboardSteps';
+import { offboardTransition, type OffboardEvent, type OffboardStep } from './offboard-steps';
 import { RunProgress } from './RunProgress';
 import type { BulkPlan } from './types';
 import { OffboardOwnerStep } from './OffboardOwnerStep';

@@ -10,7 +10,7 @@ import { BulkPlanReview } from './BulkPlanReview';
 import { BulkUserPicker } from './BulkUserPicker';
 import { planOnboarding } from './commands';
 import { GroupPreviewList } from './GroupPreviewList';
-import { onboardTransition, toggleGroup, type OnboardEvent, type OnboardStep } from './onboardSteps';
+import { onboardTransition, toggleGroup, type OnboardEvent, type OnboardStep } from './onboard-steps';
 import { RunProgress } from './RunProgress';
 import { useBulkWizard } from './useBulkWizard';
 import { WizardCard } from './WizardCard';

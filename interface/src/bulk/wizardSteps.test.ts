@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { offboardTransition, type OffboardEvent, type OffboardStep } from './offboardSteps';
-import { onboardTransition, toggleGroup, type OnboardEvent, type OnboardStep } from './onboardSteps';
+import { offboardTransition, type OffboardEvent, type OffboardStep } from './offboard-steps';
+import { onboardTransition, toggleGroup, type OnboardEvent, type OnboardStep } from './onboard-steps';
 import type { BulkPlan, BulkRunResult } from './types';
 
 const planOwning = (owned: number): BulkPlan => ({

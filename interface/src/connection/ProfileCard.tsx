@@ -5,7 +5,7 @@ import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { IconButton } from '@/components/ui/icon-button';
 import { IconTile, brandTileClasses } from '@/components/ui/icon-tile';
-import { formatRelativeTime } from '@/i18n/relativeTime';
+import { formatRelativeTime } from '@/i18n/relative-time';
 import { useLanguage } from '@/i18n/useLanguage';
 import type { Profile } from './types';
 

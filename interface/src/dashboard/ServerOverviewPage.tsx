@@ -9,7 +9,7 @@ import { useLanguage } from '@/i18n/useLanguage';
 import { formatCount } from '@/lib/format';
 import { CapabilitiesCard } from './CapabilitiesCard';
 import { DevicesCard } from './DevicesCard';
-import { overviewSections } from './overviewSections';
+import { overviewSections } from './overview-sections';
 import { StatisticsSection } from './StatisticsSection';
 import { StorageCard } from './StorageCard';
 import type { DashboardOverview } from './types';

@@ -5,7 +5,7 @@ import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
-import { formatRelativeTime } from '@/i18n/relativeTime';
+import { formatRelativeTime } from '@/i18n/relative-time';
 import { useLanguage } from '@/i18n/useLanguage';
 import { groupIdentity, groupOwnerIdentity } from '@/lib/identity';
 import { GroupCountCell } from './GroupCountCell';

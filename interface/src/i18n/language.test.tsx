@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { i18n, startLanguage } from './index';
 import { LANGUAGE_STORAGE_KEY, resolveLanguage } from './languages';
-import { formatRelativeTime } from './relativeTime';
+import { formatRelativeTime } from './relative-time';
 
 describe('resolving the language', () => {
   it.each([

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
-import type { LibraryDetailSections } from './detailSections';
+import type { LibraryDetailSections } from './detail-sections';
 import { LibraryDetail } from './LibraryDetail';
 import type { LibraryDto, LibrarySectionProps } from './types';
 

@@ -7,7 +7,7 @@ import { notify } from '@/feedback/store';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { setLibraryStatus } from './commands';
 import { DeleteLibraryPanel } from './DeleteLibraryPanel';
-import { libraryDetailSections, type LibraryDetailSections, type LibrarySection } from './detailSections';
+import { libraryDetailSections, type LibraryDetailSections, type LibrarySection } from './detail-sections';
 import { LibraryDetailsCard } from './LibraryDetailsCard';
 import { LibraryHeader } from './LibraryHeader';
 import { RenameLibraryForm } from './RenameLibraryForm';

@@ -4,7 +4,7 @@ import { ActionSeparator, DetailActions, DetailFigure, DetailHeader } from '@/co
 import { IconButton } from '@/components/ui/icon-button';
 import { IconTile } from '@/components/ui/icon-tile';
 import { OwnerCell } from '@/components/ui/owner-cell';
-import { formatRelativeTime } from '@/i18n/relativeTime';
+import { formatRelativeTime } from '@/i18n/relative-time';
 import { useLanguage } from '@/i18n/useLanguage';
 import { formatBytes } from '@/lib/format';
 import { libraryOwnerIdentity } from '@/lib/identity';

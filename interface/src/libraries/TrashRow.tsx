@@ -4,7 +4,7 @@ import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
-import { formatRelativeTime } from '@/i18n/relativeTime';
+import { formatRelativeTime } from '@/i18n/relative-time';
 import { libraryOwnerIdentity } from '@/lib/identity';
 import type { TrashLibraryDto } from './types';
 

@@ -2,7 +2,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/lib/cn';
 import { accessPathLabel, severActionOf, strongestLabel, type SeverAction } from './access';
-import { translateAccessText } from './accessText';
+import { translateAccessText } from './access-text';
 import { PermissionIcon } from './PermissionIcon';
 import { TONE_BADGE, TONE_FILL, type AccessTone } from './tones';
 import type { AccessPath, StrongestPermission } from './types';

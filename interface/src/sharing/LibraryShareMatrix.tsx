@@ -1,10 +1,10 @@
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
 import { uniqueKeys } from '@/lib/unique-keys';
-import { permissionText } from './permissionText';
+import { permissionText } from './permission-text';
 import { ShareGroupMembers } from './ShareGroupMembers';
 import { ShareRow } from './ShareRow';
-import { countPermissionColumns, PERMISSION_COLUMNS, type ShareMatrixRow } from './shareMatrix';
+import { countPermissionColumns, PERMISSION_COLUMNS, type ShareMatrixRow } from './share-matrix';
 import type { ShareEntry } from './types';
 
 const COLUMN_COUNT = 5;

@@ -6,7 +6,7 @@ import { useLanguage } from '@/i18n/useLanguage';
 import { errorMessage } from '@/ipc/errors';
 import type { LibrarySectionProps } from '@/libraries/types';
 import { LibraryShareMatrix } from './LibraryShareMatrix';
-import { buildShareMatrixRows } from './shareMatrix';
+import { buildShareMatrixRows } from './share-matrix';
 import { useLibraryShares } from './useLibraryShares';
 import { useShareRowActions } from './useShareRowActions';
 

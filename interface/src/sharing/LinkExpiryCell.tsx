@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { StatusPill } from '@/components/ui/status-pill';
-import { formatRelativeTime } from '@/i18n/relativeTime';
+import { formatRelativeTime } from '@/i18n/relative-time';
 import type { LinkExpiry } from './links-store';
 
 export function LinkExpiryCell({ expiry, locale, now }: { expiry: LinkExpiry; locale: string; now: number }) {

@@ -5,7 +5,7 @@ import { DataTable, type TableColumn } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
-import { formatRelativeTime } from '@/i18n/relativeTime';
+import { formatRelativeTime } from '@/i18n/relative-time';
 import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
 import { avatarTint, initialsOf } from '@/lib/identity';

@@ -7,8 +7,8 @@ import type { GroupMemberDto } from '@/groups/types';
 import { avatarTint, initialsOf } from '@/lib/identity';
 import { cn } from '@/lib/cn';
 import { requestTickets } from '@/lib/request-tickets';
-import { permissionText } from './permissionText';
-import { directShareOf } from './shareMatrix';
+import { permissionText } from './permission-text';
+import { directShareOf } from './share-matrix';
 import type { ShareEntry } from './types';
 
 export const SHARE_MEMBERS_PAGE_SIZE = 50;

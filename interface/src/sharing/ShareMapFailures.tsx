@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '@/ipc/errors';
-import { failureHalfText } from './shareReport';
-import { failedLibraryCount } from './shareMapModel';
+import { failureHalfText } from './share-report';
+import { failedLibraryCount } from './share-map-model';
 import type { ShareMapFailure } from './types';
 
 const LISTED_FAILURES = 20;

@@ -2,10 +2,10 @@ import { useTranslation } from 'react-i18next';
 import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { Select } from '@/components/ui/select';
-import { permissionText } from './permissionText';
+import { permissionText } from './permission-text';
 import { useShareMapStore } from './share-map-store';
-import { PERMISSION_COLUMNS } from './shareMatrix';
-import type { PermissionFilter, TargetFilter } from './shareMapModel';
+import { PERMISSION_COLUMNS } from './share-matrix';
+import type { PermissionFilter, TargetFilter } from './share-map-model';
 
 /** The three filters of the map; they narrow the table and the grid, never the report. */
 export function ShareMapFilters() {

@@ -3,8 +3,8 @@ import { AlertTriangle, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
 import { cn } from '@/lib/cn';
-import { accessCellKey, type AccessGrid, type AccessGridCell } from './accessGrid';
-import { permissionText } from './permissionText';
+import { accessCellKey, type AccessGrid, type AccessGridCell } from './access-grid';
+import { permissionText } from './permission-text';
 import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;

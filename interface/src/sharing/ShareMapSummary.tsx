@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { StatCard } from '@/components/ui/stat-card';
 import { useLanguage } from '@/i18n/useLanguage';
 import { formatCount, formatDateTime } from '@/lib/format';
-import { distinctTargets, failedLibraryCount } from './shareMapModel';
+import { distinctTargets, failedLibraryCount } from './share-map-model';
 import type { ShareMap } from './types';
 
 export function ShareMapSummary({ map, loadedAt }: { map: ShareMap; loadedAt: string | null }) {

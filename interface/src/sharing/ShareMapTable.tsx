@@ -5,10 +5,10 @@ import { DataTable } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { uniqueKeys } from '@/lib/unique-keys';
-import { permissionText } from './permissionText';
+import { permissionText } from './permission-text';
 import { useShareMapStore } from './share-map-store';
 import { ShareGroupMembers } from './ShareGroupMembers';
-import { ownerLabel, shareMapRowKey, shareTargetLabel, type ShareMapColumn } from './shareMapModel';
+import { ownerLabel, shareMapRowKey, shareTargetLabel, type ShareMapColumn } from './share-map-model';
 import type { GroupMembersEntry, ShareEntry, ShareMap, ShareMapRow } from './types';
 
 const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [

@@ -6,8 +6,8 @@ import { TableRow } from '@/components/ui/table-row';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { cn } from '@/lib/cn';
 import { PermissionIcon } from './PermissionIcon';
-import { permissionText } from './permissionText';
-import { PERMISSION_COLUMNS, type ShareMatrixRow } from './shareMatrix';
+import { permissionText } from './permission-text';
+import { PERMISSION_COLUMNS, type ShareMatrixRow } from './share-matrix';
 import { permissionTone, TONE_BADGE } from './tones';
 
 export interface ShareRowProps {

@@ -4,7 +4,7 @@ import { errorMessage } from '@/ipc/errors';
 import { applyProgress, type ProgressEvent } from '@/ipc/progress';
 import { requestTickets } from '@/lib/request-tickets';
 import { listShareMap } from './commands';
-import { groupIdsOf, type PermissionFilter, type ShareMapColumn, type TargetFilter } from './shareMapModel';
+import { groupIdsOf, type PermissionFilter, type ShareMapColumn, type TargetFilter } from './share-map-model';
 import type { GroupMembersEntry, ShareMap } from './types';
 
 export const MAX_MEMBER_LISTINGS = 4;

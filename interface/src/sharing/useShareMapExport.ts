@@ -6,7 +6,7 @@ import { saveFileDialog } from '@/ipc/dialogs';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { exportShareReport } from './commands';
 import { useShareMapStore } from './share-map-store';
-import { buildShareReport } from './shareReport';
+import { buildShareReport } from './share-report';
 
 function connectedServer() {
   const { phase } = useSessionStore.getState();

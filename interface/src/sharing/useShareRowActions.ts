@@ -3,8 +3,8 @@ import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
 import { revokeLibraryShare, updateLibraryShare } from './commands';
-import { permissionText } from './permissionText';
-import type { ShareMatrixRow } from './shareMatrix';
+import { permissionText } from './permission-text';
+import type { ShareMatrixRow } from './share-matrix';
 import type { LibrarySharesState } from './useLibraryShares';
 
 /**

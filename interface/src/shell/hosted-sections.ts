@@ -6,7 +6,7 @@
 
 export async function loadLibrarySections(): Promise<void> {
   const [slots, sharing, contents] = await Promise.all([
-    import('@/libraries/detailSections'),
+    import('@/libraries/detail-sections'),
     import('@/sharing/LibrarySharesPanel'),
     import('@/contents/LibrarySections'),
   ]);
@@ -19,7 +19,7 @@ export async function loadLibrarySections(): Promise<void> {
 
 export async function loadUserSections(): Promise<void> {
   const [slots, sharing, offboarding, onboarding] = await Promise.all([
-    import('@/users/detailSections'),
+    import('@/users/detail-sections'),
     import('@/sharing/UserAccessSection'),
     import('@/bulk/OffboardWizard'),
     import('@/bulk/OnboardWizard'),
@@ -32,6 +32,6 @@ export async function loadUserSections(): Promise<void> {
 }
 
 export async function loadOverviewSections(): Promise<void> {
-  const [slots, log] = await Promise.all([import('@/dashboard/overviewSections'), import('@/bulk/BulkRunLog')]);
+  const [slots, log] = await Promise.all([import('@/dashboard/overview-sections'), import('@/bulk/BulkRunLog')]);
   slots.mountOverviewSections({ runLog: log.BulkRunLog });
 }

@@ -1,5 +1,5 @@
 import { AccountDataCard } from './AccountDataCard';
-import { userDetailSections } from './detailSections';
+import { userDetailSections } from './detail-sections';
 import { UserGroupsSection } from './UserGroupsSection';
 import { UserHeader, type UserDetailProps } from './UserHeader';
 

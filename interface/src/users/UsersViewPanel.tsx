@@ -3,7 +3,7 @@ import { notify } from '@/feedback/store';
 import { accountLabelOf } from '@/lib/identity';
 import { isSelfAccount } from './account';
 import { DeleteUserPanel } from './DeleteUserPanel';
-import { userDetailSections } from './detailSections';
+import { userDetailSections } from './detail-sections';
 import { ResetPasswordPanel } from './ResetPasswordPanel';
 import { useUsersStore } from './store';
 import { UserDetail } from './UserDetail';

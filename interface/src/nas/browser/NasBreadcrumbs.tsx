@@ -2,7 +2,7 @@ import { Fragment } from 'react';
 import { ChevronRight, House } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { buildNasBreadcrumbs, type NasCrumb } from './breadcrumbs';
-import { nasDropTarget } from './dropTarget';
+import { nasDropTarget } from './drop-target';
 
 export interface NasBreadcrumbsProps {
   path: string;

@@ -6,7 +6,7 @@ import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
 import { formatBytes, formatDateTime } from '@/lib/format';
 import type { NasEntryDto } from '../types';
-import { nasDropTarget } from './dropTarget';
+import { nasDropTarget } from './drop-target';
 
 export interface NasRenameDraft {
   path: string;

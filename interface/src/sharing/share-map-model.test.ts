@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { groupRow, userRow } from './share-map-test-support';
-import { filterShareMapRows, sortShareMapRows, type ShareMapFilters } from './shareMapModel';
+import { filterShareMapRows, sortShareMapRows, type ShareMapFilters } from './share-map-model';
 import type { ShareMapRow } from './types';
 
 const rows: ShareMapRow[] = [

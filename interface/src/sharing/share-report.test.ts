@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { failedEntry, failure, groupRow, member, resolved, shareMap, userRow } from './share-map-test-support';
-import { buildShareReport, type ShareReportInput } from './shareReport';
+import { buildShareReport, type ShareReportInput } from './share-report';
 import type { GroupMembersEntry, ReportSheet, ShareMap } from './types';
 
 beforeAll(async () => {

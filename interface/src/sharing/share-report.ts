@@ -2,9 +2,9 @@ import type { TFunction } from 'i18next';
 import { errorMessage } from '@/ipc/errors';
 import { collatorCompare } from '@/lib/collator';
 import { formatDateTime } from '@/lib/format';
-import { accessCellKey, buildAccessGrid, type AccessGridCell } from './accessGrid';
-import { permissionText } from './permissionText';
-import { ownerLabel, shareTargetLabel } from './shareMapModel';
+import { accessCellKey, buildAccessGrid, type AccessGridCell } from './access-grid';
+import { permissionText } from './permission-text';
+import { ownerLabel, shareTargetLabel } from './share-map-model';
 import type { GroupMembersEntry, ReportSheet, ShareMap, ShareMapFailure, ShareReport } from './types';
 
 export interface ShareReportInput {

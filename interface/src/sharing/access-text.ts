@@ -1,6 +1,6 @@
 import type { TFunction } from 'i18next';
 import type { AccessText } from './access';
-import { permissionText } from './permissionText';
+import { permissionText } from './permission-text';
 
 /** An access text with its permission code translated first. */
 export function translateAccessText(t: TFunction, text: AccessText): string {

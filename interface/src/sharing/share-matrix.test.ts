@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildShareMatrixRows, countPermissionColumns, directShareOf } from './shareMatrix';
+import { buildShareMatrixRows, countPermissionColumns, directShareOf } from './share-matrix';
 import type { ShareEntry } from './types';
 
 const user = (email: string, name: string, permission: string): ShareEntry => ({

@@ -1,8 +1,8 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
-import { accessCellKey, buildAccessGrid } from './accessGrid';
+import { accessCellKey, buildAccessGrid } from './access-grid';
 import { failedEntry, groupRow, member, resolved, userRow } from './share-map-test-support';
-import { gridCellText } from './shareReport';
+import { gridCellText } from './share-report';
 import type { GroupMembersEntry, ShareMapRow } from './types';
 
 beforeAll(async () => {

@@ -1,5 +1,5 @@
 import { collatorCompare } from '@/lib/collator';
-import { isKnownPermission, shareTargetKey } from './shareMatrix';
+import { isKnownPermission, shareTargetKey } from './share-matrix';
 import type { ShareMapFailure, ShareMapRow } from './types';
 
 export type TargetFilter = 'all' | 'user' | 'group';
