@@ -74,7 +74,8 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     css: false,
     // The suites run beside the native build and the end-to-end window;
-    // on a loaded machine a page test can take several seconds to render.
-    testTimeout: 30_000,
+    // on a loaded machine a page test can take several seconds to render, so
+    // every test has one generous limit (and every findBy…/waitFor, src/test/setup.ts).
+    testTimeout: 60_000,
   },
 });

@@ -6,8 +6,6 @@ import { commandError, installBridge } from '@/test/fake-bridge';
 import { LibraryContentsBrowser } from './LibraryContentsBrowser';
 import type { ContentsAccess, ContentsEntry, LibraryContents } from './types';
 
-const PAGE_TEST_TIMEOUT_MS = 40_000;
-
 const file = (name: string): ContentsEntry => ({ name, isFile: true, sizeText: '1\u00a0KB', lastUpdate: '' });
 const folder = (name: string): ContentsEntry => ({ name, isFile: false, sizeText: null, lastUpdate: '' });
 const listing = (parentDir: string, entries: ContentsEntry[]): LibraryContents => ({
@@ -45,7 +43,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('LibraryContentsBrowser', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('LibraryContentsBrowser', () => {
   it('never asks the server about an encrypted library or one a Community server hides', () => {
     const bridge = installBridge();
     const { unmount } = show('encrypted');
@@ -63,7 +61,7 @@ describe('LibraryContentsBrowser', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     // Role queries walk the whole tree: on a page of 100 rows, plain selectors keep the test quick.
     const rows = () => view.container.querySelectorAll('tbody tr');
     const pagerButton = (label: string) => screen.getByText(label).closest('button')!;
-    await waitFor(() => expect(rows()).toHaveLength(100), { timeout: 10_000 });
+    await waitFor(() => expect(rows()).toHaveLength(100));
     expect(rows()[0]).toHaveTextContent('f000');
     expect(screen.getByText('250 items')).toBeInTheDocument();
     expect(screen.getByText('1 / 3')).toBeInTheDocument();

@@ -7,9 +7,7 @@ import { SystemLibraryPage } from './SystemLibraryPage';
 import type { ContentsEntry } from './types';
 import { useUploadStore } from './store';
 
-const PAGE_TEST_TIMEOUT_MS = 20_000;
 // The page loads in three steps (library, listing, history); a busy machine may need a while.
-const LOADED = { timeout: 5000 };
 
 const entry = (name: string, isFile = true): ContentsEntry => ({ name, isFile, sizeText: null, lastUpdate: '' });
 
@@ -40,12 +38,12 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('SystemLibraryPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('SystemLibraryPage', () => {
   it('sends the chosen files one by one into the folder shown and lists it once more', async () => {
     const bridge = bridgeWith({ 'plugin:dialog|open': () => ['/l/a.txt', '/l/b.txt', '/l/c.txt'] });
     render(<SystemLibraryPage />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Welcome' }, LOADED));
-    await screen.findByText('a.txt', {}, LOADED);
+    fireEvent.click(await screen.findByRole('button', { name: 'Welcome' }));
+    await screen.findByText('a.txt');
     const before = listings(bridge);
 
     fireEvent.click(uploadButton());
@@ -65,7 +63,7 @@ describe('SystemLibraryPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
   it('stops at the first failure, keeps the names before it and survives leaving the page', async () => {
     const bridge = bridgeWith({ 'plugin:dialog|open': () => ['/l/a', '/l/b', '/l/c'] });
     const first = render(<SystemLibraryPage />);
-    await screen.findByText('Welcome', {}, LOADED);
+    await screen.findByText('Welcome');
     const before = listings(bridge);
     fireEvent.click(uploadButton());
     await waitFor(() => expect(bridge.open('upload_to_system_library')).toHaveLength(1));
@@ -75,7 +73,7 @@ describe('SystemLibraryPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
     // The tab is left while the second file is sent; a page opened again shows the run.
     first.unmount();
     render(<SystemLibraryPage />);
-    await screen.findByText('Welcome', {}, LOADED);
+    await screen.findByText('Welcome');
     expect(uploadButton()).toBeDisabled();
     expect(screen.getByText('2 / 3')).toBeInTheDocument();
     await act(async () =>
@@ -99,7 +97,7 @@ describe('SystemLibraryPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
       },
     });
     render(<SystemLibraryPage />);
-    await screen.findByText('Welcome', {}, LOADED);
+    await screen.findByText('Welcome');
     const before = listings(bridge);
     fireEvent.click(uploadButton());
     await waitFor(() => expect(bridge.named('plugin:dialog|open')).toHaveLength(1));

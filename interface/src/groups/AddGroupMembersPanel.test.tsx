@@ -5,7 +5,6 @@ import { AddGroupMembersPanel } from './AddGroupMembersPanel';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 
 // Hundreds of rendered rows take seconds in the test DOM when the whole suite runs at once.
-const LARGE_LIST_TIMEOUT_MS = 20_000;
 
 const account = (index: number) => ({
   email: `u${index}@x.test`,
@@ -52,38 +51,34 @@ afterEach(() => {
 });
 
 describe('AddGroupMembersPanel', () => {
-  it(
-    'offers accounts that are not members, loads more until all 250 are read, and adds the picked ones',
-    async () => {
-      const { bridge } = open({
-        list_group_members: () => membersOf(['u0@x.test']),
-        add_group_members: (args) => ({
-          success: [],
-          failed: (args.emails as string[]).map((email) => ({ email, errorMsg: 'No such user.' })),
-        }),
-      });
-      await waitFor(() => expect(rows()).toHaveLength(99));
-      for (const expected of [199, 249]) {
-        fireEvent.click(screen.getByText('Load more'));
-        await waitFor(() => expect(rows()).toHaveLength(expected));
-      }
-      expect(screen.queryByText('Load more')).toBeNull();
-      expect(bridge.named('list_users').map((call) => call.args)).toEqual(
-        [1, 2, 3].map((page) => ({ page, perPage: 100 })),
-      );
+  it('offers accounts that are not members, loads more until all 250 are read, and adds the picked ones', async () => {
+    const { bridge } = open({
+      list_group_members: () => membersOf(['u0@x.test']),
+      add_group_members: (args) => ({
+        success: [],
+        failed: (args.emails as string[]).map((email) => ({ email, errorMsg: 'No such user.' })),
+      }),
+    });
+    await waitFor(() => expect(rows()).toHaveLength(99));
+    for (const expected of [199, 249]) {
+      fireEvent.click(screen.getByText('Load more'));
+      await waitFor(() => expect(rows()).toHaveLength(expected));
+    }
+    expect(screen.queryByText('Load more')).toBeNull();
+    expect(bridge.named('list_users').map((call) => call.args)).toEqual(
+      [1, 2, 3].map((page) => ({ page, perPage: 100 })),
+    );
 
-      fireEvent.click(rowOf('User 5'));
-      fireEvent.click(rowOf('User 2'));
-      expect(rowOf('User 5')).toHaveAttribute('aria-pressed', 'true');
-      expect(rowOf('User 5')).toHaveAccessibleName('User 5 u5@x.test');
-      fireEvent.click(screen.getByText('Add 2 members'));
-      expect(await screen.findByText('0 added')).toBeInTheDocument();
-      expect(bridge.named('add_group_members')[0]!.args).toEqual({ groupId: 1, emails: ['u5@x.test', 'u2@x.test'] });
-      expect(screen.getByText('2 could not be added')).toBeInTheDocument();
-      expect(screen.getByText('u5@x.test').parentElement).toHaveTextContent('u5@x.test — No such user.');
-    },
-    LARGE_LIST_TIMEOUT_MS,
-  );
+    fireEvent.click(rowOf('User 5'));
+    fireEvent.click(rowOf('User 2'));
+    expect(rowOf('User 5')).toHaveAttribute('aria-pressed', 'true');
+    expect(rowOf('User 5')).toHaveAccessibleName('User 5 u5@x.test');
+    fireEvent.click(screen.getByText('Add 2 members'));
+    expect(await screen.findByText('0 added')).toBeInTheDocument();
+    expect(bridge.named('add_group_members')[0]!.args).toEqual({ groupId: 1, emails: ['u5@x.test', 'u2@x.test'] });
+    expect(screen.getByText('2 could not be added')).toBeInTheDocument();
+    expect(screen.getByText('u5@x.test').parentElement).toHaveTextContent('u5@x.test — No such user.');
+  });
 
   it('says when every match is already a member, and when nothing matches', async () => {
     open({

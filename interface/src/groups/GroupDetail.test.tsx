@@ -8,7 +8,6 @@ import { useGroupsStore } from './store';
 import type { GroupDto } from './types';
 
 // Hundreds of rendered rows take seconds in the test DOM when the whole suite runs at once.
-const LARGE_LIST_TIMEOUT_MS = 20_000;
 
 const group: GroupDto = { id: 4, name: 'Sales', owner: 'olga@x.test', ownerName: 'Olga', createdAt: null };
 const member = (index: number) => ({
@@ -49,31 +48,27 @@ afterEach(() => {
 });
 
 describe('GroupDetail', () => {
-  it(
-    'pages members by 50 with load more, and a change brings back page 1 alone',
-    async () => {
-      serve(120);
-      render(<GroupDetail group={group} onBack={() => {}} />);
-      // Text queries: role queries over a hundred rows are slow in the test DOM.
-      expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
-      expect(screen.getByText('120 members')).toBeInTheDocument();
-      fireEvent.click(screen.getByText('Load more'));
-      expect(await screen.findByText('100 of 120 members')).toBeInTheDocument();
-      fireEvent.click(screen.getByText('Load more'));
-      expect(await screen.findByText('120 of 120 members')).toBeInTheDocument();
-      expect(screen.queryByText('Load more')).toBeNull();
+  it('pages members by 50 with load more, and a change brings back page 1 alone', async () => {
+    serve(120);
+    render(<GroupDetail group={group} onBack={() => {}} />);
+    // Text queries: role queries over a hundred rows are slow in the test DOM.
+    expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
+    expect(screen.getByText('120 members')).toBeInTheDocument();
+    fireEvent.click(screen.getByText('Load more'));
+    expect(await screen.findByText('100 of 120 members')).toBeInTheDocument();
+    fireEvent.click(screen.getByText('Load more'));
+    expect(await screen.findByText('120 of 120 members')).toBeInTheDocument();
+    expect(screen.queryByText('Load more')).toBeNull();
 
-      // The owner's row is protected; another row's change reloads page 1.
-      const ownerRow = screen.getByText('Member 0').closest('tr')!;
-      expect(within(ownerRow).queryAllByRole('button')).toHaveLength(0);
-      expect(
-        within(ownerRow).getByText('The owner cannot be removed or demoted. Transfer ownership instead.'),
-      ).toBeInTheDocument();
-      fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
-      expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
-    },
-    LARGE_LIST_TIMEOUT_MS,
-  );
+    // The owner's row is protected; another row's change reloads page 1.
+    const ownerRow = screen.getByText('Member 0').closest('tr')!;
+    expect(within(ownerRow).queryAllByRole('button')).toHaveLength(0);
+    expect(
+      within(ownerRow).getByText('The owner cannot be removed or demoted. Transfer ownership instead.'),
+    ).toBeInTheDocument();
+    fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
+    expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
+  });
 
   it('without a total counts the members loaded once no page is left; lists the libraries with their access', async () => {
     serve(3, { withTotal: false });

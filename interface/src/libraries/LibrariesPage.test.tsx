@@ -8,7 +8,6 @@ import { useLibrariesStore } from './store';
 import type { LibraryDto, TrashLibraryDto } from './types';
 
 // Whole pages in jsdom run slowly while every suite shares the machine.
-const PAGE_TEST_TIMEOUT_MS = 20_000;
 
 const library = (id: string, change: Partial<LibraryDto> = {}): LibraryDto => ({
   id,
@@ -44,7 +43,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('LibrariesPage', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('LibrariesPage', () => {
   it('shows the stored page with its rows, sorts from page 1, and pages', async () => {
     const bridge = installBridge({
       list_libraries: (args) => ({

@@ -8,7 +8,6 @@ import { LibraryDetail } from './LibraryDetail';
 import type { LibraryDto, LibrarySectionProps } from './types';
 
 // Whole pages in jsdom run slowly while every suite shares the machine.
-const PAGE_TEST_TIMEOUT_MS = 20_000;
 
 const library = (change: Partial<LibraryDto> = {}): LibraryDto => ({
   id: 'r1',
@@ -68,7 +67,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('LibraryDetail', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('LibraryDetail', () => {
   it('shows the header, the details card and the three sections', () => {
     installBridge();
     show(library({ encrypted: true, status: 'read-only' }));

@@ -7,7 +7,6 @@ import { PurgeLibraryPanel } from './PurgeLibraryPanel';
 import type { TrashLibraryDto } from './types';
 
 // Whole pages in jsdom run slowly while every suite shares the machine.
-const PAGE_TEST_TIMEOUT_MS = 20_000;
 
 const item = (name: string): TrashLibraryDto => ({
   id: 'r1',
@@ -35,7 +34,7 @@ afterEach(() => {
 const confirmButton = (name: string) => screen.getByRole('button', { name });
 const type = (text: string) => fireEvent.change(screen.getByRole('textbox'), { target: { value: text } });
 
-describe('PurgeLibraryPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('PurgeLibraryPanel', () => {
   it.each([
     ['Docs', '  Docs ', true],
     ['Docs', 'docs', false],
@@ -71,7 +70,7 @@ describe('PurgeLibraryPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
   });
 });
 
-describe('EmptyTrashPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('EmptyTrashPanel', () => {
   it('counts the whole trash, busy meanwhile, and asks for that count', async () => {
     const bridge = installBridge();
     render(<EmptyTrashPanel onDone={() => {}} onCancel={() => {}} />);

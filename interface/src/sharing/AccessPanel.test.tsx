@@ -5,8 +5,6 @@ import { commandError, installBridge } from '@/test/fake-bridge';
 import { UserAccessSection } from './UserAccessSection';
 import type { UserAccess } from './types';
 
-const PAGE_TEST_TIMEOUT_MS = 20_000;
-
 const access = (): UserAccess => ({
   libraries: [
     {
@@ -59,7 +57,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('the access panel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('the access panel', () => {
   it('shows each path with its sever or its reason, and hands the groups section its counts', async () => {
     installBridge({ list_user_access: () => access() });
     show();

@@ -7,8 +7,6 @@ import { commandError, installBridge } from '@/test/fake-bridge';
 import { LibrarySharesPanel } from './LibrarySharesPanel';
 import type { LibraryShares } from './types';
 
-const PAGE_TEST_TIMEOUT_MS = 20_000;
-
 const library: LibraryDto = {
   id: 'r1',
   owner: 'olga@x.hu',
@@ -42,7 +40,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('LibrarySharesPanel', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('LibrarySharesPanel', () => {
   it('changes a level, and its undo sends the previous code exactly, also a server-own one', async () => {
     const bridge = installBridge({
       list_library_shares: () => shares(),

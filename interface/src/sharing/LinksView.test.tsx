@@ -7,8 +7,6 @@ import { useLinksStore } from './links-store';
 import { LinksView } from './LinksView';
 import type { LinkRow } from './types';
 
-const PAGE_TEST_TIMEOUT_MS = 20_000;
-
 const row = (token: string, change: Partial<LinkRow> = {}): LinkRow => ({
   name: `report ${token}.pdf`,
   token,
@@ -30,7 +28,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('LinksView', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('LinksView', () => {
   it('sorts through the server, opens one row at a time and reads its details on every opening', async () => {
     const bridge = installBridge({
       list_links: (args) => ({

@@ -4,8 +4,6 @@ import { i18n } from '@/i18n';
 import { installBridge } from '@/test/fake-bridge';
 import { ShareGroupMembers } from './ShareGroupMembers';
 
-const PAGE_TEST_TIMEOUT_MS = 20_000;
-
 const member = (index: number) => ({
   email: `m${index}@x.hu`,
   name: `Member ${index}`,
@@ -30,7 +28,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('ShareGroupMembers', { timeout: PAGE_TEST_TIMEOUT_MS }, () => {
+describe('ShareGroupMembers', () => {
   it('reads 50 members a page until none is left, marking those with a direct share', async () => {
     const bridge = installBridge({
       list_group_members: (args) => {

@@ -9,8 +9,6 @@ import { failure, groupRow, shareMap, userRow } from './share-map-test-support';
 import { SharesPage } from './SharesPage';
 import type { ShareMap } from './types';
 
-const VIEW_TEST_TIMEOUT_MS = 20_000;
-
 const membersReply = (args: Record<string, unknown>) => ({
   groupId: args.groupId,
   groupName: '',
@@ -44,7 +42,7 @@ afterEach(() => {
   delete window.__TARVANE__;
 });
 
-describe('ShareMapView', { timeout: VIEW_TEST_TIMEOUT_MS }, () => {
+describe('ShareMapView', () => {
   it('shows the progress of both phases, then the summary and the rows', async () => {
     const bridge = installBridge();
     render(<SharesPage />);
