@@ -91,7 +91,7 @@ const textListActions = (list: ListActions<string>): TextListActions => ({
   setQuery: list.search,
 });
 
-export interface ListSpec<Data extends ListData, Search> {
+export interface ListDefinition<Data extends ListData, Search> {
   initial: Data;
   /** The source of what the store shows now (its scope, kind or order), read as each request starts. */
   feed: (state: Data) => ListFeed<Data, Search>;
@@ -110,12 +110,12 @@ type SetState<State> = StoreApi<State>['setState'];
  * adds the area's own.
  */
 export function createListStore<Data extends ListData, Actions extends object, Search = string>(
-  spec: ListSpec<Data, Search>,
+  definition: ListDefinition<Data, Search>,
   actions: (list: ListActions<Search>, set: SetState<Data & Actions>, get: () => Data & Actions) => Actions,
 ) {
   type State = Data & Actions;
   const tickets = requestTickets();
-  const searchField = spec.search;
+  const searchField = definition.search;
 
   return create<State>()((set, get) => {
     // The list's own fields are the same in every store, so they are written through the store's type.
@@ -123,13 +123,13 @@ export function createListStore<Data extends ListData, Actions extends object, S
     const failed = (feed: ListFeed<Data, Search>, failure: unknown) => ({
       ...feed.empty(),
       loading: false,
-      error: spec.errorText(failure),
+      error: definition.errorText(failure),
     });
 
     /** Loads a page; tells whether it is still the newest request and whether it found no rows to show. */
     const load = async (page: number) => {
       const ticket = tickets.take();
-      const feed = spec.feed(get());
+      const feed = definition.feed(get());
       write({ ...searchField?.write(null), loading: true, error: null });
       let empty = true;
       try {
@@ -143,7 +143,7 @@ export function createListStore<Data extends ListData, Actions extends object, S
     };
 
     const search = async (asked: Search | null) => {
-      const feed = spec.feed(get());
+      const feed = definition.feed(get());
       const trimmed = asked === null || !searchField ? null : searchField.trim(asked);
       if (trimmed === null || !searchField || !feed.search) {
         await load(1);
@@ -162,7 +162,7 @@ export function createListStore<Data extends ListData, Actions extends object, S
     const list: ListActions<Search> = {
       reset: () => {
         tickets.take();
-        write(spec.initial);
+        write(definition.initial);
       },
       loadPage: async (page) => {
         await load(page);
@@ -183,7 +183,7 @@ export function createListStore<Data extends ListData, Actions extends object, S
       },
     };
 
-    return { ...spec.initial, ...actions(list, set, get) };
+    return { ...definition.initial, ...actions(list, set, get) };
   });
 }
 
