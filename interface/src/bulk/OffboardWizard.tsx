@@ -10,13 +10,12 @@ import type { OffboardWizardProps, UserDto } from '@/users/types';
 import { BulkPlanReview } from './BulkPlanReview';
 import { planOffboarding } from './commands';
 import { offboardTransition, type OffboardEvent, type OffboardStep } from './offboard-steps';
-import { RunProgress } from './RunProgress';
 import type { BulkPlan } from './types';
 import { OffboardOwnerStep } from './OffboardOwnerStep';
 import { useBulkWizard } from './useBulkWizard';
 import { useFirstOffboardPlan } from './useFirstOffboardPlan';
 import { WizardCard } from './WizardCard';
-import { WizardResult } from './WizardResult';
+import { WizardRunStage } from './WizardRunStage';
 
 const confirmPrompts = { email: 'bulk.confirmTypeIdentifier', identifier: 'bulk.confirmTypeIdentifier' };
 
@@ -143,12 +142,8 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
             />
           </>
         );
-      case 'executing':
-        return <RunProgress progress={progress} />;
-      case 'result':
-        return <WizardResult result={step.result} onClose={() => dispatch({ type: 'close' })} />;
-      case 'closed':
-        return null;
+      default:
+        return <WizardRunStage step={step} progress={progress} onClose={() => dispatch({ type: 'close' })} />;
     }
   };
 

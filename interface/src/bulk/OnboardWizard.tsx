@@ -11,10 +11,9 @@ import { BulkUserPicker } from './BulkUserPicker';
 import { planOnboarding } from './commands';
 import { GroupPreviewList } from './GroupPreviewList';
 import { onboardTransition, toggleGroup, type OnboardEvent, type OnboardStep } from './onboard-steps';
-import { RunProgress } from './RunProgress';
 import { useBulkWizard } from './useBulkWizard';
 import { WizardCard } from './WizardCard';
-import { WizardResult } from './WizardResult';
+import { WizardRunStage } from './WizardRunStage';
 
 /** Puts one account into groups: account, groups, preview with confirmation, run, result. */
 export function OnboardWizard({ onClose }: OnboardWizardProps) {
@@ -91,12 +90,8 @@ export function OnboardWizard({ onClose }: OnboardWizardProps) {
             />
           </>
         );
-      case 'executing':
-        return <RunProgress progress={progress} />;
-      case 'result':
-        return <WizardResult result={step.result} onClose={() => dispatch({ type: 'close' })} />;
-      case 'closed':
-        return null;
+      default:
+        return <WizardRunStage step={step} progress={progress} onClose={() => dispatch({ type: 'close' })} />;
     }
   };
 
