@@ -12,6 +12,7 @@
 #include "lib.hpp"
 #include "shell/context.hpp"
 #include "shell/plugins.hpp"
+#include "shell/startup_mark.hpp"
 #include "shell/window.hpp"
 
 namespace tarvane {
@@ -82,6 +83,7 @@ gboolean on_loop_ready(gpointer data) {
   auto state = setup_app(*data_dir);
   if (!state) fatal(setup_failed + state.error().message());
   startup->dispatcher->register_state(std::move(*state));
+  mark_startup("setup_done");
   return G_SOURCE_REMOVE;
 }
 
@@ -94,6 +96,7 @@ void run_with_commands(int argc, char** argv, CommandTable table) {
   auto* startup = new Startup{build_context_on_large_stack(), new Dispatcher(std::move(table)),
                               has_flag(argc, argv, automation_flag)};
   if (!gtk_init_check(&argc, &argv)) fatal("az alkalmazás futtatása sikertelen: a kijelző nem nyitható meg");
+  mark_startup("gtk_ready");
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, startup, nullptr);
   gtk_main();
   end_process(0);

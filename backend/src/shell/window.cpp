@@ -23,6 +23,7 @@ namespace {
 constexpr std::string_view target = "tarvane_admin_lib::shell";
 constexpr const char* scheme = "tarvane";
 constexpr const char* message_handler = "tarvane";
+constexpr const char* startup_handler = "startup";
 
 struct MainWindow {
   const ShellContext* context = nullptr;
@@ -59,6 +60,7 @@ void finish_with(WebKitURISchemeRequest* request, guint status, const char* reas
 }
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
+  mark_startup("page_requested");
   const auto* main = static_cast<const MainWindow*>(data);
   const AssetTables& tables = *main->context->assets;
   const char* uri = webkit_uri_scheme_request_get_uri(request);
@@ -101,6 +103,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     log::warn(target, "a hívás nem a híd felől érkezett, elutasítva", {{"reason", call.error()}});
     return;
   }
+  mark_startup("first_call");
   std::shared_ptr<PageChannels> page = main->page;
   // The reply carries the end marks of the channels the call names.
   std::vector<std::uint64_t> named = channels_named(call->args);
@@ -109,7 +112,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
       .args = std::move(call->args),
       .reply =
           [page, id = call->id, named = std::move(named)](bool success, Json value) {
-            mark_startup();
+            mark_startup("reply");
             page->reply(id, success, value, named);
           },
       .channels = page,
@@ -139,6 +142,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
+  mark_startup("page_committed");
   auto* main = static_cast<MainWindow*>(data);
   main->page->close();
   main->page = new_page(view);
@@ -156,6 +160,23 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   webkit_application_info_set_version(info.get(), 1, 2, 0);
   webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
+}
+
+// --- start-up marks ---------------------------------------------------------
+
+// A measured start only: once the document is parsed, and so the entry script
+// has run, the page says so.
+void add_startup_report(WebKitUserContentManager* content, const char* const* own_pages) {
+  const std::string source = std::string("window.webkit.messageHandlers.") + startup_handler + ".postMessage('');";
+  const Owned<WebKitUserScript, webkit_user_script_unref> report(
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, own_pages, nullptr));
+  webkit_user_content_manager_add_script(content, report.get());
+  webkit_user_content_manager_register_script_message_handler(content, startup_handler);
+  g_signal_connect(
+      content, (std::string("script-message-received::") + startup_handler).c_str(),
+      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) { mark_startup("script_ran"); }),
+      nullptr);
 }
 
 // --- the window -------------------------------------------------------------
@@ -227,6 +248,7 @@ Status open_main_window(const WindowSetup& setup) {
   }
   g_signal_connect(content.get(), (std::string("script-message-received::") + message_handler).c_str(),
                    G_CALLBACK(on_script_message), main);
+  if (startup_marks_wanted()) add_startup_report(content.get(), own_pages);
 
   // The view keeps its own references to the context and the content manager.
   main->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
@@ -250,6 +272,7 @@ Status open_main_window(const WindowSetup& setup) {
 
   gtk_container_add(GTK_CONTAINER(main->window), GTK_WIDGET(main->view));
   if (config::main_window.visible) gtk_widget_show_all(main->window);
+  mark_startup("window_shown");
   const std::string start = std::string(own_origin) + "/" + std::string(config::main_window.url);
   webkit_web_view_load_uri(main->view, start.c_str());
   return {};
