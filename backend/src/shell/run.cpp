@@ -90,6 +90,7 @@ gboolean on_loop_ready(gpointer data) {
 }  // namespace
 
 void run_with_commands(int argc, char** argv, CommandTable table) {
+  choose_page_rendering();
   install_logging();
   remember_arguments(argc, argv);
   // Lives as long as the process, which ends with workers still running.

@@ -47,8 +47,11 @@ std::shared_ptr<PageChannels> new_page(WebKitWebView* view) {
 
 void finish_with(WebKitURISchemeRequest* request, guint status, const char* reason, std::string body,
                  std::string_view content_type, const std::string& policy) {
-  const gsize size = body.size();
-  GBytesPtr bytes(g_bytes_new_take(g_memdup2(body.data(), size), size));
+  // The bytes keep the decompressed text itself, without a copy of it.
+  auto* owned = new std::string(std::move(body));
+  const gsize size = owned->size();
+  GBytesPtr bytes(g_bytes_new_with_free_func(
+      owned->data(), size, +[](gpointer text) { delete static_cast<std::string*>(text); }, owned));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
   webkit_uri_scheme_response_set_status(response.get(), status, reason);
@@ -225,6 +228,18 @@ GtkWidget* make_window() {
 
 }  // namespace
 
+void choose_page_rendering() {
+  // The view paints on the CPU and composites without GL (the policy set on
+  // its settings): the pages are forms and tables, with no 3-D, video or
+  // canvas, and look the same either way, while GL compositing, under the
+  // software GL of most machines without a GPU, holds its buffers and raster
+  // caches in the web process, a hundred MiB more than the page itself. The
+  // renderer for accelerated buffers then has nothing to show; left out, it
+  // does not set up its own buffers in this process. A value the user set
+  // stays.
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 Status open_main_window(const WindowSetup& setup) {
   auto* main = new MainWindow;  // lives as long as the process
   main->context = &setup.context;
@@ -256,6 +271,8 @@ Status open_main_window(const WindowSetup& setup) {
   WebKitSettings* settings = webkit_web_view_get_settings(main->view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // See choose_page_rendering.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   main->page = new_page(main->view);
 
   main->window = make_window();
