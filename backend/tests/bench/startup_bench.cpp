@@ -62,18 +62,20 @@ struct ScratchDir {
 
 using Marks = std::map<std::string, Clock::time_point, std::less<>>;
 
-// A stage of the way to the first reply: from one mark to the next.
+// A stage of the way to the first reply: from one mark to a later one.
 struct Stage {
   std::string_view counter, from, to;
 };
 
-// Marked by both processes.
+// Marked by both processes. Once the page is there, its entry script runs to
+// its end and its first call leaves in either order (a page may call while
+// its script still runs): both are counted from the page.
 constexpr Stage common_stages[] = {
     {"gtk_init_ms", "", "gtk_ready"},
     {"window_ms", "gtk_ready", "window_shown"},
     {"page_load_ms", "window_shown", "page_committed"},
     {"entry_script_ms", "page_committed", "script_ran"},
-    {"first_call_ms", "script_ran", "first_call"},
+    {"first_call_ms", "page_committed", "first_call"},
     {"answer_ms", "first_call", "reply"},
 };
 
