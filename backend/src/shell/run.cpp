@@ -90,12 +90,12 @@ gboolean on_loop_ready(gpointer data) {
 }  // namespace
 
 void run_with_commands(int argc, char** argv, CommandTable table) {
-  choose_page_rendering();
+  const bool automation = has_flag(argc, argv, automation_flag);
+  choose_page_rendering(automation);
   install_logging();
   remember_arguments(argc, argv);
   // Lives as long as the process, which ends with workers still running.
-  auto* startup = new Startup{build_context_on_large_stack(), new Dispatcher(std::move(table)),
-                              has_flag(argc, argv, automation_flag)};
+  auto* startup = new Startup{build_context_on_large_stack(), new Dispatcher(std::move(table)), automation};
   if (!gtk_init_check(&argc, &argv)) fatal("az alkalmazás futtatása sikertelen: a kijelző nem nyitható meg");
   mark_startup("gtk_ready");
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, startup, nullptr);

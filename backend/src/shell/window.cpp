@@ -228,16 +228,18 @@ GtkWidget* make_window() {
 
 }  // namespace
 
-void choose_page_rendering() {
-  // The view paints on the CPU and composites without GL (the policy set on
-  // its settings): the pages are forms and tables, with no 3-D, video or
-  // canvas, and look the same either way, while GL compositing, under the
-  // software GL of most machines without a GPU, holds its buffers and raster
-  // caches in the web process, a hundred MiB more than the page itself. The
-  // renderer for accelerated buffers then has nothing to show; left out, it
-  // does not set up its own buffers in this process. A value the user set
-  // stays.
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+void choose_page_rendering(bool automation) {
+  // The view paints on the CPU and is shown without GL compositing (the
+  // policy set on its settings), and the renderer for accelerated buffers is
+  // left out, so it sets up none of its buffers in this process. Composited
+  // with GL, under the software GL of most machines without a GPU, the web
+  // process holds the compositor's buffers and the drawing caches in its own
+  // memory, a hundred MiB after start, and sets up GL before it loads the
+  // page. The pages are forms and tables, with no 3-D, video or canvas, and
+  // look the same either way. Under WebDriver the stack's own compositing
+  // stays: its screenshots wait for a composited frame, and of an uncomposited
+  // view they may wait for ever. A value the user set stays.
+  if (!automation) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
 Status open_main_window(const WindowSetup& setup) {
@@ -272,7 +274,9 @@ Status open_main_window(const WindowSetup& setup) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   // See choose_page_rendering.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  if (!setup.automation) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   main->page = new_page(main->view);
 
   main->window = make_window();
