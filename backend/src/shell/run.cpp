@@ -13,6 +13,7 @@
 #include "lib.hpp"
 #include "shell/context.hpp"
 #include "shell/plugins.hpp"
+#include "shell/startup_mark.hpp"
 #include "shell/window.hpp"
 
 namespace tarvane {
@@ -83,18 +84,21 @@ gboolean on_loop_ready(gpointer data) {
   auto state = setup_app(*data_dir);
   if (!state) fatal(setup_failed + state.error().message());
   startup->dispatcher->register_state(std::move(*state));
+  mark_startup("setup_done");
   return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
 void run_with_commands(int argc, char** argv, CommandTable table) {
+  const bool automation = has_flag(argc, argv, automation_flag);
+  choose_page_rendering(automation);
   install_logging();
   remember_arguments(argc, argv);
   // Lives as long as the process, which ends with workers still running.
-  auto* startup = new Startup{build_context_on_large_stack(), new Dispatcher(std::move(table)),
-                              has_flag(argc, argv, automation_flag)};
+  auto* startup = new Startup{build_context_on_large_stack(), new Dispatcher(std::move(table)), automation};
   if (!gtk_init_check(&argc, &argv)) fatal("az alkalmazás futtatása sikertelen: a kijelző nem nyitható meg");
+  mark_startup("gtk_ready");
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, startup, nullptr);
   gtk_main();
   end_process(0);

@@ -23,6 +23,7 @@ namespace {
 constexpr std::string_view target = "tarvane_admin_lib::shell";
 constexpr const char* scheme = "tarvane";
 constexpr const char* message_handler = "tarvane";
+constexpr const char* startup_handler = "startup";
 
 struct MainWindow {
   const ShellContext* context = nullptr;
@@ -46,8 +47,11 @@ std::shared_ptr<PageChannels> new_page(WebKitWebView* view) {
 
 void finish_with(WebKitURISchemeRequest* request, guint status, const char* reason, std::string body,
                  std::string_view content_type, const std::string& policy) {
-  const gsize size = body.size();
-  GBytesPtr bytes(g_bytes_new_take(g_memdup2(body.data(), size), size));
+  // The bytes keep the decompressed text itself, without a copy of it.
+  auto* owned = new std::string(std::move(body));
+  const gsize size = owned->size();
+  GBytesPtr bytes(g_bytes_new_with_free_func(
+      owned->data(), size, +[](gpointer text) { delete static_cast<std::string*>(text); }, owned));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
   webkit_uri_scheme_response_set_status(response.get(), status, reason);
@@ -59,6 +63,7 @@ void finish_with(WebKitURISchemeRequest* request, guint status, const char* reas
 }
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
+  mark_startup("page_requested");
   const auto* main = static_cast<const MainWindow*>(data);
   const AssetTables& tables = *main->context->assets;
   const char* uri = webkit_uri_scheme_request_get_uri(request);
@@ -101,6 +106,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     log::warn(target, "a hívás nem a híd felől érkezett, elutasítva", {{"reason", call.error()}});
     return;
   }
+  mark_startup("first_call");
   std::shared_ptr<PageChannels> page = main->page;
   // The reply carries the end marks of the channels the call names.
   std::vector<std::uint64_t> named = channels_named(call->args);
@@ -109,7 +115,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
       .args = std::move(call->args),
       .reply =
           [page, id = call->id, named = std::move(named)](bool success, Json value) {
-            mark_startup();
+            mark_startup("reply");
             page->reply(id, success, value, named);
           },
       .channels = page,
@@ -139,6 +145,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
+  mark_startup("page_committed");
   auto* main = static_cast<MainWindow*>(data);
   main->page->close();
   main->page = new_page(view);
@@ -156,6 +163,23 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   webkit_application_info_set_version(info.get(), 1, 2, 0);
   webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
+}
+
+// --- start-up marks ---------------------------------------------------------
+
+// A measured start only: once the document is parsed, and so the entry script
+// has run, the page says so.
+void add_startup_report(WebKitUserContentManager* content, const char* const* own_pages) {
+  const std::string source = std::string("window.webkit.messageHandlers.") + startup_handler + ".postMessage('');";
+  const Owned<WebKitUserScript, webkit_user_script_unref> report(
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, own_pages, nullptr));
+  webkit_user_content_manager_add_script(content, report.get());
+  webkit_user_content_manager_register_script_message_handler(content, startup_handler);
+  g_signal_connect(
+      content, (std::string("script-message-received::") + startup_handler).c_str(),
+      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) { mark_startup("script_ran"); }),
+      nullptr);
 }
 
 // --- the window -------------------------------------------------------------
@@ -204,6 +228,20 @@ GtkWidget* make_window() {
 
 }  // namespace
 
+void choose_page_rendering(bool automation) {
+  // The view paints on the CPU and is shown without GL compositing (the
+  // policy set on its settings), and the renderer for accelerated buffers is
+  // left out, so it sets up none of its buffers in this process. Composited
+  // with GL, under the software GL of most machines without a GPU, the web
+  // process holds the compositor's buffers and the drawing caches in its own
+  // memory, a hundred MiB after start, and sets up GL before it loads the
+  // page. The pages are forms and tables, with no 3-D, video or canvas, and
+  // look the same either way. Under WebDriver the stack's own compositing
+  // stays: its screenshots wait for a composited frame, and of an uncomposited
+  // view they may wait for ever. A value the user set stays.
+  if (!automation) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 Status open_main_window(const WindowSetup& setup) {
   auto* main = new MainWindow;  // lives as long as the process
   main->context = &setup.context;
@@ -227,6 +265,7 @@ Status open_main_window(const WindowSetup& setup) {
   }
   g_signal_connect(content.get(), (std::string("script-message-received::") + message_handler).c_str(),
                    G_CALLBACK(on_script_message), main);
+  if (startup_marks_wanted()) add_startup_report(content.get(), own_pages);
 
   // The view keeps its own references to the context and the content manager.
   main->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
@@ -234,6 +273,10 @@ Status open_main_window(const WindowSetup& setup) {
   WebKitSettings* settings = webkit_web_view_get_settings(main->view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // See choose_page_rendering.
+  if (!setup.automation) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   main->page = new_page(main->view);
 
   main->window = make_window();
@@ -250,6 +293,7 @@ Status open_main_window(const WindowSetup& setup) {
 
   gtk_container_add(GTK_CONTAINER(main->window), GTK_WIDGET(main->view));
   if (config::main_window.visible) gtk_widget_show_all(main->window);
+  mark_startup("window_shown");
   const std::string start = std::string(own_origin) + "/" + std::string(config::main_window.url);
   webkit_web_view_load_uri(main->view, start.c_str());
   return {};

@@ -1,7 +1,9 @@
 // The floor of the program's stack, for the start-up benchmark: a GTK 3
 // window of the program's size holding a WebKitGTK view of one static page,
 // whose script sends one message as soon as it runs. The message's arrival is
-// marked as the program marks its first answered command.
+// marked as the program marks its first answered command, and also as its
+// page's script having run and its first call sent; the other stages are
+// marked where the program marks them.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -15,12 +17,23 @@ constexpr const char* page = R"(<!doctype html>
 <html><head><meta charset="utf-8"><title>Bare window</title></head>
 <body><p>A bare window.</p><script>window.webkit.messageHandlers.bench.postMessage('ready');</script></body></html>)";
 
-void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) { tarvane::shell::mark_startup(); }
+using tarvane::shell::mark_startup;
+
+void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
+  mark_startup("script_ran");
+  mark_startup("first_call");
+  mark_startup("reply");
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_COMMITTED) mark_startup("page_committed");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  mark_startup("gtk_ready");
   const auto& options = tarvane::config::main_window;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), static_cast<gint>(options.width), static_cast<gint>(options.height));
@@ -31,9 +44,11 @@ int main(int argc, char** argv) {
   g_signal_connect(content, "script-message-received::bench", G_CALLBACK(on_page_message), nullptr);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
   g_object_unref(content);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
+  mark_startup("window_shown");
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page, "about:blank");
   gtk_main();
   return 0;
