@@ -1,7 +1,8 @@
 /// <reference types="vitest/config" />
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { defineConfig, type Plugin } from 'vite';
+import { defineConfig, transformWithEsbuild, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
 const fromHere = (path: string) => fileURLToPath(new URL(path, import.meta.url));
@@ -20,6 +21,37 @@ const releaseBanner = (): Plugin => ({
   },
 });
 
+// The interface texts are written as one module per language and namespace
+// (src/i18n/locales/<language>/<namespace>.ts). The page gets each language's
+// tree as one JSON text: a string costs the entry script almost nothing to
+// load, and a tree is parsed only when its language is first needed, where
+// three trees of object literals would all be compiled and built at start.
+const languageTreesId = 'virtual:language-trees';
+const languageTrees = (): Plugin => ({
+  name: 'language-trees',
+  resolveId: (id) => (id === languageTreesId ? `\0${languageTreesId}` : undefined),
+  async load(id) {
+    if (id !== `\0${languageTreesId}`) return undefined;
+    const root = fromHere('./src/i18n/locales');
+    const packed: Record<string, string> = {};
+    for (const language of readdirSync(root, { withFileTypes: true }).filter((entry) => entry.isDirectory())) {
+      const tree: Record<string, unknown> = {};
+      for (const file of readdirSync(join(root, language.name))
+        .filter((name) => name.endsWith('.ts'))
+        .sort()) {
+        const path = join(root, language.name, file);
+        this.addWatchFile(path);
+        const { code } = await transformWithEsbuild(readFileSync(path, 'utf8'), path, { loader: 'ts', format: 'cjs' });
+        const module = { exports: {} as { default?: unknown } };
+        new Function('module', 'exports', code)(module, module.exports);
+        tree[file.slice(0, -'.ts'.length)] = module.exports.default;
+      }
+      packed[language.name] = JSON.stringify(tree);
+    }
+    return `export default ${JSON.stringify(packed)};`;
+  },
+});
+
 // Font files keep their family and subset in the emitted name; the native side
 // embeds whatever lands in dist, so only the content hash varies between builds.
 const fontNames: Record<string, string> = {
@@ -31,7 +63,7 @@ const fontNames: Record<string, string> = {
 
 export default defineConfig({
   base: '/',
-  plugins: [react(), releaseBanner()],
+  plugins: [react(), languageTrees(), releaseBanner()],
   resolve: {
     alias: {
       '@': fromHere('./src'),
@@ -45,7 +77,7 @@ export default defineConfig({
     // The page runs under a strict content security policy that allows scripts
     // of our own origin: no inline polyfill, no data: URLs for fonts. Each area's
     // pages are a chunk of their own, loaded on first use; every language's texts
-    // are part of the entry script.
+    // are part of the entry script (as text, see languageTrees).
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     cssCodeSplit: false,

@@ -1,10 +1,11 @@
 import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { formatTextValue } from '@/lib/format';
-import { resources } from './resources';
+import { languageTree } from './resources';
 import {
   DEFAULT_LANGUAGE,
   LANGUAGES,
+  isSupportedLanguage,
   readStoredLanguage,
   resolveLanguage,
   storeLanguage,
@@ -40,11 +41,21 @@ const textValueFormatter = {
   addCached: () => {},
 };
 
+// The library asks for a language's texts when it first needs them: the one in
+// use and English, its fallback, at start; another when it is chosen. The
+// answer comes at once, so every lookup stays synchronous.
+const bundledTexts = {
+  type: 'backend' as const,
+  init: () => {},
+  read: (language: string, _namespace: string, done: (error: null, tree: object | null) => void) =>
+    done(null, isSupportedLanguage(language) ? languageTree(language) : null),
+};
+
 i18n
   .use(initReactI18next)
   .use(textValueFormatter)
+  .use(bundledTexts)
   .init({
-    resources: Object.fromEntries(Object.entries(resources).map(([code, tree]) => [code, { translation: tree }])),
     supportedLngs: LANGUAGES.map((language) => language.code),
     fallbackLng: DEFAULT_LANGUAGE,
     lng: resolveLanguage(readStoredLanguage()),

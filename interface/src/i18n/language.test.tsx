@@ -39,8 +39,10 @@ describe('the texts at start', () => {
     ['en', 'Signed in as ada'],
     ['hu', 'Belépve mint ada'],
     ['ro', 'Autentificat ca ada'],
-  ])('holds %s before the first lookup', (language, expected) => {
-    expect(i18n.getFixedT(language)('session.connectedAs', { username: 'ada' })).toBe(expected);
+  ])('gives %s the moment it is chosen, with nothing to wait for', (language, expected) => {
+    void i18n.changeLanguage(language);
+    expect(i18n.t('session.connectedAs', { username: 'ada' })).toBe(expected);
+    expect(i18n.exists('errors.network')).toBe(true);
   });
 });
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { LANGUAGES } from './languages';
-import { resources } from './resources';
+import { LANGUAGES, type LanguageCode } from './languages';
+import { languageTree } from './resources';
 
 // The error vocabulary of the native side, in its fixed order, and the codes
 // whose failures carry a detail.
@@ -35,7 +35,7 @@ const PLURAL_ENDINGS = ['_one', '_few', '_other'] as const;
 
 // Words that only the formal address uses; the Hungarian and Romanian texts
 // speak to the user in the familiar form (locales/GLOSSARY.md).
-const FORMAL_MARKERS: Partial<Record<keyof typeof resources, string[]>> = {
+const FORMAL_MARKERS: Partial<Record<LanguageCode, string[]>> = {
   hu: ['írja be', 'válassza', 'Ön', 'Önt', 'Önnek', 'adja meg', 'hagyja'],
   ro: ['introduceți', 'dvs.', 'dumneavoastră', 'doriți', 'tastați', 'lăsați', 'vă'],
 };
@@ -48,9 +48,9 @@ const containsWord = (text: string, word: string) => {
   return new RegExp(`(?<!\\p{L})(${escaped}|${capitalised})(?!\\p{L})`, 'u').test(text);
 };
 
-function flatten(language: keyof typeof resources): Map<string, string> {
+function flatten(language: LanguageCode): Map<string, string> {
   const texts = new Map<string, string>();
-  for (const [namespace, entries] of Object.entries(resources[language])) {
+  for (const [namespace, entries] of Object.entries(languageTree(language))) {
     for (const [key, text] of Object.entries(entries)) texts.set(`${namespace}.${key}`, text);
   }
   return texts;
@@ -236,7 +236,7 @@ describe('interface texts', () => {
     expect(ERROR_CODES).toHaveLength(88);
     expect(CODES_WITH_DETAIL.size).toBe(42);
     for (const { code } of LANGUAGES) {
-      const errors = resources[code].errors!;
+      const errors = languageTree(code).errors!;
       expect(Object.keys(errors), code).toEqual(ERROR_CODES);
       for (const [errorCode, text] of Object.entries(errors)) {
         expect(placeholders(text), `${code} ${errorCode}`).toEqual(CODES_WITH_DETAIL.has(errorCode) ? ['detail'] : []);
