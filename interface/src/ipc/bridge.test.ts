@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { installBridge } from '@/test/fake-bridge';
-import { BRIDGE_MISSING, Channel, invoke } from './bridge';
+import { BRIDGE_MISSING, Channel, invoke, sendAhead } from './bridge';
 
 // The fake bridge answers with the arguments as the shell received them.
 const echo = (args: Record<string, unknown>) => args;
@@ -29,6 +29,36 @@ describe('invoke', () => {
       },
     });
     await expect(invoke('list_users', { page: 1, perPage: 25 })).rejects.toBe(failure);
+  });
+});
+
+describe('sendAhead', () => {
+  it('sends at once, and the first call with the same arguments takes the answer; later calls send again', async () => {
+    let answers = 0;
+    const bridge = installBridge({ list_profiles: () => ++answers, list_users: echo });
+    sendAhead(
+      () => invoke('list_profiles', {}),
+      () => invoke('list_users', { page: 1 }),
+    );
+    expect(bridge.invoke).toHaveBeenCalledTimes(2);
+
+    await expect(invoke('list_users', { page: 2 })).resolves.toEqual({ page: 2 });
+    await expect(invoke('list_profiles', {})).resolves.toBe(1);
+    await expect(invoke('list_profiles', {})).resolves.toBe(2);
+    await expect(invoke('list_users', { page: 1 })).resolves.toEqual({ page: 1 });
+    expect(bridge.invoke).toHaveBeenCalledTimes(4);
+  });
+
+  it('keeps a failure sent ahead for the call that takes it', async () => {
+    const failure = { code: 'databaseError', message: 'm', detail: 'd' };
+    installBridge({
+      list_profiles: () => {
+        throw failure;
+      },
+    });
+    sendAhead(() => invoke('list_profiles', {}));
+    await new Promise((settle) => setTimeout(settle, 0));
+    await expect(invoke('list_profiles', {})).rejects.toBe(failure);
   });
 });
 

@@ -17,14 +17,47 @@ function bridge(): TarvaneBridge | undefined {
   return typeof window === 'undefined' ? undefined : window.__TARVANE__;
 }
 
+// Commands sent ahead, while the page's script is still starting, keyed by
+// command and arguments; the first call of the same command takes the answer.
+const sentAhead = new Map<string, Promise<unknown>>();
+let sendingAhead = false;
+
+const callKey = (command: string, args: Record<string, unknown>) => `${command} ${JSON.stringify(args)}`;
+
 /**
  * Calls a command or a shell plug-in operation ("plugin:<plugin>|<operation>").
  * Settles once: with the result, or with a CommandError object or a plain text.
  */
 export function invoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  if (sentAhead.size > 0 && !sendingAhead) {
+    const key = callKey(command, args);
+    const answer = sentAhead.get(key);
+    if (answer) {
+      sentAhead.delete(key);
+      return answer as Promise<T>;
+    }
+  }
   const shell = bridge();
-  if (!shell) return Promise.reject(BRIDGE_MISSING);
-  return shell.invoke(command, args) as Promise<T>;
+  const answer = shell ? (shell.invoke(command, args) as Promise<T>) : Promise.reject<T>(BRIDGE_MISSING);
+  if (sendingAhead) {
+    // Its taker sees a failure; until it is taken, the failure is no unhandled rejection.
+    answer.catch(() => {});
+    sentAhead.set(callKey(command, args), answer);
+  }
+  return answer;
+}
+
+/**
+ * Sends each call's command now; the first later call of the same command with
+ * the same arguments takes its answer instead of sending again, once.
+ */
+export function sendAhead(...calls: ReadonlyArray<() => Promise<unknown>>): void {
+  sendingAhead = true;
+  try {
+    for (const call of calls) void call();
+  } finally {
+    sendingAhead = false;
+  }
 }
 
 /**
