@@ -2,6 +2,7 @@ import '@/shell/first-commands';
 import { StrictMode } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
+import { forgetSentAhead } from '@/ipc/bridge';
 import '@/i18n';
 import '@/styles/index.css';
 import { App } from './App';
@@ -19,4 +20,5 @@ if (root) {
       </StrictMode>,
     ),
   );
+  forgetSentAhead();
 }

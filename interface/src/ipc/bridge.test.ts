@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { installBridge } from '@/test/fake-bridge';
-import { BRIDGE_MISSING, Channel, invoke, sendAhead } from './bridge';
+import { BRIDGE_MISSING, Channel, forgetSentAhead, invoke, sendAhead } from './bridge';
 
 // The fake bridge answers with the arguments as the shell received them.
 const echo = (args: Record<string, unknown>) => args;
@@ -59,6 +59,15 @@ describe('sendAhead', () => {
     sendAhead(() => invoke('list_profiles', {}));
     await new Promise((settle) => setTimeout(settle, 0));
     await expect(invoke('list_profiles', {})).rejects.toBe(failure);
+  });
+
+  it('asks again once the answers no call took are forgotten', async () => {
+    let answers = 0;
+    const bridge = installBridge({ list_profiles: () => ++answers });
+    sendAhead(() => invoke('list_profiles', {}));
+    forgetSentAhead();
+    await expect(invoke('list_profiles', {})).resolves.toBe(2);
+    expect(bridge.invoke).toHaveBeenCalledTimes(2);
   });
 });
 

@@ -61,6 +61,14 @@ export function sendAhead(...calls: ReadonlyArray<() => Promise<unknown>>): void
 }
 
 /**
+ * Forgets the answers sent ahead that no call took: once the first screen has
+ * mounted, a later call asks again rather than take an answer gone stale.
+ */
+export function forgetSentAhead(): void {
+  sentAhead.clear();
+}
+
+/**
  * A message channel for one call, passed as an argument. The shell delivers each
  * message once, in order, to the handler set at the moment of delivery.
  */
