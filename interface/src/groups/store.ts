@@ -25,4 +25,11 @@ const groups = listFeed<GroupDto, GroupsData>(
   (list) => ({ groups: list.rows, hasNextPage: list.hasNextPage ?? false }),
 );
 
-export const useGroupsStore = createTextListStore(initial, groups, errorMessage);
+export const useGroupsStore = createTextListStore({
+  initial,
+  feed: groups,
+  errorText: errorMessage,
+  // A failed reload empties the list, so it steps back like an emptied page.
+  failedReload: 'stepBack',
+  searchEndsOn: 'atStart',
+});

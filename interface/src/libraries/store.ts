@@ -65,6 +65,7 @@ const librarySearch: SearchField<LibrariesData, LibrarySearch> = {
   of: (state) => state.search,
   write: (search) => ({ search }),
   trim: ({ mode, query }) => (query.trim() === '' ? null : { mode, query: query.trim() }),
+  endsOn: 'atStart',
 };
 
 export const useLibrariesStore = createListStore<LibrariesData, LibrariesActions, LibrarySearch>(
@@ -74,6 +75,8 @@ export const useLibrariesStore = createListStore<LibrariesData, LibrariesActions
     feed: (state) => (state.scope === 'trash' ? trash : active(state.orderBy)),
     search: librarySearch,
     errorText: errorMessage,
+    // A failed reload shows its error on the page it failed on.
+    failedReload: 'keepPage',
   },
   (list, set) => ({
     ...pagedActions(list),

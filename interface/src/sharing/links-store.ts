@@ -46,7 +46,8 @@ const linksOf = ({ kind, orderBy, direction }: LinksData) =>
   );
 
 export const useLinksStore = createListStore<LinksData, LinksActions>(
-  { initial, feed: linksOf, errorText: errorMessage },
+  // A failed reload empties the list, so it steps back like an emptied page.
+  { initial, feed: linksOf, errorText: errorMessage, failedReload: 'stepBack' },
   (list, set) => ({
     ...pagedActions(list),
     setOpenToken: (token) => set({ openToken: token }),

@@ -22,4 +22,12 @@ const accounts = listFeed<UserDto, UsersData>(
   (list) => ({ users: list.rows, totalCount: list.total ?? list.rows.length }),
 );
 
-export const useUsersStore = createTextListStore(initial, accounts, errorMessage);
+export const useUsersStore = createTextListStore({
+  initial,
+  feed: accounts,
+  errorText: errorMessage,
+  // A failed reload shows its error on the page it failed on.
+  failedReload: 'keepPage',
+  // A stored search stays on screen until the page that ends it has answered.
+  searchEndsOn: 'onAnswer',
+});
