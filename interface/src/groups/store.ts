@@ -1,4 +1,5 @@
 import { errorMessage } from '@/ipc/errors';
+import { steppedListPage } from '@/lib/list-page';
 import { createTextListStore, listFeed, textListStart, type TextListData } from '@/lib/list-store';
 import { listGroups, searchGroups } from './commands';
 import type { GroupDto } from './types';
@@ -14,12 +15,7 @@ const initial: GroupsData = { groups: [], hasNextPage: false, ...textListStart(G
 
 const groups = listFeed<GroupDto, GroupsData>(
   {
-    page: (page) =>
-      listGroups(page, GROUPS_PAGE_SIZE).then((list) => ({
-        rows: list.groups,
-        hasNextPage: list.hasNextPage,
-        page: list.currentPage,
-      })),
+    page: (page) => listGroups(page, GROUPS_PAGE_SIZE).then(steppedListPage('groups')),
     search: searchGroups,
   },
   (list) => ({ groups: list.rows, hasNextPage: list.hasNextPage ?? false }),

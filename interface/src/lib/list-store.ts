@@ -49,7 +49,8 @@ export type SearchEnd = 'atStart' | 'onAnswer';
 /** Where a store keeps its active search, when a search is blank, and when a page load ends it. */
 export interface SearchField<Data, Search> {
   of: (state: Data) => Search | null;
-  write: (search: Search | null) => Partial<Data>;
+  /** The state with this search shown (null: none). */
+  write: (state: Data, search: Search | null) => Data;
   /** The search as it is sent and kept, or null when nothing is left to search for. */
   trim: (search: Search) => Search | null;
   endsOn: SearchEnd;
@@ -59,7 +60,7 @@ export interface SearchField<Data, Search> {
 const textSearch = <Data extends TextListData>(endsOn: SearchEnd): SearchField<Data, string> => ({
   of: (state) => (state.query === '' ? null : state.query),
   // Every text-searched store keeps its search as plain text.
-  write: (search) => ({ query: search ?? '' }) as Partial<Data>,
+  write: (state, search) => ({ ...state, query: search ?? '' }),
   trim: (search) => (search.trim() === '' ? null : search.trim()),
   endsOn,
 });
@@ -139,8 +140,12 @@ export function createListStore<Data extends ListData, Actions extends object, S
   const searchField = definition.search;
 
   return create<State>()((set, get) => {
-    // The list's own fields are the same in every store, so they are written through the store's type.
-    const write = (fields: Partial<Data> | Partial<ListData>) => set(fields as Partial<State>);
+    /** Writes fields over the state; `search`, when given, is the search shown after it (null: none). */
+    const write = (fields: Partial<Data> | Partial<ListData>, search?: Search | null) =>
+      set((state) => {
+        const next = { ...state, ...fields };
+        return search === undefined || !searchField ? next : { ...next, ...searchField.write(next, search) };
+      });
     const failed = (feed: ListFeed<Data, Search>, failure: unknown) => ({
       ...feed.empty(),
       loading: false,
@@ -148,22 +153,22 @@ export function createListStore<Data extends ListData, Actions extends object, S
     });
 
     // A page load ends the search shown, as it starts or with its answer, as the search field says.
-    const searchEnd = (when: SearchEnd) => (searchField?.endsOn === when ? searchField.write(null) : {});
+    const searchEnd = (when: SearchEnd) => (searchField?.endsOn === when ? null : undefined);
 
     /** Loads a page; tells whether it is still the newest request and what it found. */
     const load = async (page: number): Promise<{ current: boolean; outcome: LoadOutcome }> => {
       const ticket = tickets.take();
       const feed = definition.feed(get());
-      write({ ...searchEnd('atStart'), loading: true, error: null });
+      write({ loading: true, error: null }, searchEnd('atStart'));
       let outcome: LoadOutcome;
       try {
         const { list, fields } = await feed.page(page);
         outcome = list.rows.length === 0 && list.hasNextPage !== true ? 'empty' : 'rows';
         if (tickets.isCurrent(ticket))
-          write({ ...fields, ...searchEnd('onAnswer'), page: list.page ?? page, loading: false });
+          write({ ...fields, page: list.page ?? page, loading: false }, searchEnd('onAnswer'));
       } catch (failure) {
         outcome = 'failed';
-        if (tickets.isCurrent(ticket)) write({ ...failed(feed, failure), ...searchEnd('onAnswer') });
+        if (tickets.isCurrent(ticket)) write(failed(feed, failure), searchEnd('onAnswer'));
       }
       return { current: tickets.isCurrent(ticket), outcome };
     };
@@ -176,12 +181,12 @@ export function createListStore<Data extends ListData, Actions extends object, S
       const trimmed = asked === null || !searchField ? null : searchField.trim(asked);
       if (trimmed === null || !searchField || !feed.search) {
         // A blank search ends the search at once, whenever a page load would.
-        if (searchField) write(searchField.write(null));
+        write({}, null);
         await load(1);
         return;
       }
       const ticket = tickets.take();
-      write({ ...searchField.write(trimmed), loading: true, error: null });
+      write({ loading: true, error: null }, trimmed);
       try {
         const fields = await feed.search(trimmed);
         if (tickets.isCurrent(ticket)) write({ ...fields, page: 1, loading: false });

@@ -1,4 +1,5 @@
 import { errorMessage } from '@/ipc/errors';
+import { linksListPage } from '@/lib/list-page';
 import { createListStore, listFeed, listStart, pagedActions, type ListData, type PagedActions } from '@/lib/list-store';
 import { listLinks } from './commands';
 import type { LinkKind, LinkOrderBy, LinkRow, SortDirection } from './types';
@@ -36,11 +37,7 @@ const initial: LinksData = {
 const linksOf = ({ kind, orderBy, direction }: LinksData) =>
   listFeed<LinkRow, LinksData>(
     {
-      page: (page) =>
-        listLinks(kind, page, LINKS_PAGE_SIZE, orderBy, direction).then((reply) => ({
-          rows: reply.links,
-          total: reply.count,
-        })),
+      page: (page) => listLinks(kind, page, LINKS_PAGE_SIZE, orderBy, direction).then(linksListPage),
     },
     (list) => ({ links: list.rows, count: list.total ?? 0 }),
   );
