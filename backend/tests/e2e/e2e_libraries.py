@@ -192,10 +192,11 @@ def checks(page):
         ("transfer the ownership", lambda: transfer(page)),
         ("move it to the trash", lambda: trash(page)),
         ("show the trash", lambda: trash_scope(page)),
+        ("the trash in the longer languages", lambda: screenshots_in_languages(
+            page, "libraries-trash", showing=lambda: page.find("row", contains("Design library")))),
         ("restore one", lambda: restore(page)),
         ("purge one by its name", lambda: purge(page)),
         ("empty the trash by its count", lambda: empty(page)),
-        ("the page in the longer languages", lambda: screenshots_in_languages(page, "libraries-trash")),
     ]
 
 

@@ -9,8 +9,12 @@ def _switch(page, button, code):
     page.wait_until(f"lang={code}", lambda: page.script("return document.documentElement.lang;") == code)
 
 
-def screenshots_in_languages(page, name):
+def screenshots_in_languages(page, name, showing=None):
+    """`showing`, when given, waits in each language until the window shows
+    what the picture is of, so that no picture is saved of another view."""
     for button, code in LONGER_LANGUAGES:
         _switch(page, button, code)
+        if showing:
+            showing()
         page.screenshot(f"{name}-{code}")
     _switch(page, "EN — English", "en")

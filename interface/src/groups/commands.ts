@@ -1,5 +1,5 @@
 import { invoke } from '@/ipc/bridge';
-import { PICKER_PAGE_SIZE, walkPages, type PagedSource } from '@/lib/list-page';
+import { membersListPage, PICKER_PAGE_SIZE, steppedListPage, walkPages, type PagedSource } from '@/lib/list-page';
 import type {
   AddMembersOutcomeDto,
   AllGroupMembers,
@@ -17,12 +17,7 @@ export const searchGroups = (query: string) => invoke<GroupDto[]>('search_groups
 
 /** The server's groups for a picker: paged while browsing, whole while searching. */
 export const groupPages: PagedSource<GroupDto> = {
-  page: (page) =>
-    listGroups(page, PICKER_PAGE_SIZE).then((list) => ({
-      rows: list.groups,
-      hasNextPage: list.hasNextPage,
-      page: list.currentPage,
-    })),
+  page: (page) => listGroups(page, PICKER_PAGE_SIZE).then(steppedListPage('groups')),
   search: searchGroups,
 };
 export const createGroup = (input: NewGroupInput) => invoke<GroupDto>('create_group', { input });
@@ -38,7 +33,7 @@ export const listGroupMembers = (groupId: number, page: number, perPage: number)
 /** Every member of a group, page by page, up to the walk's limit; the first failing page fails it all. */
 export async function listAllGroupMembers(groupId: number): Promise<AllGroupMembers> {
   const { rows, truncated } = await walkPages((page, perPage) =>
-    listGroupMembers(groupId, page, perPage).then((reply) => ({ rows: reply.members, hasNextPage: reply.hasNext })),
+    listGroupMembers(groupId, page, perPage).then(membersListPage),
   );
   return { members: rows, truncated };
 }

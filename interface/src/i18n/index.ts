@@ -1,6 +1,6 @@
 import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import { formatTextValue } from '@/lib/format';
+import { formatTextValue, type TextValueStyle } from '@/lib/format';
 import { languageTree } from './resources';
 import {
   DEFAULT_LANGUAGE,
@@ -27,7 +27,7 @@ export function startLanguage(): LanguageCode {
   return language;
 }
 
-// Counts in the texts are grouped the language's way ("1,284 files"); other values stand as given.
+// Quantities in the texts are grouped the language's way ("1,284 files"); other values stand as given.
 const textValueFormatter = {
   type: 'formatter' as const,
   init: () => {},
@@ -35,8 +35,12 @@ const textValueFormatter = {
     value: unknown,
     _format: string | undefined,
     lng: string | undefined,
-    options?: { interpolationkey?: string },
-  ) => formatTextValue(value, options?.interpolationkey, resolveLanguage(lng ?? DEFAULT_LANGUAGE)),
+    options?: { interpolationkey?: string; formatParams?: Record<string, TextValueStyle | undefined> },
+  ) => {
+    const name = options?.interpolationkey;
+    const style = name === undefined ? undefined : options?.formatParams?.[name];
+    return formatTextValue(value, name, resolveLanguage(lng ?? DEFAULT_LANGUAGE), style);
+  },
   add: () => {},
   addCached: () => {},
 };

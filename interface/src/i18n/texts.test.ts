@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { QUANTITY_VALUE_NAMES } from '@/lib/format';
 import { LANGUAGES, type LanguageCode } from './languages';
 import { languageTree } from './resources';
 
@@ -186,6 +187,14 @@ const FIXED_OPENINGS: ReadonlyArray<readonly [string, string, string]> = [
   ['ro', 'errors.nasCertificateUntrusted', 'NAS-ul a răspuns, dar certificatul său nu este de încredere ({{detail}}).'],
 ];
 
+// The text values that are not quantities, so never digit-grouped: words, addresses, names, and the
+// numbers that identify (ids, ports, codes, versions).
+const PLAIN_VALUE_NAMES = new Set(
+  'detail name names group permission level query version when repo username email owner path id port code codes'.split(
+    ' ',
+  ),
+);
+
 const placeholders = (text: string) => [...text.matchAll(/\{\{(\w+)\}\}/g)].map((match) => match[1]).sort();
 
 const trees = Object.fromEntries(LANGUAGES.map(({ code }) => [code, flatten(code)]));
@@ -230,6 +239,13 @@ describe('interface texts', () => {
         ).toBe(true);
       }
     }
+  });
+
+  it('knows of every value in a text whether it is a quantity, grouped as the language groups, or plain', () => {
+    const names = new Set([...english.values()].flatMap((text) => placeholders(text).map(String)));
+    const unclassified = [...names].filter((name) => !QUANTITY_VALUE_NAMES.has(name) && !PLAIN_VALUE_NAMES.has(name));
+    expect(unclassified).toEqual([]);
+    expect([...PLAIN_VALUE_NAMES].filter((name) => QUANTITY_VALUE_NAMES.has(name))).toEqual([]);
   });
 
   it('has a text for each of the 88 error codes, with the detail exactly where a code carries one', () => {

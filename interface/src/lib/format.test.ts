@@ -54,12 +54,25 @@ describe('formatGigabytes and formatCount', () => {
     [1284, 'count', 'en', '1,284'],
     [1284, 'total', 'ro', '1.284'],
     [999, 'count', 'en', '999'],
+    [1234, 'page', 'en', '1,234'],
+    [5678, 'pages', 'ro', '5.678'],
+    [2147483647, 'max', 'en', '2,147,483,647'],
+    [3650, 'days', 'en', '3,650'],
+    [1250, 'percent', 'en', '1,250'],
     [12345, 'id', 'en', 12345],
     [8443, 'port', 'en', 8443],
+    [2026, 'year', 'en', 2026],
     ['1284', 'count', 'en', '1284'],
     [1284, undefined, 'en', 1284],
   ])('puts %s as the text value %s in %s as %s', (value, name, locale, expected) => {
     expect(formatTextValue(value, name, locale)).toBe(expected);
+  });
+
+  it('keeps a count that is typed back in its bare digits in every language', () => {
+    for (const locale of ['en', 'hu', 'ro']) {
+      expect(formatTextValue(1284, 'count', locale, { typedBack: true })).toBe('1284');
+      expect(formatTextValue(12345, 'count', locale, { typedBack: true })).toBe('12345');
+    }
   });
 });
 

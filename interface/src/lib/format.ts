@@ -31,15 +31,50 @@ export function formatCount(value: number, locale: string): string {
   return decimal(value, locale, 0);
 }
 
-// The values of the interface texts that are counts; an id, port or code must keep its plain digits.
-const countValueNames: ReadonlySet<string> = new Set(['count', 'total', 'from', 'to', 'done', 'loaded']);
+// The values of the interface texts that are quantities: counts, totals, ranges, page numbers and page
+// counts, limits. An identifier, year, port, code or version keeps its plain digits, whatever its size.
+export const QUANTITY_VALUE_NAMES: ReadonlySet<string> = new Set([
+  'count',
+  'total',
+  'from',
+  'to',
+  'done',
+  'loaded',
+  'connected',
+  'page',
+  'pages',
+  'max',
+  'days',
+  'percent',
+]);
 
-/** A value put into an interface text: a count is written with the language's digit grouping. */
-export function formatTextValue(value: unknown, name: string | undefined, locale: string): unknown {
-  return typeof value === 'number' && name !== undefined && countValueNames.has(name)
-    ? formatCount(value, locale)
-    : value;
+/** How one value of a text is written; `typedBack` keeps a quantity in the bare digits a user types back. */
+export interface TextValueStyle {
+  typedBack?: boolean;
 }
+
+/**
+ * A value put into an interface text: a quantity is written with the language's digit grouping, unless
+ * the user is to type it back, when it stands as the bare digits that confirm it.
+ */
+export function formatTextValue(
+  value: unknown,
+  name: string | undefined,
+  locale: string,
+  style: TextValueStyle = {},
+): unknown {
+  if (typeof value !== 'number' || name === undefined || !QUANTITY_VALUE_NAMES.has(name)) return value;
+  return style.typedBack === true ? String(value) : formatCount(value, locale);
+}
+
+/**
+ * The options of a text that shows a count the user confirms by typing it: the count in bare digits,
+ * the same in every language ("1284", never "1,284" or "1.284").
+ */
+export const typedBackCount = (count: number) => ({
+  count,
+  formatParams: { count: { typedBack: true } satisfies TextValueStyle },
+});
 
 export function gigabytesToBytes(gigabytes: number): number {
   return Math.round(gigabytes * GIGABYTE);

@@ -9,6 +9,45 @@ export interface ListPage<T> {
   page?: number;
 }
 
+// The commands answer a page in one of these shapes; each adapter turns its shape into a `ListPage`.
+
+/** `{users, totalCount, page, perPage}`: a page counted against the server's total. */
+export const usersListPage = <T>(reply: { users: T[]; totalCount: number; page: number }): ListPage<T> => ({
+  rows: reply.users,
+  total: reply.totalCount,
+  page: reply.page,
+});
+
+/** `{links, count, page, perPage}`: the same, with the total named `count`. */
+export const linksListPage = <T>(reply: { links: T[]; count: number; page: number }): ListPage<T> => ({
+  rows: reply.links,
+  total: reply.count,
+  page: reply.page,
+});
+
+/**
+ * `{<rows>, hasNextPage, currentPage, perPage}`: a page that says whether another follows instead of
+ * counting, its rows under the list's own name (`steppedListPage('groups')`).
+ */
+export const steppedListPage =
+  <Key extends string>(rowsKey: Key) =>
+  <T>(reply: Record<Key, T[]> & { hasNextPage: boolean; currentPage: number }): ListPage<T> => ({
+    rows: reply[rowsKey],
+    hasNextPage: reply.hasNextPage,
+    page: reply.currentPage,
+  });
+
+/** `{members, hasNext, totalCount}`: a group's members, counted only where the server counts them. */
+export const membersListPage = <T>(reply: {
+  members: T[];
+  hasNext: boolean;
+  totalCount: number | null;
+}): ListPage<T> => ({
+  rows: reply.members,
+  hasNextPage: reply.hasNext,
+  ...(reply.totalCount === null ? {} : { total: reply.totalCount }),
+});
+
 /** A server list read a page at a time, and searched as a whole. */
 export interface PagedSource<T, Search = string> {
   page: (page: number) => Promise<ListPage<T>>;

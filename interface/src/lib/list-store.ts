@@ -40,20 +40,29 @@ export function listFeed<Row, Data, Search = string>(
   };
 }
 
-/** Where a store keeps its active search, and when a search is blank. */
+/**
+ * When a page load ends the search that was shown: as the load starts, or once its answer is in,
+ * success or failure, so the search stays on screen while the page is on its way.
+ */
+export type SearchEnd = 'atStart' | 'onAnswer';
+
+/** Where a store keeps its active search, when a search is blank, and when a page load ends it. */
 export interface SearchField<Data, Search> {
   of: (state: Data) => Search | null;
-  write: (search: Search | null) => Partial<Data>;
+  /** The state with this search shown (null: none). */
+  write: (state: Data, search: Search | null) => Data;
   /** The search as it is sent and kept, or null when nothing is left to search for. */
   trim: (search: Search) => Search | null;
+  endsOn: SearchEnd;
 }
 
 /** A search by one text, kept trimmed in `query`, empty while the list is browsed. */
-const textSearch = <Data extends TextListData>(): SearchField<Data, string> => ({
+const textSearch = <Data extends TextListData>(endsOn: SearchEnd): SearchField<Data, string> => ({
   of: (state) => (state.query === '' ? null : state.query),
   // Every text-searched store keeps its search as plain text.
-  write: (search) => ({ query: search ?? '' }) as Partial<Data>,
+  write: (state, search) => ({ ...state, query: search ?? '' }),
   trim: (search) => (search.trim() === '' ? null : search.trim()),
+  endsOn,
 });
 
 export interface ListActions<Search> {
@@ -63,7 +72,10 @@ export interface ListActions<Search> {
   loadPage: (page: number) => Promise<void>;
   /** Shows every hit of a search on one page, or page 1 of the list when the search is blank. */
   search: (search: Search | null) => Promise<void>;
-  /** Reads again what is shown: the same search, or the same page, stepping back once when it came back empty. */
+  /**
+   * Reads again what is shown: the same search, or the same page, stepping back once when a later page
+   * came back empty (and, where the list's definition says so, when its reload failed).
+   */
   refresh: () => Promise<void>;
 }
 
@@ -99,7 +111,17 @@ export interface ListDefinition<Data extends ListData, Search> {
   search?: SearchField<Data, Search>;
   /** The text a failed load or search shows. */
   errorText: (failure: unknown) => string;
+  /**
+   * What a failed reload of a page beyond the first leaves: that page, empty, with its error
+   * ("keepPage"), or the page before it, read once ("stepBack").
+   */
+  failedReload: FailedReload;
 }
+
+export type FailedReload = 'keepPage' | 'stepBack';
+
+/** What a page load found, for the reload that may step back from it. */
+type LoadOutcome = 'rows' | 'empty' | 'failed';
 
 type SetState<State> = StoreApi<State>['setState'];
 
@@ -118,39 +140,53 @@ export function createListStore<Data extends ListData, Actions extends object, S
   const searchField = definition.search;
 
   return create<State>()((set, get) => {
-    // The list's own fields are the same in every store, so they are written through the store's type.
-    const write = (fields: Partial<Data> | Partial<ListData>) => set(fields as Partial<State>);
+    /** Writes fields over the state; `search`, when given, is the search shown after it (null: none). */
+    const write = (fields: Partial<Data> | Partial<ListData>, search?: Search | null) =>
+      set((state) => {
+        const next = { ...state, ...fields };
+        return search === undefined || !searchField ? next : { ...next, ...searchField.write(next, search) };
+      });
     const failed = (feed: ListFeed<Data, Search>, failure: unknown) => ({
       ...feed.empty(),
       loading: false,
       error: definition.errorText(failure),
     });
 
-    /** Loads a page; tells whether it is still the newest request and whether it found no rows to show. */
-    const load = async (page: number) => {
+    // A page load ends the search shown, as it starts or with its answer, as the search field says.
+    const searchEnd = (when: SearchEnd) => (searchField?.endsOn === when ? null : undefined);
+
+    /** Loads a page; tells whether it is still the newest request and what it found. */
+    const load = async (page: number): Promise<{ current: boolean; outcome: LoadOutcome }> => {
       const ticket = tickets.take();
       const feed = definition.feed(get());
-      write({ ...searchField?.write(null), loading: true, error: null });
-      let empty = true;
+      write({ loading: true, error: null }, searchEnd('atStart'));
+      let outcome: LoadOutcome;
       try {
         const { list, fields } = await feed.page(page);
-        empty = list.rows.length === 0 && list.hasNextPage !== true;
-        if (tickets.isCurrent(ticket)) write({ ...fields, page: list.page ?? page, loading: false });
+        outcome = list.rows.length === 0 && list.hasNextPage !== true ? 'empty' : 'rows';
+        if (tickets.isCurrent(ticket))
+          write({ ...fields, page: list.page ?? page, loading: false }, searchEnd('onAnswer'));
       } catch (failure) {
-        if (tickets.isCurrent(ticket)) write(failed(feed, failure));
+        outcome = 'failed';
+        if (tickets.isCurrent(ticket)) write(failed(feed, failure), searchEnd('onAnswer'));
       }
-      return { current: tickets.isCurrent(ticket), empty };
+      return { current: tickets.isCurrent(ticket), outcome };
     };
+
+    const stepsBackAfter = (outcome: LoadOutcome) =>
+      outcome === 'empty' || (outcome === 'failed' && definition.failedReload === 'stepBack');
 
     const search = async (asked: Search | null) => {
       const feed = definition.feed(get());
       const trimmed = asked === null || !searchField ? null : searchField.trim(asked);
       if (trimmed === null || !searchField || !feed.search) {
+        // A blank search ends the search at once, whenever a page load would.
+        write({}, null);
         await load(1);
         return;
       }
       const ticket = tickets.take();
-      write({ ...searchField.write(trimmed), loading: true, error: null });
+      write({ loading: true, error: null }, trimmed);
       try {
         const fields = await feed.search(trimmed);
         if (tickets.isCurrent(ticket)) write({ ...fields, page: 1, loading: false });
@@ -177,9 +213,12 @@ export function createListStore<Data extends ListData, Actions extends object, S
         }
         const { page } = shown;
         const reloaded = await load(page);
-        // The last row of a page is gone (or the reload failed, which empties the list): show the page
-        // before it, once, unless another action has moved the list or the server answered another page.
-        if (reloaded.current && reloaded.empty && page > 1 && get().page === page) await load(page - 1);
+        // The last row of a page is gone (or, for a list that steps back then, its reload failed): show
+        // the page before it, once, unless another action has moved the list or the server answered
+        // another page.
+        if (reloaded.current && stepsBackAfter(reloaded.outcome) && page > 1 && get().page === page) {
+          await load(page - 1);
+        }
       },
     };
 
@@ -187,14 +226,25 @@ export function createListStore<Data extends ListData, Actions extends object, S
   });
 }
 
+/** How a list searched by one text is read, and what its page loads and reloads do to what is shown. */
+export interface TextListDefinition<Data extends TextListData> {
+  initial: Data;
+  feed: ListFeed<Data, string>;
+  errorText: (failure: unknown) => string;
+  failedReload: FailedReload;
+  searchEndsOn: SearchEnd;
+}
+
 /** A list store searched by one text, its actions named `reset`, `loadPage`, `setQuery` and `refresh`. */
-export function createTextListStore<Data extends TextListData>(
-  initial: Data,
-  feed: ListFeed<Data, string>,
-  errorText: (failure: unknown) => string,
-) {
+export function createTextListStore<Data extends TextListData>({
+  initial,
+  feed,
+  errorText,
+  failedReload,
+  searchEndsOn,
+}: TextListDefinition<Data>) {
   return createListStore<Data, TextListActions>(
-    { initial, feed: () => feed, search: textSearch<Data>(), errorText },
+    { initial, feed: () => feed, search: textSearch<Data>(searchEndsOn), errorText, failedReload },
     textListActions,
   );
 }

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '@/ipc/errors';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { typedBackCount } from '@/lib/format';
 import { emptyLibraryTrash, listAllTrashLibraries } from './commands';
 import { TypedConfirmPanel } from './TypedConfirmPanel';
 
@@ -15,7 +16,8 @@ type TrashCount =
 
 /**
  * Empties the whole trash once the number of its items is typed. The panel counts the trash itself,
- * every page of it: the list reports no total, and a loaded page holds only 25 rows.
+ * every page of it: the list reports no total, and a loaded page holds only 25 rows. The count is
+ * shown in the bare digits that confirm it, in every language.
  */
 export function EmptyTrashPanel({ onDone, onCancel }: EmptyTrashPanelProps) {
   const { t } = useTranslation();
@@ -64,9 +66,10 @@ export function EmptyTrashPanel({ onDone, onCancel }: EmptyTrashPanelProps) {
       <p className="text-sm font-medium">
         {counted === null
           ? count.kind === 'counting' && t('libraries.loading')
-          : t(counted.truncated ? 'libraries.emptyTrashCountAtLeast' : 'libraries.emptyTrashCount', {
-              count: counted.count,
-            })}
+          : t(
+              counted.truncated ? 'libraries.emptyTrashCountAtLeast' : 'libraries.emptyTrashCount',
+              typedBackCount(counted.count),
+            )}
       </p>
     </TypedConfirmPanel>
   );

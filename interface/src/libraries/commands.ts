@@ -1,5 +1,5 @@
 import { invoke } from '@/ipc/bridge';
-import { walkPages } from '@/lib/list-page';
+import { steppedListPage, walkPages } from '@/lib/list-page';
 import type {
   AllPages,
   LibraryDto,
@@ -31,10 +31,10 @@ export const emptyLibraryTrash = () => invoke<null>('empty_library_trash', {});
 
 /** A walk over one of the library lists, in the shape its readers take. */
 async function walkLibraries<T>(
-  read: (page: number, perPage: number) => Promise<{ libraries: T[]; hasNextPage: boolean }>,
+  read: (page: number, perPage: number) => Promise<{ libraries: T[]; hasNextPage: boolean; currentPage: number }>,
 ): Promise<AllPages<T>> {
   const { rows, truncated } = await walkPages((page, perPage) =>
-    read(page, perPage).then((reply) => ({ rows: reply.libraries, hasNextPage: reply.hasNextPage })),
+    read(page, perPage).then(steppedListPage('libraries')),
   );
   return { libraries: rows, truncated };
 }

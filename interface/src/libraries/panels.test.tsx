@@ -98,10 +98,26 @@ describe('EmptyTrashPanel', () => {
     expect(confirmButton('Empty the trash')).toHaveProperty('disabled', !enabled);
   });
 
+  it.each(['en', 'hu', 'ro'])(
+    'in %s, a trash of 1284 items is emptied by typing the count it shows',
+    async (language) => {
+      await i18n.changeLanguage(language);
+      // Twelve full pages of 100, then 84.
+      installBridge({ list_trash_libraries: ({ page }) => trashPage(page === 13 ? 84 : 100, page !== 13) });
+      render(<EmptyTrashPanel onDone={() => {}} onCancel={() => {}} />);
+      // The count line is the panel's only text with digits in it.
+      const line = await screen.findByText(/\d/);
+      const shown = /\d[\d\s.,\u00a0\u202f]*\d/.exec(line.textContent ?? '')![0];
+      expect(shown).toBe('1284');
+      type(shown);
+      expect(confirmButton(i18n.t('libraries.emptyTrash'))).toBeEnabled();
+    },
+  );
+
   it('says "at least" at the walk limit, and shows a failed count in its alert line', async () => {
     installBridge({ list_trash_libraries: () => trashPage(100, true) });
     const { unmount } = render(<EmptyTrashPanel onDone={() => {}} onCancel={() => {}} />);
-    expect(await screen.findByText(/at least 5,000 items/)).toBeInTheDocument();
+    expect(await screen.findByText(/at least 5000 items/)).toBeInTheDocument();
     unmount();
     installBridge({
       list_trash_libraries: () => {

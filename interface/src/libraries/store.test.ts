@@ -139,7 +139,8 @@ describe('useLibrariesStore', () => {
     ['an emptied last page 3 steps back to page 2', 'active', 3, [3], null, null, [3, 2], 2],
     ['an emptied trash page steps back as well', 'trash', 3, [3], null, null, [3, 2], 2],
     ['only once', 'active', 3, [3, 2], null, null, [3, 2], 2],
-    ['a failed reload steps back as well', 'active', 3, [], 3, null, [3, 2], 2],
+    ['a failed reload stays on its page, with its error', 'active', 3, [], 3, null, [3], 3],
+    ['a failed trash reload stays as well', 'trash', 3, [], 3, null, [3], 3],
     ['not when a next page is reported', 'active', 3, [3], null, 3, [3], 3],
     ['page 1 never steps back', 'active', 1, [1], null, null, [1], 1],
   ] as const)('refresh: %s', async (_case, scope, startPage, emptyPages, failPage, nextPage, requested, endPage) => {
@@ -166,6 +167,7 @@ describe('useLibrariesStore', () => {
     const command = scope === 'trash' ? 'list_trash_libraries' : 'list_libraries';
     expect(bridge.named(command).map((call) => call.args.page)).toEqual(requested);
     expect(store().page).toBe(endPage);
+    expect(store().error === null).toBe(failPage === null);
   });
 
   it('refresh re-runs a stored search instead of loading a page', async () => {

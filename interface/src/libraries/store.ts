@@ -1,4 +1,5 @@
 import { errorMessage } from '@/ipc/errors';
+import { steppedListPage } from '@/lib/list-page';
 import {
   createListStore,
   listFeed,
@@ -41,30 +42,27 @@ const initial: LibrariesData = {
   ...listStart(LIBRARIES_PAGE_SIZE),
 };
 
-const pageOf = <T>(reply: { libraries: T[]; hasNextPage: boolean; currentPage: number }) => ({
-  rows: reply.libraries,
-  hasNextPage: reply.hasNextPage,
-  page: reply.currentPage,
-});
+const libraryPage = steppedListPage('libraries');
 
 const active = (orderBy: LibraryOrder | null) =>
   listFeed<LibraryDto, LibrariesData, LibrarySearch>(
     {
-      page: (page) => listLibraries(page, LIBRARIES_PAGE_SIZE, orderBy).then(pageOf),
+      page: (page) => listLibraries(page, LIBRARIES_PAGE_SIZE, orderBy).then(libraryPage),
       search: ({ mode, query }) => (mode === 'owner' ? searchLibrariesByOwner(query) : searchLibrariesByName(query)),
     },
     (list) => ({ libraries: list.rows, trash: [], hasNextPage: list.hasNextPage ?? false }),
   );
 
 const trash = listFeed<TrashLibraryDto, LibrariesData, LibrarySearch>(
-  { page: (page) => listTrashLibraries(page, LIBRARIES_PAGE_SIZE).then(pageOf) },
+  { page: (page) => listTrashLibraries(page, LIBRARIES_PAGE_SIZE).then(libraryPage) },
   (list) => ({ trash: list.rows, libraries: [], hasNextPage: list.hasNextPage ?? false }),
 );
 
 const librarySearch: SearchField<LibrariesData, LibrarySearch> = {
   of: (state) => state.search,
-  write: (search) => ({ search }),
+  write: (state, search) => ({ ...state, search }),
   trim: ({ mode, query }) => (query.trim() === '' ? null : { mode, query: query.trim() }),
+  endsOn: 'atStart',
 };
 
 export const useLibrariesStore = createListStore<LibrariesData, LibrariesActions, LibrarySearch>(
@@ -74,6 +72,8 @@ export const useLibrariesStore = createListStore<LibrariesData, LibrariesActions
     feed: (state) => (state.scope === 'trash' ? trash : active(state.orderBy)),
     search: librarySearch,
     errorText: errorMessage,
+    // A failed reload shows its error on the page it failed on.
+    failedReload: 'keepPage',
   },
   (list, set) => ({
     ...pagedActions(list),

@@ -86,6 +86,16 @@ describe('LinksView', () => {
     expect(bridge.named('get_link').map((call) => call.args.token)).toEqual(['a', 'b', 'b']);
   });
 
+  it('announces its loading rows as a busy status, labelled as loading', async () => {
+    const bridge = installBridge();
+    render(<LinksView />);
+    const loading = await screen.findByRole('status', { name: 'Loading…' });
+    expect(loading).toHaveAttribute('aria-busy', 'true');
+    bridge.open('list_links')[0]!.resolve({ links: [row('a')], count: 1, page: 1, perPage: 25 });
+    await screen.findByText('report a.pdf');
+    expect(screen.queryByRole('status', { name: 'Loading…' })).not.toBeInTheDocument();
+  });
+
   it('revokes after a confirmation, reads the page again, steps back when it is empty, then notifies', async () => {
     let remaining = [row('last')];
     const bridge = installBridge({

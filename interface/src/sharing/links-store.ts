@@ -1,4 +1,5 @@
 import { errorMessage } from '@/ipc/errors';
+import { linksListPage } from '@/lib/list-page';
 import { createListStore, listFeed, listStart, pagedActions, type ListData, type PagedActions } from '@/lib/list-store';
 import { listLinks } from './commands';
 import type { LinkKind, LinkOrderBy, LinkRow, SortDirection } from './types';
@@ -36,17 +37,14 @@ const initial: LinksData = {
 const linksOf = ({ kind, orderBy, direction }: LinksData) =>
   listFeed<LinkRow, LinksData>(
     {
-      page: (page) =>
-        listLinks(kind, page, LINKS_PAGE_SIZE, orderBy, direction).then((reply) => ({
-          rows: reply.links,
-          total: reply.count,
-        })),
+      page: (page) => listLinks(kind, page, LINKS_PAGE_SIZE, orderBy, direction).then(linksListPage),
     },
     (list) => ({ links: list.rows, count: list.total ?? 0 }),
   );
 
 export const useLinksStore = createListStore<LinksData, LinksActions>(
-  { initial, feed: linksOf, errorText: errorMessage },
+  // A failed reload empties the list, so it steps back like an emptied page.
+  { initial, feed: linksOf, errorText: errorMessage, failedReload: 'stepBack' },
   (list, set) => ({
     ...pagedActions(list),
     setOpenToken: (token) => set({ openToken: token }),

@@ -1,5 +1,5 @@
 import { invoke } from '@/ipc/bridge';
-import { PICKER_PAGE_SIZE, type PagedSource } from '@/lib/list-page';
+import { PICKER_PAGE_SIZE, usersListPage, type PagedSource } from '@/lib/list-page';
 import type { NewUserInput, ResetPasswordResultDto, UserDto, UserListDto, UserUpdateInput } from './types';
 
 export const listUsers = (page: number, perPage: number) => invoke<UserListDto>('list_users', { page, perPage });
@@ -8,8 +8,7 @@ export const searchUsers = (query: string) => invoke<UserDto[]>('search_users', 
 
 /** The server's accounts for a picker: paged while browsing, whole while searching. */
 export const accountPages: PagedSource<UserDto> = {
-  page: (page) =>
-    listUsers(page, PICKER_PAGE_SIZE).then((list) => ({ rows: list.users, total: list.totalCount, page: list.page })),
+  page: (page) => listUsers(page, PICKER_PAGE_SIZE).then(usersListPage),
   search: searchUsers,
 };
 

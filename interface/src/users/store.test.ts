@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { deferred, installBridge, type FakeBridge, type Routes } from '@/test/fake-bridge';
+import { commandError, deferred, installBridge, type FakeBridge, type Routes } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
 import type { UserDto, UserListDto } from './types';
 
@@ -117,6 +117,46 @@ describe('the users store', () => {
         .slice(1)
         .map((args) => args.page),
     ).toEqual(pages);
+  });
+
+  it('keeps page 3 with the error when its reload fails', async () => {
+    const bridge = serve({
+      list_users: [
+        () => pageOf(3, ['a@x']),
+        () => {
+          throw commandError('network', 'down');
+        },
+      ],
+    });
+    await store().loadPage(3);
+    await store().refresh();
+    expect(asked(bridge, 'list_users').map((args) => args.page)).toEqual([3, 3]);
+    expect(store()).toMatchObject({ users: [], totalCount: 0, page: 3, loading: false });
+    expect(store().error).toContain('down');
+  });
+
+  it('ends a search once the page that ends it has answered, failed or not', async () => {
+    const list = deferred<UserListDto>();
+    serve({
+      search_users: [() => [user('ab@x')], () => [user('ab@x')]],
+      list_users: [
+        () => list.promise,
+        () => {
+          throw commandError('network', 'down');
+        },
+      ],
+    });
+    await store().setQuery('ab');
+    const loading = store().loadPage(1);
+    expect(store()).toMatchObject({ query: 'ab', loading: true });
+    list.resolve(pageOf(1, ['a@x']));
+    await loading;
+    expect(store()).toMatchObject({ query: '', page: 1, totalCount: 60 });
+
+    await store().setQuery('ab');
+    await store().loadPage(1);
+    expect(store()).toMatchObject({ query: '', users: [], loading: false });
+    expect(store().error).toContain('down');
   });
 
   it('repeats the search on refresh while a query is active', async () => {

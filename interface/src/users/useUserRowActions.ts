@@ -17,14 +17,24 @@ export function useUserRowActions() {
   const { t } = useTranslation();
   const refresh = useUsersStore((state) => state.refresh);
   const command = useCommandRun();
-  // The account of the last action: pending while it runs, and the owner of its failure after.
+  // The account of the last action started, pending until any action ends.
   const [actedEmail, setActedEmail] = useState<string | null>(null);
+  // The account of the action that failed: with two actions under way, not always the last one started.
+  const [failedEmail, setFailedEmail] = useState<string | null>(null);
   const pendingEmail = command.busy ? actedEmail : null;
-  const rowError = command.error !== null && actedEmail !== null ? { email: actedEmail, message: command.error } : null;
+  const rowError =
+    command.error !== null && failedEmail !== null ? { email: failedEmail, message: command.error } : null;
 
   const runRowAction = (user: UserDto, action: () => Promise<void>) => {
     setActedEmail(user.email);
-    return command.run(action);
+    return command.run(async () => {
+      try {
+        await action();
+      } catch (failure) {
+        setFailedEmail(user.email);
+        throw failure;
+      }
+    });
   };
 
   const update = async (user: UserDto, input: UserUpdateInput) => {

@@ -6,10 +6,10 @@ export interface PlaceholderRowsProps {
   withTile?: boolean;
 }
 
-/** Pulsing rows in the shape of a list's rows while a page or a search is read. */
+/** Pulsing rows in the shape of a list's rows while a page or a search is read, announced by their label. */
 export function PlaceholderRows({ label, rows = 6, withTile = false }: PlaceholderRowsProps) {
   return (
-    <div aria-busy="true" aria-label={label} className="divide-y divide-border">
+    <div role="status" aria-busy="true" aria-label={label} className="divide-y divide-border">
       {Array.from({ length: rows }, (_, index) => (
         <div key={index} className="flex animate-pulse items-center gap-3 px-4 py-3">
           {withTile && <span className="size-8 rounded-md bg-muted" />}
