@@ -1,11 +1,12 @@
 # `make run` builds everything and starts the program; `make test` checks the
-# layout of the sources, builds everything and runs every test. Both install
+# layout of the sources and the house rules (the native floors, the
+# interface's imports), builds everything and runs every test. Both install
 # what is missing first, and build only what changed since the last time.
 # `make format` lays the sources out as the check wants them.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps interface-packages interface backend format format-check
+.PHONY: run test deps interface-packages interface backend format format-check rules-check
 
 deps:
 	bash scripts/install-deps
@@ -27,8 +28,11 @@ format: interface-packages
 format-check: interface-packages
 	bash scripts/format --check
 
+rules-check: deps
+	python3 scripts/check-house-rules
+
 run: backend
 	./$(BUILD_DIR)/tarvane-admin
 
-test: format-check backend
+test: format-check rules-check backend
 	bash scripts/run-tests $(BUILD_DIR)

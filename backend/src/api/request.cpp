@@ -4,7 +4,7 @@
 
 #include "api/http_client.hpp"
 #include "api/throttle.hpp"
-#include "core/json.hpp"
+#include "core/json_depth.hpp"
 #include "core/url.hpp"
 
 namespace tarvane::api {
@@ -44,10 +44,10 @@ Result<Reply> send(const ApiClient& client, std::string_view method, std::string
 
 // The text under `key` when the body is a JSON object holding a text there.
 std::optional<std::string> text_member(std::string_view body, std::string_view key) {
-  const Json document = Json::parse(body, nullptr, false);
-  if (!document.is_object()) return std::nullopt;
-  const auto found = document.find(key);
-  if (found == document.end() || !found->is_string()) return std::nullopt;
+  const std::optional<Json> document = parse_json_text(body);
+  if (!document || !document->is_object()) return std::nullopt;
+  const auto found = document->find(key);
+  if (found == document->end() || !found->is_string()) return std::nullopt;
   return found->get<std::string>();
 }
 

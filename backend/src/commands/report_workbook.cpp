@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "core/encoding.hpp"
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t sheet_name_limit = 31;
 constexpr std::size_t narrowest_column = 10;
 constexpr std::size_t widest_column = 60;
+// The most characters a cell holds.
+constexpr std::size_t cell_text_limit = 32'767;
 
 AppError writer_failure(std::string text) { return AppError::with_text(ErrorCode::reportWriteFailed, std::move(text)); }
 
@@ -46,24 +49,67 @@ AppError nul_in_cell(const std::string& sheet, lxw_row_t row, lxw_col_t column) 
       row + 1, column_name));
 }
 
-struct FreeWorkbook {
-  void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+// A workbook given up. In constant-memory mode each worksheet keeps its rows
+// in a temporary file that only closing the workbook releases, and freeing it
+// leaves that file open: the files are closed here first.
+struct DiscardWorkbook {
+  void operator()(lxw_workbook* workbook) const {
+    lxw_worksheet* worksheet = nullptr;
+    STAILQ_FOREACH(worksheet, workbook->worksheets, list_pointers) {
+      if (worksheet->optimize_tmpfile == nullptr) continue;
+      if (worksheet->file == worksheet->optimize_tmpfile) worksheet->file = nullptr;
+      std::fclose(worksheet->optimize_tmpfile);
+      worksheet->optimize_tmpfile = nullptr;
+    }
+    lxw_workbook_free(workbook);
+  }
 };
-using WorkbookHandle = std::unique_ptr<lxw_workbook, FreeWorkbook>;
+using WorkbookHandle = std::unique_ptr<lxw_workbook, DiscardWorkbook>;
 
-Status write_text(lxw_worksheet* worksheet, const std::string& sheet, lxw_row_t row, lxw_col_t column,
-                  const std::string& text, lxw_format* format) {
-  if (holds_nul(text)) return fail(nul_in_cell(sheet, row, column));
+// Cells beyond the writer's columns fail the write of the cell first.
+lxw_col_t column_at(std::size_t index) { return static_cast<lxw_col_t>(std::min<std::size_t>(index, LXW_COL_MAX)); }
+lxw_row_t row_at(std::size_t index) { return static_cast<lxw_row_t>(std::min<std::size_t>(index, LXW_ROW_MAX)); }
+
+Status check_text(const std::string& sheet, std::size_t row, std::size_t column, const std::string& text) {
+  if (holds_nul(text)) return fail(nul_in_cell(sheet, row_at(row), column_at(column)));
+  if (utf8_length(text) > cell_text_limit) {
+    return fail(writer_failure(writer_message(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)));
+  }
+  return {};
+}
+
+// The texts no workbook can hold, looked for in the order the sheets are
+// written, before a workbook (and its temporary files) exists.
+Status check_texts(const ShareReport& report, const std::vector<std::string>& names) {
+  for (std::size_t index = 0; index < report.sheets.size(); ++index) {
+    const ReportSheet& sheet = report.sheets[index];
+    if (holds_nul(names[index])) {
+      return fail(writer_failure(
+          fmt::format("Sheet name holds the character U+0000, which a workbook cannot store (sheet {}).", index + 1)));
+    }
+    for (std::size_t column = 0; column < sheet.headers.size(); ++column) {
+      if (auto checked = check_text(names[index], 0, column, sheet.headers[column]); !checked) return checked;
+    }
+    const std::size_t first_row = sheet.headers.empty() ? 0 : 1;
+    for (std::size_t row = 0; row < sheet.rows.size(); ++row) {
+      for (std::size_t column = 0; column < sheet.rows[row].size(); ++column) {
+        if (auto checked = check_text(names[index], first_row + row, column, sheet.rows[row][column]); !checked) {
+          return checked;
+        }
+      }
+    }
+  }
+  return {};
+}
+
+Status write_text(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t column, const std::string& text,
+                  lxw_format* format) {
   // An empty text writes no cell, or an empty cell with the format.
   if (lxw_error error = worksheet_write_string(worksheet, row, column, text.c_str(), format); error != LXW_NO_ERROR) {
     return fail(writer_failure(writer_message(error)));
   }
   return {};
 }
-
-// Cells beyond the writer's columns fail the write of the cell first.
-lxw_col_t column_at(std::size_t index) { return static_cast<lxw_col_t>(std::min<std::size_t>(index, LXW_COL_MAX)); }
-lxw_row_t row_at(std::size_t index) { return static_cast<lxw_row_t>(std::min<std::size_t>(index, LXW_ROW_MAX)); }
 
 Status write_sheet(lxw_workbook* workbook, lxw_format* bold, const ReportSheet& sheet, const std::string& name) {
   if (lxw_error error = workbook_validate_sheet_name(workbook, name.c_str()); error != LXW_NO_ERROR) {
@@ -72,7 +118,7 @@ Status write_sheet(lxw_workbook* workbook, lxw_format* bold, const ReportSheet& 
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
   if (worksheet == nullptr) return fail(writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
   for (std::size_t column = 0; column < sheet.headers.size(); ++column) {
-    if (auto written = write_text(worksheet, name, 0, column_at(column), sheet.headers[column], bold); !written) {
+    if (auto written = write_text(worksheet, 0, column_at(column), sheet.headers[column], bold); !written) {
       return written;
     }
   }
@@ -80,8 +126,7 @@ Status write_sheet(lxw_workbook* workbook, lxw_format* bold, const ReportSheet& 
   for (std::size_t row = 0; row < sheet.rows.size(); ++row) {
     const std::vector<std::string>& cells = sheet.rows[row];
     for (std::size_t column = 0; column < cells.size(); ++column) {
-      if (auto written =
-              write_text(worksheet, name, row_at(first_row + row), column_at(column), cells[column], nullptr);
+      if (auto written = write_text(worksheet, row_at(first_row + row), column_at(column), cells[column], nullptr);
           !written) {
         return written;
       }
@@ -144,22 +189,17 @@ std::vector<std::size_t> report_column_widths(const ReportSheet& sheet) {
 }
 
 Status write_report_workbook(const ShareReport& report, const std::filesystem::path& file) {
+  std::vector<std::string> names;
+  for (const ReportSheet& sheet : report.sheets) names.push_back(report_sheet_name(sheet.name, names));
+  if (auto checked = check_texts(report, names); !checked) return checked;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   WorkbookHandle workbook(workbook_new_opt(file.c_str(), &options));
   if (!workbook) return fail(writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
   lxw_format* bold = workbook_add_format(workbook.get());
   format_set_bold(bold);
-  std::vector<std::string> given;
   for (std::size_t index = 0; index < report.sheets.size(); ++index) {
-    const ReportSheet& sheet = report.sheets[index];
-    std::string name = report_sheet_name(sheet.name, given);
-    if (holds_nul(name)) {
-      return fail(writer_failure(
-          fmt::format("Sheet name holds the character U+0000, which a workbook cannot store (sheet {}).", index + 1)));
-    }
-    if (auto written = write_sheet(workbook.get(), bold, sheet, name); !written) return written;
-    given.push_back(std::move(name));
+    if (auto written = write_sheet(workbook.get(), bold, report.sheets[index], names[index]); !written) return written;
   }
   // Closing writes the file and frees the workbook, whatever it returns.
   if (lxw_error error = workbook_close(workbook.release()); error != LXW_NO_ERROR) {

@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "core/json.hpp"
+#include "core/json_depth.hpp"
 
 namespace tarvane::strict {
 namespace {
 
-// Deeper documents are refused rather than risking the stack.
-constexpr std::size_t max_depth = 128;
+// Documents nested deeper than json_depth_limit are refused rather than
+// risking the stack.
 constexpr std::string_view recursion_limit = "recursion limit exceeded";
 
 // What the parser expected next, as it names the tokens.
@@ -175,7 +176,7 @@ class TreeBuilder {
     return parent.kind == Value::Kind::object ? &parent.members.back().value : &parent.items.back();
   }
   bool open(Value::Kind kind) {
-    if (stack_.size() >= max_depth) return false;
+    if (stack_.size() >= json_depth_limit) return false;
     Value v;
     v.kind = kind;
     const bool top = stack_.empty();
@@ -316,7 +317,7 @@ std::expected<Value, std::string> tree_at(const Json& json, std::size_t depth) {
       value.text = json.get<std::string>();
       break;
     case Json::value_t::array:
-      if (depth >= max_depth) return std::unexpected(std::string(recursion_limit));
+      if (depth >= json_depth_limit) return std::unexpected(std::string(recursion_limit));
       value.kind = Value::Kind::array;
       value.items.reserve(json.size());
       for (const Json& item : json) {
@@ -326,7 +327,7 @@ std::expected<Value, std::string> tree_at(const Json& json, std::size_t depth) {
       }
       break;
     case Json::value_t::object:
-      if (depth >= max_depth) return std::unexpected(std::string(recursion_limit));
+      if (depth >= json_depth_limit) return std::unexpected(std::string(recursion_limit));
       value.kind = Value::Kind::object;
       value.members.reserve(json.size());
       for (const auto& [key, member] : json.items()) {

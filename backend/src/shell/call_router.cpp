@@ -3,12 +3,29 @@
 #include <charconv>
 
 #include "config/app_config.hpp"
+#include "core/json_depth.hpp"
 
 namespace tarvane::shell {
 namespace {
 
 constexpr std::string_view plugin_prefix = "plugin:";
 constexpr std::string_view channel_prefix = "__CHANNEL__:";
+
+// A call nested deeper than the readers take is read without the arrays and
+// objects below the first level past their limit. That level stays, so the
+// dispatcher refuses the argument holding it as it refuses any value nested
+// too deep, and no deep value is ever built. The call and its arguments
+// object take the first two levels.
+Json parse_cut_below_depth_limit(std::string_view message) {
+  constexpr int kept_depth = static_cast<int>(json_depth_limit) + 2;
+  return Json::parse(
+      message,
+      [](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        return !opens || depth <= kept_depth;
+      },
+      false);
+}
 
 }  // namespace
 
@@ -21,7 +38,8 @@ bool is_own_origin(std::string_view uri) {
 std::string not_allowed_text(std::string_view name) { return "Command " + std::string(name) + " not allowed by ACL"; }
 
 std::expected<PageCall, std::string> read_page_call(std::string_view message, std::string_view token) {
-  Json parsed = Json::parse(message, nullptr, false);
+  Json parsed =
+      nests_within_depth_limit(message) ? Json::parse(message, nullptr, false) : parse_cut_below_depth_limit(message);
   if (parsed.is_discarded() || !parsed.is_object()) return std::unexpected("not a JSON object");
   auto token_field = parsed.find("token");
   if (token_field == parsed.end() || !token_field->is_string() || token_field->get<std::string>() != token) {

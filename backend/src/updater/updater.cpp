@@ -6,6 +6,7 @@
 
 #include <charconv>
 
+#include "core/json_depth.hpp"
 #include "core/logging.hpp"
 #include "updater/installer.hpp"
 
@@ -68,9 +69,9 @@ Result<Json> Updater::check() {
   if (!reply) return fail(reply);
   if (reply->status == 204) return Json(nullptr);
   if (reply->status != 200) return fail(unexpected_status(reply->status));
-  Json raw = Json::parse(reply->body, nullptr, false);
-  if (raw.is_discarded()) return fail(AppError::internal("a kiadási leírás nem JSON"));
-  auto manifest = ReleaseManifest::from_json(std::move(raw));
+  std::optional<Json> raw = parse_json_text(reply->body);
+  if (!raw) return fail(AppError::internal("a kiadási leírás nem JSON"));
+  auto manifest = ReleaseManifest::from_json(std::move(*raw));
   if (!manifest) return fail(manifest);
 
   const auto current = Version::parse(config_.current_version);

@@ -3,6 +3,7 @@
 
 #include "api/admin_library_contents.hpp"
 #include "contents/contents_fixture.hpp"
+#include "support/deep_json.hpp"
 
 namespace tarvane::api {
 namespace {
@@ -65,6 +66,9 @@ TEST_F(ContentsReplies, TheContentsCheck) {
       {403, "", "adminRightsRevoked", ""},
       {404, R"({"error_msg":"Folder /x not found."})", "pathNotFound", "Folder /x not found."},
       {404, "<html></html>", "pathNotFound", "HTML"},
+      // Nested far deeper than a reader takes, the body reads as one that is not JSON.
+      {404, test::deep_error_reply(100'000, "Folder /x not found."), "pathNotFound",
+       R"({"detail":)" + std::string(290, '[') + "…"},
       {500, "", "unexpectedResponse", "HTTP 500: empty"},
       {204, "", "unexpectedResponse", "HTTP 204: empty"},
   };

@@ -184,6 +184,29 @@ TEST_F(ReportExport, WriterRefusalsLeaveNothingBehind) {
   }
 }
 
+std::size_t open_descriptors() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Each refusal comes after a first sheet, whose worksheet holds a temporary
+// file while the workbook is open.
+TEST_F(ReportExport, FailedExportsLeaveNoDescriptorOpen) {
+  const Json first = sheet("Shares", {"Library"}, {{"Plans"}});
+  const std::vector<Json> refused = {
+      Json::array({first, sheet("S", {}, {{"ok", std::string("a\0b", 3)}})}),
+      Json::array({first, sheet("S", {}, {{std::string(32768, 'x')}})}),
+      Json::array({first, sheet(std::string("a\0b", 3), {}, {})}),
+      Json::array({first, sheet("S", {}, {std::vector<std::string>(16385, "x")})}),
+  };
+  const std::size_t before = open_descriptors();
+  for (std::size_t round = 0; round < 150; ++round) {
+    EXPECT_EQ(code_of(write(refused[round % refused.size()], target)), "reportWriteFailed") << round;
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  ASSERT_EQ(code_of(write(Json::array({first}), target)), "ok");
+  EXPECT_EQ(file_text(target).substr(0, 2), "PK");
+}
+
 TEST_F(ReportExport, ATargetIsReplacedWholeOrLeftAsItWas) {
   const Json good = Json::array({sheet("Shares", {"Library"}, {{"Plans"}})});
   const Json refused = Json::array({sheet("Grid", {}, {}), sheet("S", {}, {{std::string(32768, 'x')}})});

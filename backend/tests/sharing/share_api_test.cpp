@@ -6,6 +6,7 @@
 
 #include "api/admin_shares.hpp"
 #include "commands/shares.hpp"
+#include "support/deep_json.hpp"
 #include "support/fake_seafile.hpp"
 
 namespace tarvane::api {
@@ -83,6 +84,10 @@ TEST_F(ShareApi, EveryShareCallGoesThroughOneStatusTable) {
       {404, R"({"error_msg":"Shared items not found"})", "shareNotFound"},
       {404, R"({"error_msg":"Library r1 not found."})", "libraryNotFound"},
       {404, "<html><body>Not Found</body></html>", "libraryNotFound"},
+      // Nested far deeper than a reader takes, the body reads as one that is not JSON.
+      {404, test::deep_error_reply(100'000, "Folder /a not found."), "libraryNotFound"},
+      {400, test::deep_error_reply(100'000, "share_type invalid."),
+       std::string("unexpectedResponse ") + R"({"detail":)" + std::string(290, '[') + "…"},
       {500, "<html>oops</html>", "unexpectedResponse HTTP 500: HTML"},
   };
   for (const auto& c : cases) {

@@ -2,7 +2,9 @@
 
 #include <future>
 
+#include "core/strict_json.hpp"
 #include "shell/call_router.hpp"
+#include "support/deep_json.hpp"
 
 using namespace tarvane;
 using namespace tarvane::shell;
@@ -20,10 +22,21 @@ class CallRouterTest : public ::testing::Test {
     dispatcher_.register_state(std::make_shared<AppState>());
   }
 
+  // An argument read as the strict reader reads any value, to its depth limit.
+  struct Tree {
+    static std::expected<Tree, std::string> from_json(const Json& value) {
+      auto tree = strict::tree_of(value);
+      if (!tree) return std::unexpected(std::move(tree.error()));
+      return Tree{};
+    }
+  };
+
   static CommandTable make_table() {
     CommandTable table;
     table.add(
         "echo_text", [](AppState&, std::string text) -> Result<Json> { return Json(text); }, arg::Text{"text"});
+    table.add(
+        "take_tree", [](AppState&, Tree) -> Result<Json> { return Json("taken"); }, arg::Record<Tree>{"tree"});
     return table;
   }
 
@@ -44,6 +57,13 @@ class CallRouterTest : public ::testing::Test {
                                     },
                                     nullptr});
     return answer.get();
+  }
+
+  // A message as the page sends it, read and routed as the window does.
+  Answer call_message(std::string_view message) {
+    auto page_call = read_page_call(message, "t0k");
+    if (!page_call) return {false, Json(page_call.error())};
+    return call(std::move(page_call->command), std::move(page_call->args));
   }
 
   Dispatcher dispatcher_;
@@ -140,4 +160,22 @@ TEST(PageCalls, ChannelsNamedByArguments) {
                {"other", "__CHANNEL__:"}};
   EXPECT_EQ(channels_named(args), std::vector<std::uint64_t>{12});
   EXPECT_TRUE(channels_named(Json::array()).empty());
+}
+
+TEST_F(CallRouterTest, ArgumentsNestedTooDeepAreRefusedByTheDispatcherAtAnyDepth) {
+  const std::string refused = "invalid args `tree` for command `take_tree`: recursion limit exceeded";
+  const std::pair<std::size_t, Answer> cases[] = {
+      {120, {true, Json("taken")}},
+      {128, {true, Json("taken")}},
+      {129, {false, Json(refused)}},
+      // Deep enough to end the program if it were built, with a member after it.
+      {100'000, {false, Json(refused)}},
+  };
+  for (const auto& [levels, expected] : cases) {
+    const Answer answer = call_message(R"({"token":"t0k","id":1,"command":"take_tree","args":{"tree":)" +
+                                       test::nested_arrays(levels) + R"(,"text":"x"}})");
+    EXPECT_EQ(answer.success, expected.success) << levels;
+    EXPECT_EQ(answer.value, expected.value) << levels;
+  }
+  EXPECT_TRUE(call_message(R"({"token":"t0k","id":2,"command":"echo_text","args":{"text":"still here"}})").success);
 }

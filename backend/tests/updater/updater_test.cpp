@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "shell/updater_plugin.hpp"
+#include "support/deep_json.hpp"
 #include "support/fake_seafile.hpp"
 #include "support/test_ca.hpp"
 #include "updater/installer.hpp"
@@ -144,6 +145,16 @@ TEST_F(UpdaterTest, ReadsNoContentAsNoUpdateAndOtherAnswersAsFailures) {
 
   server.reply("GET", manifest_path, 200, R"({"version":"one","url":"https://x/","signature":"s"})");
   EXPECT_FALSE(make_updater()->check());
+
+  // A manifest nested far too deep fails the check as one that is not JSON.
+  for (const std::string& body :
+       {std::string("not json"), R"({"notes":)" + test::nested_arrays(100'000) + R"(,"version":"1.3.0"})"}) {
+    server.reply("GET", manifest_path, 200, body);
+    auto unread = make_updater()->check();
+    ASSERT_FALSE(unread);
+    EXPECT_EQ(unread.error().kind(), ErrorCode::internalError);
+    EXPECT_EQ(unread.error().detail(), "a kiadási leírás nem JSON");
+  }
 }
 
 TEST_F(UpdaterTest, SendsStartedProgressAndFinishedInOrder) {
