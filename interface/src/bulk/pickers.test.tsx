@@ -2,26 +2,14 @@ import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import type { GroupDto } from '@/groups/types';
+import { userOf } from '@/test/accounts';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import type { UserDto } from '@/users/types';
 import { BulkGroupPicker } from './BulkGroupPicker';
 import { BulkUserPicker } from './BulkUserPicker';
 
-const account = (index: number, change: Partial<UserDto> = {}): UserDto => ({
-  email: `u${index}@x.test`,
-  name: `User ${index}`,
-  contactEmail: '',
-  loginId: '',
-  isStaff: false,
-  isActive: true,
-  quotaUsage: 0,
-  quotaTotal: null,
-  role: 'default',
-  createTime: null,
-  lastLogin: null,
-  lastAccessTime: null,
-  ...change,
-});
+const account = (index: number, change: Partial<UserDto> = {}): UserDto =>
+  userOf(`u${index}@x.test`, { name: `User ${index}`, ...change });
 const accounts = Array.from({ length: 150 }, (_, index) => account(index));
 const listUsers = (args: Record<string, unknown>) => {
   const page = args.page as number;

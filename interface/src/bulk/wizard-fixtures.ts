@@ -1,21 +1,10 @@
 // Test support for the wizard suites: accounts, plans and results as the commands return them.
+import { userOf } from '@/test/accounts';
 import type { UserDto } from '@/users/types';
 import type { BulkPlan, BulkRunResult, BulkStep } from './types';
 
-export const accountOf = (email: string, name: string, contactEmail = ''): UserDto => ({
-  email,
-  name,
-  contactEmail,
-  loginId: '',
-  isStaff: false,
-  isActive: true,
-  quotaUsage: 0,
-  quotaTotal: null,
-  role: 'default',
-  createTime: null,
-  lastLogin: null,
-  lastAccessTime: null,
-});
+export const accountOf = (email: string, name: string, contactEmail = ''): UserDto =>
+  userOf(email, { name, contactEmail });
 
 export const planOf = (change: Partial<BulkPlan> = {}): BulkPlan => ({
   kind: 'offboarding',

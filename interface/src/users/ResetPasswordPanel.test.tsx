@@ -3,25 +3,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '@/i18n';
 import { useSessionStore } from '@/connection/store';
 import type { ConnectedSession } from '@/connection/types';
+import { userOf } from '@/test/accounts';
 import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { ResetPasswordPanel } from './ResetPasswordPanel';
 import type { UserDto } from './types';
 
-const account = (change: Partial<UserDto> = {}): UserDto => ({
-  email: 'admin@example.org',
-  name: 'Ada Admin',
-  contactEmail: 'ada@mail.example.org',
-  loginId: '',
-  isStaff: true,
-  isActive: true,
-  quotaUsage: 0,
-  quotaTotal: null,
-  role: 'default',
-  createTime: null,
-  lastLogin: null,
-  lastAccessTime: null,
-  ...change,
-});
+const account = (change: Partial<UserDto> = {}): UserDto =>
+  userOf('admin@example.org', { name: 'Ada Admin', contactEmail: 'ada@mail.example.org', isStaff: true, ...change });
 
 function connectAs(canonicalEmail: string) {
   const session: ConnectedSession = {

@@ -3,25 +3,17 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
 import { loadUserSections } from '@/shell/hosted-sections';
+import { userOf } from '@/test/accounts';
 import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
 import type { UserDto } from './types';
 import { UsersPage } from './UsersPage';
 
-const bob: UserDto = {
-  email: 'bob@example.org',
+const bob: UserDto = userOf('bob@example.org', {
   name: 'Bob Builder',
-  contactEmail: '',
-  loginId: '',
-  isStaff: false,
-  isActive: true,
   quotaUsage: 1_792_000_000,
   quotaTotal: 2_000_000_000,
-  role: 'default',
-  createTime: null,
-  lastLogin: null,
-  lastAccessTime: null,
-};
+});
 
 let bridge: FakeBridge;
 

@@ -1,24 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { userOf } from '@/test/accounts';
 import { commandError, deferred, installBridge, type FakeBridge, type Routes } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
 import type { UserDto, UserListDto } from './types';
 
 const store = () => useUsersStore.getState();
 
-const user = (email: string): UserDto => ({
-  email,
-  name: '',
-  contactEmail: '',
-  loginId: '',
-  isStaff: false,
-  isActive: true,
-  quotaUsage: 0,
-  quotaTotal: null,
-  role: 'default',
-  createTime: null,
-  lastLogin: null,
-  lastAccessTime: null,
-});
+const user = (email: string): UserDto => userOf(email);
 
 const pageOf = (page: number, emails: string[], totalCount = 60): UserListDto => ({
   users: emails.map(user),

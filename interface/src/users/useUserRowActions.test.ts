@@ -2,25 +2,13 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
+import { userOf } from '@/test/accounts';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
 import type { UserDto } from './types';
 import { useUserRowActions } from './useUserRowActions';
 
-const account = (email: string): UserDto => ({
-  email,
-  name: '',
-  contactEmail: '',
-  loginId: '',
-  isStaff: false,
-  isActive: true,
-  quotaUsage: 0,
-  quotaTotal: null,
-  role: 'default',
-  createTime: null,
-  lastLogin: null,
-  lastAccessTime: null,
-});
+const account = (email: string): UserDto => userOf(email);
 
 beforeEach(() => {
   useUsersStore.getState().reset();
