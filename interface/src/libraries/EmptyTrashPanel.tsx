@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { errorMessage } from '@/ipc/errors';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { emptyLibraryTrash, listAllTrashLibraries } from './commands';
-import { TypedConfirmPanel } from './TypedConfirmPanel';
+import { TypedConfirmPanel } from '@/components/ui/typed-confirm-panel';
 
 export interface EmptyTrashPanelProps {
   onDone: () => void;
