@@ -8,6 +8,7 @@ const options = LANGUAGES.map(({ code, label }) => ({ value: code, label: code.t
 
 export function LanguageSwitcher({ className }: { className?: string }) {
   const { t, i18n } = useTranslation();
+  const current = useLanguage();
   return (
     <SegmentedSwitch
       label={t('language.aria')}
@@ -16,7 +17,7 @@ export function LanguageSwitcher({ className }: { className?: string }) {
       pressedColours="theme"
       className={className}
       options={options}
-      value={useLanguage()}
+      value={current}
       onChange={(code) => void i18n.changeLanguage(code)}
     />
   );
