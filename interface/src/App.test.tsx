@@ -115,8 +115,9 @@ describe('AppShell', () => {
 
   it('shows the session, the seven tabs in order, and the profile settings once loaded', async () => {
     await connect();
-    expect(screen.getByRole('heading', { level: 1, name: 'Main office' })).toBeInTheDocument();
-    expect(screen.getByText('Signed in as admin@example.org · https://files.example.org/')).toBeInTheDocument();
+    expect(screen.getByRole('heading', { level: 1, name: 'Main office' })).toHaveAttribute('title', 'Main office');
+    const connectedLine = 'Signed in as admin@example.org · https://files.example.org/';
+    expect(screen.getByText(connectedLine)).toHaveAttribute('title', connectedLine);
     const tabs = screen.getAllByRole('button').filter((button) => button.closest('nav'));
     expect(tabs.map((tab) => tab.textContent)).toEqual([
       'Server details',

@@ -89,7 +89,7 @@ def delete(page):
     page.click("button", "Delete group", within=ACTIONS)
     panel = ("region", "Delete group")
     page.find(*panel)
-    page.type(f"Type the group name to confirm: {RENAMED}", RENAMED)
+    page.type("Type the group name to confirm:", RENAMED)
     page.click("button", "Delete group", within=panel)
     page.wait_for_text(f"{RENAMED} deleted.")
     page.find("heading", "Groups")

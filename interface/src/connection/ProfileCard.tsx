@@ -44,12 +44,8 @@ export function ProfileCard({ profile, connecting, onConnect, onEdit, onDelete }
             <Plug aria-hidden="true" className="size-4" />
             {t('profiles.connect')}
           </Button>
-          <IconButton label={t('profiles.edit')} onClick={onEdit}>
-            <Pencil aria-hidden="true" className="size-4" />
-          </IconButton>
-          <IconButton label={t('profiles.delete')} destructive onClick={onDelete}>
-            <Trash2 aria-hidden="true" className="size-4" />
-          </IconButton>
+          <IconButton label={t('profiles.edit')} onClick={onEdit} icon={Pencil} />
+          <IconButton label={t('profiles.delete')} destructive onClick={onDelete} icon={Trash2} />
         </div>
       </CardContent>
     </Card>

@@ -1,8 +1,9 @@
 import { useEffect, useId, useState, type FormEvent } from 'react';
 import { KeyRound, Server, ShieldCheck } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { CodeField } from '@/components/ui/code-field';
 import { FormCard } from '@/components/ui/form-card';
-import { FormField, fieldHintId } from '@/components/ui/form-field';
+import { FormField } from '@/components/ui/form-field';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
@@ -45,27 +46,19 @@ export function SignInForm() {
     <FormCard icon={otpStep ? ShieldCheck : KeyRound} title={title}>
       {profile && <ProfileBox profile={profile} />}
       <form className="space-y-4" onSubmit={(event) => void submit(event)}>
-        <FormField
-          id={fieldId}
-          label={t(otpStep ? 'session.otp' : 'session.password')}
-          hint={otpStep ? t('session.otpHint') : undefined}
-        >
-          {otpStep ? (
+        {otpStep ? (
+          <CodeField
+            key="otp"
+            id={fieldId}
+            label={t('session.otp')}
+            hint={t('session.otpHint')}
+            required
+            value={value}
+            onChange={setValue}
+          />
+        ) : (
+          <FormField key="password" id={fieldId} label={t('session.password')}>
             <Input
-              key="otp"
-              id={fieldId}
-              required
-              autoFocus
-              inputMode="numeric"
-              autoComplete="one-time-code"
-              className="font-mono"
-              value={value}
-              aria-describedby={fieldHintId(fieldId)}
-              onChange={(event) => setValue(event.target.value)}
-            />
-          ) : (
-            <Input
-              key="password"
               id={fieldId}
               type="password"
               required
@@ -73,8 +66,8 @@ export function SignInForm() {
               value={value}
               onChange={(event) => setValue(event.target.value)}
             />
-          )}
-        </FormField>
+          </FormField>
+        )}
         {phase.error !== undefined && <InlineError message={phase.error} />}
         <FormFooter
           submitLabel={title}

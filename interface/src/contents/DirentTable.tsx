@@ -61,18 +61,20 @@ export function DirentTable({
           <TableCell>
             <span className="flex justify-end gap-1">
               {entry.isFile && (
-                <IconButton label={t('contents.download')} disabled={actionsDisabled} onClick={() => onDownload(entry)}>
-                  <Download className="size-4" aria-hidden="true" />
-                </IconButton>
+                <IconButton
+                  label={t('contents.download')}
+                  disabled={actionsDisabled}
+                  onClick={() => onDownload(entry)}
+                  icon={Download}
+                />
               )}
               <IconButton
                 label={t('contents.delete')}
                 destructive
                 disabled={actionsDisabled}
                 onClick={() => onDelete(entry)}
-              >
-                <Trash2 className="size-4" aria-hidden="true" />
-              </IconButton>
+                icon={Trash2}
+              />
             </span>
           </TableCell>
         </TableRow>

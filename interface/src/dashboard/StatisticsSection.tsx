@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { InlineError } from '@/components/ui/inline-error';
-import { cn } from '@/lib/cn';
+import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { StatisticsCards } from './StatisticsCards';
 import { STATS_RANGE_CHOICES, useStatistics } from './useStatistics';
 
@@ -23,24 +23,13 @@ export function StatisticsSection({ initialRangeDays, onRangeSaved }: Statistics
           {t('dashboard.statistics')}
         </h2>
         <div className="flex flex-col items-end gap-1">
-          <div className="flex gap-1">
-            {STATS_RANGE_CHOICES.map((days) => (
-              <button
-                key={days}
-                type="button"
-                aria-pressed={days === range}
-                onClick={() => choose(days)}
-                className={cn(
-                  'rounded-md border px-2.5 py-1 text-xs font-medium transition-colors',
-                  days === range
-                    ? 'border-primary bg-primary text-primary-foreground'
-                    : 'border-input bg-background hover:bg-muted',
-                )}
-              >
-                {t('dashboard.rangeDays', { days })}
-              </button>
-            ))}
-          </div>
+          <SegmentedSwitch
+            label={t('dashboard.statistics')}
+            size="small"
+            options={STATS_RANGE_CHOICES.map((days) => ({ value: days, label: t('dashboard.rangeDays', { days }) }))}
+            value={range}
+            onChange={choose}
+          />
           {saveFailed && <p className="text-xs text-muted-foreground">{t('dashboard.rangeSaveFailed')}</p>}
         </div>
       </div>

@@ -51,9 +51,7 @@ function ToastItem({ toast }: { toast: Toast }) {
           </Button>
         )}
       </div>
-      <IconButton label={t('feedback.dismiss')} onClick={() => dismiss(toast.id)}>
-        <X className="size-4" />
-      </IconButton>
+      <IconButton label={t('feedback.dismiss')} onClick={() => dismiss(toast.id)} icon={X} />
     </div>
   );
 }

@@ -1,10 +1,7 @@
-import { useEffect, useId, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { DangerPanel } from '@/components/ui/danger-panel';
-import { FormFooter } from '@/components/ui/form-footer';
-import { InlineError } from '@/components/ui/inline-error';
-import { Input } from '@/components/ui/input';
+import { TypedConfirmPanel } from '@/components/ui/typed-confirm-panel';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { countGroupLibraries, deleteGroup } from './commands';
 
@@ -17,7 +14,6 @@ export interface DeleteGroupPanelProps {
 /** Deleting a group takes typing its exact name. */
 export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelProps) {
   const { t } = useTranslation();
-  const ids = useId();
   const [libraryCount, setLibraryCount] = useState<number | null>(null);
   const [typed, setTyped] = useState('');
   const { busy, error, run } = useCommandRun();
@@ -43,34 +39,28 @@ export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelPr
       onDone();
     });
 
+  const countLine =
+    libraryCount === null
+      ? ''
+      : ` ${libraryCount === 0 ? t('groups.noLibraries') : t('groups.deleteLibraryCount', { count: libraryCount })}`;
+
   return (
-    <DangerPanel title={title} icon={Trash2} role="region">
-      <p className="text-sm">
-        {t('groups.deleteWarning')}
-        {libraryCount !== null && (
-          <> {libraryCount === 0 ? t('groups.noLibraries') : t('groups.deleteLibraryCount', { count: libraryCount })}</>
-        )}
-      </p>
-      <label htmlFor={`${ids}-name`} className="block text-sm">
-        {t('groups.deleteConfirmHint')} <span className="font-mono font-semibold">{group.name}</span>
-      </label>
-      <Input
-        id={`${ids}-name`}
-        autoComplete="off"
-        autoFocus
-        value={typed}
-        onChange={(event) => setTyped(event.target.value)}
-      />
-      {error !== null && <InlineError message={error} />}
-      <FormFooter
-        submitLabel={t('groups.delete')}
-        submitVariant="destructive"
-        onSubmit={() => void confirm()}
-        submitDisabled={busy || typed !== group.name}
-        cancelLabel={t('groups.cancel')}
-        cancelDisabled={busy}
-        onCancel={onCancel}
-      />
-    </DangerPanel>
+    <TypedConfirmPanel
+      title={title}
+      icon={Trash2}
+      warning={`${t('groups.deleteWarning')}${countLine}`}
+      hint={t('groups.deleteConfirmHint')}
+      expected={group.name}
+      typed={typed}
+      onTypedChange={setTyped}
+      confirmLabel={t('groups.delete')}
+      cancelLabel={t('groups.cancel')}
+      // Exactly as named: neither case nor blanks are forgiven.
+      matches={typed === group.name}
+      busy={busy}
+      error={error}
+      onConfirm={() => void confirm()}
+      onCancel={onCancel}
+    />
   );
 }

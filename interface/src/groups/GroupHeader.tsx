@@ -51,16 +51,10 @@ export function GroupHeader({
           <Figure label={t('groups.colMembers')} value={figure('groups.memberCount', memberTotal)} />
           <Figure label={t('groups.colLibraries')} value={figure('groups.libraryCount', libraryCount)} />
           <DetailActions label={t('groups.detailActions')}>
-            <IconButton label={t('groups.rename')} onClick={onRename}>
-              <Pencil className="size-4" aria-hidden="true" />
-            </IconButton>
-            <IconButton label={t('groups.transfer')} onClick={onTransfer}>
-              <Users className="size-4" aria-hidden="true" />
-            </IconButton>
+            <IconButton label={t('groups.rename')} onClick={onRename} icon={Pencil} />
+            <IconButton label={t('groups.transfer')} onClick={onTransfer} icon={Users} />
             <ActionSeparator />
-            <IconButton label={t('groups.delete')} destructive onClick={onDelete}>
-              <Trash2 className="size-4" aria-hidden="true" />
-            </IconButton>
+            <IconButton label={t('groups.delete')} destructive onClick={onDelete} icon={Trash2} />
           </DetailActions>
         </div>
       </div>

@@ -57,21 +57,15 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
                     label={member.isAdmin ? t('groups.revokeAdmin') : t('groups.makeAdmin')}
                     disabled={pending}
                     onClick={() => onToggleAdmin(member)}
-                  >
-                    {member.isAdmin ? (
-                      <ShieldOff className="size-4" aria-hidden="true" />
-                    ) : (
-                      <ShieldCheck className="size-4" aria-hidden="true" />
-                    )}
-                  </IconButton>
+                    icon={member.isAdmin ? ShieldOff : ShieldCheck}
+                  />
                   <IconButton
                     label={t('groups.removeMember')}
                     destructive
                     disabled={pending}
                     onClick={() => onRemove(member)}
-                  >
-                    <UserMinus className="size-4" aria-hidden="true" />
-                  </IconButton>
+                    icon={UserMinus}
+                  />
                 </div>
               )}
             </TableCell>

@@ -64,9 +64,7 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
               {created ?? <span className="text-muted-foreground">{t('groups.createdUnknown')}</span>}
             </TableCell>
             <TableCell align="end">
-              <IconButton label={t('groups.open')} onClick={() => onOpen(group)}>
-                <Eye className="size-4" aria-hidden="true" />
-              </IconButton>
+              <IconButton label={t('groups.open')} onClick={() => onOpen(group)} icon={Eye} />
             </TableCell>
           </TableRow>
         );

@@ -4,7 +4,7 @@ import { errorMessage } from '@/ipc/errors';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { typedBackCount } from '@/lib/format';
 import { emptyLibraryTrash, listAllTrashLibraries } from './commands';
-import { TypedConfirmPanel } from './TypedConfirmPanel';
+import { TypedConfirmPanel } from '@/components/ui/typed-confirm-panel';
 
 export interface EmptyTrashPanelProps {
   onDone: () => void;

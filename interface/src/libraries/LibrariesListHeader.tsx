@@ -1,7 +1,7 @@
 import { Library } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
 import { PageTitle } from '@/components/ui/page-title';
+import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import type { LibraryScope } from './types';
 
 export interface LibrariesListHeaderProps {
@@ -20,20 +20,15 @@ export function LibrariesListHeader({ scope, matchCount, onScope }: LibrariesLis
       title={t('libraries.heading')}
       note={matchCount !== null ? t('libraries.matchCount', { count: matchCount }) : undefined}
     >
-      <div className="inline-flex rounded-md border border-border p-0.5">
-        {(['active', 'trash'] as const).map((key) => (
-          <Button
-            key={key}
-            type="button"
-            size="sm"
-            variant={scope === key ? 'default' : 'ghost'}
-            aria-pressed={scope === key}
-            onClick={() => onScope(key)}
-          >
-            {t(key === 'active' ? 'libraries.scopeActive' : 'libraries.scopeTrash')}
-          </Button>
-        ))}
-      </div>
+      <SegmentedSwitch
+        label={t('libraries.heading')}
+        options={[
+          { value: 'active', label: t('libraries.scopeActive') },
+          { value: 'trash', label: t('libraries.scopeTrash') },
+        ]}
+        value={scope}
+        onChange={onScope}
+      />
     </PageTitle>
   );
 }

@@ -57,27 +57,16 @@ export function LibraryHeader({
           </div>
         </div>
         <DetailActions label={t('libraries.detailActions')}>
-          <IconButton label={t('libraries.rename')} disabled={busy} onClick={onRename}>
-            <Pencil className="size-4" aria-hidden="true" />
-          </IconButton>
+          <IconButton label={t('libraries.rename')} disabled={busy} onClick={onRename} icon={Pencil} />
           <IconButton
             label={t(readOnly ? 'libraries.makeWritable' : 'libraries.makeReadOnly')}
             disabled={busy}
             onClick={onToggleStatus}
-          >
-            {readOnly ? (
-              <LockOpen className="size-4" aria-hidden="true" />
-            ) : (
-              <Lock className="size-4" aria-hidden="true" />
-            )}
-          </IconButton>
-          <IconButton label={t('libraries.transfer')} disabled={busy} onClick={onTransfer}>
-            <Users className="size-4" aria-hidden="true" />
-          </IconButton>
+            icon={readOnly ? LockOpen : Lock}
+          />
+          <IconButton label={t('libraries.transfer')} disabled={busy} onClick={onTransfer} icon={Users} />
           <ActionSeparator />
-          <IconButton label={t('libraries.delete')} destructive disabled={busy} onClick={onDelete}>
-            <Trash2 className="size-4" aria-hidden="true" />
-          </IconButton>
+          <IconButton label={t('libraries.delete')} destructive disabled={busy} onClick={onDelete} icon={Trash2} />
         </DetailActions>
       </div>
       <div className="grid grid-cols-2 gap-6">

@@ -45,9 +45,7 @@ export function LibraryRow({ library, language, now, onOpen }: LibraryRowProps) 
         <LibraryStatusPill status={library.status} />
       </TableCell>
       <TableCell align="end">
-        <IconButton label={t('libraries.open')} onClick={() => onOpen(library)}>
-          <Eye className="size-4" aria-hidden="true" />
-        </IconButton>
+        <IconButton label={t('libraries.open')} onClick={() => onOpen(library)} icon={Eye} />
       </TableCell>
     </TableRow>
   );

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { purgeLibrary } from './commands';
-import { TypedConfirmPanel } from './TypedConfirmPanel';
+import { TypedConfirmPanel } from '@/components/ui/typed-confirm-panel';
 import type { TrashLibraryDto } from './types';
 
 export interface PurgeLibraryPanelProps {

@@ -34,12 +34,14 @@ export function TrashRow({ item, busy, locale, now, onRestore, onPurge }: TrashR
         {deleted ?? <span className="text-muted-foreground">{t('libraries.modifiedUnknown')}</span>}
       </TableCell>
       <TableCell nowrap align="end">
-        <IconButton label={t('libraries.restore')} disabled={busy} onClick={() => onRestore(item)}>
-          <RotateCcw className="size-4" aria-hidden="true" />
-        </IconButton>
-        <IconButton label={t('libraries.purge')} destructive disabled={busy} onClick={() => onPurge(item)}>
-          <Trash2 className="size-4" aria-hidden="true" />
-        </IconButton>
+        <IconButton label={t('libraries.restore')} disabled={busy} onClick={() => onRestore(item)} icon={RotateCcw} />
+        <IconButton
+          label={t('libraries.purge')}
+          destructive
+          disabled={busy}
+          onClick={() => onPurge(item)}
+          icon={Trash2}
+        />
       </TableCell>
     </TableRow>
   );

@@ -77,12 +77,9 @@ export function LinksTable({ kind, links, openToken, onToggleDetails, onRevoke, 
                   <IconButton
                     label={t(open ? 'links.hideDetails' : 'links.details')}
                     onClick={() => onToggleDetails(link.token)}
-                  >
-                    {open ? <EyeOff className="size-4" /> : <Eye className="size-4" />}
-                  </IconButton>
-                  <IconButton label={t('links.revoke')} destructive onClick={() => onRevoke(link)}>
-                    <Trash2 className="size-4" />
-                  </IconButton>
+                    icon={open ? EyeOff : Eye}
+                  />
+                  <IconButton label={t('links.revoke')} destructive onClick={() => onRevoke(link)} icon={Trash2} />
                 </span>
               </TableCell>
             </TableRow>

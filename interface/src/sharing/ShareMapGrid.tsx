@@ -78,7 +78,12 @@ export function ShareMapGrid({ model, resolvedPeopleCount }: { model: AccessGrid
                 {t('shareMap.colLibrary')}
               </th>
               {model.people.map((person) => (
-                <th key={person.email} scope="col" className={columnHeaderVariants({ nowrap: true })}>
+                // A person is named as written: in capitals an address would read another way.
+                <th
+                  key={person.email}
+                  scope="col"
+                  className={cn(columnHeaderVariants({ nowrap: true }), 'normal-case')}
+                >
                   {person.label}
                 </th>
               ))}

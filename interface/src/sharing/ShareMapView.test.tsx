@@ -89,6 +89,10 @@ describe('ShareMapView', () => {
     // The grid resolves the group; back in the table the open row reads no more.
     fireEvent.click(screen.getByRole('button', { name: 'Grid' }));
     await screen.findByText('1 person in the grid');
+    const person = screen.getByRole('columnheader', { name: 'Gail' });
+    expect(person).toHaveClass('normal-case');
+    expect(person).not.toHaveClass('uppercase');
+    expect(screen.getByRole('columnheader', { name: 'Library' })).toHaveClass('uppercase');
     const gridRow = screen.getByRole('rowheader', { name: 'Budget' }).closest('tr') as HTMLElement;
     expect(within(gridRow).getByText('Read and write')).toBeInTheDocument();
     expect(within(gridRow).getByRole('img', { name: 'Via group' })).toBeInTheDocument();

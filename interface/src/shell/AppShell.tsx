@@ -25,6 +25,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
   const [confirmingSignOut, setConfirmingSignOut] = useState(false);
   const [openGroup, setOpenGroup] = useState<Group | null>(null);
   const settings = useProfileSettings(session.profileId);
+  const connectedLine = `${t('session.connectedAs', { username: session.username })} · ${session.baseUrl}`;
 
   const leave = async (how: () => Promise<void>) => {
     setLeaving(true);
@@ -45,9 +46,12 @@ export function AppShell({ session }: { session: ConnectedSession }) {
             <BrandLogo />
             <div aria-hidden="true" className="h-9 w-px shrink-0 bg-border" />
             <div className="min-w-0">
-              <h1 className="truncate text-lg font-semibold">{session.profileName}</h1>
-              <p className="truncate font-mono text-xs text-muted-foreground">
-                {t('session.connectedAs', { username: session.username })} · {session.baseUrl}
+              {/* Both lines may be cut short, so each carries its whole text as its tooltip. */}
+              <h1 className="truncate text-lg font-semibold" title={session.profileName}>
+                {session.profileName}
+              </h1>
+              <p className="truncate font-mono text-xs text-muted-foreground" title={connectedLine}>
+                {connectedLine}
               </p>
             </div>
           </div>

@@ -1,38 +1,24 @@
 import { Languages } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { cn } from '@/lib/cn';
+import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { LANGUAGES } from '@/i18n/languages';
 import { useLanguage } from '@/i18n/useLanguage';
+
+const options = LANGUAGES.map(({ code, label }) => ({ value: code, label: code.toUpperCase(), description: label }));
 
 export function LanguageSwitcher({ className }: { className?: string }) {
   const { t, i18n } = useTranslation();
   const current = useLanguage();
   return (
-    <div
-      role="group"
-      aria-label={t('language.aria')}
-      className={cn('inline-flex items-center gap-1 rounded-md border border-border p-0.5', className)}
-    >
-      <Languages aria-hidden="true" className="mx-1 size-4 text-muted-foreground" />
-      {LANGUAGES.map(({ code, label }) => {
-        const pressed = code === current;
-        return (
-          <button
-            key={code}
-            type="button"
-            title={label}
-            aria-pressed={pressed}
-            onClick={() => void i18n.changeLanguage(code)}
-            className={cn(
-              'rounded px-2 py-0.5 text-xs font-medium transition-colors',
-              pressed ? 'bg-primary text-primary-foreground' : 'text-muted-foreground hover:bg-muted',
-            )}
-          >
-            {code.toUpperCase()}
-            <span className="sr-only"> — {label}</span>
-          </button>
-        );
-      })}
-    </div>
+    <SegmentedSwitch
+      label={t('language.aria')}
+      icon={Languages}
+      size="small"
+      pressedColours="theme"
+      className={className}
+      options={options}
+      value={current}
+      onChange={(code) => void i18n.changeLanguage(code)}
+    />
   );
 }

@@ -64,33 +64,23 @@ export function UserHeader({
           </div>
         </div>
         <DetailActions label={t('users.detailActions')}>
-          <IconButton label={t('users.edit')} disabled={busy} onClick={onEdit}>
-            <Pencil />
-          </IconButton>
-          <IconButton label={t('users.resetPassword')} disabled={busy} onClick={onReset}>
-            <KeyRound />
-          </IconButton>
+          <IconButton label={t('users.edit')} disabled={busy} onClick={onEdit} icon={Pencil} />
+          <IconButton label={t('users.resetPassword')} disabled={busy} onClick={onReset} icon={KeyRound} />
           <IconButton
             label={t(user.isActive ? 'users.deactivate' : 'users.activate')}
             disabled={busy}
             onClick={onToggleActive}
-          >
-            {user.isActive ? <PowerOff /> : <Power />}
-          </IconButton>
+            icon={user.isActive ? PowerOff : Power}
+          />
           <IconButton
             label={t(adminButtonLabel(user, selfAccount))}
             disabled={busy || lockedAdmin}
             onClick={onToggleAdmin}
-          >
-            {user.isStaff ? <ShieldOff /> : <Shield />}
-          </IconButton>
-          <IconButton label={t('bulk.offboardAction')} disabled={busy} onClick={onOffboard}>
-            <UserMinus />
-          </IconButton>
+            icon={user.isStaff ? ShieldOff : Shield}
+          />
+          <IconButton label={t('bulk.offboardAction')} disabled={busy} onClick={onOffboard} icon={UserMinus} />
           <ActionSeparator />
-          <IconButton label={t('users.delete')} destructive disabled={busy} onClick={onDelete}>
-            <Trash2 />
-          </IconButton>
+          <IconButton label={t('users.delete')} destructive disabled={busy} onClick={onDelete} icon={Trash2} />
         </DetailActions>
       </div>
       <div className="grid gap-4 sm:grid-cols-2">

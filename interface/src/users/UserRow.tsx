@@ -66,25 +66,22 @@ export function UserRow({
       </TableCell>
       <TableCell spacing="roomy">
         <div className="flex justify-end gap-0.5">
-          <IconButton label={t('users.details')} onClick={() => onDetails(user)}>
-            <Info />
-          </IconButton>
-          <IconButton label={t('users.edit')} disabled={busy} onClick={() => onEdit(user)}>
-            <Pencil />
-          </IconButton>
+          <IconButton label={t('users.details')} onClick={() => onDetails(user)} icon={Info} />
+          <IconButton label={t('users.edit')} disabled={busy} onClick={() => onEdit(user)} icon={Pencil} />
           <IconButton
             label={t(user.isActive ? 'users.deactivate' : 'users.activate')}
             disabled={busy}
             onClick={() => onToggleActive(user)}
-          >
-            {user.isActive ? <PowerOff /> : <Power />}
-          </IconButton>
-          <IconButton label={t('users.resetPassword')} disabled={busy} onClick={() => onReset(user)}>
-            <KeyRound />
-          </IconButton>
-          <IconButton label={t('users.delete')} destructive disabled={busy} onClick={() => onDelete(user)}>
-            <Trash2 />
-          </IconButton>
+            icon={user.isActive ? PowerOff : Power}
+          />
+          <IconButton label={t('users.resetPassword')} disabled={busy} onClick={() => onReset(user)} icon={KeyRound} />
+          <IconButton
+            label={t('users.delete')}
+            destructive
+            disabled={busy}
+            onClick={() => onDelete(user)}
+            icon={Trash2}
+          />
         </div>
       </TableCell>
     </TableRow>

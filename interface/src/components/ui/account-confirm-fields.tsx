@@ -1,8 +1,7 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { shownAddressOf, type NamedAccount } from '@/lib/identity';
-import { FormField } from './form-field';
-import { Input } from './input';
+import { TypedConfirmField } from './typed-confirm-field';
 
 export interface AccountConfirmFieldsProps {
   user: NamedAccount;
@@ -31,17 +30,13 @@ export function AccountConfirmFields({ user, promptKeys, value, onChange, disabl
         <dt className="text-muted-foreground">{t('users.loginIdentifier')}</dt>
         <dd className="break-all font-mono">{user.email}</dd>
       </dl>
-      <FormField id={id} label={t(knownByEmail ? promptKeys.email : promptKeys.identifier)}>
-        <Input
-          id={id}
-          autoFocus
-          autoComplete="off"
-          spellCheck={false}
-          disabled={disabled}
-          value={value}
-          onChange={(event) => onChange(event.target.value)}
-        />
-      </FormField>
+      <TypedConfirmField
+        id={id}
+        label={t(knownByEmail ? promptKeys.email : promptKeys.identifier)}
+        value={value}
+        onChange={onChange}
+        disabled={disabled}
+      />
     </div>
   );
 }

@@ -1,16 +1,17 @@
-import type { ReactNode } from 'react';
+import type { LucideIcon } from 'lucide-react';
 import { cn } from '@/lib/cn';
 import { Button } from './button';
 
 export interface IconButtonProps {
   label: string;
+  icon: LucideIcon;
   onClick?: () => void;
   disabled?: boolean;
   destructive?: boolean;
-  children: ReactNode;
 }
 
-export function IconButton({ label, onClick, disabled, destructive = false, children }: IconButtonProps) {
+/** A button shown by its icon alone, at the one icon size of every area; its label names it and is its tooltip. */
+export function IconButton({ label, icon: Icon, onClick, disabled, destructive = false }: IconButtonProps) {
   return (
     <Button
       type="button"
@@ -22,7 +23,7 @@ export function IconButton({ label, onClick, disabled, destructive = false, chil
       disabled={disabled}
       className={cn(destructive && 'text-destructive hover:bg-destructive/10')}
     >
-      {children}
+      <Icon className="size-4" aria-hidden="true" />
     </Button>
   );
 }

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { TriangleAlert } from 'lucide-react';
+import { Trash2, TriangleAlert, X } from 'lucide-react';
 import { describe, expect, it, vi } from 'vitest';
 import { Card } from './card';
 import { ConfirmPanel } from './confirm-panel';
@@ -161,14 +161,19 @@ describe('class merging and variants', () => {
   it('adds the destructive look to an icon button only when asked', () => {
     render(
       <>
-        <IconButton label="Close">x</IconButton>
-        <IconButton label="Delete" destructive>
-          x
-        </IconButton>
+        <IconButton label="Close" icon={X} />
+        <IconButton label="Delete" icon={Trash2} destructive />
       </>,
     );
     expect(screen.getByRole('button', { name: 'Close' })).not.toHaveClass('text-destructive');
     expect(screen.getByRole('button', { name: 'Delete' })).toHaveClass('text-destructive', 'hover:bg-destructive/10');
     expect(screen.getByRole('button', { name: 'Delete' })).toHaveAttribute('title', 'Delete');
+  });
+
+  it("draws every icon button's icon at 1rem and hides it from assistive technology", () => {
+    render(<IconButton label="Close" icon={X} />);
+    const icon = screen.getByRole('button', { name: 'Close' }).querySelector('svg');
+    expect(icon).toHaveClass('size-4');
+    expect(icon).toHaveAttribute('aria-hidden', 'true');
   });
 });

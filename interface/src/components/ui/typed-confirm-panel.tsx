@@ -1,15 +1,18 @@
 import { useId, type ReactNode } from 'react';
-import { TriangleAlert } from 'lucide-react';
-import { FormFooter } from '@/components/ui/form-footer';
-import { DangerPanel } from '@/components/ui/danger-panel';
-import { InlineError } from '@/components/ui/inline-error';
-import { Input } from '@/components/ui/input';
+import { TriangleAlert, type LucideIcon } from 'lucide-react';
+import { DangerPanel } from './danger-panel';
+import { FormFooter } from './form-footer';
+import { InlineError } from './inline-error';
+import { TypedConfirmField } from './typed-confirm-field';
 
 export interface TypedConfirmPanelProps {
   title: string;
+  /** The heading's icon; a warning triangle unless the action has an icon of its own. */
+  icon?: LucideIcon;
   warning: string;
   /** Lines between the warning and the hint, such as a count. */
   children?: ReactNode;
+  /** The prompt that says what is to be typed. */
   hint: string;
   /** What is to be typed, shown under the hint. */
   expected?: string;
@@ -29,13 +32,14 @@ export interface TypedConfirmPanelProps {
 /** A permanent action on a card of its own, confirmed by typing what it concerns. */
 export function TypedConfirmPanel({
   title,
+  icon = TriangleAlert,
   warning,
   children,
   hint,
   expected,
   typed,
   onTypedChange,
-  numeric = false,
+  numeric,
   confirmLabel,
   cancelLabel,
   matches,
@@ -44,22 +48,18 @@ export function TypedConfirmPanel({
   onConfirm,
   onCancel,
 }: TypedConfirmPanelProps) {
-  const ids = useId();
+  const id = useId();
   return (
-    <DangerPanel title={title} icon={TriangleAlert} role="region">
+    <DangerPanel title={title} icon={icon} role="region">
       <p className="text-sm">{warning}</p>
       {children}
-      <label htmlFor={`${ids}-typed`} className="block text-sm">
-        {hint}
-      </label>
-      {expected !== undefined && <div className="font-mono text-sm font-semibold">{expected}</div>}
-      <Input
-        id={`${ids}-typed`}
-        autoComplete="off"
-        autoFocus
-        inputMode={numeric ? 'numeric' : undefined}
+      <TypedConfirmField
+        id={id}
+        label={hint}
+        expected={expected}
         value={typed}
-        onChange={(event) => onTypedChange(event.target.value)}
+        onChange={onTypedChange}
+        numeric={numeric}
       />
       {error !== null && <InlineError message={error} />}
       <FormFooter

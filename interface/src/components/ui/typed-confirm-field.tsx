@@ -1,0 +1,36 @@
+import { FormField } from './form-field';
+import { Input } from './input';
+
+export interface TypedConfirmFieldProps {
+  id: string;
+  /** The prompt that says what is to be typed. */
+  label: string;
+  /** The text to be typed, shown under the prompt, where the page shows it. */
+  expected?: string;
+  value: string;
+  onChange: (value: string) => void;
+  numeric?: boolean;
+  disabled?: boolean;
+}
+
+/**
+ * The field in which a permanent step is confirmed by typing what it concerns. Whether the typed
+ * text confirms is the caller's rule: some compare it exactly, some trimmed or without case.
+ */
+export function TypedConfirmField({ id, label, expected, value, onChange, numeric, disabled }: TypedConfirmFieldProps) {
+  return (
+    <FormField id={id} label={label}>
+      {expected !== undefined && <div className="font-mono text-sm font-semibold">{expected}</div>}
+      <Input
+        id={id}
+        autoFocus
+        autoComplete="off"
+        spellCheck={false}
+        inputMode={numeric ? 'numeric' : undefined}
+        disabled={disabled}
+        value={value}
+        onChange={(event) => onChange(event.target.value)}
+      />
+    </FormField>
+  );
+}
