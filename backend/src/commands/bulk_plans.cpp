@@ -40,15 +40,15 @@ BulkStep revocation_of(api::LinkKind kind, const api::LinkRecord& link) {
 // One kind of the server-wide lists, page after page, keeping the account's
 // links; a kind whose count goes past the last page is truncated.
 Status scan_links(const api::ApiClient& client, api::LinkKind kind, std::string_view email, AccountLinks& found) {
-  auto truncated = walk_pages(link_scan_page_limit, [&](std::uint32_t page) -> Result<bool> {
+  auto truncated = walk_pages([&](std::uint32_t page) -> Result<bool> {
     auto listed =
-        api::admin_list_links(client, kind, page, link_scan_page_size, std::nullopt, api::SortDirection::desc);
+        api::admin_list_links(client, kind, page, walk_page_size, std::nullopt, api::SortDirection::desc);
     if (!listed) return fail(listed);
     for (const api::LinkRecord& link : listed->links) {
       if (!same_account(link.creator_email, email)) continue;
       found.revocations.push_back(revocation_of(kind, link));
     }
-    return static_cast<std::uint64_t>(page) * link_scan_page_size < listed->count;
+    return static_cast<std::uint64_t>(page) * walk_page_size < listed->count;
   });
   if (!truncated) return fail(truncated);
   if (*truncated) found.truncated = true;

@@ -28,11 +28,6 @@ struct GroupPicks {
   static std::expected<GroupPicks, std::string> from_json(const Json& value);
 };
 
-// The link scan of the server-wide lists: at most this many pages of each
-// kind, of this many links.
-inline constexpr std::uint32_t link_scan_page_size = 100;
-inline constexpr std::uint32_t link_scan_page_limit = 50;
-
 Result<Json> plan_offboarding(AppState& state, const std::string& email, const std::string& target_label,
                               const std::optional<std::string>& new_owner, bool reshare);
 Result<Json> plan_onboarding(AppState& state, const std::string& email, const std::string& target_label,

@@ -21,8 +21,8 @@ struct LibraryListing {
 // fails the whole listing.
 Result<LibraryListing> list_every_library(const api::ApiClient& client, ProgressReporter& progress) {
   LibraryListing listing;
-  auto truncated = walk_pages(share_map_page_limit, [&](std::uint32_t page) -> Result<bool> {
-    auto read = api::admin_list_libraries(client, page, share_map_page_size, std::nullopt);
+  auto truncated = walk_pages([&](std::uint32_t page) -> Result<bool> {
+    auto read = api::admin_list_libraries(client, page, walk_page_size, std::nullopt);
     if (!read) return fail(read);
     std::move(read->libraries.begin(), read->libraries.end(), std::back_inserter(listing.libraries));
     progress.advance();

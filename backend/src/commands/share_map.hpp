@@ -29,9 +29,6 @@
 
 namespace tarvane {
 
-// Pages of 100 libraries, at most 50 of them.
-inline constexpr std::uint32_t share_map_page_size = 100;
-inline constexpr std::uint32_t share_map_page_limit = 50;
 // Share reads in flight at once.
 inline constexpr std::size_t share_map_workers = 6;
 
