@@ -71,7 +71,7 @@ ShareMap assemble_share_map(std::vector<ShareReadOutcome> outcomes, std::uint32_
 
 Json share_map_dto(const ShareMap& map);
 
-Result<Json> list_share_map(AppState& state, Channel on_progress);
+Result<Json> list_share_map(const api::ApiClient& client, Channel on_progress);
 
 void register_share_map_commands(CommandTable& table);
 
