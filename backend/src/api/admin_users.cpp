@@ -14,11 +14,6 @@
 namespace tarvane::api {
 namespace {
 
-// The search is read in pages so that no match is dropped; the cap bounds
-// the pages one search may read.
-constexpr std::uint32_t user_search_page_size = 100;
-constexpr std::uint32_t user_search_page_limit = 50;
-
 struct UserListEnvelope {
   std::vector<RawUser> data;
   std::uint64_t total_count = 0;
@@ -79,7 +74,7 @@ bool is_id_match(const RawUser& row, std::string_view lowered_query) {
 Result<std::vector<RawUser>> read_left_out_id_matches(const ApiClient& client, std::string_view prefix,
                                                       std::string_view lowered_query, std::uint32_t known) {
   std::vector<RawUser> left_out;
-  for (std::uint32_t index = known + 1; index <= known + user_search_page_size; ++index) {
+  for (std::uint32_t index = known + 1; index <= known + walk_page_size; ++index) {
     auto found = read_search_page(client, prefix, index, 1);
     if (!found) return fail(found);
     if (found->rows.empty() || !is_id_match(found->rows.front(), lowered_query)) break;
@@ -340,18 +335,18 @@ Result<std::vector<User>> admin_search_users(const ApiClient& client, std::strin
   std::vector<RawUser> later;
   bool id_pages = true;
   bool id_matches_left_out = false;
-  auto walked = walk_pages(user_search_page_limit, [&](std::uint32_t page) -> Result<bool> {
-    auto found = read_search_page(client, prefix, page, user_search_page_size);
+  auto walked = walk_pages([&](std::uint32_t page) -> Result<bool> {
+    auto found = read_search_page(client, prefix, page, walk_page_size);
     if (!found) return fail(found);
     std::vector<RawUser>& rows = found->rows;
-    const bool full_of_id_matches =
-        rows.size() == user_search_page_size &&
-        std::ranges::all_of(rows, [&](const RawUser& row) { return is_id_match(row, lowered_query); });
+    const bool full_of_id_matches = rows.size() == walk_page_size && std::ranges::all_of(rows, [&](const RawUser& row) {
+                                      return is_id_match(row, lowered_query);
+                                    });
     if (id_pages && !full_of_id_matches) {
       id_pages = false;
       // That page answers the other list only, up to a full page: a short
       // one means the last id matches were left out.
-      id_matches_left_out = rows.size() < user_search_page_size;
+      id_matches_left_out = rows.size() < walk_page_size;
     }
     std::ranges::move(rows, std::back_inserter(id_pages ? id_matches : later));
     return found->has_next;

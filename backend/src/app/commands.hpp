@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 
 #include "app/state.hpp"
@@ -40,6 +41,19 @@ std::string command_error_text(const CommandError& error);
 // a result reads like a failed command's own error.
 void write_command_error_field(Json& object, std::string_view key, const std::optional<CommandError>& error);
 
+// A command's answer from the server call that ends it: `to_json` of the
+// call's value, or the call's failure.
+template <class T, class ToJson>
+Result<Json> answer(Result<T> outcome, const ToJson& to_json) {
+  if (!outcome) return fail(outcome);
+  return to_json(*outcome);
+}
+// The answer of a call that gives back only its success: null.
+inline Result<Json> answer(Status outcome) {
+  if (!outcome) return fail(outcome.error());
+  return Json(nullptr);
+}
+
 // The commands' answers before they become JSON replies.
 using Outcome = std::variant<Json, AppError, Refusal>;
 
@@ -48,38 +62,50 @@ class CommandTable {
   using Handler = std::function<Outcome(AppState&, const ArgumentReader&)>;
 
   // Adds a command whose body takes the state and the arguments read by
-  // `kinds`, in order, and returns its JSON result or an AppError.
+  // `kinds`, in order, and returns its JSON result or an AppError. Every key
+  // is read before any check runs, so a refused key is reported before a
+  // failed check.
   template <class Body, class... Kinds>
   void add(std::string name, Body body, Kinds... kinds) {
     handlers_[std::move(name)] = [body = std::move(body), kinds...](AppState& state,
                                                                     const ArgumentReader& reader) -> Outcome {
-      std::tuple<std::optional<typename Kinds::type>...> values;
-      std::optional<Refusal> refusal;
-      read_in_order(reader, refusal, values, std::index_sequence_for<Kinds...>{}, kinds...);
-      if (refusal) return *refusal;
-      Result<Json> result = std::apply([&](auto&... value) { return body(state, std::move(*value)...); }, values);
-      if (!result) return std::move(result.error());
-      return std::move(*result);
+      return run_checked(
+          reader, [&](auto&&... values) { return body(state, std::forward<decltype(values)>(values)...); }, kinds...);
+    };
+  }
+
+  // Adds a command that talks to the connected server. Once its arguments
+  // are read and checked, the table takes one copy of the connection's
+  // client (or answers notConnectedToServer) and hands the body that copy
+  // and the arguments; the body sends every request on it, so a sign-out
+  // while it runs does not stop it.
+  template <class Body, class... Kinds>
+  void add_server_command(std::string name, Body body, Kinds... kinds) {
+    handlers_[std::move(name)] = [body = std::move(body), kinds...](AppState& state,
+                                                                    const ArgumentReader& reader) -> Outcome {
+      return run_checked(
+          reader,
+          [&](auto&&... values) -> Result<Json> {
+            auto client = active_client(state);
+            if (!client) return fail(client);
+            return body(std::as_const(*client), std::forward<decltype(values)>(values)...);
+          },
+          kinds...);
     };
   }
 
   const Handler* find(std::string_view name) const;
 
  private:
-  template <class Tuple, std::size_t... I, class... Kinds>
-  static void read_in_order(const ArgumentReader& reader, std::optional<Refusal>& refusal, Tuple& values,
-                            std::index_sequence<I...>, const Kinds&... kinds) {
-    // The first refused key ends the reading; later keys are not looked at.
-    (([&] {
-       if (refusal) return;
-       auto value = kinds.read(reader);
-       if (!value) {
-         refusal = std::move(value.error());
-         return;
-       }
-       std::get<I>(values) = std::move(*value);
-     }()),
-     ...);
+  template <class Run, class... Kinds>
+  static Outcome run_checked(const ArgumentReader& reader, const Run& run, const Kinds&... kinds) {
+    auto read = arg::read_each(reader, kinds...);
+    if (!read) return std::move(read.error());
+    auto checked = arg::check_each(std::move(*read), kinds...);
+    if (!checked) return std::move(checked.error());
+    Result<Json> result = std::apply(run, std::move(*checked));
+    if (!result) return std::move(result.error());
+    return std::move(*result);
   }
 
   std::map<std::string, Handler, std::less<>> handlers_;

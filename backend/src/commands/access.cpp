@@ -6,10 +6,7 @@
 
 namespace tarvane {
 
-Result<Json> list_user_access(AppState& state, const std::string& email) {
-  auto address = require_identifier(email);
-  if (!address) return fail(address);
-  const std::string& account = *address;
+Result<Json> list_user_access(AppState& state, const std::string& account) {
   AccessSources sources;
   sources.owned = on_fresh_client(state, [&](const auto& c) { return api::admin_libraries_by_owner(c, account); });
   sources.beshared = on_fresh_client(state, [&](const auto& c) { return api::admin_list_user_beshared(c, account); });
@@ -30,7 +27,7 @@ Result<Json> list_user_access(AppState& state, const std::string& email) {
 }
 
 void register_access_commands(CommandTable& table) {
-  table.add("list_user_access", list_user_access, arg::Text{"email"});
+  table.add("list_user_access", list_user_access, arg::Checked{require_identifier, arg::Text{"email"}});
 }
 
 }  // namespace tarvane

@@ -11,10 +11,10 @@
 
 namespace tarvane {
 
-// Fails only on a blank email; a fresh client copy is taken before each
+// Given the trimmed address: fails only on a blank email; a fresh client copy is taken before each
 // request, so a disconnect shows as `notConnectedToServer` in the sources
 // read after it.
-Result<Json> list_user_access(AppState& state, const std::string& email);
+Result<Json> list_user_access(AppState& state, const std::string& account);
 
 void register_access_commands(CommandTable& table);
 

@@ -4,6 +4,7 @@
 #include "commands/bulk_history.hpp"
 #include "commands/bulk_plans.hpp"
 #include "core/arguments.hpp"
+#include "core/identity.hpp"
 #include "core/progress.hpp"
 
 namespace tarvane {
@@ -23,10 +24,11 @@ Result<Json> execute_bulk_plan(AppState& state, const bulk::BulkPlan& plan, cons
 }
 
 void register_bulk_commands(CommandTable& table) {
-  table.add("plan_offboarding", plan_offboarding, arg::Text{"email"}, arg::Text{"targetLabel"},
-            arg::OptionalText{"newOwner"}, arg::Boolean{"reshare"});
-  table.add("plan_onboarding", plan_onboarding, arg::Text{"email"}, arg::Text{"targetLabel"},
-            arg::Record<GroupPicks>{"groups"});
+  const arg::Checked account{require_identifier, arg::Text{"email"}};
+  table.add_server_command("plan_offboarding", plan_offboarding, account, arg::Text{"targetLabel"},
+                           arg::Checked{checked_new_owner, arg::OptionalText{"newOwner"}}, arg::Boolean{"reshare"});
+  table.add_server_command("plan_onboarding", plan_onboarding, account, arg::Text{"targetLabel"},
+                           arg::Record<GroupPicks>{"groups"});
   table.add("execute_bulk_plan", execute_bulk_plan, arg::Record<bulk::BulkPlan>{"plan"}, arg::Progress{"onProgress"});
   table.add("list_bulk_runs", list_bulk_runs, arg::Count{"page"}, arg::Count{"perPage"});
   table.add("list_bulk_run_steps", list_bulk_run_steps, arg::Integer{"runId"});

@@ -40,15 +40,14 @@ BulkStep revocation_of(api::LinkKind kind, const api::LinkRecord& link) {
 // One kind of the server-wide lists, page after page, keeping the account's
 // links; a kind whose count goes past the last page is truncated.
 Status scan_links(const api::ApiClient& client, api::LinkKind kind, std::string_view email, AccountLinks& found) {
-  auto truncated = walk_pages(link_scan_page_limit, [&](std::uint32_t page) -> Result<bool> {
-    auto listed =
-        api::admin_list_links(client, kind, page, link_scan_page_size, std::nullopt, api::SortDirection::desc);
+  auto truncated = walk_pages([&](std::uint32_t page) -> Result<bool> {
+    auto listed = api::admin_list_links(client, kind, page, walk_page_size, std::nullopt, api::SortDirection::desc);
     if (!listed) return fail(listed);
     for (const api::LinkRecord& link : listed->links) {
       if (!same_account(link.creator_email, email)) continue;
       found.revocations.push_back(revocation_of(kind, link));
     }
-    return static_cast<std::uint64_t>(page) * link_scan_page_size < listed->count;
+    return static_cast<std::uint64_t>(page) * walk_page_size < listed->count;
   });
   if (!truncated) return fail(truncated);
   if (*truncated) found.truncated = true;
@@ -86,25 +85,19 @@ std::expected<GroupPicks, std::string> GroupPicks::from_json(const Json& value) 
   return GroupPicks{std::move(*picks)};
 }
 
-Result<Json> plan_offboarding(AppState& state, const std::string& email, const std::string& target_label,
-                              const std::optional<std::string>& new_owner, bool reshare) {
-  auto account = require_identifier(email);
-  if (!account) return fail(account);
-  std::optional<std::string> owner;
-  if (new_owner) {
-    auto validated = validate_owner(*new_owner);
-    if (!validated) return fail(validated);
-    owner = std::move(*validated);
-  }
-  auto client = active_client(state);
-  if (!client) return fail(client);
+Result<std::optional<std::string>> checked_new_owner(const std::optional<std::string>& new_owner) {
+  if (!new_owner) return std::nullopt;
+  return validate_owner(*new_owner);
+}
 
-  auto groups = api::admin_list_user_groups(*client, *account);
-  auto shared = api::admin_list_user_beshared(*client, *account);
-  auto owned = api::admin_libraries_by_owner(*client, *account);
-  auto links = read_account_links(*client, *account);
+Result<Json> plan_offboarding(const api::ApiClient& client, const std::string& account, const std::string& target_label,
+                              const std::optional<std::string>& owner, bool reshare) {
+  auto groups = api::admin_list_user_groups(client, account);
+  auto shared = api::admin_list_user_beshared(client, account);
+  auto owned = api::admin_libraries_by_owner(client, account);
+  auto links = read_account_links(client, account);
 
-  BulkPlan plan{.kind = bulk::BulkKind::offboarding, .target_email = *account, .target_label = target_label};
+  BulkPlan plan{.kind = bulk::BulkKind::offboarding, .target_email = account, .target_label = target_label};
   if (groups) {
     for (const api::UserGroup& group : *groups)
       plan.steps.push_back(BulkStep{bulk::RemoveFromGroup{group.id, group.name}});
@@ -138,16 +131,11 @@ Result<Json> plan_offboarding(AppState& state, const std::string& email, const s
   return bulk::plan_dto(plan);
 }
 
-Result<Json> plan_onboarding(AppState& state, const std::string& email, const std::string& target_label,
+Result<Json> plan_onboarding(const api::ApiClient& client, const std::string& account, const std::string& target_label,
                              const GroupPicks& groups) {
-  auto account = require_identifier(email);
-  if (!account) return fail(account);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-
-  BulkPlan plan{.kind = bulk::BulkKind::onboarding, .target_email = *account, .target_label = target_label};
+  BulkPlan plan{.kind = bulk::BulkKind::onboarding, .target_email = account, .target_label = target_label};
   for (const GroupPick& pick : groups.picks) {
-    auto libraries = api::admin_list_group_libraries(*client, pick.group_id);
+    auto libraries = api::admin_list_group_libraries(client, pick.group_id);
     plan.steps.push_back(BulkStep{bulk::AddToGroup{pick.group_id, pick.group_name}});
     bulk::GroupLibraryPreview preview{.group_id = pick.group_id, .group_name = pick.group_name, .failed = !libraries};
     if (libraries) {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state.hpp"
+#include "api/client.hpp"
+#include "core/app_error.hpp"
 #include "core/json.hpp"
 #include "core/strict_json.hpp"
 
@@ -28,14 +29,14 @@ struct GroupPicks {
   static std::expected<GroupPicks, std::string> from_json(const Json& value);
 };
 
-// The link scan of the server-wide lists: at most this many pages of each
-// kind, of this many links.
-inline constexpr std::uint32_t link_scan_page_size = 100;
-inline constexpr std::uint32_t link_scan_page_limit = 50;
+// A new owner of the account's libraries, when one is named: trimmed and
+// checked as validate_owner does.
+Result<std::optional<std::string>> checked_new_owner(const std::optional<std::string>& new_owner);
 
-Result<Json> plan_offboarding(AppState& state, const std::string& email, const std::string& target_label,
-                              const std::optional<std::string>& new_owner, bool reshare);
-Result<Json> plan_onboarding(AppState& state, const std::string& email, const std::string& target_label,
+// Each given the account's address trimmed (blank is `emptyUsername`).
+Result<Json> plan_offboarding(const api::ApiClient& client, const std::string& account, const std::string& target_label,
+                              const std::optional<std::string>& owner, bool reshare);
+Result<Json> plan_onboarding(const api::ApiClient& client, const std::string& account, const std::string& target_label,
                              const GroupPicks& groups);
 
 }  // namespace tarvane

@@ -87,19 +87,17 @@ Json devices_page_dto(const api::DeviceEnvelope& envelope, std::uint32_t request
       {"devices", std::move(devices)}, {"hasNextPage", paging.has_next_page}, {"currentPage", paging.current_page}};
 }
 
-Result<Json> dashboard_overview(AppState& state) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto info = api::admin_sysinfo(*client);
-  if (!info) return fail(info);
-  return overview_dto(*info);
+Result<std::uint32_t> checked_stats_range(std::uint32_t range_days) {
+  if (auto window = api::statistics_window(range_days, now_utc()); !window) return fail(window);
+  return range_days;
 }
 
-Result<Json> dashboard_series(AppState& state, std::uint32_t range_days) {
-  if (auto window = api::statistics_window(range_days, now_utc()); !window) return fail(window);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  return series_dto(api::admin_fetch_statistics(*client, range_days));
+Result<Json> dashboard_overview(const api::ApiClient& client) {
+  return answer(api::admin_sysinfo(client), overview_dto);
+}
+
+Result<Json> dashboard_series(const api::ApiClient& client, std::uint32_t range_days) {
+  return series_dto(api::admin_fetch_statistics(client, range_days));
 }
 
 Result<Json> set_profile_stats_range(AppState& state, std::uint32_t days) {
@@ -112,19 +110,18 @@ Result<Json> set_profile_stats_range(AppState& state, std::uint32_t days) {
   return Json(nullptr);
 }
 
-Result<Json> dashboard_devices(AppState& state, std::uint32_t page) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto envelope = api::admin_list_devices(*client, page);
+Result<Json> dashboard_devices(const api::ApiClient& client, std::uint32_t page) {
+  auto envelope = api::admin_list_devices(client, page);
   if (!envelope) return fail(envelope);
   return devices_page_dto(*envelope, page);
 }
 
 void register_dashboard_commands(CommandTable& table) {
-  table.add("dashboard_overview", [](AppState& state) { return dashboard_overview(state); });
-  table.add("dashboard_series", dashboard_series, arg::Count{"rangeDays"});
+  table.add_server_command("dashboard_overview", dashboard_overview);
+  table.add_server_command("dashboard_series", dashboard_series,
+                           arg::Checked{checked_stats_range, arg::Count{"rangeDays"}});
   table.add("set_profile_stats_range", set_profile_stats_range, arg::Count{"days"});
-  table.add("dashboard_devices", dashboard_devices, arg::Count{"page"});
+  table.add_server_command("dashboard_devices", dashboard_devices, arg::Count{"page"});
 }
 
 }  // namespace tarvane

@@ -24,14 +24,16 @@ Json series_dto(const api::StatisticsSeries& series);
 // the one asked for and there is no next one.
 Json devices_page_dto(const api::DeviceEnvelope& envelope, std::uint32_t requested_page);
 
-Result<Json> dashboard_overview(AppState& state);
-// A range whose window would start before year 1 is `invalidRequestData`
-// ("rangeDays") before anything is sent.
-Result<Json> dashboard_series(AppState& state, std::uint32_t range_days);
+// The range of days when its window starts in year 1 or later; else
+// `invalidRequestData` ("rangeDays"), before anything is sent.
+Result<std::uint32_t> checked_stats_range(std::uint32_t range_days);
+
+Result<Json> dashboard_overview(const api::ApiClient& client);
+Result<Json> dashboard_series(const api::ApiClient& client, std::uint32_t range_days);
 // Stores any value as given; the connected profile's row gone is
 // `profileNotFound` with its id.
 Result<Json> set_profile_stats_range(AppState& state, std::uint32_t days);
-Result<Json> dashboard_devices(AppState& state, std::uint32_t page);
+Result<Json> dashboard_devices(const api::ApiClient& client, std::uint32_t page);
 
 void register_dashboard_commands(CommandTable& table);
 

@@ -2,10 +2,11 @@
 // The house rule on client copies: a command takes one copy of the
 // connection's client after its argument checks and sends every request of
 // it on that copy (or on clones of it), so a sign-out while it runs does not
-// stop it. The two commands that show independent reads side by side, each
-// standing or failing alone (a user's access and a library's two share
-// halves), take a fresh copy before each read instead, so a sign-out between
-// two reads fails only the later ones.
+// stop it; CommandTable::add_server_command takes that copy and hands it to
+// the command's body. The two commands that show independent reads side by
+// side, each standing or failing alone (a user's access and a library's two
+// share halves), take a fresh copy before each read instead, so a sign-out
+// between two reads fails only the later ones.
 
 #include <utility>
 

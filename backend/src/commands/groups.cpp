@@ -23,22 +23,28 @@ bool allowed_in_group_name(UChar32 c) {
 // A broken sequence is refused as the bytes it is made of.
 bool refused_in_group_name(std::int32_t c) { return c < 0 || !allowed_in_group_name(c); }
 
-// The one group that a successful write reply carries.
-Result<Json> group_reply(Result<api::RawGroup> group) {
-  if (!group) return fail(group);
-  return group_dto(*group);
-}
-
 Json group_dtos(const std::vector<api::RawGroup>& groups) {
   Json out = Json::array();
   for (const api::RawGroup& group : groups) out.push_back(group_dto(group));
   return out;
 }
 
-Result<std::vector<api::GroupLibrary>> read_group_libraries(AppState& state, std::int64_t group_id) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  return api::admin_list_group_libraries(*client, group_id);
+// The new group's name and owner, checked in that order.
+Result<NewGroupInput> checked_new_group(const NewGroupInput& input) {
+  auto name = validate_group_name(input.name);
+  if (!name) return fail(name);
+  auto owner = validate_email(input.owner);
+  if (!owner) return fail(owner);
+  return NewGroupInput{std::move(*name), std::move(*owner)};
+}
+
+Json group_library_dto(const api::GroupLibrary& library) {
+  return Json{{"repoId", library.repo_id},
+              {"name", library.name},
+              {"size", library.size},
+              {"sharedByName", library.shared_by_name},
+              {"permission", library.permission.text()},
+              {"encrypted", library.encrypted}};
 }
 
 }  // namespace
@@ -67,10 +73,8 @@ Json group_dto(const api::RawGroup& group) {
               {"createdAt", optional_rfc3339(group.created_at)}};
 }
 
-Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_page) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto envelope = api::admin_list_groups(*client, page, per_page);
+Result<Json> list_groups(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
+  auto envelope = api::admin_list_groups(client, page, per_page);
   if (!envelope) return fail(envelope);
   return Json{{"groups", group_dtos(envelope->groups)},
               {"hasNextPage", envelope->page_info.has_next_page},
@@ -78,88 +82,63 @@ Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_
               {"perPage", per_page}};
 }
 
-Result<Json> search_groups(AppState& state, const std::string& query) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto groups = api::admin_search_groups(*client, query);
-  if (!groups) return fail(groups);
-  return group_dtos(*groups);
+Result<Json> search_groups(const api::ApiClient& client, const std::string& query) {
+  return answer(api::admin_search_groups(client, query), group_dtos);
 }
 
-Result<Json> create_group(AppState& state, const NewGroupInput& input) {
-  auto name = validate_group_name(input.name);
-  if (!name) return fail(name);
-  auto owner = validate_email(input.owner);
-  if (!owner) return fail(owner);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  return group_reply(api::admin_create_group(*client, *name, *owner));
+Result<Json> create_group(const api::ApiClient& client, const NewGroupInput& input) {
+  return answer(api::admin_create_group(client, input.name, input.owner), group_dto);
 }
 
-Result<Json> rename_group(AppState& state, std::int64_t group_id, const std::string& new_name) {
-  auto name = validate_group_name(new_name);
-  if (!name) return fail(name);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  return group_reply(api::admin_rename_group(*client, group_id, *name));
+Result<Json> rename_group(const api::ApiClient& client, std::int64_t group_id, const std::string& name) {
+  return answer(api::admin_rename_group(client, group_id, name), group_dto);
 }
 
-Result<Json> transfer_group_owner(AppState& state, std::int64_t group_id, const std::string& new_owner) {
-  auto owner = validate_email(new_owner);
-  if (!owner) return fail(owner);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  return group_reply(api::admin_transfer_group(*client, group_id, *owner));
+Result<Json> transfer_group_owner(const api::ApiClient& client, std::int64_t group_id, const std::string& owner) {
+  return answer(api::admin_transfer_group(client, group_id, owner), group_dto);
 }
 
-Result<Json> delete_group(AppState& state, std::int64_t group_id) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto deleted = api::admin_delete_group(*client, group_id); !deleted) return fail(deleted);
-  return Json(nullptr);
+Result<Json> delete_group(const api::ApiClient& client, std::int64_t group_id) {
+  return answer(api::admin_delete_group(client, group_id));
 }
 
-Result<Json> list_group_libraries(AppState& state, std::int64_t group_id) {
-  auto libraries = read_group_libraries(state, group_id);
+Result<Json> list_group_libraries(const api::ApiClient& client, std::int64_t group_id) {
+  auto libraries = api::admin_list_group_libraries(client, group_id);
   if (!libraries) return fail(libraries);
   Json out = Json::array();
-  for (const api::GroupLibrary& library : *libraries) {
-    out.push_back(Json{{"repoId", library.repo_id},
-                       {"name", library.name},
-                       {"size", library.size},
-                       {"sharedByName", library.shared_by_name},
-                       {"permission", library.permission.text()},
-                       {"encrypted", library.encrypted}});
-  }
+  for (const api::GroupLibrary& library : *libraries) out.push_back(group_library_dto(library));
   return out;
 }
 
-Result<Json> count_group_libraries(AppState& state, std::int64_t group_id) {
-  auto libraries = read_group_libraries(state, group_id);
-  if (!libraries) return fail(libraries);
-  return Json(libraries->size());
+Result<Json> count_group_libraries(const api::ApiClient& client, std::int64_t group_id) {
+  return answer(api::admin_list_group_libraries(client, group_id),
+                [](const std::vector<api::GroupLibrary>& libraries) { return Json(libraries.size()); });
 }
 
 void register_group_commands(CommandTable& table) {
-  table.add("list_groups", list_groups, arg::Count{"page"}, arg::Count{"perPage"});
-  table.add("search_groups", search_groups, arg::Text{"query"});
-  table.add("create_group", create_group, arg::Record<NewGroupInput>{"input"});
-  table.add("rename_group", rename_group, arg::Integer{"groupId"}, arg::Text{"newName"});
-  table.add("transfer_group_owner", transfer_group_owner, arg::Integer{"groupId"}, arg::Text{"newOwner"});
-  table.add("delete_group", delete_group, arg::Integer{"groupId"});
-  table.add("count_group_libraries", count_group_libraries, arg::Integer{"groupId"});
-  table.add("list_group_libraries", list_group_libraries, arg::Integer{"groupId"});
-  table.add("list_group_members", list_group_members, arg::Integer{"groupId"}, arg::Count{"page"},
-            arg::Count{"perPage"});
-  table.add("add_group_members", add_group_members, arg::Integer{"groupId"}, arg::TextList{"emails"});
-  table.add("remove_group_member", remove_group_member, arg::Integer{"groupId"}, arg::Text{"email"},
-            arg::Boolean{"isOwner"});
-  table.add("set_group_member_admin", set_group_member_admin, arg::Integer{"groupId"}, arg::Text{"email"},
-            arg::Boolean{"isAdmin"}, arg::Boolean{"isOwner"});
-  table.add("list_user_groups", list_user_groups, arg::Text{"email"});
-  table.add("add_user_to_group", add_user_to_group, arg::Integer{"groupId"}, arg::Text{"email"});
-  table.add("remove_user_from_group", remove_user_from_group, arg::Integer{"groupId"}, arg::Text{"email"},
-            arg::Boolean{"isOwner"});
+  const arg::Integer group_id{"groupId"};
+  table.add_server_command("list_groups", list_groups, arg::Count{"page"}, arg::Count{"perPage"});
+  table.add_server_command("search_groups", search_groups, arg::Text{"query"});
+  table.add_server_command("create_group", create_group,
+                           arg::Checked{checked_new_group, arg::Record<NewGroupInput>{"input"}});
+  table.add_server_command("rename_group", rename_group, group_id,
+                           arg::Checked{validate_group_name, arg::Text{"newName"}});
+  table.add_server_command("transfer_group_owner", transfer_group_owner, group_id,
+                           arg::Checked{validate_email, arg::Text{"newOwner"}});
+  table.add_server_command("delete_group", delete_group, group_id);
+  table.add_server_command("count_group_libraries", count_group_libraries, group_id);
+  table.add_server_command("list_group_libraries", list_group_libraries, group_id);
+  table.add_server_command("list_group_members", list_group_members, group_id, arg::Count{"page"},
+                           arg::Count{"perPage"});
+  table.add_server_command("add_group_members", add_group_members, group_id, arg::TextList{"emails"});
+  table.add_server_command("remove_group_member", remove_group_member, group_id, member_removal_arguments());
+  table.add_server_command("set_group_member_admin", set_group_member_admin,
+                           arg::Checked{checked_admin_change, group_id, arg::Text{"email"}, arg::Boolean{"isAdmin"},
+                                        arg::Boolean{"isOwner"}});
+  table.add_server_command("list_user_groups", list_user_groups, arg::Checked{require_identifier, arg::Text{"email"}});
+  table.add_server_command("add_user_to_group", add_user_to_group, group_id,
+                           arg::Checked{require_identifier, arg::Text{"email"}});
+  table.add_server_command("remove_user_from_group", remove_user_from_group, group_id, member_removal_arguments());
 }
 
 }  // namespace tarvane

@@ -31,15 +31,16 @@ Result<std::string> validate_group_name(std::string_view text);
 // {id, name, owner, ownerName, createdAt}
 Json group_dto(const api::RawGroup& group);
 
-Result<Json> list_groups(AppState& state, std::uint32_t page, std::uint32_t per_page);
-Result<Json> search_groups(AppState& state, const std::string& query);
-Result<Json> create_group(AppState& state, const NewGroupInput& input);
-Result<Json> rename_group(AppState& state, std::int64_t group_id, const std::string& new_name);
-Result<Json> transfer_group_owner(AppState& state, std::int64_t group_id, const std::string& new_owner);
-Result<Json> delete_group(AppState& state, std::int64_t group_id);
+Result<Json> list_groups(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page);
+Result<Json> search_groups(const api::ApiClient& client, const std::string& query);
+// The name and the owner as validate_group_name and validate_email give them.
+Result<Json> create_group(const api::ApiClient& client, const NewGroupInput& input);
+Result<Json> rename_group(const api::ApiClient& client, std::int64_t group_id, const std::string& name);
+Result<Json> transfer_group_owner(const api::ApiClient& client, std::int64_t group_id, const std::string& owner);
+Result<Json> delete_group(const api::ApiClient& client, std::int64_t group_id);
 
-Result<Json> list_group_libraries(AppState& state, std::int64_t group_id);
-Result<Json> count_group_libraries(AppState& state, std::int64_t group_id);
+Result<Json> list_group_libraries(const api::ApiClient& client, std::int64_t group_id);
+Result<Json> count_group_libraries(const api::ApiClient& client, std::int64_t group_id);
 
 // Every command of the groups area, members and user memberships included.
 void register_group_commands(CommandTable& table);

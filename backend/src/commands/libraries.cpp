@@ -19,12 +19,8 @@ bool refused_in_library_name(std::int32_t c) {
   return c == '/' || (c >= 0 && point >= first_refused_pictograph && point <= last_refused_pictograph);
 }
 
-Result<Json> update_library(AppState& state, const std::string& repo_id, const api::LibraryUpdate& update) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto library = api::admin_update_library(*client, repo_id, update);
-  if (!library) return fail(library);
-  return library_dto(*library);
+Result<Json> update_library(const api::ApiClient& client, const std::string& id, const api::LibraryUpdate& update) {
+  return answer(api::admin_update_library(client, id, update), library_dto);
 }
 
 }  // namespace
@@ -66,13 +62,15 @@ Result<std::optional<api::LibraryOrder>> parse_library_order(const std::optional
   return fail(ErrorCode::invalidRequestData, debug_quoted(*text));
 }
 
-Result<Json> list_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page,
-                            const std::optional<std::string>& order_by) {
-  auto order = parse_library_order(order_by);
-  if (!order) return fail(order);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto listed = api::admin_list_libraries(*client, page, per_page, *order);
+Result<api::LibraryStatus> parse_library_status(const std::string& text) {
+  if (text == "normal") return api::LibraryStatus::normal;
+  if (text == "read-only") return api::LibraryStatus::read_only;
+  return fail(ErrorCode::invalidRequestData, text);
+}
+
+Result<Json> list_libraries(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page,
+                            std::optional<api::LibraryOrder> order) {
+  auto listed = api::admin_list_libraries(client, page, per_page, order);
   if (!listed) return fail(listed);
   return Json{{"libraries", library_dtos(listed->libraries)},
               {"hasNextPage", listed->page_info.has_next_page},
@@ -80,71 +78,46 @@ Result<Json> list_libraries(AppState& state, std::uint32_t page, std::uint32_t p
               {"perPage", per_page}};
 }
 
-Result<Json> search_libraries_by_name(AppState& state, const std::string& query) {
-  auto name = require_identifier(query);
-  if (!name) return fail(name);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto found = api::admin_search_libraries_by_name(*client, *name);
-  if (!found) return fail(found);
-  return library_dtos(*found);
+Result<Json> search_libraries_by_name(const api::ApiClient& client, const std::string& name) {
+  return answer(api::admin_search_libraries_by_name(client, name), library_dtos);
 }
 
-Result<Json> search_libraries_by_owner(AppState& state, const std::string& owner) {
-  // The server decides what matches: the owner's form is not checked.
-  auto trimmed = require_identifier(owner);
-  if (!trimmed) return fail(trimmed);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto found = api::admin_libraries_by_owner(*client, *trimmed);
-  if (!found) return fail(found);
-  return library_dtos(*found);
+Result<Json> search_libraries_by_owner(const api::ApiClient& client, const std::string& owner) {
+  return answer(api::admin_libraries_by_owner(client, owner), library_dtos);
 }
 
-Result<Json> rename_library(AppState& state, const std::string& repo_id, const std::string& new_name) {
-  auto id = library_id_of(repo_id);
-  if (!id) return fail(id);
-  auto name = validate_library_name(new_name);
-  if (!name) return fail(name);
-  return update_library(state, *id, {.name = std::move(*name)});
+Result<Json> rename_library(const api::ApiClient& client, const std::string& id, const std::string& name) {
+  return update_library(client, id, {.name = name});
 }
 
-Result<Json> set_library_status(AppState& state, const std::string& repo_id, const std::string& status) {
-  auto id = library_id_of(repo_id);
-  if (!id) return fail(id);
-  api::LibraryStatus wanted = api::LibraryStatus::normal;
-  if (status == "read-only")
-    wanted = api::LibraryStatus::read_only;
-  else if (status != "normal")
-    return fail(ErrorCode::invalidRequestData, status);
-  return update_library(state, *id, {.status = wanted});
+Result<Json> set_library_status(const api::ApiClient& client, const std::string& id, api::LibraryStatus status) {
+  return update_library(client, id, {.status = status});
 }
 
-Result<Json> transfer_library(AppState& state, const std::string& repo_id, const std::string& new_owner, bool reshare) {
-  auto id = library_id_of(repo_id);
-  if (!id) return fail(id);
-  auto owner = validate_owner(new_owner);
-  if (!owner) return fail(owner);
-  return update_library(state, *id, {.owner = std::move(*owner), .reshare = reshare});
+Result<Json> transfer_library(const api::ApiClient& client, const std::string& id, const std::string& owner,
+                              bool reshare) {
+  return update_library(client, id, {.owner = owner, .reshare = reshare});
 }
 
-Result<Json> delete_library(AppState& state, const std::string& repo_id) {
-  auto id = library_id_of(repo_id);
-  if (!id) return fail(id);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto deleted = api::admin_delete_library(*client, *id); !deleted) return fail(deleted);
-  return Json(nullptr);
+Result<Json> delete_library(const api::ApiClient& client, const std::string& id) {
+  return answer(api::admin_delete_library(client, id));
 }
 
 void register_library_commands(CommandTable& table) {
-  table.add("list_libraries", list_libraries, arg::Count{"page"}, arg::Count{"perPage"}, arg::OptionalText{"orderBy"});
-  table.add("search_libraries_by_name", search_libraries_by_name, arg::Text{"query"});
-  table.add("search_libraries_by_owner", search_libraries_by_owner, arg::Text{"owner"});
-  table.add("rename_library", rename_library, arg::Text{"repoId"}, arg::Text{"newName"});
-  table.add("set_library_status", set_library_status, arg::Text{"repoId"}, arg::Text{"status"});
-  table.add("transfer_library", transfer_library, arg::Text{"repoId"}, arg::Text{"newOwner"}, arg::Boolean{"reshare"});
-  table.add("delete_library", delete_library, arg::Text{"repoId"});
+  table.add_server_command("list_libraries", list_libraries, arg::Count{"page"}, arg::Count{"perPage"},
+                           arg::Checked{parse_library_order, arg::OptionalText{"orderBy"}});
+  table.add_server_command("search_libraries_by_name", search_libraries_by_name,
+                           arg::Checked{require_identifier, arg::Text{"query"}});
+  // The server decides what matches: the owner's form is not checked.
+  table.add_server_command("search_libraries_by_owner", search_libraries_by_owner,
+                           arg::Checked{require_identifier, arg::Text{"owner"}});
+  table.add_server_command("rename_library", rename_library, library_id_argument(),
+                           arg::Checked{validate_library_name, arg::Text{"newName"}});
+  table.add_server_command("set_library_status", set_library_status, library_id_argument(),
+                           arg::Checked{parse_library_status, arg::Text{"status"}});
+  table.add_server_command("transfer_library", transfer_library, library_id_argument(),
+                           arg::Checked{validate_owner, arg::Text{"newOwner"}}, arg::Boolean{"reshare"});
+  table.add_server_command("delete_library", delete_library, library_id_argument());
   register_library_trash_commands(table);
 }
 

@@ -32,20 +32,31 @@ Result<std::string> validate_library_name(std::string_view text);
 // `invalidRequestData`.
 Result<std::string> library_id_of(const std::string& repo_id);
 
+// The `repoId` argument, checked by library_id_of.
+inline auto library_id_argument() { return arg::Checked{library_id_of, arg::Text{"repoId"}}; }
+
 // null is no order; exactly "size" or "file_count"; any other text is
 // `invalidRequestData` with the text quoted.
 Result<std::optional<api::LibraryOrder>> parse_library_order(const std::optional<std::string>& text);
 
-// {libraries, hasNextPage, currentPage, perPage}
-Result<Json> list_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page,
-                            const std::optional<std::string>& order_by);
-Result<Json> search_libraries_by_name(AppState& state, const std::string& query);
-Result<Json> search_libraries_by_owner(AppState& state, const std::string& owner);
+// "normal" or "read-only"; any other text is `invalidRequestData` with it
+// as detail.
+Result<api::LibraryStatus> parse_library_status(const std::string& text);
 
-Result<Json> rename_library(AppState& state, const std::string& repo_id, const std::string& new_name);
-Result<Json> set_library_status(AppState& state, const std::string& repo_id, const std::string& status);
-Result<Json> transfer_library(AppState& state, const std::string& repo_id, const std::string& new_owner, bool reshare);
-Result<Json> delete_library(AppState& state, const std::string& repo_id);
+// {libraries, hasNextPage, currentPage, perPage}
+Result<Json> list_libraries(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page,
+                            std::optional<api::LibraryOrder> order);
+// The query trimmed; blank is `emptyUsername`.
+Result<Json> search_libraries_by_name(const api::ApiClient& client, const std::string& name);
+Result<Json> search_libraries_by_owner(const api::ApiClient& client, const std::string& owner);
+
+// The three writes on one library's record, each given its checked id.
+Result<Json> rename_library(const api::ApiClient& client, const std::string& id, const std::string& name);
+Result<Json> set_library_status(const api::ApiClient& client, const std::string& id, api::LibraryStatus status);
+// The new owner as validate_owner gives it.
+Result<Json> transfer_library(const api::ApiClient& client, const std::string& id, const std::string& owner,
+                              bool reshare);
+Result<Json> delete_library(const api::ApiClient& client, const std::string& id);
 
 // Every command of the libraries area, the trash included.
 void register_library_commands(CommandTable& table);

@@ -24,10 +24,8 @@ Json trash_library_dto(const api::RawTrashLibrary& library) {
               {"deleteTime", optional_rfc3339(library.delete_time)}};
 }
 
-Result<Json> list_trash_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto envelope = api::admin_list_trash_libraries(*client, page, per_page);
+Result<Json> list_trash_libraries(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
+  auto envelope = api::admin_list_trash_libraries(client, page, per_page);
   if (!envelope) return fail(envelope);
   Json libraries = Json::array();
   for (const api::RawTrashLibrary& library : envelope->repos) libraries.push_back(trash_library_dto(library));
@@ -37,36 +35,24 @@ Result<Json> list_trash_libraries(AppState& state, std::uint32_t page, std::uint
               {"perPage", per_page}};
 }
 
-Result<Json> restore_library(AppState& state, const std::string& repo_id) {
-  auto id = trash_id_of(repo_id);
-  if (!id) return fail(id);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto restored = api::admin_restore_library(*client, *id); !restored) return fail(restored);
-  return Json(nullptr);
+Result<Json> restore_library(const api::ApiClient& client, const std::string& id) {
+  return answer(api::admin_restore_library(client, id));
 }
 
-Result<Json> purge_library(AppState& state, const std::string& repo_id) {
-  auto id = trash_id_of(repo_id);
-  if (!id) return fail(id);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto purged = api::admin_purge_library(*client, *id); !purged) return fail(purged);
-  return Json(nullptr);
+Result<Json> purge_library(const api::ApiClient& client, const std::string& id) {
+  return answer(api::admin_purge_library(client, id));
 }
 
-Result<Json> empty_library_trash(AppState& state) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto emptied = api::admin_empty_library_trash(*client); !emptied) return fail(emptied);
-  return Json(nullptr);
+Result<Json> empty_library_trash(const api::ApiClient& client) {
+  return answer(api::admin_empty_library_trash(client));
 }
 
 void register_library_trash_commands(CommandTable& table) {
-  table.add("list_trash_libraries", list_trash_libraries, arg::Count{"page"}, arg::Count{"perPage"});
-  table.add("restore_library", restore_library, arg::Text{"repoId"});
-  table.add("purge_library", purge_library, arg::Text{"repoId"});
-  table.add("empty_library_trash", empty_library_trash);
+  const arg::Checked trash_id{trash_id_of, arg::Text{"repoId"}};
+  table.add_server_command("list_trash_libraries", list_trash_libraries, arg::Count{"page"}, arg::Count{"perPage"});
+  table.add_server_command("restore_library", restore_library, trash_id);
+  table.add_server_command("purge_library", purge_library, trash_id);
+  table.add_server_command("empty_library_trash", empty_library_trash);
 }
 
 }  // namespace tarvane

@@ -16,10 +16,11 @@ namespace tarvane {
 Json trash_library_dto(const api::RawTrashLibrary& library);
 
 // {libraries, hasNextPage, currentPage, perPage}
-Result<Json> list_trash_libraries(AppState& state, std::uint32_t page, std::uint32_t per_page);
-Result<Json> restore_library(AppState& state, const std::string& repo_id);
-Result<Json> purge_library(AppState& state, const std::string& repo_id);
-Result<Json> empty_library_trash(AppState& state);
+Result<Json> list_trash_libraries(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page);
+// Each given its checked id.
+Result<Json> restore_library(const api::ApiClient& client, const std::string& id);
+Result<Json> purge_library(const api::ApiClient& client, const std::string& id);
+Result<Json> empty_library_trash(const api::ApiClient& client);
 
 void register_library_trash_commands(CommandTable& table);
 

@@ -36,11 +36,6 @@ Json link_detail_dto(const api::RawLinkDetail& link) {
 
 // The kind, then the token trimmed (blank is `emptyUsername`) and checked
 // as a path segment: all before the connection is asked for.
-struct LinkTarget {
-  api::LinkKind kind;
-  std::string token;
-};
-
 Result<LinkTarget> link_target_of(const std::string& kind, const std::string& token) {
   auto link_kind = parse_link_kind(kind);
   if (!link_kind) return fail(link_kind);
@@ -74,45 +69,31 @@ Result<RequestedLinkOrder> parse_link_order(const std::optional<std::string>& or
   return requested;
 }
 
-Result<Json> list_links(AppState& state, const std::string& kind, std::uint32_t page, std::uint32_t per_page,
-                        const std::optional<std::string>& order_by, const std::optional<std::string>& direction) {
-  auto link_kind = parse_link_kind(kind);
-  if (!link_kind) return fail(link_kind);
-  auto order = parse_link_order(order_by, direction);
-  if (!order) return fail(order);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto listed = api::admin_list_links(*client, *link_kind, page, per_page, order->order, order->direction);
+Result<Json> list_links(const api::ApiClient& client, api::LinkKind kind, std::uint32_t page, std::uint32_t per_page,
+                        const RequestedLinkOrder& order) {
+  auto listed = api::admin_list_links(client, kind, page, per_page, order.order, order.direction);
   if (!listed) return fail(listed);
   Json rows = Json::array();
   for (const api::LinkRecord& link : listed->links) rows.push_back(link_dto(link));
   return Json{{"links", std::move(rows)}, {"count", listed->count}, {"page", page}, {"perPage", per_page}};
 }
 
-Result<Json> get_link(AppState& state, const std::string& kind, const std::string& token) {
-  auto target = link_target_of(kind, token);
-  if (!target) return fail(target);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto detail = api::admin_get_link(*client, target->kind, target->token);
-  if (!detail) return fail(detail);
-  return link_detail_dto(*detail);
+Result<Json> get_link(const api::ApiClient& client, const LinkTarget& target) {
+  return answer(api::admin_get_link(client, target.kind, target.token), link_detail_dto);
 }
 
-Result<Json> revoke_link(AppState& state, const std::string& kind, const std::string& token) {
-  auto target = link_target_of(kind, token);
-  if (!target) return fail(target);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto removed = api::admin_delete_link(*client, target->kind, target->token); !removed) return fail(removed);
-  return Json(nullptr);
+Result<Json> revoke_link(const api::ApiClient& client, const LinkTarget& target) {
+  return answer(api::admin_delete_link(client, target.kind, target.token));
 }
 
 void register_link_commands(CommandTable& table) {
-  table.add("list_links", list_links, arg::Text{"kind"}, arg::Count{"page"}, arg::Count{"perPage"},
-            arg::OptionalText{"orderBy"}, arg::OptionalText{"direction"});
-  table.add("get_link", get_link, arg::Text{"kind"}, arg::Text{"token"});
-  table.add("revoke_link", revoke_link, arg::Text{"kind"}, arg::Text{"token"});
+  const arg::Checked link_target{link_target_of, arg::Text{"kind"}, arg::Text{"token"}};
+  table.add_server_command(
+      "list_links", list_links, arg::Checked{parse_link_kind, arg::Text{"kind"}}, arg::Count{"page"},
+      arg::Count{"perPage"},
+      arg::Checked{parse_link_order, arg::OptionalText{"orderBy"}, arg::OptionalText{"direction"}});
+  table.add_server_command("get_link", get_link, link_target);
+  table.add_server_command("revoke_link", revoke_link, link_target);
 }
 
 }  // namespace tarvane

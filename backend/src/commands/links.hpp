@@ -28,13 +28,19 @@ struct RequestedLinkOrder {
 Result<RequestedLinkOrder> parse_link_order(const std::optional<std::string>& order_by,
                                             const std::optional<std::string>& direction);
 
+// One link named by its kind and its token, the token trimmed.
+struct LinkTarget {
+  api::LinkKind kind;
+  std::string token;
+};
+
 // {links, count, page, perPage}; the page and its size are those asked for.
-Result<Json> list_links(AppState& state, const std::string& kind, std::uint32_t page, std::uint32_t per_page,
-                        const std::optional<std::string>& order_by, const std::optional<std::string>& direction);
+Result<Json> list_links(const api::ApiClient& client, api::LinkKind kind, std::uint32_t page, std::uint32_t per_page,
+                        const RequestedLinkOrder& order);
 // {token, repoId, repoName, path, objName, isDir, link, creatorEmail,
 // creatorName, ctime, viewCnt, expireDate, isExpired}
-Result<Json> get_link(AppState& state, const std::string& kind, const std::string& token);
-Result<Json> revoke_link(AppState& state, const std::string& kind, const std::string& token);
+Result<Json> get_link(const api::ApiClient& client, const LinkTarget& target);
+Result<Json> revoke_link(const api::ApiClient& client, const LinkTarget& target);
 
 void register_link_commands(CommandTable& table);
 

@@ -21,8 +21,8 @@ struct LibraryListing {
 // fails the whole listing.
 Result<LibraryListing> list_every_library(const api::ApiClient& client, ProgressReporter& progress) {
   LibraryListing listing;
-  auto truncated = walk_pages(share_map_page_limit, [&](std::uint32_t page) -> Result<bool> {
-    auto read = api::admin_list_libraries(client, page, share_map_page_size, std::nullopt);
+  auto truncated = walk_pages([&](std::uint32_t page) -> Result<bool> {
+    auto read = api::admin_list_libraries(client, page, walk_page_size, std::nullopt);
     if (!read) return fail(read);
     std::move(read->libraries.begin(), read->libraries.end(), std::back_inserter(listing.libraries));
     progress.advance();
@@ -146,17 +146,15 @@ Json share_map_dto(const ShareMap& map) {
   return out;
 }
 
-Result<Json> list_share_map(AppState& state, Channel on_progress) {
+Result<Json> list_share_map(const api::ApiClient& client, Channel on_progress) {
   ProgressReporter progress(std::move(on_progress));
-  auto client = active_client(state);
-  if (!client) return fail(client);
   progress.phase("shareMap.libraries", std::nullopt);
-  auto listing = list_every_library(*client, progress);
+  auto listing = list_every_library(client, progress);
   if (!listing) return fail(listing);
   progress.flush();
   const std::vector<ShareRequest> requests = share_requests_of(listing->libraries);
   progress.phase("shareMap.shares", static_cast<std::uint32_t>(requests.size()));
-  auto outcomes = run_share_requests(*client, requests, progress);
+  auto outcomes = run_share_requests(client, requests, progress);
   if (!outcomes) return fail(outcomes);
   progress.flush();
   return share_map_dto(assemble_share_map(std::move(*outcomes), static_cast<std::uint32_t>(listing->libraries.size()),
@@ -164,7 +162,7 @@ Result<Json> list_share_map(AppState& state, Channel on_progress) {
 }
 
 void register_share_map_commands(CommandTable& table) {
-  table.add("list_share_map", list_share_map, arg::Progress{"onProgress"});
+  table.add_server_command("list_share_map", list_share_map, arg::Progress{"onProgress"});
 }
 
 }  // namespace tarvane

@@ -29,9 +29,6 @@
 
 namespace tarvane {
 
-// Pages of 100 libraries, at most 50 of them.
-inline constexpr std::uint32_t share_map_page_size = 100;
-inline constexpr std::uint32_t share_map_page_limit = 50;
 // Share reads in flight at once.
 inline constexpr std::size_t share_map_workers = 6;
 
@@ -74,7 +71,7 @@ ShareMap assemble_share_map(std::vector<ShareReadOutcome> outcomes, std::uint32_
 
 Json share_map_dto(const ShareMap& map);
 
-Result<Json> list_share_map(AppState& state, Channel on_progress);
+Result<Json> list_share_map(const api::ApiClient& client, Channel on_progress);
 
 void register_share_map_commands(CommandTable& table);
 

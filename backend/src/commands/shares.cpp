@@ -57,10 +57,7 @@ Result<api::ShareTarget> share_target_from_input(const ShareTargetInput& input) 
   return fail(ErrorCode::invalidRequestData, debug_quoted(input.kind));
 }
 
-Result<Json> list_library_shares(AppState& state, const std::string& repo_id) {
-  auto id = require_identifier(repo_id);
-  if (!id) return fail(id);
-  const std::string& library = *id;
+Result<Json> list_library_shares(AppState& state, const std::string& library) {
   // The group half starts once the user half has finished.
   const auto users = on_fresh_client(state, [&](const auto& c) { return api::admin_list_user_shares(c, library); });
   const auto groups = on_fresh_client(state, [&](const auto& c) { return api::admin_list_group_shares(c, library); });
@@ -72,35 +69,22 @@ Result<Json> list_library_shares(AppState& state, const std::string& repo_id) {
   return out;
 }
 
-Result<Json> update_library_share(AppState& state, const std::string& repo_id, const ShareTargetInput& target,
-                                  const std::string& permission) {
-  auto id = require_identifier(repo_id);
-  if (!id) return fail(id);
-  auto share_target = share_target_from_input(target);
-  if (!share_target) return fail(share_target);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto share = api::admin_update_share(*client, *id, *share_target, SharePermission::from_text(permission));
-  if (!share) return fail(share);
-  return share_dto(*share);
+Result<Json> update_library_share(const api::ApiClient& client, const std::string& library,
+                                  const api::ShareTarget& target, const std::string& permission) {
+  return answer(api::admin_update_share(client, library, target, SharePermission::from_text(permission)), share_dto);
 }
 
-Result<Json> revoke_library_share(AppState& state, const std::string& repo_id, const ShareTargetInput& target) {
-  auto id = require_identifier(repo_id);
-  if (!id) return fail(id);
-  auto share_target = share_target_from_input(target);
-  if (!share_target) return fail(share_target);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto removed = api::admin_delete_share(*client, *id, *share_target); !removed) return fail(removed);
-  return Json(nullptr);
+Result<Json> revoke_library_share(const api::ApiClient& client, const std::string& library,
+                                  const api::ShareTarget& target) {
+  return answer(api::admin_delete_share(client, library, target));
 }
 
 void register_share_commands(CommandTable& table) {
-  table.add("list_library_shares", list_library_shares, arg::Text{"repoId"});
-  table.add("update_library_share", update_library_share, arg::Text{"repoId"}, arg::Record<ShareTargetInput>{"target"},
-            arg::Text{"permission"});
-  table.add("revoke_library_share", revoke_library_share, arg::Text{"repoId"}, arg::Record<ShareTargetInput>{"target"});
+  const arg::Checked library{require_identifier, arg::Text{"repoId"}};
+  const arg::Checked target{share_target_from_input, arg::Record<ShareTargetInput>{"target"}};
+  table.add("list_library_shares", list_library_shares, library);
+  table.add_server_command("update_library_share", update_library_share, library, target, arg::Text{"permission"});
+  table.add_server_command("revoke_library_share", revoke_library_share, library, target);
   register_link_commands(table);
   register_access_commands(table);
   register_share_map_commands(table);

@@ -39,12 +39,17 @@ Result<api::ShareTarget> share_target_from_input(const ShareTargetInput& input);
 // {users, groups, usersError, groupsError}: the user half, then the group
 // half, each on its own client copy; a failed half is an empty list and its
 // error. Fails only on a blank id.
-Result<Json> list_library_shares(AppState& state, const std::string& repo_id);
+Result<Json> list_library_shares(AppState& state, const std::string& library);
+
+// The two changes are given the library's id trimmed (blank is
+// `emptyUsername`) and the target as share_target_from_input reads it.
+
 // The share as the server holds it after the change, as {target, permission}.
-Result<Json> update_library_share(AppState& state, const std::string& repo_id, const ShareTargetInput& target,
-                                  const std::string& permission);
+Result<Json> update_library_share(const api::ApiClient& client, const std::string& library,
+                                  const api::ShareTarget& target, const std::string& permission);
 // null once the server removed the share.
-Result<Json> revoke_library_share(AppState& state, const std::string& repo_id, const ShareTargetInput& target);
+Result<Json> revoke_library_share(const api::ApiClient& client, const std::string& library,
+                                  const api::ShareTarget& target);
 
 // The share commands, the link commands, the user's access command and the
 // sharing map.

@@ -27,33 +27,25 @@ Json user_group_dto(const api::UserGroup& group) {
 
 }  // namespace
 
-Result<Json> list_user_groups(AppState& state, const std::string& email) {
-  auto address = require_identifier(email);
-  if (!address) return fail(address);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto groups = api::admin_list_user_groups(*client, *address);
+Result<Json> list_user_groups(const api::ApiClient& client, const std::string& address) {
+  auto groups = api::admin_list_user_groups(client, address);
   if (!groups) return fail(groups);
   Json list = Json::array();
   for (const api::UserGroup& group : *groups) list.push_back(user_group_dto(group));
   return list;
 }
 
-Result<Json> add_user_to_group(AppState& state, std::int64_t group_id, const std::string& email) {
-  auto address = require_identifier(email);
-  if (!address) return fail(address);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto outcome = api::admin_add_group_members(*client, group_id, {*address});
+Result<Json> add_user_to_group(const api::ApiClient& client, std::int64_t group_id, const std::string& address) {
+  auto outcome = api::admin_add_group_members(client, group_id, {address});
   if (!outcome) return fail(as_account_side(std::move(outcome.error())));
   auto added = api::ensure_member_added(std::move(*outcome));
   if (!added) return fail(added);
   return Json(nullptr);
 }
 
-Result<Json> remove_user_from_group(AppState& state, std::int64_t group_id, const std::string& email, bool is_owner) {
+Result<Json> remove_user_from_group(const api::ApiClient& client, std::int64_t group_id, const std::string& address) {
   // The same removal as from the group's page; only a refusal reads differently.
-  auto removed = remove_group_member(state, group_id, email, is_owner);
+  auto removed = remove_group_member(client, group_id, address);
   if (!removed) return fail(as_account_side(std::move(removed.error())));
   return removed;
 }

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "app/state.hpp"
+#include "api/client.hpp"
+#include "core/app_error.hpp"
 #include "core/json.hpp"
 
 namespace tarvane {
 
 // The account's groups with its role in each, in the server's order.
-Result<Json> list_user_groups(AppState& state, const std::string& email);
-Result<Json> add_user_to_group(AppState& state, std::int64_t group_id, const std::string& email);
-// isOwner true is `lastOwnerRemoval` before anything else.
-Result<Json> remove_user_from_group(AppState& state, std::int64_t group_id, const std::string& email, bool is_owner);
+Result<Json> list_user_groups(const api::ApiClient& client, const std::string& address);
+Result<Json> add_user_to_group(const api::ApiClient& client, std::int64_t group_id, const std::string& address);
+Result<Json> remove_user_from_group(const api::ApiClient& client, std::int64_t group_id, const std::string& address);
 
 }  // namespace tarvane

@@ -25,6 +25,34 @@ Json password_reset_dto(const api::PasswordReset& reset) {
   return Json{{"kind", "newPassword"}, {"password", reset.text}};
 }
 
+// The creation input with its address trimmed; a bad address or quota fails
+// before the session is asked for.
+Result<api::NewUser> checked_new_user(const NewUserInput& input) {
+  auto email = validate_email(input.email);
+  if (!email) return fail(email);
+  if (too_large(input.quota_total_mb)) return fail(ErrorCode::invalidQuota);
+  api::NewUser user = input;
+  user.email = std::move(*email);
+  return user;
+}
+
+// The account's checked address and its changes: blank is emptyUsername,
+// then the quota is checked, then the address in its path.
+Result<AccountUpdate> checked_update(const std::string& email, const UserUpdateInput& input) {
+  auto trimmed = require_identifier(email);
+  if (!trimmed) return fail(trimmed);
+  if (const auto* megabytes = input.quota_total_mb ? std::get_if<std::uint64_t>(&*input.quota_total_mb) : nullptr;
+      megabytes && too_large(*megabytes)) {
+    return fail(ErrorCode::invalidQuota);
+  }
+  auto address = checked_address(*trimmed);
+  if (!address) return fail(address);
+  return AccountUpdate{std::move(*address), input};
+}
+
+// The `email` argument of the commands on one account.
+auto account_address_argument() { return arg::Checked{checked_address, arg::Text{"email"}}; }
+
 }  // namespace
 
 Json user_dto(const api::User& user) {
@@ -42,88 +70,47 @@ Json user_dto(const api::User& user) {
               {"lastAccessTime", optional_rfc3339(user.last_access_time)}};
 }
 
-Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_page) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto listed = api::admin_list_users(*client, page, per_page);
+Result<Json> list_users(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page) {
+  auto listed = api::admin_list_users(client, page, per_page);
   if (!listed) return fail(listed);
   return Json{
       {"users", user_dtos(listed->users)}, {"totalCount", listed->total_count}, {"page", page}, {"perPage", per_page}};
 }
 
-Result<Json> search_users(AppState& state, const std::string& query) {
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto found = api::admin_search_users(*client, query);
-  if (!found) return fail(found);
-  return user_dtos(*found);
+Result<Json> search_users(const api::ApiClient& client, const std::string& query) {
+  return answer(api::admin_search_users(client, query), user_dtos);
 }
 
-Result<Json> create_user(AppState& state, const NewUserInput& input) {
-  auto email = validate_email(input.email);
-  if (!email) return fail(email);
-  if (too_large(input.quota_total_mb)) return fail(ErrorCode::invalidQuota);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  api::NewUser user = input;
-  user.email = std::move(*email);
-  auto created = api::admin_create_user(*client, user);
-  if (!created) return fail(created);
-  return user_dto(*created);
+Result<Json> create_user(const api::ApiClient& client, const api::NewUser& user) {
+  return answer(api::admin_create_user(client, user), user_dto);
 }
 
-Result<Json> update_user(AppState& state, const std::string& email, const UserUpdateInput& input) {
-  auto trimmed = require_identifier(email);
-  if (!trimmed) return fail(trimmed);
-  if (const auto* megabytes = input.quota_total_mb ? std::get_if<std::uint64_t>(&*input.quota_total_mb) : nullptr;
-      megabytes && too_large(*megabytes)) {
-    return fail(ErrorCode::invalidQuota);
-  }
-  auto address = checked_address(*trimmed);
-  if (!address) return fail(address);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto user = api::admin_update_user(*client, *address, input);
-  if (!user) return fail(user);
-  return user_dto(*user);
+Result<Json> update_user(const api::ApiClient& client, const AccountUpdate& update) {
+  return answer(api::admin_update_user(client, update.address, update.input), user_dto);
 }
 
-Result<Json> delete_user(AppState& state, const std::string& email) {
-  auto address = checked_address(email);
-  if (!address) return fail(address);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto deleted = api::admin_delete_user(*client, *address); !deleted) return fail(deleted);
-  return Json(nullptr);
+Result<Json> delete_user(const api::ApiClient& client, const std::string& address) {
+  return answer(api::admin_delete_user(client, address));
 }
 
-Result<Json> reset_user_password(AppState& state, const std::string& email) {
-  auto address = checked_address(email);
-  if (!address) return fail(address);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  auto reset = api::admin_reset_user_password(*client, *address);
-  if (!reset) return fail(reset);
-  return password_reset_dto(*reset);
+Result<Json> reset_user_password(const api::ApiClient& client, const std::string& address) {
+  return answer(api::admin_reset_user_password(client, address), password_reset_dto);
 }
 
-Result<Json> set_user_password(AppState& state, const std::string& email, const std::string& password) {
-  auto address = checked_address(email);
-  if (!address) return fail(address);
-  auto client = active_client(state);
-  if (!client) return fail(client);
-  if (auto set = api::admin_set_user_password(*client, *address, password); !set) return fail(set);
-  return Json(nullptr);
+Result<Json> set_user_password(const api::ApiClient& client, const std::string& address, const std::string& password) {
+  return answer(api::admin_set_user_password(client, address, password));
 }
 
 void register_user_commands(CommandTable& table) {
-  table.add("list_users", list_users, arg::Count{"page"}, arg::Count{"perPage"});
-  table.add("search_users", search_users, arg::Text{"query"});
-  table.add("create_user", create_user, arg::Record<NewUserInput>{"input"});
-  table.add("update_user", update_user, arg::Text{"email"}, arg::Record<UserUpdateInput>{"input"});
-  table.add("delete_user", delete_user, arg::Text{"email"});
-  table.add("reset_user_password", reset_user_password, arg::Text{"email"});
-  table.add("set_user_password", set_user_password, arg::Text{"email"}, arg::Text{"password"});
+  table.add_server_command("list_users", list_users, arg::Count{"page"}, arg::Count{"perPage"});
+  table.add_server_command("search_users", search_users, arg::Text{"query"});
+  table.add_server_command("create_user", create_user,
+                           arg::Checked{checked_new_user, arg::Record<NewUserInput>{"input"}});
+  table.add_server_command("update_user", update_user,
+                           arg::Checked{checked_update, arg::Text{"email"}, arg::Record<UserUpdateInput>{"input"}});
+  table.add_server_command("delete_user", delete_user, account_address_argument());
+  table.add_server_command("reset_user_password", reset_user_password, account_address_argument());
+  table.add_server_command("set_user_password", set_user_password, account_address_argument(), arg::Text{"password"});
 }
 
 }  // namespace tarvane

@@ -31,16 +31,22 @@ struct UserUpdateInput : api::UserChanges {
 // One account as the interface receives it (camelCase keys, RFC 3339 times).
 Json user_dto(const api::User& user);
 
+// An account's checked address and the changes update_user sends it.
+struct AccountUpdate {
+  std::string address;
+  api::UserChanges input;
+};
+
 // {users, totalCount, page, perPage}; at most `per_page` rows.
-Result<Json> list_users(AppState& state, std::uint32_t page, std::uint32_t per_page);
+Result<Json> list_users(const api::ApiClient& client, std::uint32_t page, std::uint32_t per_page);
 // Every matching account; a blank query matches none.
-Result<Json> search_users(AppState& state, const std::string& query);
-Result<Json> create_user(AppState& state, const NewUserInput& input);
-Result<Json> update_user(AppState& state, const std::string& email, const UserUpdateInput& input);
-Result<Json> delete_user(AppState& state, const std::string& email);
+Result<Json> search_users(const api::ApiClient& client, const std::string& query);
+Result<Json> create_user(const api::ApiClient& client, const api::NewUser& user);
+Result<Json> update_user(const api::ApiClient& client, const AccountUpdate& update);
+Result<Json> delete_user(const api::ApiClient& client, const std::string& address);
 // {kind: "newPassword", password} or {kind: "emailedLink", tip}.
-Result<Json> reset_user_password(AppState& state, const std::string& email);
-Result<Json> set_user_password(AppState& state, const std::string& email, const std::string& password);
+Result<Json> reset_user_password(const api::ApiClient& client, const std::string& address);
+Result<Json> set_user_password(const api::ApiClient& client, const std::string& address, const std::string& password);
 
 void register_user_commands(CommandTable& table);
 

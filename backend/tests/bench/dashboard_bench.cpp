@@ -27,7 +27,7 @@ void DashboardSeriesAgainstOneRequest(benchmark::State& state) {
   app->state->session->value = tarvane::ActiveSession{.client = server.client(), .server = {}, .profile_id = {}};
   const tarvane::api::ApiClient client = server.client();
   // Warm: the connections of both clients are open before anything is timed.
-  if (!tarvane::dashboard_series(*app->state, 30)) state.SkipWithError("the series failed");
+  if (!tarvane::dashboard_series(*tarvane::active_client(*app->state), 30)) state.SkipWithError("the series failed");
   if (!tarvane::api::fetch_statistics_series<tarvane::api::StorageRow>(client, 30, tarvane::now_utc)) {
     state.SkipWithError("a request failed");
   }
@@ -38,7 +38,7 @@ void DashboardSeriesAgainstOneRequest(benchmark::State& state) {
     const auto start = Clock::now();
     auto single = tarvane::api::fetch_statistics_series<tarvane::api::StorageRow>(client, 30, tarvane::now_utc);
     const auto middle = Clock::now();
-    auto all = tarvane::dashboard_series(*app->state, 30);
+    auto all = tarvane::dashboard_series(*tarvane::active_client(*app->state), 30);
     const auto end = Clock::now();
     if (!single || !all) state.SkipWithError("a request failed");
     one_request += middle - start;

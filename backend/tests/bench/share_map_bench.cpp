@@ -72,7 +72,7 @@ MapRun run_map(benchmark::State& state, tarvane::test::FakeSeafile& server, int 
   MapRun run;
   for (auto _ : state) {
     const auto start = Clock::now();
-    auto map = tarvane::list_share_map(*app->state, tarvane::Channel{});
+    auto map = tarvane::list_share_map(*tarvane::active_client(*app->state), tarvane::Channel{});
     run.wall_s = seconds(Clock::now() - start);
     if (!map || (*map)["librariesScanned"] != libraries) {
       state.SkipWithError("the map is not whole");

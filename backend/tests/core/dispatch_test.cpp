@@ -37,6 +37,17 @@ std::shared_ptr<AppState> memory_state() {
   return state;
 }
 
+Result<std::string> require_text(const std::string& text) {
+  if (text.empty()) return fail(ErrorCode::emptyUsername);
+  return text;
+}
+
+Result<std::uint32_t> size_within(const std::string& unit, std::uint32_t size) {
+  if (unit != "mb") return fail(ErrorCode::invalidRequestData, unit);
+  if (size > 10) return fail(ErrorCode::invalidQuota);
+  return size;
+}
+
 class DispatchTest : public ::testing::Test {
  protected:
   DispatchTest() : dispatcher_(make_table()) { dispatcher_.register_state(memory_state()); }
@@ -68,6 +79,14 @@ class DispatchTest : public ::testing::Test {
           return Json(channel.id());
         },
         arg::Progress{"onProgress"});
+    // A server command: a checked id, two keys checked together, a plain key.
+    table.add_server_command(
+        "rename_on_server",
+        [](const api::ApiClient& client, const std::string& id, std::uint32_t size, const std::string& label) {
+          return Result<Json>(Json{{"server", client.base_url}, {"id", id}, {"size", size}, {"label", label}});
+        },
+        arg::Checked{require_text, arg::Text{"id"}}, arg::Checked{size_within, arg::Text{"unit"}, arg::Count{"size"}},
+        arg::Text{"label"});
     table.add("disconnect", [](AppState&) -> Result<Json> { return Json(nullptr); });
     table.add("fails", [](AppState&) -> Result<Json> { return fail(ErrorCode::emptyAddress); });
     // A result with a failed part, as partial results report them.
@@ -171,6 +190,36 @@ TEST_F(DispatchTest, AcceptedArgumentsReachTheBody) {
   EXPECT_EQ(call("list_share_map", {{"onProgress", "__CHANNEL__:17"}}).value, Json(17));
   ASSERT_EQ(channels_->sent.size(), 1u);
   EXPECT_EQ(channels_->sent[0].first, 17u);
+}
+
+TEST_F(DispatchTest, ServerCommandsCheckTheirArgumentsBeforeTakingTheClient) {
+  struct Case {
+    Json args;
+    // The refusal's text, or the failure's code.
+    Json answer;
+  };
+  const std::vector<Case> cases = {
+      // Every key is read before any check runs.
+      {{{"id", ""}, {"unit", "kb"}, {"size", 1}},
+       "invalid args `label` for command `rename_on_server`: command rename_on_server missing required key label"},
+      // The checks run in key order; keys checked together fail as one.
+      {{{"id", ""}, {"unit", "kb"}, {"size", 99}, {"label", "x"}}, "emptyUsername"},
+      {{{"id", "a"}, {"unit", "kb"}, {"size", 99}, {"label", "x"}}, "invalidRequestData"},
+      {{{"id", "a"}, {"unit", "mb"}, {"size", 99}, {"label", "x"}}, "invalidQuota"},
+      // Accepted arguments: only the missing session stops them.
+      {{{"id", "a"}, {"unit", "mb"}, {"size", 9}, {"label", "x"}}, "notConnectedToServer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.dump());
+    const Answer answer = call("rename_on_server", c.args);
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.value.is_object() ? answer.value["code"] : answer.value, c.answer);
+  }
+  dispatcher_.state()->session->value =
+      ActiveSession{api::ApiClient{"https://a/", "tok", nullptr, nullptr}, {}, Uuid{}};
+  const Answer answer = call("rename_on_server", {{"id", "a"}, {"unit", "mb"}, {"size", 9}, {"label", "x"}});
+  EXPECT_TRUE(answer.success);
+  EXPECT_EQ(answer.value, (Json{{"server", "https://a/"}, {"id", "a"}, {"size", 9}, {"label", "x"}}));
 }
 
 TEST_F(DispatchTest, NamesMatchExactly) {

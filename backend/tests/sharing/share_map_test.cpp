@@ -153,7 +153,7 @@ TEST_F(ShareMapCommand, AThrottlingServerSlowsTheMapButFailsNoShareRead) {
   add_libraries(25);
   const auto throttle = test::serve_throttle(server, {.requests = 20, .window = std::chrono::seconds(1)});
   auto sink = std::make_shared<Recorder>();
-  const auto map = list_share_map(state(), Channel(sink, 1));
+  const auto map = list_share_map(server.client(), Channel(sink, 1));
   ASSERT_EQ(code_of(map), "ok");
   EXPECT_GT(throttle->refused(), 0u);
   EXPECT_EQ((*map)["failures"], Json::array());
@@ -175,19 +175,23 @@ TEST_F(ShareMapCommand, ProgressNamesBothPhasesAndEndsEachWithItsCount) {
     return seen;
   };
   auto empty = std::make_shared<Recorder>();
-  ASSERT_TRUE(list_share_map(state(), Channel(empty, 1)));
+  ASSERT_TRUE(list_share_map(server.client(), Channel(empty, 1)));
   EXPECT_EQ(phases_and_last_counts(empty->messages),
             (std::vector<std::string>{"shareMap.libraries null", "done 1", "shareMap.shares 0", "done 0"}));
 
   add_libraries(150);
   auto sink = std::make_shared<Recorder>();
-  ASSERT_TRUE(list_share_map(state(), Channel(sink, 1)));
+  ASSERT_TRUE(list_share_map(server.client(), Channel(sink, 1)));
   EXPECT_EQ(phases_and_last_counts(sink->messages),
             (std::vector<std::string>{"shareMap.libraries null", "done 2", "shareMap.shares 300", "done 300"}));
 
   state().session->value.reset();
   auto offline = std::make_shared<Recorder>();
-  EXPECT_EQ(code_of(list_share_map(state(), Channel(offline, 1))), "notConnectedToServer");
+  const Json args = {{"onProgress", "__CHANNEL__:1"}};
+  const ArgumentReader reader(args, "list_share_map", offline);
+  const Outcome outcome = (*table.find("list_share_map"))(state(), reader);
+  ASSERT_TRUE(std::holds_alternative<AppError>(outcome));
+  EXPECT_EQ(std::get<AppError>(outcome).code(), "notConnectedToServer");
   EXPECT_TRUE(offline->messages.empty());
 }
 
