@@ -1,10 +1,11 @@
-import { useEffect, useId, useState } from 'react';
+import { useId, useState } from 'react';
 import { Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { DangerPanel } from '@/components/ui/danger-panel';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { countGroupLibraries, deleteGroup } from './commands';
 
@@ -18,24 +19,12 @@ export interface DeleteGroupPanelProps {
 export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelProps) {
   const { t } = useTranslation();
   const ids = useId();
-  const [libraryCount, setLibraryCount] = useState<number | null>(null);
   const [typed, setTyped] = useState('');
   const { busy, error, run } = useCommandRun();
   const title = t('groups.deleteTitle');
 
-  useEffect(() => {
-    let open = true;
-    // Without the count the warning simply says less.
-    countGroupLibraries(group.id).then(
-      (count) => {
-        if (open) setLibraryCount(count);
-      },
-      () => {},
-    );
-    return () => {
-      open = false;
-    };
-  }, [group.id]);
+  // Without the count the warning simply says less.
+  const { data: libraryCount } = useCommandRead(() => countGroupLibraries(group.id), [group.id]);
 
   const confirm = () =>
     run(async () => {
