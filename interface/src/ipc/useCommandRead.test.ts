@@ -51,6 +51,17 @@ describe('useCommandRead', () => {
     }
   });
 
+  it('clears a failure when the next read starts, or keeps it until that read settles where asked', async () => {
+    for (const keepErrorWhileReading of [false, true]) {
+      const { now, answer, replies } = mount({ keepErrorWhileReading });
+      await act(async () => replies[0]!.reply.reject('refused'));
+      act(() => void now().reload());
+      expect(now().error).toBe(keepErrorWhileReading ? 'refused' : null);
+      await answer(1, 'back');
+      expect(now()).toMatchObject({ data: 'back', error: null });
+    }
+  });
+
   it('lets only the newest read write, whether new arguments or a reload overtook it', async () => {
     const { now, view, answer, replies } = mount();
     view.rerender({ arg: 'b', options: {} });

@@ -11,6 +11,8 @@ export interface CommandReadOptions<T> {
   keepOnFailure?: boolean;
   /** Data read for former arguments never shows: a read for new ones starts from nothing. */
   blankOnChange?: boolean;
+  /** A failure stays on screen while the next read runs, until its reply replaces it. */
+  keepErrorWhileReading?: boolean;
   /** Told of each reply that lands (as it came, before any merge). */
   onData?: (reply: T) => void;
   /** Told of each failure that lands, worded. */
@@ -63,7 +65,7 @@ export function useCommandRead<T>(
       setShown((before) => ({
         data: startedDeps !== null && rule.blankOnChange ? null : before.data,
         loading: true,
-        error: null,
+        error: rule.keepErrorWhileReading ? before.error : null,
         deps: startedDeps ?? before.deps,
       }));
       try {
@@ -73,6 +75,7 @@ export function useCommandRead<T>(
           ...before,
           data: rule.merge ? rule.merge(before.data, reply) : reply,
           loading: false,
+          error: null,
         }));
         newest.current.options.onData?.(reply);
       } catch (failure) {
