@@ -68,16 +68,9 @@ export function useCommandRead<T>(
         error: rule.keepErrorWhileReading ? before.error : null,
         deps: startedDeps ?? before.deps,
       }));
+      let reply: T;
       try {
-        const reply = await job();
-        if (!tickets.isCurrent(ticket)) return;
-        setShown((before) => ({
-          ...before,
-          data: rule.merge ? rule.merge(before.data, reply) : reply,
-          loading: false,
-          error: null,
-        }));
-        newest.current.options.onData?.(reply);
+        reply = await job();
       } catch (failure) {
         if (!tickets.isCurrent(ticket)) return;
         const message = errorMessage(failure);
@@ -88,7 +81,16 @@ export function useCommandRead<T>(
           error: message,
         }));
         newest.current.options.onError?.(message);
+        return;
       }
+      if (!tickets.isCurrent(ticket)) return;
+      setShown((before) => ({
+        ...before,
+        data: rule.merge ? rule.merge(before.data, reply) : reply,
+        loading: false,
+        error: null,
+      }));
+      newest.current.options.onData?.(reply);
     },
     [tickets],
   );
