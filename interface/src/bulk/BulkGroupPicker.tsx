@@ -2,9 +2,8 @@ import { useTranslation } from 'react-i18next';
 import { groupPages } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
 import { cn } from '@/lib/cn';
-import { errorMessage } from '@/ipc/errors';
 import { groupOwnerIdentity } from '@/lib/identity';
-import { usePagedSearch } from '@/lib/usePagedSearch';
+import { usePagedSearch } from '@/ipc/usePagedSearch';
 import { PickerFrame } from './PickerFrame';
 import { usePickerQuery } from './usePickerQuery';
 
@@ -19,7 +18,7 @@ export interface BulkGroupPickerProps {
 export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
   const { t } = useTranslation();
   const picker = usePickerQuery();
-  const list = usePagedSearch(picker.query, picker.page, groupPages, errorMessage);
+  const list = usePagedSearch(picker.query, picker.page, groupPages);
   return (
     <div className="space-y-2">
       <PickerFrame

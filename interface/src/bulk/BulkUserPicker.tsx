@@ -1,7 +1,6 @@
 import { AccountPickRow } from '@/components/ui/account-pick-row';
 import { useTranslation } from 'react-i18next';
-import { errorMessage } from '@/ipc/errors';
-import { usePagedSearch } from '@/lib/usePagedSearch';
+import { usePagedSearch } from '@/ipc/usePagedSearch';
 import { accountPages } from '@/users/commands';
 import type { UserDto } from '@/users/types';
 import { PickerFrame } from './PickerFrame';
@@ -19,7 +18,7 @@ export interface BulkUserPickerProps {
 export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerProps) {
   const { t } = useTranslation();
   const picker = usePickerQuery();
-  const list = usePagedSearch(picker.query, picker.page, accountPages, errorMessage);
+  const list = usePagedSearch(picker.query, picker.page, accountPages);
   const shown = list.rows.filter((user) => !exclude?.has(user.email));
   return (
     <PickerFrame

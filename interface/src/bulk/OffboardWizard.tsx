@@ -5,6 +5,7 @@ import { AccountConfirmFields } from '@/components/ui/account-confirm-fields';
 import { Button } from '@/components/ui/button';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { typedAddressMatches } from '@/lib/identity';
 import type { OffboardWizardProps, UserDto } from '@/users/types';
 import { BulkPlanReview } from './BulkPlanReview';
@@ -13,7 +14,6 @@ import { offboardTransition, type OffboardEvent, type OffboardStep } from './off
 import type { BulkPlan } from './types';
 import { OffboardOwnerStep } from './OffboardOwnerStep';
 import { useBulkWizard } from './useBulkWizard';
-import { useFirstOffboardPlan } from './useFirstOffboardPlan';
 import { WizardCard } from './WizardCard';
 import { WizardRunStage } from './WizardRunStage';
 
@@ -34,18 +34,17 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
     onClose,
   );
 
-  useFirstOffboardPlan(
-    user.email,
-    label,
-    (first) => {
+  // The inventory plan, asked for once per wizard; a reply after the wizard closed is dropped.
+  useCommandRead(() => planOffboarding(user.email, label, null, false), [], {
+    onData: (first) => {
       setInitialPlan(first);
       dispatch({ type: 'planArrived' });
     },
-    (message) => {
+    onError: (message) => {
       setPlanFailure(message);
       dispatch({ type: 'planFailed' });
     },
-  );
+  });
 
   const replan = () => {
     if (owner === null) return;

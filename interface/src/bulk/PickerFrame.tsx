@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { SearchInput } from '@/components/ui/search-input';
-import type { PagedRows } from '@/lib/usePagedSearch';
+import type { PagedRows } from '@/ipc/usePagedSearch';
 
 export interface PickerFrameProps {
   searchLabel: string;

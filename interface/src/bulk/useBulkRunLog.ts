@@ -1,7 +1,8 @@
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { errorMessage } from '@/ipc/errors';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { listBulkRuns, listBulkRunSteps } from './commands';
-import type { BulkRunsPage, BulkStepRow } from './types';
+import type { BulkStepRow } from './types';
 
 export const BULK_LOG_PAGE_SIZE = 10;
 
@@ -14,28 +15,15 @@ export type RunStepsEntry = 'loading' | BulkStepRow[] | { error: string };
  */
 export function useBulkRunLog() {
   const [page, setPage] = useState(1);
-  const [data, setData] = useState<BulkRunsPage | null>(null);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
+  // A failed page keeps the runs of the page before it under its message.
+  const { data, loading, error } = useCommandRead(() => listBulkRuns(page, BULK_LOG_PAGE_SIZE), [page], {
+    keepOnFailure: true,
+  });
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(new Set());
   const [steps, setSteps] = useState<ReadonlyMap<number, RunStepsEntry>>(new Map());
-  // Read at once, not at the next render, so a quick second click cannot ask twice.
+  // Steps are a cache of one read per run, each read once and never overtaken, so they keep their own
+  // requests. Read at once, not at the next render, so a quick second click cannot ask twice.
   const requested = useRef(new Set<number>());
-
-  useEffect(() => {
-    let open = true;
-    setLoading(true);
-    setError(null);
-    listBulkRuns(page, BULK_LOG_PAGE_SIZE)
-      .then(
-        (reply) => open && setData(reply),
-        (failure: unknown) => open && setError(errorMessage(failure)),
-      )
-      .finally(() => open && setLoading(false));
-    return () => {
-      open = false;
-    };
-  }, [page]);
 
   const storeSteps = (runId: number, entry: RunStepsEntry) => setSteps((current) => new Map(current).set(runId, entry));
 

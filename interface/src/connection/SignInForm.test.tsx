@@ -85,4 +85,23 @@ describe('SignInForm', () => {
     await act(async () => reply.resolve({ status: 'needsOtp' }));
     expect(phase()).toEqual({ kind: 'idle' });
   });
+
+  it("heads the form with the profile signed in to, shows none of a former one's, and a failed list only leaves the box out", async () => {
+    const branch: Profile = { ...office, id: 'b5c6d7e8-0000-4000-8000-000000000001', name: 'Branch' };
+    const bridge = installBridge();
+    startSignIn();
+    render(<SignInForm />);
+    act(() => useSessionStore.setState({ phase: { kind: 'needsCredentials', profileId: branch.id } }));
+    await act(async () => bridge.named('list_profiles')[1]!.resolve([office, branch]));
+    await act(async () => bridge.named('list_profiles')[0]!.resolve([office, branch]));
+    expect(screen.getByText('Branch')).toBeInTheDocument();
+    expect(screen.queryByText('Head office')).not.toBeInTheDocument();
+
+    act(() => useSessionStore.setState({ phase: { kind: 'needsCredentials', profileId: office.id } }));
+    expect(screen.queryByText('Branch')).not.toBeInTheDocument();
+    await act(async () => bridge.named('list_profiles')[2]!.reject(commandError('databaseError', 'busy')));
+    expect(screen.queryByText('Head office')).not.toBeInTheDocument();
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
+    expect(screen.getByLabelText('Password')).toBeInTheDocument();
+  });
 });

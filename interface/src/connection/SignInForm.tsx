@@ -1,4 +1,4 @@
-import { useEffect, useId, useState, type FormEvent } from 'react';
+import { useId, useState, type FormEvent } from 'react';
 import { KeyRound, Server, ShieldCheck } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { CodeField } from '@/components/ui/code-field';
@@ -7,6 +7,7 @@ import { FormField } from '@/components/ui/form-field';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { listProfiles } from './commands';
 import { useSessionStore } from './store';
 import type { Profile } from './types';
@@ -83,24 +84,12 @@ export function SignInForm() {
 
 /** The profile being signed in to, for the heading box; none while unknown or on failure. */
 function useProfile(profileId: string | null): Profile | null {
-  const [found, setFound] = useState<Profile | null>(null);
-
-  useEffect(() => {
-    setFound(null);
-    if (profileId === null) return;
-    let current = true;
-    listProfiles().then(
-      (profiles) => {
-        if (current) setFound(profiles.find((profile) => profile.id === profileId) ?? null);
-      },
-      () => {},
-    );
-    return () => {
-      current = false;
-    };
-  }, [profileId]);
-
-  return found?.id === profileId ? found : null;
+  // A failed list only leaves the box out: the form works without it.
+  const { data: profiles } = useCommandRead(listProfiles, [profileId], {
+    enabled: profileId !== null,
+    blankOnChange: true,
+  });
+  return profiles?.find((profile) => profile.id === profileId) ?? null;
 }
 
 function ProfileBox({ profile }: { profile: Profile }) {

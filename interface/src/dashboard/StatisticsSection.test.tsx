@@ -86,6 +86,8 @@ describe('StatisticsSection', () => {
     expect(screen.getAllByText('No data for this period.')).toHaveLength(4);
 
     fireEvent.click(screen.getByRole('button', { name: '30 days' }));
+    // Nothing is cleared while the next load runs.
+    expect(screen.getByRole('alert')).toHaveTextContent('The statistics could not be loaded.');
     const reply = seriesReply();
     await answer(loads()[1], {
       ...reply,

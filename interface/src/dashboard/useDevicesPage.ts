@@ -1,6 +1,5 @@
-import { useEffect, useState } from 'react';
-import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useState } from 'react';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { dashboardDevices } from './commands';
 import type { DevicesPage } from './types';
 
@@ -19,30 +18,14 @@ export interface DevicesPaging {
  */
 export function useDevicesPage(): DevicesPaging {
   const [page, setPage] = useState(1);
-  const [devicesPage, setDevicesPage] = useState<DevicesPage | null>(null);
-  const [devicesError, setDevicesError] = useState<string | null>(null);
-  const [tickets] = useState(requestTickets);
-
-  useEffect(() => {
-    const ticket = tickets.take();
-    setDevicesError(null);
-    dashboardDevices(page).then(
-      (reply) => {
-        if (tickets.isCurrent(ticket)) setDevicesPage(reply);
-      },
-      (failure) => {
-        if (tickets.isCurrent(ticket)) setDevicesError(errorMessage(failure));
-      },
-    );
-    return () => {
-      tickets.take();
-    };
-  }, [page]);
+  // The rows of the page before stay on screen until the new reply replaces them, and a failed page
+  // keeps the last page that loaded.
+  const devices = useCommandRead(() => dashboardDevices(page), [page], { keepOnFailure: true });
 
   return {
     page,
-    devicesPage,
-    devicesError,
+    devicesPage: devices.data,
+    devicesError: devices.error,
     previous: () => setPage((current) => Math.max(1, current - 1)),
     next: () => setPage((current) => current + 1),
   };

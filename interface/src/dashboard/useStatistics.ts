@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { requestTickets } from '@/lib/request-tickets';
 import { dashboardSeries, setProfileStatsRange } from './commands';
 import type { DashboardSeries } from './types';
@@ -20,10 +20,7 @@ export interface Statistics {
  */
 export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: number) => void): Statistics {
   const [range, setRange] = useState(initialRangeDays);
-  const [series, setSeries] = useState<DashboardSeries | null>(null);
-  const [loadError, setLoadError] = useState<string | null>(null);
   const [saveFailed, setSaveFailed] = useState(false);
-  const [loadTickets] = useState(requestTickets);
   const [saveTickets] = useState(requestTickets);
   const shownInitial = useRef(initialRangeDays);
 
@@ -34,26 +31,13 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
     setRange(initialRangeDays);
   }, [initialRangeDays]);
 
-  useEffect(() => {
-    const ticket = loadTickets.take();
-    dashboardSeries(range).then(
-      (reply) => {
-        if (!loadTickets.isCurrent(ticket)) return;
-        setSeries(reply);
-        setLoadError(null);
-      },
-      (failure) => {
-        if (!loadTickets.isCurrent(ticket)) return;
-        setSeries(null);
-        setLoadError(errorMessage(failure));
-      },
-    );
-  }, [range]);
+  // Nothing is cleared when a load starts: the cards keep the former series, and a failure its line,
+  // until the answer comes.
+  const load = useCommandRead(() => dashboardSeries(range), [range], { keepErrorWhileReading: true });
 
-  // The answers go nowhere once the section is gone.
+  // A save's answer goes nowhere once the section is gone.
   useEffect(
     () => () => {
-      loadTickets.take();
       saveTickets.take();
     },
     [],
@@ -73,5 +57,5 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
     );
   };
 
-  return { range, series, loadError, saveFailed, choose };
+  return { range, series: load.data, loadError: load.error, saveFailed, choose };
 }

@@ -1,7 +1,8 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { TypedConfirmPanel } from '@/components/ui/typed-confirm-panel';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { countGroupLibraries, deleteGroup } from './commands';
 
@@ -14,24 +15,12 @@ export interface DeleteGroupPanelProps {
 /** Deleting a group takes typing its exact name. */
 export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelProps) {
   const { t } = useTranslation();
-  const [libraryCount, setLibraryCount] = useState<number | null>(null);
   const [typed, setTyped] = useState('');
   const { busy, error, run } = useCommandRun();
   const title = t('groups.deleteTitle');
 
-  useEffect(() => {
-    let open = true;
-    // Without the count the warning simply says less.
-    countGroupLibraries(group.id).then(
-      (count) => {
-        if (open) setLibraryCount(count);
-      },
-      () => {},
-    );
-    return () => {
-      open = false;
-    };
-  }, [group.id]);
+  // Without the count the warning simply says less.
+  const { data: libraryCount } = useCommandRead(() => countGroupLibraries(group.id), [group.id]);
 
   const confirm = () =>
     run(async () => {

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor, within } from '@testing-library/rea
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { installBridge } from '@/test/fake-bridge';
+import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import { GroupDetail } from './GroupDetail';
 import { useGroupsStore } from './store';
 import type { GroupDto } from './types';
@@ -19,8 +19,8 @@ const member = (index: number) => ({
   role: index === 0 ? 'Owner' : 'Member',
 });
 
-function serve(total: number, { withTotal = true, name = 'Sales' } = {}) {
-  return installBridge({
+function serve(total: number, { withTotal = true, name = 'Sales', failing = [] as string[] } = {}) {
+  const routes: Routes = {
     list_group_members: (args) => {
       const page = args.page as number;
       const members = Array.from({ length: total }, (_, index) => member(index)).slice((page - 1) * 50, page * 50);
@@ -35,7 +35,13 @@ function serve(total: number, { withTotal = true, name = 'Sales' } = {}) {
     transfer_group_owner: (args) => ({ ...group, owner: args.newOwner, ownerName: 'Nina' }),
     delete_group: () => null,
     list_groups: () => ({ groups: [], hasNextPage: false, currentPage: 1, perPage: 25 }),
-  });
+  };
+  for (const command of failing) {
+    routes[command] = () => {
+      throw commandError('databaseError', 'locked');
+    };
+  }
+  return installBridge(routes);
 }
 
 beforeEach(async () => {
@@ -112,5 +118,18 @@ describe('GroupDetail', () => {
     await waitFor(() => expect(onBack).toHaveBeenCalledTimes(1));
     expect(useFeedbackStore.getState().toasts[1]?.message).toBe('Sales EU deleted.');
     expect(refresh).toHaveBeenCalledTimes(2);
+  });
+
+  it('shows a failed library list in its section, and a failed count as the warning without it', async () => {
+    serve(2, { failing: ['list_group_libraries', 'count_group_libraries'] });
+    render(<GroupDetail group={group} onBack={() => {}} />);
+    const libraries = screen.getByRole('region', { name: 'Libraries' });
+    expect(await within(libraries).findByText('Database error: locked')).toBeInTheDocument();
+    expect(within(libraries).queryByText('This group has no libraries.')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Delete group' }));
+    const panel = screen.getByRole('region', { name: 'Delete group' });
+    expect(within(panel).getByText(/This deletes the group and its libraries\./)).toBeInTheDocument();
+    await waitFor(() => expect(within(panel).queryByText(/libraries will be deleted/)).toBeNull());
+    expect(within(panel).queryByRole('alert')).toBeNull();
   });
 });

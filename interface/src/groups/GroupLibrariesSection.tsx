@@ -1,4 +1,3 @@
-import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -7,12 +6,10 @@ import { InlineError } from '@/components/ui/inline-error';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { useLanguage } from '@/i18n/useLanguage';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { formatBytes } from '@/lib/format';
-import { requestTickets } from '@/lib/request-tickets';
 import { listGroupLibraries } from './commands';
 import { permissionLabel } from '@/lib/permission-label';
-import type { GroupLibraryDto } from './types';
 
 export interface GroupLibrariesSectionProps {
   groupId: number;
@@ -20,38 +17,10 @@ export interface GroupLibrariesSectionProps {
 }
 
 function useGroupLibraries(groupId: number, onCountChange: ((count: number) => void) | undefined) {
-  const [libraries, setLibraries] = useState<GroupLibraryDto[]>([]);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [tickets] = useState(requestTickets);
-  const reportCount = useRef(onCountChange);
-  reportCount.current = onCountChange;
-
-  useEffect(() => {
-    const request = tickets.take();
-    const current = () => tickets.isCurrent(request);
-    setLoading(true);
-    setError(null);
-    listGroupLibraries(groupId).then(
-      (list) => {
-        if (!current()) return;
-        setLibraries(list);
-        setLoading(false);
-        reportCount.current?.(list.length);
-      },
-      (failure: unknown) => {
-        if (!current()) return;
-        setLibraries([]);
-        setError(errorMessage(failure));
-        setLoading(false);
-      },
-    );
-    return () => {
-      tickets.take();
-    };
-  }, [groupId, tickets]);
-
-  return { libraries, loading, error };
+  const { data, loading, error } = useCommandRead(() => listGroupLibraries(groupId), [groupId], {
+    onData: (list) => onCountChange?.(list.length),
+  });
+  return { libraries: data ?? [], loading, error };
 }
 
 export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibrariesSectionProps) {

@@ -1,11 +1,11 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AccountPickRow } from '@/components/ui/account-pick-row';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { SearchInput } from '@/components/ui/search-input';
-import { errorMessage } from '@/ipc/errors';
-import { usePagedSearch } from '@/lib/usePagedSearch';
+import { useCommandRead } from '@/ipc/useCommandRead';
+import { usePagedSearch } from '@/ipc/usePagedSearch';
 import { accountPages } from '@/users/commands';
 import { listAllGroupMembers } from './commands';
 import { splitAddableUsers } from './members';
@@ -22,28 +22,9 @@ export interface GroupMemberPickerProps {
 
 /** The group's current members, so the picker can leave them out. */
 function useMemberEmails(groupId: number) {
-  const [memberEmails, setMemberEmails] = useState<ReadonlySet<string> | null>(null);
-  const [truncated, setTruncated] = useState(false);
-  const [membersError, setMembersError] = useState<string | null>(null);
-
-  useEffect(() => {
-    let open = true;
-    listAllGroupMembers(groupId).then(
-      (result) => {
-        if (!open) return;
-        setMemberEmails(new Set(result.members.map((member) => member.email)));
-        setTruncated(result.truncated);
-      },
-      (failure: unknown) => {
-        if (open) setMembersError(errorMessage(failure));
-      },
-    );
-    return () => {
-      open = false;
-    };
-  }, [groupId]);
-
-  return { memberEmails, truncated, membersError };
+  const { data, error } = useCommandRead(() => listAllGroupMembers(groupId), [groupId]);
+  const memberEmails = useMemo(() => (data ? new Set(data.members.map((member) => member.email)) : null), [data]);
+  return { memberEmails, truncated: data?.truncated ?? false, membersError: error };
 }
 
 export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: GroupMemberPickerProps) {
@@ -51,12 +32,7 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
   const [query, setQuery] = useState('');
   const [page, setPage] = useState(1);
   const { memberEmails, truncated, membersError } = useMemberEmails(groupId);
-  const {
-    rows: users,
-    loading,
-    error: listError,
-    moreOnServer,
-  } = usePagedSearch(query, page, accountPages, errorMessage);
+  const { rows: users, loading, error: listError, moreOnServer } = usePagedSearch(query, page, accountPages);
   const { addable, allAlreadyMembers } = useMemo(
     () => splitAddableUsers(users, memberEmails ?? NO_MEMBERS),
     [users, memberEmails],

@@ -146,4 +146,25 @@ describe('the access panel', () => {
     fireEvent.change(screen.getByRole('textbox', { name: 'Search libraries' }), { target: { value: 'zzz' } });
     expect(screen.getByText('No library matches the filter.')).toBeInTheDocument();
   });
+
+  it('keeps the rows while reading again, empties them on a failed read, and words a failed full list apart', async () => {
+    const bridge = installBridge({
+      list_libraries: () => {
+        throw commandError('databaseError', 'locked');
+      },
+    });
+    show();
+    await waitFor(() => expect(bridge.named('list_user_access')).toHaveLength(1));
+    bridge.named('list_user_access')[0]!.resolve(access());
+    await waitFor(() => rowOf('Plans'));
+    fireEvent.click(screen.getByRole('button', { name: 'Reload' }));
+    expect(screen.getByText('Loading permissions…')).toBeInTheDocument();
+    expect(rowOf('Plans')).toBeInTheDocument();
+    bridge.named('list_user_access')[1]!.reject(commandError('databaseError', 'gone'));
+    expect(await screen.findByText('Database error: gone')).toBeInTheDocument();
+    expect(screen.queryByText('Plans')).not.toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Show every library' }));
+    expect(await screen.findByText(/The full library list failed to load.*Database error: locked/)).toBeInTheDocument();
+  });
 });

@@ -1,30 +1,12 @@
-import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { getLink } from './commands';
-import type { LinkDetail, LinkKind } from './types';
+import type { LinkKind } from './types';
 
 /** One link's details, read afresh on every mount: nothing is cached. */
 export function LinkDetails({ kind, token }: { kind: LinkKind; token: string }) {
   const { t } = useTranslation();
-  const [detail, setDetail] = useState<LinkDetail | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [tickets] = useState(requestTickets);
-
-  useEffect(() => {
-    const request = tickets.take();
-    setDetail(null);
-    setError(null);
-    getLink(kind, token).then(
-      (found) => {
-        if (tickets.isCurrent(request)) setDetail(found);
-      },
-      (failure) => {
-        if (tickets.isCurrent(request)) setError(errorMessage(failure));
-      },
-    );
-  }, [kind, token, tickets]);
+  const { data: detail, error } = useCommandRead(() => getLink(kind, token), [kind, token], { blankOnChange: true });
 
   if (error !== null) {
     return (

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
-import { installBridge } from '@/test/fake-bridge';
+import { commandError, installBridge } from '@/test/fake-bridge';
 import { ShareGroupMembers } from './ShareGroupMembers';
 
 const member = (index: number) => ({
@@ -74,5 +74,19 @@ describe('ShareGroupMembers', () => {
     expect(screen.getByText('has access through two paths')).toBeInTheDocument();
     expect(screen.getByText(/The member list is truncated/)).toBeInTheDocument();
     await waitFor(() => expect(bridge.calls).toHaveLength(0));
+  });
+
+  it("shows a failed page as the block's one line", async () => {
+    installBridge({
+      list_group_members: (args) => {
+        if (args.page === 2) throw commandError('databaseError', 'locked');
+        return { groupId: 3, groupName: 'Sales', members: [member(0)], hasNext: true, totalCount: 120 };
+      },
+    });
+    inTable(<ShareGroupMembers groupId={3} permission="r" columnCount={5} directShares={[]} />);
+    await screen.findByText('Member 0');
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent("The group's members did not load.");
+    expect(screen.queryByText('Member 0')).not.toBeInTheDocument();
   });
 });

@@ -1,12 +1,12 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { AlertTriangle } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { listGroupMembers } from '@/groups/commands';
 import type { GroupMemberDto } from '@/groups/types';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { avatarTint, initialsOf } from '@/lib/identity';
 import { cn } from '@/lib/cn';
-import { requestTickets } from '@/lib/request-tickets';
 import { permissionText } from './permission-text';
 import { directShareOf } from './share-matrix';
 import type { ShareEntry } from './types';
@@ -36,42 +36,20 @@ export function ShareGroupMembers({
   prefetched,
 }: ShareGroupMembersProps) {
   const { t } = useTranslation();
-  const [loaded, setLoaded] = useState<Member[]>([]);
-  const [totalCount, setTotalCount] = useState<number | null>(null);
-  const [hasNext, setHasNext] = useState(false);
   const [page, setPage] = useState(1);
-  const [loading, setLoading] = useState(false);
-  const [failed, setFailed] = useState(false);
-  const [tickets] = useState(requestTickets);
+  // A failed page keeps the members read before it; the block then shows the failure alone.
+  const read = useCommandRead(() => listGroupMembers(groupId, page, SHARE_MEMBERS_PAGE_SIZE), [groupId, page], {
+    enabled: !prefetched,
+    keepOnFailure: true,
+    merge: (shown, reply) =>
+      page === 1 || shown === null ? reply : { ...reply, members: [...shown.members, ...reply.members] },
+  });
+  const failed = read.error !== null;
+  const loading = read.loading;
 
-  useEffect(() => {
-    if (prefetched) return;
-    const ticket = tickets.take();
-    setLoading(true);
-    listGroupMembers(groupId, page, SHARE_MEMBERS_PAGE_SIZE).then(
-      (reply) => {
-        if (!tickets.isCurrent(ticket)) return;
-        setLoaded((before) => (page === 1 ? reply.members : [...before, ...reply.members]));
-        setTotalCount(reply.totalCount);
-        setHasNext(reply.hasNext);
-        setFailed(false);
-        setLoading(false);
-      },
-      () => {
-        if (!tickets.isCurrent(ticket)) return;
-        setFailed(true);
-        setLoading(false);
-      },
-    );
-    // An unmounted block takes a ticket so that its answers are dropped.
-    return () => {
-      tickets.take();
-    };
-  }, [groupId, page, prefetched, tickets]);
-
-  const members = prefetched ? prefetched.members : loaded;
-  const count = prefetched ? prefetched.members.length : totalCount;
-  const morePages = !prefetched && hasNext;
+  const members = prefetched ? prefetched.members : (read.data?.members ?? []);
+  const count = prefetched ? prefetched.members.length : (read.data?.totalCount ?? null);
+  const morePages = !prefetched && (read.data?.hasNext ?? false);
 
   return (
     <tr>

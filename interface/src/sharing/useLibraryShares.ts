@@ -1,9 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
-import type { CommandError } from '@/ipc/errors';
-import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCallback, useEffect, useState } from 'react';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { listLibraryShares } from './commands';
-import type { ShareEntry } from './types';
 
 /**
  * A library's direct shares as the panel shows them: both halves with their own
@@ -12,44 +9,16 @@ import type { ShareEntry } from './types';
  * runs after the library changed.
  */
 export function useLibraryShares(repoId: string) {
-  const [users, setUsers] = useState<ShareEntry[]>([]);
-  const [groups, setGroups] = useState<ShareEntry[]>([]);
-  const [usersError, setUsersError] = useState<CommandError | null>(null);
-  const [groupsError, setGroupsError] = useState<CommandError | null>(null);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
+  const read = useCommandRead(() => listLibraryShares(repoId), [repoId]);
+  // A change's refusal shares the panel's error line with the read's; the next read clears it.
+  const [changeError, setChangeError] = useState<string | null>(null);
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
-  const [tickets] = useState(requestTickets);
-
-  const load = useCallback(async () => {
-    const ticket = tickets.take();
-    setLoading(true);
-    setError(null);
-    try {
-      const shares = await listLibraryShares(repoId);
-      if (!tickets.isCurrent(ticket)) return;
-      setUsers(shares.users);
-      setGroups(shares.groups);
-      setUsersError(shares.usersError);
-      setGroupsError(shares.groupsError);
-    } catch (failure) {
-      if (!tickets.isCurrent(ticket)) return;
-      setUsers([]);
-      setGroups([]);
-      setUsersError(null);
-      setGroupsError(null);
-      setError(errorMessage(failure));
-    }
-    setLoading(false);
-  }, [repoId, tickets]);
-
-  useEffect(() => {
-    void load();
-  }, [load]);
-
-  const newestLoad = useRef(load);
-  newestLoad.current = load;
-  const reload = useCallback(() => newestLoad.current(), []);
+  useEffect(() => setChangeError(null), [repoId]);
+  const readAgain = read.reload;
+  const reload = useCallback(() => {
+    setChangeError(null);
+    return readAgain();
+  }, [readAgain]);
 
   const toggle = (key: string) =>
     setExpanded((before) => {
@@ -58,7 +27,19 @@ export function useLibraryShares(repoId: string) {
       return next;
     });
 
-  return { users, groups, usersError, groupsError, loading, error, setError, reload, expanded, toggle };
+  const shares = read.data;
+  return {
+    users: shares?.users ?? [],
+    groups: shares?.groups ?? [],
+    usersError: shares?.usersError ?? null,
+    groupsError: shares?.groupsError ?? null,
+    loading: read.loading,
+    error: changeError ?? read.error,
+    setError: setChangeError,
+    reload,
+    expanded,
+    toggle,
+  };
 }
 
 export type LibrarySharesState = ReturnType<typeof useLibraryShares>;

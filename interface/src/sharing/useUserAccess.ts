@@ -1,6 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { emptyUserAccess } from './access';
 import { listUserAccess } from './commands';
 import type { UserAccess } from './types';
@@ -14,30 +12,6 @@ export interface UserAccessState {
 
 /** A user's access, read on mount and for every new email; the old data stays while a reload runs. */
 export function useUserAccess(email: string): UserAccessState {
-  const [data, setData] = useState<UserAccess>(emptyUserAccess);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
-  const tickets = useRef(requestTickets()).current;
-
-  const reload = useCallback(async () => {
-    const ticket = tickets.take();
-    setLoading(true);
-    setError(null);
-    try {
-      const access = await listUserAccess(email);
-      if (tickets.isCurrent(ticket)) setData(access);
-    } catch (failure) {
-      if (!tickets.isCurrent(ticket)) return;
-      setData(emptyUserAccess);
-      setError(errorMessage(failure));
-    } finally {
-      if (tickets.isCurrent(ticket)) setLoading(false);
-    }
-  }, [email, tickets]);
-
-  useEffect(() => {
-    void reload();
-  }, [reload]);
-
-  return { data, loading, error, reload };
+  const { data, loading, error, reload } = useCommandRead(() => listUserAccess(email), [email]);
+  return { data: data ?? emptyUserAccess, loading, error, reload };
 }

@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useState } from 'react';
 import { listProfiles } from '@/connection/commands';
+import { useCommandRead } from '@/ipc/useCommandRead';
 
 const DEFAULT_STATS_RANGE_DAYS = 30;
 
@@ -12,43 +13,24 @@ export interface ProfileSettings {
   rememberStatsRange: (days: number) => void;
 }
 
-type StoredSettings = Omit<ProfileSettings, 'rememberStatsRange'>;
-
-const defaults: StoredSettings = { loaded: false, diskCapacityBytes: null, statsRangeDays: DEFAULT_STATS_RANGE_DAYS };
-
 /** The connected profile's stored settings, loaded once per profile; a failure is silent. */
 export function useProfileSettings(profileId: string): ProfileSettings {
-  const [settings, setSettings] = useState<StoredSettings & { profileId: string }>({ ...defaults, profileId });
-
-  useEffect(() => {
-    let mounted = true;
-    setSettings({ ...defaults, profileId });
-    listProfiles().then(
-      (profiles) => {
-        if (!mounted) return;
-        const profile = profiles.find((candidate) => candidate.id === profileId);
-        setSettings({
-          profileId,
-          loaded: true,
-          diskCapacityBytes: profile?.diskCapacityBytes ?? null,
-          statsRangeDays: profile?.statsRangeDays ?? DEFAULT_STATS_RANGE_DAYS,
-        });
-      },
-      () => {
-        if (mounted) setSettings({ ...defaults, profileId, loaded: true });
-      },
-    );
-    return () => {
-      mounted = false;
-    };
-  }, [profileId]);
-
-  const rememberStatsRange = useCallback(
-    (days: number) =>
-      setSettings((current) => (current.profileId === profileId ? { ...current, statsRangeDays: days } : current)),
-    [profileId],
-  );
-
+  // A range chosen since the list was read, until the next reply brings the stored one.
+  const [remembered, setRemembered] = useState<{ profileId: string; days: number } | null>(null);
   // A reply for a former profile never shows through.
-  return { ...(settings.profileId === profileId ? settings : defaults), rememberStatsRange };
+  const { data: profiles, loading } = useCommandRead(listProfiles, [profileId], {
+    blankOnChange: true,
+    onData: () => setRemembered(null),
+  });
+  const profile = profiles?.find((candidate) => candidate.id === profileId);
+
+  const rememberStatsRange = useCallback((days: number) => setRemembered({ profileId, days }), [profileId]);
+
+  return {
+    loaded: !loading,
+    diskCapacityBytes: profile?.diskCapacityBytes ?? null,
+    statsRangeDays:
+      remembered?.profileId === profileId ? remembered.days : (profile?.statsRangeDays ?? DEFAULT_STATS_RANGE_DAYS),
+    rememberStatsRange,
+  };
 }

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -9,9 +9,8 @@ import { InlineError } from '@/components/ui/inline-error';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { notify } from '@/feedback/store';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
-import { requestTickets } from '@/lib/request-tickets';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
 import { addUserToGroup, listUserGroups, removeUserFromGroup, setGroupMemberAdmin } from '@/groups/commands';
 import type { UserGroupDto } from '@/groups/types';
@@ -39,53 +38,35 @@ function grantsText(
 
 export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroupsSectionProps) {
   const { t } = useTranslation();
-  const [groups, setGroups] = useState<UserGroupDto[]>([]);
-  const [loading, setLoading] = useState(true);
-  const [loadError, setLoadError] = useState<string | null>(null);
+  const read = useCommandRead(() => listUserGroups(email), [email]);
   const removal = useCommandRun();
   const [removingId, setRemovingId] = useState<number | null>(null);
   const [adding, setAdding] = useState(false);
-  const [tickets] = useState(requestTickets);
   const { clearError } = removal;
-  const error = loadError ?? removal.error;
+  const groups = read.data ?? [];
+  const loading = read.loading;
+  const error = read.error ?? removal.error;
 
   // Each read shows the list afresh, so a removal's refusal goes with the list it was shown on.
-  const load = useCallback(async () => {
-    const ticket = tickets.take();
-    setLoading(true);
-    setLoadError(null);
-    clearError();
-    try {
-      const found = await listUserGroups(email);
-      if (tickets.isCurrent(ticket)) setGroups(found);
-    } catch (failure) {
-      if (!tickets.isCurrent(ticket)) return;
-      setGroups([]);
-      setLoadError(errorMessage(failure));
-    } finally {
-      if (tickets.isCurrent(ticket)) setLoading(false);
-    }
-  }, [email, tickets, clearError]);
-
   // Later reloads (after a removal or its undo) go to the account shown by then.
-  const reload = useRef(load);
-  reload.current = load;
-
-  useEffect(() => {
-    void load();
-  }, [load]);
+  useEffect(clearError, [email, clearError]);
+  const readAgain = read.reload;
+  const reload = useCallback(() => {
+    clearError();
+    return readAgain();
+  }, [clearError, readAgain]);
 
   const leave = async (group: UserGroupDto) => {
     setRemovingId(group.id);
     await removal.run(async () => {
       await removeUserFromGroup(group.id, email, false);
-      await reload.current();
+      await reload();
       const names = { name: email, group: group.name };
       notify(t('feedback.memberRemoved', names), {
         run: async () => {
           await addUserToGroup(group.id, email);
           if (group.role === 'Admin') await setGroupMemberAdmin(group.id, email, true, false);
-          await reload.current();
+          await reload();
         },
         undoneMessage: t('feedback.memberRestored', names),
       });
@@ -145,7 +126,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
             memberGroupIds={new Set(groups.map((group) => group.id))}
             onDone={() => {
               setAdding(false);
-              void reload.current();
+              void reload();
             }}
             onCancel={() => setAdding(false)}
           />

@@ -1,0 +1,156 @@
+import { act, renderHook } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { commandError, deferred } from '@/test/fake-bridge';
+import { useCommandRead, type CommandReadOptions } from './useCommandRead';
+
+type Reply = ReturnType<typeof deferred<string>>;
+
+/** A read whose replies the test settles by hand, one per call, with the argument each was asked with. */
+function readsByHand() {
+  const replies: { arg: string; reply: Reply }[] = [];
+  const read = vi.fn((arg: string) => {
+    const reply = deferred<string>();
+    replies.push({ arg, reply });
+    return reply.promise;
+  });
+  return {
+    read,
+    replies,
+    answer: (index: number, value: string) => act(async () => replies[index]!.reply.resolve(value)),
+  };
+}
+
+function mount(options: CommandReadOptions<string> = {}, arg = 'a') {
+  const reads = readsByHand();
+  const view = renderHook(
+    ({ arg: current, options: rule }) => useCommandRead(() => reads.read(current), [current], rule),
+    { initialProps: { arg, options } },
+  );
+  return { ...reads, view, now: () => view.result.current };
+}
+
+describe('useCommandRead', () => {
+  it('reads on mount, loading until the reply, then keeps it as data', async () => {
+    const { now, answer, read } = mount();
+    expect(now()).toMatchObject({ data: null, loading: true, error: null });
+    await answer(0, 'first');
+    expect(now()).toMatchObject({ data: 'first', loading: false, error: null });
+    expect(read).toHaveBeenCalledTimes(1);
+  });
+
+  it('words a failure and clears the data, or keeps the last data where asked', async () => {
+    for (const keepOnFailure of [false, true]) {
+      const { now, answer, replies } = mount({ keepOnFailure });
+      await answer(0, 'first');
+      act(() => void now().reload());
+      expect(now()).toMatchObject({ data: 'first', loading: true, error: null });
+      await act(async () => replies[1]!.reply.reject(commandError('networkError', 'down')));
+      expect(now().error).toMatch(/./);
+      expect(now().loading).toBe(false);
+      expect(now().data).toBe(keepOnFailure ? 'first' : null);
+    }
+  });
+
+  it('clears a failure when the next read starts, or keeps it until that read settles where asked', async () => {
+    for (const keepErrorWhileReading of [false, true]) {
+      const { now, answer, replies } = mount({ keepErrorWhileReading });
+      await act(async () => replies[0]!.reply.reject('refused'));
+      act(() => void now().reload());
+      expect(now().error).toBe(keepErrorWhileReading ? 'refused' : null);
+      await answer(1, 'back');
+      expect(now()).toMatchObject({ data: 'back', error: null });
+    }
+  });
+
+  it('lets only the newest read write, whether new arguments or a reload overtook it', async () => {
+    const { now, view, answer, replies } = mount();
+    view.rerender({ arg: 'b', options: {} });
+    act(() => void now().reload());
+    expect(replies.map((entry) => entry.arg)).toEqual(['a', 'b', 'b']);
+    await answer(2, 'newest');
+    await answer(0, 'for a');
+    await answer(1, 'older b');
+    expect(now()).toMatchObject({ data: 'newest', loading: false });
+  });
+
+  it('reloads with the newest arguments, and its promise settles with the read, also on failure', async () => {
+    const { now, view, answer, replies } = mount();
+    await answer(0, 'a data');
+    view.rerender({ arg: 'b', options: {} });
+    await answer(1, 'b data');
+    let settled = false;
+    act(
+      () =>
+        void now()
+          .reload()
+          .then(() => (settled = true)),
+    );
+    expect(replies[2]!.arg).toBe('b');
+    await act(async () => replies[2]!.reply.reject(new Error('gone')));
+    expect(settled).toBe(true);
+  });
+
+  it('drops replies once the view is gone, and reads nothing on a later reload', async () => {
+    const onData = vi.fn();
+    const { now, view, replies, read } = mount({ onData });
+    const { reload } = now();
+    view.unmount();
+    await act(async () => replies[0]!.reply.resolve('late'));
+    await act(() => reload());
+    expect(onData).not.toHaveBeenCalled();
+    expect(read).toHaveBeenCalledTimes(1);
+  });
+
+  it('reads nothing while switched off, and switching off clears the data and drops a read under way', async () => {
+    const { now, view, answer, read } = mount({ enabled: false });
+    expect(now()).toMatchObject({ data: null, loading: false });
+    await act(() => now().reload());
+    expect(read).not.toHaveBeenCalled();
+
+    view.rerender({ arg: 'a', options: { enabled: true } });
+    await answer(0, 'on');
+    expect(now().data).toBe('on');
+    act(() => void now().reload());
+    view.rerender({ arg: 'a', options: { enabled: false } });
+    expect(now()).toMatchObject({ data: null, loading: false });
+    await answer(1, 'after off');
+    expect(now().data).toBeNull();
+  });
+
+  it('merges each reply onto the data shown, where asked', async () => {
+    const merge = (shown: string | null, reply: string) => (shown === null ? reply : `${shown}+${reply}`);
+    const { now, answer } = mount({ merge });
+    await answer(0, 'one');
+    act(() => void now().reload());
+    await answer(1, 'two');
+    expect(now().data).toBe('one+two');
+  });
+
+  it('keeps the former data while new arguments are read, or shows nothing of it where asked', async () => {
+    for (const blankOnChange of [false, true]) {
+      const { now, view, answer } = mount({ blankOnChange });
+      await answer(0, 'for a');
+      const seen: (string | null)[] = [];
+      view.rerender({ arg: 'b', options: { blankOnChange } });
+      seen.push(now().data);
+      expect(now().loading).toBe(true);
+      await answer(1, 'for b');
+      seen.push(now().data);
+      expect(seen).toEqual(blankOnChange ? [null, 'for b'] : ['for a', 'for b']);
+    }
+  });
+
+  it('tells the newest reply or failure alone to its listeners', async () => {
+    const onData = vi.fn();
+    const onError = vi.fn();
+    const { now, view, replies, answer } = mount({ onData, onError });
+    view.rerender({ arg: 'b', options: { onData, onError } });
+    await act(async () => replies[0]!.reply.reject(new Error('old')));
+    await answer(1, 'for b');
+    expect(onData.mock.calls).toEqual([['for b']]);
+    act(() => void now().reload());
+    await act(async () => replies[2]!.reply.reject('refused'));
+    expect(onError.mock.calls).toEqual([['refused']]);
+    expect(onError).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,121 @@
+import { useCallback, useEffect, useRef, useState, type DependencyList } from 'react';
+import { requestTickets } from '@/lib/request-tickets';
+import { errorMessage } from './errors';
+
+export interface CommandReadOptions<T> {
+  /** While false nothing is read: the data is cleared and a read under way is dropped. Default true. */
+  enabled?: boolean;
+  /** How a reply lands on the data shown (a later page appended, say); by default it replaces it. */
+  merge?: (shown: T | null, reply: T) => T;
+  /** A failed read leaves the last data on screen instead of clearing it. */
+  keepOnFailure?: boolean;
+  /** Data read for former arguments never shows: a read for new ones starts from nothing. */
+  blankOnChange?: boolean;
+  /** A failure stays on screen while the next read runs, until its reply replaces it. */
+  keepErrorWhileReading?: boolean;
+  /** Told of each reply that lands (as it came, before any merge). */
+  onData?: (reply: T) => void;
+  /** Told of each failure that lands, worded. */
+  onError?: (message: string) => void;
+}
+
+export interface CommandRead<T> {
+  /** What the newest reply brought (merged, where the caller merges); null before it, or cleared. */
+  data: T | null;
+  /** True while the newest read runs. */
+  loading: boolean;
+  /** The newest read's failure as the text to show; null once a new read starts. */
+  error: string | null;
+  /** Reads again with the newest arguments; settles when that read has, and never rejects. */
+  reload: () => Promise<void>;
+}
+
+interface Shown<T> {
+  data: T | null;
+  loading: boolean;
+  error: string | null;
+  /** The arguments the data was read for. */
+  deps: DependencyList;
+}
+
+const sameDeps = (a: DependencyList, b: DependencyList) =>
+  a.length === b.length && a.every((value, index) => Object.is(value, b[index]));
+
+/**
+ * One read's reply kept as data, with its loading and its failure as text. It reads on mount and again
+ * whenever `deps` change, and on `reload`. Only the newest read may write: a reply that a newer read,
+ * a switch-off or leaving the view has overtaken is dropped.
+ */
+export function useCommandRead<T>(
+  read: () => Promise<T>,
+  deps: DependencyList,
+  options: CommandReadOptions<T> = {},
+): CommandRead<T> {
+  const enabled = options.enabled ?? true;
+  const [shown, setShown] = useState<Shown<T>>({ data: null, loading: enabled, error: null, deps });
+  const [tickets] = useState(requestTickets);
+  const newest = useRef({ read, options });
+  newest.current = { read, options };
+  const alive = useRef(false);
+
+  const start = useCallback(
+    async (startedDeps: DependencyList | null) => {
+      const ticket = tickets.take();
+      const { read: job, options: rule } = newest.current;
+      setShown((before) => ({
+        data: startedDeps !== null && rule.blankOnChange ? null : before.data,
+        loading: true,
+        error: rule.keepErrorWhileReading ? before.error : null,
+        deps: startedDeps ?? before.deps,
+      }));
+      let reply: T;
+      try {
+        reply = await job();
+      } catch (failure) {
+        if (!tickets.isCurrent(ticket)) return;
+        const message = errorMessage(failure);
+        setShown((before) => ({
+          ...before,
+          data: rule.keepOnFailure ? before.data : null,
+          loading: false,
+          error: message,
+        }));
+        newest.current.options.onError?.(message);
+        return;
+      }
+      if (!tickets.isCurrent(ticket)) return;
+      setShown((before) => ({
+        ...before,
+        data: rule.merge ? rule.merge(before.data, reply) : reply,
+        loading: false,
+        error: null,
+      }));
+      newest.current.options.onData?.(reply);
+    },
+    [tickets],
+  );
+
+  useEffect(() => {
+    alive.current = true;
+    if (enabled) void start(deps);
+    else {
+      tickets.take();
+      setShown({ data: null, loading: false, error: null, deps });
+    }
+    return () => {
+      alive.current = false;
+      tickets.take();
+    };
+  }, [enabled, ...deps]);
+
+  // A reload from a view that is gone (an undo run later, say) has nothing left to show.
+  const reload = useCallback(
+    () => (alive.current && (newest.current.options.enabled ?? true) ? start(null) : Promise.resolve()),
+    [start],
+  );
+
+  if (options.blankOnChange && !sameDeps(shown.deps, deps)) {
+    return { data: null, loading: enabled, error: null, reload };
+  }
+  return { data: shown.data, loading: shown.loading, error: shown.error, reload };
+}

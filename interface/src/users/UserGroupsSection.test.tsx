@@ -1,0 +1,86 @@
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { useFeedbackStore } from '@/feedback/store';
+import type { UserGroupDto } from '@/groups/types';
+import { i18n } from '@/i18n';
+import { commandError, installBridge } from '@/test/fake-bridge';
+import { UserGroupsSection } from './UserGroupsSection';
+
+const groupOf = (id: number, name: string, role: UserGroupDto['role'] = 'Member'): UserGroupDto => ({
+  id,
+  name,
+  owner: 'olga@x.test',
+  ownerName: 'Olga',
+  createdAt: null,
+  role,
+});
+
+const section = () => within(screen.getByRole('region', { name: 'Groups' }));
+const show = (email = 'bob@x.test') => (
+  <UserGroupsSection email={email} grants={new Map([[3, 2]])} unknownGroupIds={new Set()} />
+);
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  useFeedbackStore.getState().reset();
+});
+afterEach(() => {
+  delete window.__TARVANE__;
+});
+
+describe('UserGroupsSection', () => {
+  it("lists the account's groups, keeps a slow reply for a former account out, and shows a failed read", async () => {
+    const bridge = installBridge();
+    const view = render(show());
+    expect(section().getByText('Loading groups…')).toBeInTheDocument();
+    view.rerender(show('cy@x.test'));
+    await act(async () =>
+      bridge.named('list_user_groups')[1]!.resolve([groupOf(3, 'Sales'), groupOf(4, 'Ops', 'Owner')]),
+    );
+    await act(async () => bridge.named('list_user_groups')[0]!.resolve([groupOf(9, 'Former')]));
+    expect(section().getByText('Sales')).toBeInTheDocument();
+    expect(section().queryByText('Former')).not.toBeInTheDocument();
+    expect(section().getByText('grants 2 libraries')).toBeInTheDocument();
+    expect(section().getByText('The owner cannot be removed from their own group.')).toBeInTheDocument();
+
+    view.rerender(show('dan@x.test'));
+    await act(async () => bridge.named('list_user_groups')[2]!.reject(commandError('databaseError', 'locked')));
+    expect(section().getByText('Database error: locked')).toBeInTheDocument();
+    expect(section().queryByText('Sales')).not.toBeInTheDocument();
+    expect(section().queryByText('This user is not a member of any group.')).not.toBeInTheDocument();
+  });
+
+  it('reads the list again after a removal and after its undo; a refusal stays until the next read', async () => {
+    let member = true;
+    let refuse = true;
+    const bridge = installBridge({
+      list_user_groups: () => (member ? [groupOf(3, 'Sales', 'Admin')] : []),
+      remove_user_from_group: () => {
+        if (refuse) throw commandError('databaseError', 'refused');
+        member = false;
+        return null;
+      },
+      add_user_to_group: () => {
+        member = true;
+        return null;
+      },
+      set_group_member_admin: () => null,
+    });
+    render(show());
+    fireEvent.click(await section().findByRole('button', { name: 'Remove: Sales' }));
+    expect(await section().findByText('Database error: refused')).toBeInTheDocument();
+    expect(bridge.named('list_user_groups')).toHaveLength(1);
+
+    refuse = false;
+    fireEvent.click(section().getByRole('button', { name: 'Remove: Sales' }));
+    expect(await section().findByText('This user is not a member of any group.')).toBeInTheDocument();
+    expect(section().queryByText('Database error: refused')).not.toBeInTheDocument();
+    const toast = useFeedbackStore.getState().toasts[0]!;
+    expect(toast.message).toBe('bob@x.test removed from Sales — access gained through it is gone.');
+
+    await act(async () => toast.undo!.run());
+    await waitFor(() => expect(section().getByText('Sales')).toBeInTheDocument());
+    expect(bridge.named('set_group_member_admin')[0]?.args).toMatchObject({ groupId: 3, isAdmin: true });
+    expect(bridge.named('list_user_groups')).toHaveLength(3);
+  });
+});
