@@ -2,7 +2,10 @@
 // transfer of the same bytes in the same run: throughput and the process's
 // peak resident memory after each size. Sizes run from small to large, so a
 // peak that stays flat shows that neither side holds a transfer body. Each
-// bare row's program_over_bare is the program's rate over the bare one.
+// bare row's program_over_bare is the program's rate over the bare one. Both
+// sides keep their connections open from one transfer to the next, and a
+// download's time on both includes its download-link request, since the
+// program's download asks for the link itself.
 //
 //   build/tests/bench/bench_transfers --benchmark_counters_tabular=true
 
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -86,9 +90,10 @@ Bench& bench() {
   return shared;
 }
 
-// Seconds spent in the transfers alone (link requests left out), kept beside
-// the benchmark's own clock so that a bare run can set the program's rate of
-// the same transfer and size against its own, within one run.
+// Seconds spent in the transfers (a download with its link request, an
+// upload without it), kept beside the benchmark's own clock so that a bare
+// run can set the program's rate of the same transfer and size against its
+// own, within one run.
 class TransferClock {
  public:
   template <class Transfer>
@@ -136,43 +141,95 @@ std::size_t write_to_file(char* data, std::size_t size, std::size_t count, void*
   return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
 }
 
-// A plain GET of a fresh link, written to a file, with nothing of ours between.
-bool bare_download(const std::string& link, const fs::path& target) {
-  CURL* curl = curl_easy_init();
-  std::FILE* file = std::fopen(target.c_str(), "wb");
-  curl_easy_setopt(curl, CURLOPT_URL, link.c_str());
-  curl_easy_setopt(curl, CURLOPT_CAINFO, test::TestCa::shared().ca_file().c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &write_to_file);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-  const CURLcode code = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  std::fclose(file);
-  curl_easy_cleanup(curl);
-  return code == CURLE_OK && status == 200;
+std::size_t keep_text(char* data, std::size_t size, std::size_t count, void* text) {
+  static_cast<std::string*>(text)->append(data, size * count);
+  return size * count;
 }
 
-// curl's own multipart writer posting the same file.
-bool bare_upload(const std::string& link, const fs::path& local) {
-  CURL* curl = curl_easy_init();
-  curl_mime* mime = curl_mime_init(curl);
-  curl_mimepart* folder = curl_mime_addpart(mime);
-  curl_mime_name(folder, "parent_dir");
-  curl_mime_data(folder, "/", CURL_ZERO_TERMINATED);
-  curl_mimepart* file = curl_mime_addpart(mime);
-  curl_mime_name(file, "file");
-  curl_mime_filedata(file, local.c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, link.c_str());
-  curl_easy_setopt(curl, CURLOPT_CAINFO, test::TestCa::shared().ca_file().c_str());
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-  curl_easy_setopt(
-      curl, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
-  const CURLcode code = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_mime_free(mime);
-  curl_easy_cleanup(curl);
-  return code == CURLE_OK && status == 200;
+// libcurl alone, as a plain client would use it: one handle for the API's
+// requests and one for the transfers, each keeping its connection open, as
+// the program's two clients do.
+struct BareCurl {
+  CURL* api = curl_easy_init();
+  CURL* transfer = curl_easy_init();
+  curl_slist* api_headers = nullptr;
+
+  BareCurl() {
+    for (const char* header : {"Authorization: Token test-token", "Accept: application/json", "Accept-Language: en"}) {
+      api_headers = curl_slist_append(api_headers, header);
+    }
+  }
+  ~BareCurl() {
+    curl_easy_cleanup(api);
+    curl_easy_cleanup(transfer);
+    curl_slist_free_all(api_headers);
+  }
+
+  // The handle with nothing of its last request but its open connection.
+  static CURL* fresh(CURL* curl, const std::string& url) {
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CAINFO, test::TestCa::shared().ca_file().c_str());
+    return curl;
+  }
+
+  static bool performed(CURL* curl) {
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return code == CURLE_OK && status == 200;
+  }
+
+  // The same link request as the program's: the file's download link, read
+  // from the reply's "download_url".
+  std::optional<std::string> download_link(const std::string& url) {
+    std::string body;
+    CURL* curl = fresh(api, url);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, api_headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &keep_text);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    if (!performed(curl)) return std::nullopt;
+    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("download_url") || !reply["download_url"].is_string()) {
+      return std::nullopt;
+    }
+    return reply["download_url"].get<std::string>();
+  }
+
+  // A plain GET of the link, written to a file, with nothing of ours between.
+  bool download(const std::string& link, const fs::path& target) {
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    if (file == nullptr) return false;
+    CURL* curl = fresh(transfer, link);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &write_to_file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    const bool done = performed(curl);
+    return std::fclose(file) == 0 && done;
+  }
+
+  // curl's own multipart writer posting the same file.
+  bool upload(const std::string& link, const fs::path& local) {
+    CURL* curl = fresh(transfer, link);
+    curl_mime* mime = curl_mime_init(curl);
+    curl_mimepart* folder = curl_mime_addpart(mime);
+    curl_mime_name(folder, "parent_dir");
+    curl_mime_data(folder, "/", CURL_ZERO_TERMINATED);
+    curl_mimepart* file = curl_mime_addpart(mime);
+    curl_mime_name(file, "file");
+    curl_mime_filedata(file, local.c_str());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+    const bool done = performed(curl);
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
+    curl_mime_free(mime);
+    return done;
+  }
+};
+
+BareCurl& bare() {
+  static BareCurl shared;
+  return shared;
 }
 
 void BM_Download(benchmark::State& state) {
@@ -192,12 +249,18 @@ void BM_Download(benchmark::State& state) {
 void BM_DownloadBareCurl(benchmark::State& state) {
   Bench& b = bench();
   b.set_file(static_cast<std::uint64_t>(state.range(0)));
+  const auto path = api::dirent_path("lib", "/big.bin", true);
+  if (!path) {
+    state.SkipWithError("no link path");
+    return;
+  }
+  const std::string link_url = b.server.base_url() + *path;
   TransferClock clock;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto link = api::admin_dirent_download_url(b.client, "lib", "/big.bin");
-    state.ResumeTiming();
-    if (!link || !clock.time([&] { return bare_download(*link, b.folder / "bare.bin"); })) {
+    if (!clock.time([&] {
+          const auto link = bare().download_link(link_url);
+          return link && bare().download(*link, b.folder / "bare.bin");
+        })) {
       state.SkipWithError("failed");
     }
   }
@@ -229,7 +292,7 @@ void BM_UploadBareCurl(benchmark::State& state) {
     state.PauseTiming();
     auto link = api::admin_system_library_upload_link(b.client, "/");
     state.ResumeTiming();
-    if (!link || !clock.time([&] { return bare_upload(*link, local); })) state.SkipWithError("failed");
+    if (!link || !clock.time([&] { return bare().upload(*link, local); })) state.SkipWithError("failed");
   }
   report_bare(state, "upload", clock);
 }
