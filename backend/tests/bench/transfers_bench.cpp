@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -84,11 +85,6 @@ struct Bench {
     return path;
   }
 };
-
-Bench& bench() {
-  static Bench shared;
-  return shared;
-}
 
 // Seconds spent in the transfers (a download with its link request, an
 // upload without it), kept beside the benchmark's own clock so that a bare
@@ -232,6 +228,34 @@ BareCurl& bare() {
   return shared;
 }
 
+// One small download and upload on each side before anything is measured,
+// so that the first size measured carries neither the process's first-use
+// work (TLS and CA set-up) nor the opening of either side's connections.
+void warm_up(Bench& b) {
+  b.set_file(mib);
+  const fs::path local = b.local_file(mib);
+  const auto path = api::dirent_path("lib", "/big.bin", true);
+  const auto ours_link = api::admin_system_library_upload_link(b.client, "/");
+  const auto bare_link = api::admin_system_library_upload_link(b.client, "/");
+  if (!path || !ours_link || !bare_link) throw std::runtime_error("warm-up: no link");
+  const auto bare_download_link = bare().download_link(b.server.base_url() + *path);
+  if (!api::admin_download_dirent(b.client, "lib", "/big.bin", b.folder / "down.bin") || !bare_download_link ||
+      !bare().download(*bare_download_link, b.folder / "bare.bin") ||
+      !api::admin_upload_system_library_file(b.client, *ours_link, local.native(), "/") ||
+      !bare().upload(*bare_link, local)) {
+    throw std::runtime_error("warm-up: a transfer failed");
+  }
+}
+
+Bench& bench() {
+  static Bench& shared = []() -> Bench& {
+    static Bench warmed;
+    warm_up(warmed);
+    return warmed;
+  }();
+  return shared;
+}
+
 void BM_Download(benchmark::State& state) {
   Bench& b = bench();
   b.set_file(static_cast<std::uint64_t>(state.range(0)));
@@ -297,13 +321,17 @@ void BM_UploadBareCurl(benchmark::State& state) {
   report_bare(state, "upload", clock);
 }
 
-#define TRANSFER_SIZES ->Arg(64 * mib)->Arg(1024 * mib)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()
+// 64 MiB takes a fifth of a second, so it runs more often than 1 GiB for a
+// rate that a busy moment of the machine moves less.
+#define TRANSFER_SIZES(bench)                                                                   \
+  BENCHMARK(bench)->Arg(64 * mib)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+  BENCHMARK(bench)->Arg(1024 * mib)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // Ours first: the peak after 1 GiB is then comparable with the one after 64 MiB.
-BENCHMARK(BM_Download) TRANSFER_SIZES;
-BENCHMARK(BM_Upload) TRANSFER_SIZES;
-BENCHMARK(BM_DownloadBareCurl) TRANSFER_SIZES;
-BENCHMARK(BM_UploadBareCurl) TRANSFER_SIZES;
+TRANSFER_SIZES(BM_Download);
+TRANSFER_SIZES(BM_Upload);
+TRANSFER_SIZES(BM_DownloadBareCurl);
+TRANSFER_SIZES(BM_UploadBareCurl);
 
 }  // namespace
 
