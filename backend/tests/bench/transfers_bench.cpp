@@ -2,10 +2,12 @@
 // transfer of the same bytes in the same run: throughput and the process's
 // peak resident memory after each size. Sizes run from small to large, so a
 // peak that stays flat shows that neither side holds a transfer body. Each
-// bare row's program_over_bare is the program's rate over the bare one. Both
-// sides keep their connections open from one transfer to the next, and a
-// download's time on both includes its download-link request, since the
-// program's download asks for the link itself.
+// bare row's program_over_bare is the program's rate over the bare one: the
+// bare row runs the program's transfer too, the two taking turns, so a busy
+// moment of the machine falls on both alike. Both sides keep their
+// connections open from one transfer to the next, and a download's time on
+// both includes its download-link request, since the program's download asks
+// for the link itself.
 //
 //   build/tests/bench/bench_transfers --benchmark_counters_tabular=true
 
@@ -19,12 +21,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "api/admin_library_contents.hpp"
 #include "api/download.hpp"
@@ -86,10 +86,15 @@ struct Bench {
   }
 };
 
-// Seconds spent in the transfers (a download with its link request, an
-// upload without it), kept beside the benchmark's own clock so that a bare
-// run can set the program's rate of the same transfer and size against its
-// own, within one run.
+void report(benchmark::State& state, std::int64_t bytes) {
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * bytes) / 1e6, benchmark::Counter::kIsRate);
+  state.counters["peak_rss_MiB"] = peak_rss_mib();
+}
+
+// Seconds spent in the transfers of one side (a download with its link
+// request, an upload without it).
 class TransferClock {
  public:
   template <class Transfer>
@@ -107,31 +112,36 @@ class TransferClock {
   std::chrono::steady_clock::duration spent_{};
 };
 
-std::map<std::pair<std::string, std::int64_t>, double>& program_rates() {
-  static std::map<std::pair<std::string, std::int64_t>, double> rates;
-  return rates;
-}
-
-void report(benchmark::State& state, std::int64_t bytes) {
-  state.SetBytesProcessed(state.iterations() * bytes);
-  state.counters["MB/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * bytes) / 1e6, benchmark::Counter::kIsRate);
-  state.counters["peak_rss_MiB"] = peak_rss_mib();
-}
-
-void report_program(benchmark::State& state, const std::string& transfer, const TransferClock& clock) {
-  program_rates()[{transfer, state.range(0)}] = clock.bytes_per_second(state, state.range(0));
-  report(state, state.range(0));
-}
-
-// program_over_bare: the program's rate over the bare one, for the same
-// transfer and size earlier in this run.
-void report_bare(benchmark::State& state, const std::string& transfer, const TransferClock& clock) {
-  if (auto program = program_rates().find({transfer, state.range(0)}); program != program_rates().end()) {
-    state.counters["program_over_bare"] = program->second / clock.bytes_per_second(state, state.range(0));
+// The program's transfer and the bare one in each iteration of a bare row,
+// each on its own clock, taking turns at going first; the program's is left
+// out of the benchmark's own time, so the row's rate stays the bare one's.
+class Turns {
+ public:
+  template <class Ours, class Bare>
+  bool run(benchmark::State& state, Ours ours, Bare bare) {
+    const auto untimed_ours = [&] {
+      state.PauseTiming();
+      const bool done = program_.time(ours);
+      state.ResumeTiming();
+      return done;
+    };
+    const bool done = ours_first_ ? untimed_ours() && bare_.time(bare) : bare_.time(bare) && untimed_ours();
+    ours_first_ = !ours_first_;
+    return done;
   }
-  report(state, state.range(0));
-}
+
+  void report_row(benchmark::State& state) const {
+    const std::int64_t bytes = state.range(0);
+    state.counters["program_over_bare"] =
+        program_.bytes_per_second(state, bytes) / bare_.bytes_per_second(state, bytes);
+    report(state, bytes);
+  }
+
+ private:
+  TransferClock program_;
+  TransferClock bare_;
+  bool ours_first_ = true;
+};
 
 std::size_t write_to_file(char* data, std::size_t size, std::size_t count, void* file) {
   return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
@@ -256,18 +266,17 @@ Bench& bench() {
   return shared;
 }
 
+bool program_download(Bench& b) {
+  return api::admin_download_dirent(b.client, "lib", "/big.bin", b.folder / "down.bin").has_value();
+}
+
 void BM_Download(benchmark::State& state) {
   Bench& b = bench();
   b.set_file(static_cast<std::uint64_t>(state.range(0)));
-  TransferClock clock;
   for (auto _ : state) {
-    if (!clock.time([&] {
-          return api::admin_download_dirent(b.client, "lib", "/big.bin", b.folder / "down.bin").has_value();
-        })) {
-      state.SkipWithError("failed");
-    }
+    if (!program_download(b)) state.SkipWithError("failed");
   }
-  report_program(state, "download", clock);
+  report(state, state.range(0));
 }
 
 void BM_DownloadBareCurl(benchmark::State& state) {
@@ -279,46 +288,53 @@ void BM_DownloadBareCurl(benchmark::State& state) {
     return;
   }
   const std::string link_url = b.server.base_url() + *path;
-  TransferClock clock;
+  Turns turns;
   for (auto _ : state) {
-    if (!clock.time([&] {
-          const auto link = bare().download_link(link_url);
-          return link && bare().download(*link, b.folder / "bare.bin");
-        })) {
+    if (!turns.run(
+            state, [&] { return program_download(b); },
+            [&] {
+              const auto link = bare().download_link(link_url);
+              return link && bare().download(*link, b.folder / "bare.bin");
+            })) {
       state.SkipWithError("failed");
     }
   }
-  report_bare(state, "download", clock);
+  turns.report_row(state);
+}
+
+bool program_upload(Bench& b, const std::string& link, const fs::path& local) {
+  return api::admin_upload_system_library_file(b.client, link, local.native(), "/").has_value();
 }
 
 void BM_Upload(benchmark::State& state) {
   Bench& b = bench();
   const fs::path local = b.local_file(static_cast<std::uint64_t>(state.range(0)));
-  TransferClock clock;
   for (auto _ : state) {
     state.PauseTiming();
     auto link = api::admin_system_library_upload_link(b.client, "/");
     state.ResumeTiming();
-    if (!link || !clock.time([&] {
-          return api::admin_upload_system_library_file(b.client, *link, local.native(), "/").has_value();
-        })) {
-      state.SkipWithError("failed");
-    }
+    if (!link || !program_upload(b, *link, local)) state.SkipWithError("failed");
   }
-  report_program(state, "upload", clock);
+  report(state, state.range(0));
 }
 
 void BM_UploadBareCurl(benchmark::State& state) {
   Bench& b = bench();
   const fs::path local = b.local_file(static_cast<std::uint64_t>(state.range(0)));
-  TransferClock clock;
+  Turns turns;
   for (auto _ : state) {
     state.PauseTiming();
-    auto link = api::admin_system_library_upload_link(b.client, "/");
+    auto ours_link = api::admin_system_library_upload_link(b.client, "/");
+    auto bare_link = api::admin_system_library_upload_link(b.client, "/");
     state.ResumeTiming();
-    if (!link || !clock.time([&] { return bare().upload(*link, local); })) state.SkipWithError("failed");
+    if (!ours_link || !bare_link ||
+        !turns.run(
+            state, [&] { return program_upload(b, *ours_link, local); },
+            [&] { return bare().upload(*bare_link, local); })) {
+      state.SkipWithError("failed");
+    }
   }
-  report_bare(state, "upload", clock);
+  turns.report_row(state);
 }
 
 // 64 MiB takes a fifth of a second, so it runs more often than 1 GiB for a
