@@ -13,6 +13,7 @@
 #include "shell/call_router.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/main_thread.hpp"
+#include "shell/page_rendering.hpp"
 #include "shell/page_channels.hpp"
 #include "shell/plugins.hpp"
 #include "shell/startup_mark.hpp"
@@ -228,20 +229,6 @@ GtkWidget* make_window() {
 
 }  // namespace
 
-void choose_page_rendering(bool automation) {
-  // The view paints on the CPU and is shown without GL compositing (the
-  // policy set on its settings), and the renderer for accelerated buffers is
-  // left out, so it sets up none of its buffers in this process. Composited
-  // with GL, under the software GL of most machines without a GPU, the web
-  // process holds the compositor's buffers and the drawing caches in its own
-  // memory, a hundred MiB after start, and sets up GL before it loads the
-  // page. The pages are forms and tables, with no 3-D, video or canvas, and
-  // look the same either way. Under WebDriver the stack's own compositing
-  // stays: its screenshots wait for a composited frame, and of an uncomposited
-  // view they may wait for ever. A value the user set stays.
-  if (!automation) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-}
-
 Status open_main_window(const WindowSetup& setup) {
   auto* main = new MainWindow;  // lives as long as the process
   main->context = &setup.context;
@@ -273,10 +260,7 @@ Status open_main_window(const WindowSetup& setup) {
   WebKitSettings* settings = webkit_web_view_get_settings(main->view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  // See choose_page_rendering.
-  if (!setup.automation) {
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+  apply_page_rendering(settings, setup.automation);
   main->page = new_page(main->view);
 
   main->window = make_window();
