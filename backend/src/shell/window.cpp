@@ -13,8 +13,8 @@
 #include "shell/call_router.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/main_thread.hpp"
-#include "shell/page_rendering.hpp"
 #include "shell/page_channels.hpp"
+#include "shell/page_rendering.hpp"
 #include "shell/plugins.hpp"
 #include "shell/startup_mark.hpp"
 
@@ -169,18 +169,40 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 // --- start-up marks ---------------------------------------------------------
 
 // A measured start only: once the document is parsed, and so the entry script
-// has run, the page says so.
+// has run, the page says so; and again once the interface has put its first
+// screen into the document (at once if it is there already).
+// The report, a function of the message handler's name.
+constexpr const char* startup_report = R"js((handler) => {
+  const report = (stage) => window.webkit.messageHandlers[handler].postMessage(stage);
+  report("script_ran");
+  const root = document.getElementById("root");
+  if (!root) return;
+  if (root.firstChild) return report("first_screen");
+  const watch = new MutationObserver(() => {
+    watch.disconnect();
+    report("first_screen");
+  });
+  watch.observe(root, { childList: true });
+})js";
+
+void on_startup_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  const GStringPtr stage(jsc_value_to_string(value));
+  for (const std::string_view known : {"script_ran", "first_screen"}) {
+    if (known == stage.get()) mark_startup(known);
+  }
+}
+
 void add_startup_report(WebKitUserContentManager* content, const char* const* own_pages) {
-  const std::string source = std::string("window.webkit.messageHandlers.") + startup_handler + ".postMessage('');";
+  const std::string source = std::string("(") + startup_report + ")(\"" + startup_handler + "\");";
   const Owned<WebKitUserScript, webkit_user_script_unref> report(
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, own_pages, nullptr));
   webkit_user_content_manager_add_script(content, report.get());
   webkit_user_content_manager_register_script_message_handler(content, startup_handler);
-  g_signal_connect(
-      content, (std::string("script-message-received::") + startup_handler).c_str(),
-      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) { mark_startup("script_ran"); }),
-      nullptr);
+  g_signal_connect(content, (std::string("script-message-received::") + startup_handler).c_str(),
+                   G_CALLBACK(on_startup_report), nullptr);
 }
 
 // --- the window -------------------------------------------------------------

@@ -3,7 +3,8 @@
 // whose script sends one message as soon as it runs, drawn the way the
 // program draws its pages (shell/page_rendering.hpp). The message's arrival is
 // marked as the program marks its first answered command, and also as its
-// page's script having run and its first call sent; the other stages are
+// page's script having run, its first call sent and its first screen in the
+// document; the other stages are
 // marked where the program marks them.
 
 #include <gtk/gtk.h>
@@ -25,6 +26,7 @@ void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointe
   mark_startup("script_ran");
   mark_startup("first_call");
   mark_startup("reply");
+  mark_startup("first_screen");
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
