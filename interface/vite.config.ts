@@ -48,7 +48,32 @@ const languageTrees = (): Plugin => ({
       }
       packed[language.name] = JSON.stringify(tree);
     }
-    return `export default ${JSON.stringify(packed)};`;
+    // Kept whole where it is imported for its own sake: the entry script (src/main.tsx).
+    return { code: `export default ${JSON.stringify(packed)};`, moduleSideEffects: 'no-treeshake' };
+  },
+});
+
+// The interface's chunk (src/start.tsx, which the entry script imports once
+// the first commands have left) is fetched and compiled as the page loads,
+// beside the entry script, rather than only when that import runs.
+const interfaceChunk = fromHere('./src/start.tsx');
+const preloadInterface = (): Plugin => ({
+  name: 'preload-interface',
+  transformIndexHtml: {
+    order: 'post',
+    handler(_html, { bundle }) {
+      const chunk = Object.values(bundle ?? {}).find(
+        (file) => file.type === 'chunk' && file.moduleIds.includes(interfaceChunk),
+      );
+      if (!chunk) return [];
+      return [
+        {
+          tag: 'link',
+          attrs: { rel: 'modulepreload', crossorigin: true, href: `/${chunk.fileName}` },
+          injectTo: 'head',
+        },
+      ];
+    },
   },
 });
 
@@ -63,7 +88,7 @@ const fontNames: Record<string, string> = {
 
 export default defineConfig({
   base: '/',
-  plugins: [react(), languageTrees(), releaseBanner()],
+  plugins: [react(), languageTrees(), releaseBanner(), preloadInterface()],
   resolve: {
     alias: {
       '@': fromHere('./src'),

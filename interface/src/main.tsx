@@ -1,24 +1,9 @@
+// The entry script. The first screen's commands leave as soon as it runs; the
+// interface itself (React, the texts' library and the screens) is a chunk of
+// its own that the page fetches beside this script (see vite.config.ts) and
+// starts once it is there, so the answers are on their way while it loads.
+// The texts of all three languages are part of this script.
 import '@/shell/first-commands';
-import { StrictMode } from 'react';
-import { flushSync } from 'react-dom';
-import { createRoot } from 'react-dom/client';
-import { forgetSentAhead } from '@/ipc/bridge';
-import '@/i18n';
-import '@/styles/index.css';
-import { App } from './App';
+import 'virtual:language-trees';
 
-const root = document.getElementById('root');
-if (root) {
-  // The first screen is rendered, and its effects run, while the entry script
-  // runs: its first commands leave before the first layout and paint instead
-  // of after them, and their answers are on their way while the page draws.
-  const reactRoot = createRoot(root);
-  flushSync(() =>
-    reactRoot.render(
-      <StrictMode>
-        <App />
-      </StrictMode>,
-    ),
-  );
-  forgetSentAhead();
-}
+void import('./start');

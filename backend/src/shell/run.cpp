@@ -12,6 +12,7 @@
 #include "core/task_runtime.hpp"
 #include "lib.hpp"
 #include "shell/context.hpp"
+#include "shell/page_rendering.hpp"
 #include "shell/plugins.hpp"
 #include "shell/startup_mark.hpp"
 #include "shell/window.hpp"

@@ -14,6 +14,7 @@
 #include "shell/gobject_ptr.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/page_channels.hpp"
+#include "shell/page_rendering.hpp"
 #include "shell/plugins.hpp"
 #include "shell/startup_mark.hpp"
 
@@ -168,18 +169,40 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 // --- start-up marks ---------------------------------------------------------
 
 // A measured start only: once the document is parsed, and so the entry script
-// has run, the page says so.
+// has run, the page says so; and again once the interface has put its first
+// screen into the document (at once if it is there already).
+// The report, a function of the message handler's name.
+constexpr const char* startup_report = R"js((handler) => {
+  const report = (stage) => window.webkit.messageHandlers[handler].postMessage(stage);
+  report("script_ran");
+  const root = document.getElementById("root");
+  if (!root) return;
+  if (root.firstChild) return report("first_screen");
+  const watch = new MutationObserver(() => {
+    watch.disconnect();
+    report("first_screen");
+  });
+  watch.observe(root, { childList: true });
+})js";
+
+void on_startup_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  const GStringPtr stage(jsc_value_to_string(value));
+  for (const std::string_view known : {"script_ran", "first_screen"}) {
+    if (known == stage.get()) mark_startup(known);
+  }
+}
+
 void add_startup_report(WebKitUserContentManager* content, const char* const* own_pages) {
-  const std::string source = std::string("window.webkit.messageHandlers.") + startup_handler + ".postMessage('');";
+  const std::string source = std::string("(") + startup_report + ")(\"" + startup_handler + "\");";
   const Owned<WebKitUserScript, webkit_user_script_unref> report(
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, own_pages, nullptr));
   webkit_user_content_manager_add_script(content, report.get());
   webkit_user_content_manager_register_script_message_handler(content, startup_handler);
-  g_signal_connect(
-      content, (std::string("script-message-received::") + startup_handler).c_str(),
-      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) { mark_startup("script_ran"); }),
-      nullptr);
+  g_signal_connect(content, (std::string("script-message-received::") + startup_handler).c_str(),
+                   G_CALLBACK(on_startup_report), nullptr);
 }
 
 // --- the window -------------------------------------------------------------
@@ -228,20 +251,6 @@ GtkWidget* make_window() {
 
 }  // namespace
 
-void choose_page_rendering(bool automation) {
-  // The view paints on the CPU and is shown without GL compositing (the
-  // policy set on its settings), and the renderer for accelerated buffers is
-  // left out, so it sets up none of its buffers in this process. Composited
-  // with GL, under the software GL of most machines without a GPU, the web
-  // process holds the compositor's buffers and the drawing caches in its own
-  // memory, a hundred MiB after start, and sets up GL before it loads the
-  // page. The pages are forms and tables, with no 3-D, video or canvas, and
-  // look the same either way. Under WebDriver the stack's own compositing
-  // stays: its screenshots wait for a composited frame, and of an uncomposited
-  // view they may wait for ever. A value the user set stays.
-  if (!automation) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-}
-
 Status open_main_window(const WindowSetup& setup) {
   auto* main = new MainWindow;  // lives as long as the process
   main->context = &setup.context;
@@ -273,10 +282,7 @@ Status open_main_window(const WindowSetup& setup) {
   WebKitSettings* settings = webkit_web_view_get_settings(main->view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  // See choose_page_rendering.
-  if (!setup.automation) {
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+  apply_page_rendering(settings, setup.automation);
   main->page = new_page(main->view);
 
   main->window = make_window();

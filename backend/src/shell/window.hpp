@@ -18,10 +18,6 @@ struct WindowSetup {
   bool automation = false;
 };
 
-// How the web view draws its pages, set once before GTK starts and before any
-// other thread runs; `automation` as for the window.
-void choose_page_rendering(bool automation);
-
 // Creates the window, shows it and starts loading the interface. The window
 // lives until the process ends; closing it ends the process.
 Status open_main_window(const WindowSetup& setup);

@@ -1,14 +1,17 @@
 // The floor of the program's stack, for the start-up benchmark: a GTK 3
 // window of the program's size holding a WebKitGTK view of one static page,
-// whose script sends one message as soon as it runs. The message's arrival is
+// whose script sends one message as soon as it runs, drawn the way the
+// program draws its pages (shell/page_rendering.hpp). The message's arrival is
 // marked as the program marks its first answered command, and also as its
-// page's script having run and its first call sent; the other stages are
+// page's script having run, its first call sent and its first screen in the
+// document; the other stages are
 // marked where the program marks them.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include "config/app_config.hpp"
+#include "shell/page_rendering.hpp"
 #include "shell/startup_mark.hpp"
 
 namespace {
@@ -23,6 +26,7 @@ void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointe
   mark_startup("script_ran");
   mark_startup("first_call");
   mark_startup("reply");
+  mark_startup("first_screen");
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
@@ -32,6 +36,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarvane::shell::choose_page_rendering(false);
   gtk_init(&argc, &argv);
   mark_startup("gtk_ready");
   const auto& options = tarvane::config::main_window;
@@ -44,6 +49,7 @@ int main(int argc, char** argv) {
   g_signal_connect(content, "script-message-received::bench", G_CALLBACK(on_page_message), nullptr);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
   g_object_unref(content);
+  tarvane::shell::apply_page_rendering(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)), false);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 
   gtk_container_add(GTK_CONTAINER(window), view);

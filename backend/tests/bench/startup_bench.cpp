@@ -4,7 +4,8 @@
 // stage of its way to its first reply to the file TARVANE_STARTUP_MARK names
 // (shell/startup_mark.hpp): GTK started, window shown, page committed, entry
 // script run, first call sent, first reply (the program at its first answered
-// command, the bare window when its page's message arrives); the program adds
+// command, the bare window when its page's message arrives), first screen in
+// the document; the program adds
 // the end of its set-up step and the page's first request to its scheme. The
 // time is taken from just before the start to those readings. Once the page
 // has settled, each process's resident and anonymous memory are read from
@@ -77,6 +78,9 @@ constexpr Stage common_stages[] = {
     {"entry_script_ms", "page_committed", "script_ran"},
     {"first_call_ms", "page_committed", "first_call"},
     {"answer_ms", "first_call", "reply"},
+    // The first screen in the document, which the program's page may put
+    // there after its entry script has run (the bare page's is there at once).
+    {"first_screen_ms", "page_committed", "first_screen"},
 };
 
 // Marked by the program only: its set-up step and its asset scheme.
