@@ -49,15 +49,16 @@ describe('BulkRunLog', () => {
     ]);
   });
 
-  it('disables both paging buttons and shows placeholders while a page loads', async () => {
+  it('disables both paging buttons and announces its placeholders while a page loads', async () => {
     const reply = deferred<unknown>();
     installBridge({ list_bulk_runs: () => reply.promise });
     render(<BulkRunLog />);
-    expect(screen.getByLabelText('Loading…')).toHaveAttribute('aria-busy', 'true');
+    expect(screen.getByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
     expect(button('Previous')).toBeDisabled();
     expect(button('Next')).toBeDisabled();
     reply.resolve({ runs: [], totalCount: 0 });
     expect(await screen.findByText('No bulk runs yet.')).toBeInTheDocument();
+    expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
     expect(screen.getByText('Page 1 of 1')).toBeInTheDocument();
     expect(button('Next')).toBeDisabled();
     expect(screen.getByText('Entries cannot be deleted from the app.')).toBeInTheDocument();

@@ -57,6 +57,17 @@ describe('BulkUserPicker', () => {
     expect(bridge.named('search_users')).toHaveLength(1);
   }, 20_000);
 
+  it('announces its loading rows while a page is read, in place of the rows', async () => {
+    const reply = deferred<unknown>();
+    installBridge({ list_users: () => reply.promise });
+    render(<BulkUserPicker selected={null} onSelect={() => {}} />);
+    expect(await screen.findByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
+    expect(rows()).toHaveLength(0);
+    reply.resolve(listUsers({ page: 1 }));
+    await waitFor(() => expect(rows()).toHaveLength(100));
+    expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
+  });
+
   it('lets only the newest request write: a slow older search is dropped', async () => {
     const slow = deferred<UserDto[]>();
     installBridge({
