@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import { BulkRunLog } from './BulkRunLog';
@@ -27,9 +27,6 @@ const button = (name: string) => screen.getByRole('button', { name });
 const rowOf = (label: string) => screen.getByText(label).closest('tr')!;
 
 beforeEach(() => i18n.changeLanguage('en'));
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('BulkRunLog', () => {
   it('pages by ten: 11 runs make two pages, the second holding one run', async () => {

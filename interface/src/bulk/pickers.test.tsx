@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import type { GroupDto } from '@/groups/types';
 import { userOf } from '@/test/accounts';
@@ -28,9 +28,6 @@ const search = (label: string, text: string) =>
   fireEvent.change(screen.getByRole('searchbox', { name: label }), { target: { value: text } });
 
 beforeEach(() => i18n.changeLanguage('en'));
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('BulkUserPicker', () => {
   it('appends the next page, and a search afterwards replaces the rows and offers no more', async () => {

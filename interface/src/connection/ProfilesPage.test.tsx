@@ -25,7 +25,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  delete window.__TARVANE__;
   useFeedbackStore.getState().reset();
 });
 

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { AddGroupMembersPanel } from './AddGroupMembersPanel';
 import { commandError, deferred, installBridge, type Routes } from '@/test/fake-bridge';
@@ -46,9 +46,6 @@ const rows = () => document.querySelectorAll('ul[aria-label="Pick from list"] > 
 const rowOf = (name: string) => screen.getByText(name).closest('button')!;
 
 beforeEach(() => i18n.changeLanguage('en'));
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('AddGroupMembersPanel', () => {
   it('offers accounts that are not members, loads more until all 250 are read, and adds the picked ones', async () => {

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
 import { loadUserSections } from '@/shell/hosted-sections';
@@ -27,9 +27,6 @@ beforeEach(() => {
     list_users: () => ({ users: [bob], totalCount: 1, page: 1, perPage: 25 }),
     update_user: () => bob,
   });
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('the users page', () => {
