@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import { BulkRunLog } from './BulkRunLog';
@@ -27,9 +27,6 @@ const button = (name: string) => screen.getByRole('button', { name });
 const rowOf = (label: string) => screen.getByText(label).closest('tr')!;
 
 beforeEach(() => i18n.changeLanguage('en'));
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('BulkRunLog', () => {
   it('pages by ten: 11 runs make two pages, the second holding one run', async () => {
@@ -49,15 +46,16 @@ describe('BulkRunLog', () => {
     ]);
   });
 
-  it('disables both paging buttons and shows placeholders while a page loads', async () => {
+  it('disables both paging buttons and announces its placeholders while a page loads', async () => {
     const reply = deferred<unknown>();
     installBridge({ list_bulk_runs: () => reply.promise });
     render(<BulkRunLog />);
-    expect(screen.getByLabelText('Loading…')).toHaveAttribute('aria-busy', 'true');
+    expect(screen.getByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
     expect(button('Previous')).toBeDisabled();
     expect(button('Next')).toBeDisabled();
     reply.resolve({ runs: [], totalCount: 0 });
     expect(await screen.findByText('No bulk runs yet.')).toBeInTheDocument();
+    expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
     expect(screen.getByText('Page 1 of 1')).toBeInTheDocument();
     expect(button('Next')).toBeDisabled();
     expect(screen.getByText('Entries cannot be deleted from the app.')).toBeInTheDocument();

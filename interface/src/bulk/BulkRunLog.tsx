@@ -42,7 +42,7 @@ export function BulkRunLog() {
   const body = () => {
     if (log.loading) {
       return (
-        <div aria-busy="true" aria-label={t('bulk.loading')} className="space-y-2">
+        <div role="status" aria-busy="true" aria-label={t('bulk.loading')} className="space-y-2">
           {Array.from({ length: 3 }, (_, index) => (
             <div key={index} className="h-6 w-full animate-pulse rounded bg-muted" />
           ))}

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
 import { commandError, installBridge, type FakeBridge } from '@/test/fake-bridge';
@@ -42,9 +42,6 @@ function open(bridge: FakeBridge) {
 beforeEach(() => {
   i18n.changeLanguage('en');
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('OffboardWizard', () => {

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
 import { commandError, installBridge } from '@/test/fake-bridge';
@@ -45,9 +45,6 @@ const pickKim = async () => fireEvent.click((await screen.findAllByText('kim@x.t
 beforeEach(() => {
   i18n.changeLanguage('en');
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('OnboardWizard', () => {

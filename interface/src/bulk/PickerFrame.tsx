@@ -33,7 +33,7 @@ export function PickerFrame({
   const body = () => {
     if (list.loading) {
       return (
-        <div aria-busy="true" aria-label={t('bulk.loading')} className="space-y-1">
+        <div role="status" aria-busy="true" aria-label={t('bulk.loading')} className="space-y-1">
           {[0, 1, 2].map((index) => (
             <div key={index} className="flex items-center gap-3 px-3 py-2">
               {placeholder}

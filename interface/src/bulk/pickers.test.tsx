@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import type { GroupDto } from '@/groups/types';
 import { userOf } from '@/test/accounts';
@@ -28,9 +28,6 @@ const search = (label: string, text: string) =>
   fireEvent.change(screen.getByRole('searchbox', { name: label }), { target: { value: text } });
 
 beforeEach(() => i18n.changeLanguage('en'));
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('BulkUserPicker', () => {
   it('appends the next page, and a search afterwards replaces the rows and offers no more', async () => {
@@ -56,6 +53,17 @@ describe('BulkUserPicker', () => {
     ]);
     expect(bridge.named('search_users')).toHaveLength(1);
   }, 20_000);
+
+  it('announces its loading rows while a page is read, in place of the rows', async () => {
+    const reply = deferred<unknown>();
+    installBridge({ list_users: () => reply.promise });
+    render(<BulkUserPicker selected={null} onSelect={() => {}} />);
+    expect(await screen.findByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
+    expect(rows()).toHaveLength(0);
+    reply.resolve(listUsers({ page: 1 }));
+    await waitFor(() => expect(rows()).toHaveLength(100));
+    expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
+  });
 
   it('lets only the newest request write: a slow older search is dropped', async () => {
     const slow = deferred<UserDto[]>();

@@ -7,7 +7,6 @@ import { useBulkRun } from './useBulkRun';
 import { planOf, resultOf } from './wizard-fixtures';
 
 afterEach(() => {
-  delete window.__TARVANE__;
   useFeedbackStore.getState().reset();
 });
 

@@ -25,7 +25,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  delete window.__TARVANE__;
   useFeedbackStore.getState().reset();
 });
 
@@ -36,7 +35,7 @@ describe('ProfilesPage', () => {
       connect: () => ({ status: 'needsCredentials' }),
     });
     render(<ProfilesPage />);
-    expect(screen.getByLabelText('Loading connections…')).toHaveAttribute('aria-busy', 'true');
+    expect(screen.getByRole('status', { name: 'Loading connections…' })).toHaveAttribute('aria-busy', 'true');
 
     const row = await screen.findByRole('listitem', { name: 'Head office' });
     expect(within(row).getByText('admin@example.com · https://files.example.com/')).toBeInTheDocument();

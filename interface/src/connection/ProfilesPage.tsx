@@ -132,7 +132,7 @@ export function ProfilesPage() {
 
 function LoadingCards({ label }: { label: string }) {
   return (
-    <div aria-busy="true" aria-label={label} className="space-y-3">
+    <div role="status" aria-busy="true" aria-label={label} className="space-y-3">
       {[0, 1].map((placeholder) => (
         <Card key={placeholder} className="h-[74px] animate-pulse bg-muted" />
       ))}

@@ -24,7 +24,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  delete window.__TARVANE__;
   useFeedbackStore.getState().reset();
 });
 

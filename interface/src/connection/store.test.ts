@@ -26,7 +26,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  delete window.__TARVANE__;
   useFeedbackStore.getState().reset();
 });
 

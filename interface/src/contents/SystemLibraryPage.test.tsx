@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
@@ -33,9 +33,6 @@ beforeEach(async () => {
   await i18n.changeLanguage('en');
   useFeedbackStore.getState().reset();
   useUploadStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('SystemLibraryPage', () => {

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { ConnectedSession } from '@/connection/types';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type FakeBridge } from '@/test/fake-bridge';
@@ -46,9 +46,6 @@ const pageNumbers = () => pages().map((call) => call.args.page);
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   bridge = installBridge();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 const statValue = (label: string) => screen.getByText(label).nextElementSibling?.textContent;

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type BridgeCall, type FakeBridge } from '@/test/fake-bridge';
 import { StatisticsSection } from './StatisticsSection';
@@ -15,9 +15,6 @@ const argsOf = (calls: BridgeCall[]) => calls.map((call) => call.args);
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   bridge = installBridge();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 const answer = async (load: BridgeCall | undefined, reply: DashboardSeries) => {

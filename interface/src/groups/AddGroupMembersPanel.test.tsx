@@ -1,8 +1,8 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { AddGroupMembersPanel } from './AddGroupMembersPanel';
-import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
+import { commandError, deferred, installBridge, type Routes } from '@/test/fake-bridge';
 
 // Hundreds of rendered rows take seconds in the test DOM when the whole suite runs at once.
 
@@ -46,9 +46,6 @@ const rows = () => document.querySelectorAll('ul[aria-label="Pick from list"] > 
 const rowOf = (name: string) => screen.getByText(name).closest('button')!;
 
 beforeEach(() => i18n.changeLanguage('en'));
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('AddGroupMembersPanel', () => {
   it('offers accounts that are not members, loads more until all 250 are read, and adds the picked ones', async () => {
@@ -78,6 +75,15 @@ describe('AddGroupMembersPanel', () => {
     expect(bridge.named('add_group_members')[0]!.args).toEqual({ groupId: 1, emails: ['u5@x.test', 'u2@x.test'] });
     expect(screen.getByText('2 could not be added')).toBeInTheDocument();
     expect(screen.getByText('u5@x.test').parentElement).toHaveTextContent('u5@x.test — No such user.');
+  });
+
+  it('announces its loading rows while the accounts are read', async () => {
+    const reply = deferred<unknown>();
+    open({ list_users: () => reply.promise, list_group_members: () => membersOf([]) });
+    expect(await screen.findByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
+    reply.resolve({ users: accounts.slice(0, 3), totalCount: 3, page: 1, perPage: 100 });
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
   });
 
   it('says when every match is already a member, and when nothing matches', async () => {

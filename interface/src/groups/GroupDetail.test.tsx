@@ -50,7 +50,6 @@ beforeEach(async () => {
 });
 afterEach(() => {
   vi.restoreAllMocks();
-  delete window.__TARVANE__;
 });
 
 describe('GroupDetail', () => {

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { AccountPickRow } from '@/components/ui/account-pick-row';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
+import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { usePagedSearch } from '@/ipc/usePagedSearch';
@@ -60,11 +61,7 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
       {listError !== null && <InlineError form="box" message={listError} />}
       <div className="max-h-72 overflow-y-auto rounded-md border border-border p-1">
         {loading ? (
-          <div aria-busy="true" aria-label={t('groups.loading')} className="space-y-1">
-            {Array.from({ length: 3 }, (_, index) => (
-              <div key={index} className="h-10 animate-pulse rounded-md bg-muted" />
-            ))}
-          </div>
+          <PlaceholderRows label={t('groups.loading')} rows={3} />
         ) : (
           <>
             {listError === null && addable.length === 0 && (

@@ -1,12 +1,8 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { pastedAddresses } from './AddGroupMembersPanel';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { listAllGroupMembers } from './commands';
 import { splitAddableUsers } from './members';
-
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('splitAddableUsers', () => {
   const accounts = ['a@x.test', 'B@x.test', 'c@x.test'].map((email) => ({ email }));

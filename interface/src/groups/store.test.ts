@@ -1,5 +1,5 @@
 import { act } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { useGroupsStore } from './store';
 import type { GroupDto } from './types';
@@ -8,9 +8,6 @@ const group = (id: number): GroupDto => ({ id, name: `g${id}`, owner: 'o@x.test'
 const store = () => useGroupsStore.getState();
 
 beforeEach(() => store().reset());
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('useGroupsStore', () => {
   it('lets only the newest request write: a search started while a page loads wins', async () => {

@@ -1,11 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { useGroupCounts } from './useGroupCounts';
-
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 const membersReply = (totalCount: number | null) => ({
   groupId: 0,

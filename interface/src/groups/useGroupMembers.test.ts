@@ -1,5 +1,5 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
@@ -42,9 +42,6 @@ const toasts = () => useFeedbackStore.getState().toasts;
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('removing a member with undo', () => {

@@ -1,13 +1,9 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { installBridge } from '@/test/fake-bridge';
 import { BRIDGE_MISSING, Channel, forgetSentAhead, invoke, sendAhead } from './bridge';
 
 // The fake bridge answers with the arguments as the shell received them.
 const echo = (args: Record<string, unknown>) => args;
-
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('invoke', () => {
   it('rejects with a plain text outside the desktop program', async () => {

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
@@ -38,9 +38,6 @@ beforeEach(async () => {
   await i18n.changeLanguage('en');
   useLibrariesStore.getState().reset();
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('LibrariesPage', () => {

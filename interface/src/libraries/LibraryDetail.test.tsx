@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
@@ -62,9 +62,6 @@ const toasts = () => useFeedbackStore.getState().toasts.map((toast) => toast.mes
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('LibraryDetail', () => {

@@ -1,10 +1,6 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { listAllLibraries, listAllTrashLibraries } from './commands';
-
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 const rows = (page: number, count: number) => Array.from({ length: count }, (_, index) => ({ id: `${page}-${index}` }));
 

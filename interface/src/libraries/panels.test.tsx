@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { EmptyTrashPanel } from './EmptyTrashPanel';
@@ -26,9 +26,6 @@ const trashPage = (count: number, hasNextPage = false) => ({
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 const confirmButton = (name: string) => screen.getByRole('button', { name });

@@ -1,5 +1,5 @@
 import { act } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { useLibrariesStore } from './store';
 import type { LibraryDto, TrashLibraryDto } from './types';
@@ -34,9 +34,6 @@ const page = (rows: LibraryDto[], currentPage: number, hasNextPage = false) => (
 const store = () => useLibrariesStore.getState();
 
 beforeEach(() => store().reset());
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('useLibrariesStore', () => {
   it('sends the page, size and order, and keeps the page the server reports', async () => {

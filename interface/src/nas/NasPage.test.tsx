@@ -53,7 +53,6 @@ function fillSettings(values: Partial<Record<'host' | 'port' | 'user' | 'passwor
 
 beforeEach(() => useNasStore.setState(useNasStore.getInitialState(), true));
 afterEach(() => {
-  delete window.__TARVANE__;
   useFeedbackStore.getState().reset();
 });
 

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { nasStatus, noConnection, settings, storedConnection } from './fixtures';
 import { useNasStore } from './store';
@@ -9,9 +9,6 @@ const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 const errorText = (code: string) => i18n.t(`errors.${code}`);
 
 beforeEach(() => useNasStore.setState(useNasStore.getInitialState(), true));
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('useNasStore commands', () => {
   it.each([

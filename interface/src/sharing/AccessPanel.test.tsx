@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { UserAccessSection } from './UserAccessSection';
@@ -52,9 +52,6 @@ function show() {
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   shownGrants = null;
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('the access panel', () => {

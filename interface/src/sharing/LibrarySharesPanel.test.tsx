@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import type { LibraryDto } from '@/libraries/types';
@@ -35,9 +35,6 @@ const toast = () => useFeedbackStore.getState().toasts[0];
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('LibrarySharesPanel', () => {

@@ -1,5 +1,5 @@
 import { act, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { LinkDetails } from './LinkDetails';
@@ -22,9 +22,6 @@ const detail = (token: string) => ({
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('LinkDetails', () => {

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { installBridge } from '@/test/fake-bridge';
@@ -23,9 +23,6 @@ beforeEach(async () => {
   await i18n.changeLanguage('en');
   useLinksStore.getState().reset();
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('LinksView', () => {

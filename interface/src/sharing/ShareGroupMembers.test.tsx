@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { ShareGroupMembers } from './ShareGroupMembers';
@@ -23,9 +23,6 @@ function inTable(element: JSX.Element) {
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('ShareGroupMembers', () => {

@@ -39,7 +39,6 @@ beforeEach(async () => {
 });
 afterEach(() => {
   vi.useRealTimers();
-  delete window.__TARVANE__;
 });
 
 describe('ShareMapView', () => {

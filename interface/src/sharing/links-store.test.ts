@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { commandError, installBridge, type BridgeCall } from '@/test/fake-bridge';
 import { linkExpiry, useLinksStore } from './links-store';
 import type { LinkPage, LinkRow } from './types';
@@ -22,9 +22,6 @@ const answer = (call: BridgeCall | undefined, reply: object) =>
   call?.resolve({ page: call.args.page, perPage: call.args.perPage, ...reply });
 
 beforeEach(() => store().reset());
-afterEach(() => {
-  delete window.__TARVANE__;
-});
 
 describe('the links store', () => {
   it('starts on share links, page 1, no order, and asks for 25 a page', async () => {

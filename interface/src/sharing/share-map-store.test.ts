@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type BridgeCall } from '@/test/fake-bridge';
 import { useShareMapStore } from './share-map-store';
@@ -10,9 +10,6 @@ const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   store().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 const membersPage = (emails: string[]) => ({

@@ -7,4 +7,9 @@ import { afterEach } from 'vitest';
 // suites' own time limit stays above it).
 configure({ asyncUtilTimeout: 20_000 });
 
-afterEach(() => cleanup());
+// Each test installs the fake bridge it needs; the views are unmounted before it goes, so no test
+// sees the bridge of the one before.
+afterEach(() => {
+  cleanup();
+  delete window.__TARVANE__;
+});

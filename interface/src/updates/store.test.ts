@@ -21,7 +21,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  delete window.__TARVANE__;
   vi.restoreAllMocks();
 });
 

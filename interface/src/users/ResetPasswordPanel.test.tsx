@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import '@/i18n';
 import { useSessionStore } from '@/connection/store';
 import type { ConnectedSession } from '@/connection/types';
@@ -36,9 +36,6 @@ beforeEach(() => {
     reset_user_password: () => ({ kind: 'newPassword', password: 'Xy7-generated' }),
   });
   useSessionStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('the password reset panel', () => {

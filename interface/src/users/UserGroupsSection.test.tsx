@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import type { UserGroupDto } from '@/groups/types';
 import { i18n } from '@/i18n';
@@ -23,9 +23,6 @@ const show = (email = 'bob@x.test') => (
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('UserGroupsSection', () => {

@@ -1,10 +1,9 @@
 import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
+import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import type { UserDto } from './types';
 import type { UserRowActions } from './UserRow';
 import { UsersTable } from './UsersTable';
-
-const PLACEHOLDER_ROWS = 6;
 
 export interface UsersListCardProps extends UserRowActions {
   users: UserDto[];
@@ -20,14 +19,7 @@ export function UsersListCard({ users, query, loading, failed, pendingEmail, ...
   return (
     <Card>
       {loading ? (
-        <div role="status" aria-busy="true" aria-label={t('users.loading')} className="divide-y divide-border">
-          {Array.from({ length: PLACEHOLDER_ROWS }, (_, index) => (
-            <div key={index} className="flex items-center gap-3 px-4 py-3">
-              <div className="size-8 animate-pulse rounded-full bg-muted" />
-              <div className="h-4 w-1/3 animate-pulse rounded bg-muted" />
-            </div>
-          ))}
-        </div>
+        <PlaceholderRows label={t('users.loading')} />
       ) : failed ? null : users.length === 0 ? (
         <p className="px-4 py-8 text-center text-sm text-muted-foreground">
           {query !== '' ? t('users.emptySearch', { query }) : t('users.empty')}

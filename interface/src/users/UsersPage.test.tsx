@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
 import { loadUserSections } from '@/shell/hosted-sections';
 import { userOf } from '@/test/accounts';
-import { installBridge, type FakeBridge } from '@/test/fake-bridge';
+import { deferred, installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
 import type { UserDto } from './types';
 import { UsersPage } from './UsersPage';
@@ -27,9 +27,6 @@ beforeEach(() => {
     list_users: () => ({ users: [bob], totalCount: 1, page: 1, perPage: 25 }),
     update_user: () => bob,
   });
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('the users page', () => {
@@ -54,6 +51,16 @@ describe('the users page', () => {
     expect(bridge.last('update_user').args).toEqual({ email: 'bob@example.org', input: { isActive: true } });
     expect(useFeedbackStore.getState().toasts[0]!.message).toBe('Bob Builder activated.');
     expect(bridge.named('list_users')).toHaveLength(3);
+  });
+
+  it('announces its loading rows until the page is read', async () => {
+    const reply = deferred<unknown>();
+    installBridge({ list_users: () => reply.promise });
+    render(<UsersPage />);
+    expect(await screen.findByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
+    reply.resolve({ users: [bob], totalCount: 1, page: 1, perPage: 25 });
+    expect(await screen.findByText('Bob Builder')).toBeInTheDocument();
+    expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
   });
 });
 

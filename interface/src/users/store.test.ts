@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { userOf } from '@/test/accounts';
 import { commandError, deferred, installBridge, type FakeBridge, type Routes } from '@/test/fake-bridge';
 import { useUsersStore } from './store';
@@ -26,9 +26,6 @@ const asked = (bridge: FakeBridge, command: string) => bridge.named(command).map
 
 beforeEach(() => {
   store().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('the users store', () => {

@@ -1,5 +1,5 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
 import { userOf } from '@/test/accounts';
@@ -13,9 +13,6 @@ const account = (email: string): UserDto => userOf(email);
 beforeEach(() => {
   useUsersStore.getState().reset();
   useFeedbackStore.getState().reset();
-});
-afterEach(() => {
-  delete window.__TARVANE__;
 });
 
 describe('the users row actions', () => {

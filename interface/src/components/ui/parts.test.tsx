@@ -6,6 +6,7 @@ import { ConfirmPanel } from './confirm-panel';
 import { DataTable } from './data-table';
 import { IconButton } from './icon-button';
 import { IconTile, brandTileClasses } from './icon-tile';
+import { PlaceholderRows } from './placeholder-rows';
 import { ProgressBar } from './progress-bar';
 import { StatusPill } from './status-pill';
 
@@ -31,6 +32,17 @@ describe('ProgressBar', () => {
     expect(bar.firstElementChild).toHaveClass('animate-pulse');
     expect(bar.firstElementChild).toHaveStyle({ width: '100%' });
     expect(screen.queryByText(/%/)).toBeNull();
+  });
+});
+
+describe('PlaceholderRows', () => {
+  it('announces its rows as a busy status under its label, six unless told otherwise', () => {
+    const { rerender } = render(<PlaceholderRows label="Loading…" />);
+    const status = screen.getByRole('status', { name: 'Loading…' });
+    expect(status).toHaveAttribute('aria-busy', 'true');
+    expect(status.children).toHaveLength(6);
+    rerender(<PlaceholderRows label="Loading…" rows={3} />);
+    expect(screen.getByRole('status', { name: 'Loading…' }).children).toHaveLength(3);
   });
 });
 

@@ -49,7 +49,6 @@ const dropText = (target: HTMLElement, text: string) =>
   fireEvent.drop(target, { dataTransfer: { getData: () => text, dropEffect: 'none' } });
 
 afterEach(() => {
-  delete window.__TARVANE__;
   useFeedbackStore.getState().reset();
 });
 
