@@ -75,6 +75,7 @@ export function useNasBrowser() {
         if (tickets.isCurrent(request)) setError(errorMessage(failure));
       } finally {
         setBusy(false);
+        if (tickets.isCurrent(request)) setLoading(false);
       }
     },
     [query, show, tickets],
