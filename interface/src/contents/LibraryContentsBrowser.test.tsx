@@ -1,9 +1,10 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { LibraryContentsBrowser } from './LibraryContentsBrowser';
+import { useContentsBrowser } from './useContentsBrowser';
 import type { ContentsAccess, ContentsEntry, LibraryContents } from './types';
 
 const file = (name: string): ContentsEntry => ({ name, isFile: true, sizeText: '1\u00a0KB', lastUpdate: '' });
@@ -99,6 +100,32 @@ describe('LibraryContentsBrowser', () => {
     act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/', [file('root.txt')])));
     await screen.findByText('root.txt');
     expect(toasts()).toEqual([]);
+  });
+
+  it('stops loading once a delete that overtook a listing answers or fails', async () => {
+    for (const fails of [false, true]) {
+      const bridge = installBridge();
+      const props = { repoId: 'r1', access: 'allowed' as const, onBusyChange: () => {} };
+      const { result, rerender, unmount } = renderHook(
+        (reloadSignal: number) => useContentsBrowser({ ...props, reloadSignal }),
+        { initialProps: 0 },
+      );
+      act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/', [file('x.txt')])));
+      await waitFor(() => expect(result.current.loading).toBe(false));
+      act(() => result.current.askDelete(file('x.txt')));
+      rerender(1);
+      expect(result.current.loading).toBe(true);
+      act(() => result.current.confirmDelete());
+      await waitFor(() => expect(bridge.open('delete_dirent')).toHaveLength(1));
+      act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/', [file('x.txt')])));
+      const deletion = bridge.open('delete_dirent')[0]!;
+      await act(async () =>
+        fails ? deletion.reject(commandError('networkError', 'down')) : deletion.resolve(listing('/', [])),
+      );
+      expect(result.current.loading).toBe(false);
+      expect(result.current.error === null).toBe(!fails);
+      unmount();
+    }
   });
 
   it('deletes after a confirmation and shows a failed listing in the error line', async () => {

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
@@ -6,6 +6,7 @@ import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import { SystemLibraryPage } from './SystemLibraryPage';
 import type { ContentsEntry } from './types';
 import { useUploadStore } from './store';
+import { useHistoryLimit } from './useHistoryLimit';
 
 // The page loads in three steps (library, listing, history); a busy machine may need a while.
 
@@ -117,5 +118,28 @@ describe('SystemLibraryPage', () => {
     render(<SystemLibraryPage />);
     expect(await screen.findByRole('alert')).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Upload files' })).not.toBeInTheDocument();
+  });
+});
+
+describe('useHistoryLimit', () => {
+  it('stops loading once a save that overtook a read answers or fails', async () => {
+    for (const fails of [false, true]) {
+      const bridge = installBridge();
+      const { result, rerender, unmount } = renderHook((repoId: string) => useHistoryLimit(repoId, () => {}), {
+        initialProps: 'r1',
+      });
+      await act(async () => bridge.last('library_history_limit').resolve(-1));
+      rerender('r2');
+      expect(result.current.loading).toBe(true);
+      act(() => result.current.setChoice('keepNone'));
+      act(() => void result.current.save());
+      await waitFor(() => expect(bridge.open('set_library_history_limit')).toHaveLength(1));
+      await act(async () => bridge.last('library_history_limit').resolve(30));
+      const saving = bridge.last('set_library_history_limit');
+      await act(async () => (fails ? saving.reject(commandError('networkError', 'down')) : saving.resolve(0)));
+      expect(result.current.loading).toBe(false);
+      expect(result.current.error === null).toBe(!fails);
+      unmount();
+    }
   });
 });

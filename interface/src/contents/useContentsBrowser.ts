@@ -106,11 +106,16 @@ export function useContentsBrowser({
     if (!pending || pending.folder !== shown) return;
     void busyAction(async () => {
       const mine = tickets.take();
-      const after = await deleteDirent(repoId, childPath(shown, pending.entry.name), shown);
-      if (!tickets.isCurrent(mine)) return;
-      setContents(after);
-      setPage(1);
-      notify(t('feedback.fileDeleted', { name: pending.entry.name }));
+      try {
+        const after = await deleteDirent(repoId, childPath(shown, pending.entry.name), shown);
+        if (!tickets.isCurrent(mine)) return;
+        setContents(after);
+        setPage(1);
+        notify(t('feedback.fileDeleted', { name: pending.entry.name }));
+      } finally {
+        // A listing this delete overtook never clears its loading: the newest request does.
+        if (tickets.isCurrent(mine)) setLoading(false);
+      }
     });
   };
 

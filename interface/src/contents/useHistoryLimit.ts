@@ -57,6 +57,8 @@ export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) =>
       if (tickets.isCurrent(mine)) setError(errorMessage(failure));
     } finally {
       onBusyChange(false);
+      // A read this save overtook never clears its loading: the newest request does.
+      if (tickets.isCurrent(mine)) setLoading(false);
     }
   };
 

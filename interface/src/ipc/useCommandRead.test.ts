@@ -153,4 +153,32 @@ describe('useCommandRead', () => {
     expect(onError.mock.calls).toEqual([['refused']]);
     expect(onError).toHaveBeenCalledTimes(1);
   });
+  it("lands a change's answer as the data under the reads' ticket, and ends the loading it overtook", async () => {
+    const onData = vi.fn();
+    const { now, answer } = mount({ onData });
+    const change = deferred<string>();
+    act(() => void now().write(() => change.promise));
+    expect(now().loading).toBe(true);
+    await answer(0, 'overtaken');
+    await act(async () => change.resolve('changed'));
+    expect(now()).toMatchObject({ data: 'changed', loading: false, error: null });
+    expect(onData.mock.calls).toEqual([['changed']]);
+  });
+
+  it("shows a change's failure and keeps the data, but drops a change that a newer read overtook", async () => {
+    const { now, answer } = mount();
+    await answer(0, 'first');
+    const failing = deferred<string>();
+    act(() => void now().write(() => failing.promise));
+    await act(async () => failing.reject('refused'));
+    expect(now()).toMatchObject({ data: 'first', loading: false, error: 'refused' });
+
+    const overtaken = deferred<string>();
+    act(() => void now().write(() => overtaken.promise));
+    expect(now().error).toBeNull();
+    act(() => void now().reload());
+    await answer(1, 'newest');
+    await act(async () => overtaken.resolve('late change'));
+    expect(now()).toMatchObject({ data: 'newest', loading: false });
+  });
 });

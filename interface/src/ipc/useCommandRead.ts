@@ -28,6 +28,12 @@ export interface CommandRead<T> {
   error: string | null;
   /** Reads again with the newest arguments; settles when that read has, and never rejects. */
   reload: () => Promise<void>;
+  /**
+   * Runs a change whose answer is the new data, under the reads' ticket: it lands (told to `onData`
+   * like a reply) or shows its failure only while no newer read or change has started; a failure
+   * keeps the data. Settles when the change has, and never rejects.
+   */
+  write: (change: () => Promise<T>) => Promise<void>;
 }
 
 interface Shown<T> {
@@ -95,6 +101,25 @@ export function useCommandRead<T>(
     [tickets],
   );
 
+  const write = useCallback(
+    async (change: () => Promise<T>) => {
+      const ticket = tickets.take();
+      setShown((before) => ({ ...before, error: null }));
+      try {
+        const answer = await change();
+        if (!tickets.isCurrent(ticket)) return;
+        setShown((before) => ({ ...before, data: answer, loading: false, error: null }));
+        newest.current.options.onData?.(answer);
+      } catch (failure) {
+        if (!tickets.isCurrent(ticket)) return;
+        const message = errorMessage(failure);
+        setShown((before) => ({ ...before, loading: false, error: message }));
+        newest.current.options.onError?.(message);
+      }
+    },
+    [tickets],
+  );
+
   useEffect(() => {
     alive.current = true;
     if (enabled) void start(deps);
@@ -115,7 +140,7 @@ export function useCommandRead<T>(
   );
 
   if (options.blankOnChange && !sameDeps(shown.deps, deps)) {
-    return { data: null, loading: enabled, error: null, reload };
+    return { data: null, loading: enabled, error: null, reload, write };
   }
-  return { data: shown.data, loading: shown.loading, error: shown.error, reload };
+  return { data: shown.data, loading: shown.loading, error: shown.error, reload, write };
 }

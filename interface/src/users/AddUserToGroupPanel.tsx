@@ -6,8 +6,8 @@ import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { notify } from '@/feedback/store';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
-import { requestTickets } from '@/lib/request-tickets';
 import { addUserToGroup, searchGroups } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
 
@@ -22,27 +22,25 @@ export interface AddUserToGroupPanelProps {
 export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }: AddUserToGroupPanelProps) {
   const { t } = useTranslation();
   const [text, setText] = useState('');
-  const [results, setResults] = useState<GroupDto[] | null>(null);
-  const { busy, error, run } = useCommandRun();
-  const [searches] = useState(requestTickets);
+  // Each search its own object, so asking the same text again reads again.
+  const [asked, setAsked] = useState<{ query: string } | null>(null);
+  const found = useCommandRead(() => searchGroups(asked!.query), [asked], { enabled: asked !== null });
+  const adding = useCommandRun();
+  const busy = adding.busy || found.loading;
+  const error = adding.error ?? found.error;
+  const results = found.data;
   const title = t('users.addToGroup');
 
   // A failed search takes its results away; only the newest search shows its answer.
-  const search = async () => {
+  const search = () => {
     const query = text.trim();
     if (query === '') return;
-    const ticket = searches.take();
-    await run(async () => {
-      const found = await searchGroups(query).catch((failure: unknown) => {
-        if (searches.isCurrent(ticket)) setResults(null);
-        throw failure;
-      });
-      if (searches.isCurrent(ticket)) setResults(found);
-    });
+    adding.clearError();
+    setAsked({ query });
   };
 
   const add = (group: GroupDto) =>
-    run(async () => {
+    adding.run(async () => {
       await addUserToGroup(group.id, email);
       notify(t('feedback.memberAdded', { name: email, group: group.name }));
       onDone();
@@ -62,10 +60,10 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
             onKeyDown={(event) => {
               if (event.key !== 'Enter' || busy) return;
               event.preventDefault();
-              void search();
+              search();
             }}
           />
-          <Button type="button" variant="outline" disabled={busy || text.trim() === ''} onClick={() => void search()}>
+          <Button type="button" variant="outline" disabled={busy || text.trim() === ''} onClick={() => search()}>
             {t('groups.search')}
           </Button>
         </div>

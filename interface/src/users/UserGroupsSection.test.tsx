@@ -1,9 +1,10 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import type { UserGroupDto } from '@/groups/types';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
+import { AddUserToGroupPanel } from './AddUserToGroupPanel';
 import { UserGroupsSection } from './UserGroupsSection';
 
 const groupOf = (id: number, name: string, role: UserGroupDto['role'] = 'Member'): UserGroupDto => ({
@@ -79,5 +80,54 @@ describe('UserGroupsSection', () => {
     await waitFor(() => expect(section().getByText('Sales')).toBeInTheDocument());
     expect(bridge.named('set_group_member_admin')[0]?.args).toMatchObject({ groupId: 3, isAdmin: true });
     expect(bridge.named('list_user_groups')).toHaveLength(3);
+  });
+});
+
+describe('AddUserToGroupPanel', () => {
+  const panel = () => within(screen.getByRole('group', { name: 'Add to group' }));
+  const field = () => panel().getByRole('textbox', { name: 'Search for a group by name' });
+  const searchFor = (text: string) => {
+    fireEvent.change(field(), { target: { value: text } });
+    fireEvent.keyDown(field(), { key: 'Enter' });
+  };
+  const open = (onDone = vi.fn()) => {
+    render(<AddUserToGroupPanel email="bob@x.test" memberGroupIds={new Set([3])} onDone={onDone} onCancel={vi.fn()} />);
+    return onDone;
+  };
+
+  it('searches the trimmed text, busy until the reply, and marks the groups the account is in', async () => {
+    const bridge = installBridge();
+    open();
+    searchFor('   ');
+    expect(bridge.calls).toHaveLength(0);
+    searchFor(' Sal ');
+    expect(bridge.last('search_groups').args).toEqual({ query: 'Sal' });
+    expect(field()).toBeDisabled();
+    await act(async () => bridge.last('search_groups').resolve([groupOf(3, 'Sales'), groupOf(5, 'Sailing')]));
+    expect(field()).toBeEnabled();
+    expect(panel().getByText('Already a member')).toBeInTheDocument();
+    expect(panel().getAllByRole('button', { name: /^Add to group: / })).toHaveLength(1);
+    searchFor('none');
+    await act(async () => bridge.last('search_groups').resolve([]));
+    expect(panel().getByText('No group matches.')).toBeInTheDocument();
+  });
+
+  it('takes the results away on a failed search, and adds with a notice', async () => {
+    const bridge = installBridge({ add_user_to_group: () => null });
+    const onDone = open();
+    searchFor('Sa');
+    await act(async () => bridge.last('search_groups').resolve([groupOf(5, 'Sailing')]));
+    searchFor('Sb');
+    await act(async () => bridge.last('search_groups').reject(commandError('networkError', 'down')));
+    expect(panel().getByRole('alert')).toBeInTheDocument();
+    expect(panel().queryByText('Sailing')).not.toBeInTheDocument();
+
+    searchFor('Sa');
+    await act(async () => bridge.last('search_groups').resolve([groupOf(5, 'Sailing')]));
+    expect(panel().queryByRole('alert')).not.toBeInTheDocument();
+    fireEvent.click(panel().getByRole('button', { name: 'Add to group: Sailing' }));
+    await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
+    expect(bridge.last('add_user_to_group').args).toEqual({ groupId: 5, email: 'bob@x.test' });
+    expect(useFeedbackStore.getState().toasts.map((toast) => toast.message)).toEqual(['bob@x.test added to Sailing.']);
   });
 });

@@ -1,10 +1,11 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { file, folder, listing } from '../fixtures';
-import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
-import type { NasEntryDto, NasListQueryDto } from '../types';
+import { commandError, deferred, installBridge, type Routes } from '@/test/fake-bridge';
+import type { NasEntryDto, NasListingDto, NasListQueryDto } from '../types';
 import { NasBrowser } from './NasBrowser';
+import { useNasBrowser } from './useNasBrowser';
 
 const top = [folder('docs'), folder('photos'), file('a.txt'), file('b.txt')];
 const inDocs = [folder('docs/old'), file('docs/report.pdf', 5_300_000)];
@@ -105,6 +106,26 @@ describe('NasBrowser listing', () => {
     act(() => toPhotos!.resolve(listing('photos', [file('photos/sea.jpg')])));
     await screen.findByText('sea.jpg');
     expect(loadingRows()).not.toBeInTheDocument();
+  });
+
+  it('stops loading once a change that overtook a listing answers or fails', async () => {
+    for (const fails of [false, true]) {
+      const bridge = installBridge();
+      const { result, unmount } = renderHook(() => useNasBrowser());
+      act(() => bridge.open('list_nas_dir')[0]!.resolve(listing('', top)));
+      await waitFor(() => expect(result.current.loading).toBe(false));
+      act(() => void result.current.refresh());
+      expect(result.current.loading).toBe(true);
+      const change = deferred<NasListingDto>();
+      act(() => void result.current.run(() => change.promise));
+      act(() => bridge.open('list_nas_dir')[0]!.resolve(listing('', top)));
+      await act(async () =>
+        fails ? change.reject(commandError('networkError', 'down')) : change.resolve(listing('', [])),
+      );
+      expect(result.current.loading).toBe(false);
+      expect(result.current.entries).toHaveLength(fails ? top.length : 0);
+      unmount();
+    }
   });
 
   it('shows a failed listing in place of the rows, with the crumbs at the folder asked for', async () => {

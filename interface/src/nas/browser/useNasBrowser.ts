@@ -1,6 +1,5 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
-import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCallback, useMemo, useState } from 'react';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import * as commands from '../commands';
 import type { NasListingDto, NasListQueryDto, NasSortColumn } from '../types';
 import { emptyNasSelection, pruneNasSelection, type NasSelection } from './selection';
@@ -8,7 +7,7 @@ import { emptyNasSelection, pruneNasSelection, type NasSelection } from './selec
 export const NAS_PAGE_SIZE = 100;
 
 /**
- * The browser's view and its requests. Loads and actions share one counter: a
+ * The browser's view and its requests. Loads and actions share one ticket: a
  * reply is applied only while no newer request has started, so the newest wins.
  * Loading is cleared by the newest request alone; busy by whichever action ends.
  */
@@ -17,67 +16,39 @@ export function useNasBrowser() {
   const [offset, setOffset] = useState(0);
   const [sortBy, setSortBy] = useState<NasSortColumn>('name');
   const [descending, setDescending] = useState(false);
-  const [listing, setListing] = useState<NasListingDto | null>(null);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const [selection, setSelection] = useState<NasSelection>(emptyNasSelection);
-  const [tickets] = useState(requestTickets);
 
   const query = useMemo<NasListQueryDto>(
     () => ({ path: folder, offset, limit: NAS_PAGE_SIZE, sortBy, sortDirection: descending ? 'desc' : 'asc' }),
     [folder, offset, sortBy, descending],
   );
 
-  const show = useCallback((next: NasListingDto) => {
-    setListing(next);
-    setSelection((current) =>
-      pruneNasSelection(
-        current,
-        next.entries.map((entry) => entry.path),
+  // A change answers with the listing shown next, so it writes under the listing's own ticket.
+  const {
+    data: listing,
+    loading,
+    error,
+    reload,
+    write,
+  } = useCommandRead(() => commands.listNasDir(query), [query], {
+    onData: (next) =>
+      setSelection((current) =>
+        pruneNasSelection(
+          current,
+          next.entries.map((entry) => entry.path),
+        ),
       ),
-    );
-  }, []);
-
-  const load = useCallback(
-    async (asked: NasListQueryDto) => {
-      const request = tickets.take();
-      setLoading(true);
-      setError(null);
-      try {
-        const next = await commands.listNasDir(asked);
-        if (tickets.isCurrent(request)) show(next);
-      } catch (failure) {
-        if (!tickets.isCurrent(request)) return;
-        setError(errorMessage(failure));
-        setListing(null);
-      } finally {
-        if (tickets.isCurrent(request)) setLoading(false);
-      }
-    },
-    [show, tickets],
-  );
-
-  useEffect(() => {
-    void load(query);
-  }, [load, query]);
+  });
 
   /** Runs a change; a failure keeps the listing and the selection on screen. */
   const run = useCallback(
     async (action: (query: NasListQueryDto) => Promise<NasListingDto>) => {
-      const request = tickets.take();
       setBusy(true);
-      setError(null);
-      try {
-        const next = await action(query);
-        if (tickets.isCurrent(request)) show(next);
-      } catch (failure) {
-        if (tickets.isCurrent(request)) setError(errorMessage(failure));
-      } finally {
-        setBusy(false);
-      }
+      await write(() => action(query));
+      setBusy(false);
     },
-    [query, show, tickets],
+    [query, write],
   );
 
   const goTo = useCallback((path: string) => {
@@ -122,7 +93,7 @@ export function useNasBrowser() {
     sort,
     previousPage: () => setOffset((current) => Math.max(0, current - NAS_PAGE_SIZE)),
     nextPage: () => setOffset((current) => current + NAS_PAGE_SIZE),
-    refresh: () => load(query),
+    refresh: reload,
     run,
   };
 }
