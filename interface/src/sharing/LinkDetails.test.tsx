@@ -2,23 +2,10 @@ import { act, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
+import { linkDetailOf } from '@/test/links';
 import { LinkDetails } from './LinkDetails';
 
-const detail = (token: string) => ({
-  token,
-  repoId: 'r1',
-  repoName: 'Plans',
-  path: '/a.pdf',
-  objName: 'a.pdf',
-  isDir: false,
-  link: `https://x/d/${token}/`,
-  creatorEmail: '',
-  creatorName: '',
-  ctime: null,
-  viewCnt: 0,
-  expireDate: null,
-  isExpired: false,
-});
+const detail = (token: string) => linkDetailOf(token);
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');

@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { installBridge } from '@/test/fake-bridge';
+import { linkDetailOf } from '@/test/links';
 import { useLinksStore } from './links-store';
 import { LinksView } from './LinksView';
 import type { LinkRow } from './types';
@@ -34,21 +35,8 @@ describe('LinksView', () => {
         page: args.page,
         perPage: 25,
       }),
-      get_link: (args) => ({
-        token: args.token,
-        repoId: 'r1',
-        repoName: '',
-        path: '/report.pdf',
-        objName: 'report.pdf',
-        isDir: null,
-        link: `https://x/d/${String(args.token)}/`,
-        creatorEmail: '',
-        creatorName: '',
-        ctime: null,
-        viewCnt: 0,
-        expireDate: null,
-        isExpired: false,
-      }),
+      get_link: (args) =>
+        linkDetailOf(String(args.token), { repoName: '', path: '/report.pdf', objName: 'report.pdf', isDir: null }),
     });
     render(<LinksView />);
     await screen.findByText('report a.pdf');
