@@ -89,6 +89,11 @@ const fontNames: Record<string, string> = {
 export default defineConfig({
   base: '/',
   plugins: [react(), languageTrees(), releaseBanner(), preloadInterface()],
+  // The scripts are written in ASCII, with every other character escaped. The
+  // web view keeps a script's text as one string, of one byte a character
+  // only when every character fits in one: a single dash or accented letter
+  // anywhere would double the memory that each script's text takes.
+  esbuild: { charset: 'ascii' },
   resolve: {
     alias: {
       '@': fromHere('./src'),
