@@ -96,8 +96,8 @@ export default defineConfig({
   plugins: [react(), languageTrees(), releaseBanner(), preloadInterface()],
   // The scripts are written in ASCII, with every other character escaped. The
   // web view keeps a script's text as one string, of one byte a character
-  // only when every character fits in one: a single dash or accented letter
-  // anywhere would double the memory that each script's text takes.
+  // only when every character is within Latin-1: a single dash, quotation
+  // mark or Romanian letter anywhere would double the memory the text takes.
   esbuild: { charset: 'ascii' },
   resolve: {
     alias: {
