@@ -46,7 +46,12 @@ const languageTrees = (): Plugin => ({
         new Function('module', 'exports', code)(module, module.exports);
         tree[file.slice(0, -'.ts'.length)] = module.exports.default;
       }
-      packed[language.name] = JSON.stringify(tree);
+      // Characters beyond Latin-1 are written as JSON escapes, so that the
+      // text is a string of one byte a character until it is parsed.
+      packed[language.name] = JSON.stringify(tree).replace(
+        /[\u0100-\uffff]/g,
+        (character) => `\\u${character.charCodeAt(0).toString(16).padStart(4, '0')}`,
+      );
     }
     // Kept whole where it is imported for its own sake: the entry script (src/main.tsx).
     return { code: `export default ${JSON.stringify(packed)};`, moduleSideEffects: 'no-treeshake' };
@@ -89,6 +94,11 @@ const fontNames: Record<string, string> = {
 export default defineConfig({
   base: '/',
   plugins: [react(), languageTrees(), releaseBanner(), preloadInterface()],
+  // The scripts are written in ASCII, with every other character escaped. The
+  // web view keeps a script's text as one string, of one byte a character
+  // only when every character is within Latin-1: a single dash, quotation
+  // mark or Romanian letter anywhere would double the memory the text takes.
+  esbuild: { charset: 'ascii' },
   resolve: {
     alias: {
       '@': fromHere('./src'),
