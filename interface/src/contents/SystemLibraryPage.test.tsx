@@ -122,6 +122,22 @@ describe('SystemLibraryPage', () => {
 });
 
 describe('useHistoryLimit', () => {
+  it('keeps what was typed through a failed save, and shows the stored value once a save lands', async () => {
+    const bridge = installBridge();
+    const { result } = renderHook(() => useHistoryLimit('r1', () => {}));
+    await act(async () => bridge.last('library_history_limit').resolve(30));
+    expect(result.current).toMatchObject({ stored: 30, choice: 'keepDays', daysText: '30' });
+    act(() => result.current.setDaysText('45'));
+    act(() => void result.current.save());
+    await act(async () => bridge.last('set_library_history_limit').reject(commandError('networkError', 'down')));
+    expect(result.current).toMatchObject({ stored: 30, choice: 'keepDays', daysText: '45' });
+    expect(result.current.error).not.toBeNull();
+
+    act(() => void result.current.save());
+    await act(async () => bridge.last('set_library_history_limit').resolve(-1));
+    expect(result.current).toMatchObject({ stored: -1, choice: 'keepAll', daysText: '', error: null });
+  });
+
   it('stops loading once a save that overtook a read answers or fails', async () => {
     for (const fails of [false, true]) {
       const bridge = installBridge();

@@ -1,11 +1,11 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { chooseSaveTarget, deleteDirent, downloadDirentTo, listLibraryContents } from './commands';
 import { childPath } from './paths';
-import type { ContentsAccess, ContentsEntry, LibraryContents } from './types';
+import type { ContentsAccess, ContentsEntry } from './types';
 
 export interface ContentsBrowserOptions {
   repoId: string;
@@ -22,7 +22,7 @@ interface PendingDelete {
 
 /**
  * The browser's state: the folder asked for, the last listing, its paging and the pending delete.
- * Listings and deletes share one ticket, so only the newest of them may write; downloads take none.
+ * Listings and deletes share the listing's ticket, so only the newest of them may write; downloads take none.
  */
 export function useContentsBrowser({
   repoId,
@@ -33,51 +33,29 @@ export function useContentsBrowser({
 }: ContentsBrowserOptions) {
   const { t } = useTranslation();
   const [requested, setRequested] = useState('/');
-  const [contents, setContents] = useState<LibraryContents | null>(null);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
   const [page, setPage] = useState(1);
   const [pendingDelete, setPendingDelete] = useState<PendingDelete | null>(null);
-  const tickets = useRef(requestTickets()).current;
+  const [actionError, setActionError] = useState<string | null>(null);
   const seenSignal = useRef(reloadSignal);
-
-  const shown = contents ? contents.parentDir : requested;
   const browsable = access === 'allowed' || access === 'unknown';
 
-  const list = useCallback(
-    async (folder: string) => {
-      if (!browsable) return;
-      const mine = tickets.take();
-      setLoading(true);
-      setError(null);
-      try {
-        const listed = await listLibraryContents(repoId, folder);
-        if (tickets.isCurrent(mine)) {
-          setContents(listed);
-          setPage(1);
-        }
-      } catch (failure) {
-        if (tickets.isCurrent(mine)) {
-          setError(errorMessage(failure));
-          setContents(null);
-        }
-      } finally {
-        if (tickets.isCurrent(mine)) setLoading(false);
-      }
-    },
-    // `access` too: a change of it lists the folder again.
-    [repoId, access, browsable],
-  );
+  // A delete answers with the listing shown next, so it writes under the listing's own ticket.
+  // `access` is among the arguments: a change of it lists the folder again.
+  const listing = useCommandRead(() => listLibraryContents(repoId, requested), [repoId, access, requested], {
+    enabled: browsable,
+    onData: () => setPage(1),
+  });
+  const contents = listing.data;
+  const shown = contents ? contents.parentDir : requested;
 
-  useEffect(() => {
-    void list(requested);
-  }, [list, requested]);
+  // A new listing clears the line of a failed download, as its own start clears a failed listing.
+  useEffect(() => setActionError(null), [repoId, access, requested, reloadSignal]);
 
   useEffect(() => {
     if (reloadSignal === undefined || Object.is(reloadSignal, seenSignal.current)) return;
     seenSignal.current = reloadSignal;
-    void list(requested);
-    // Only a new signal lists again; the folder's own changes list through the effect above.
+    void listing.reload();
+    // Only a new signal lists again; the folder's own changes list through the listing's arguments.
   }, [reloadSignal]);
 
   useEffect(() => {
@@ -90,11 +68,11 @@ export function useContentsBrowser({
 
   const busyAction = async (action: () => Promise<void>) => {
     onBusyChange(true);
-    setError(null);
+    setActionError(null);
     try {
       await action();
     } catch (failure) {
-      setError(errorMessage(failure));
+      setActionError(errorMessage(failure));
     } finally {
       onBusyChange(false);
     }
@@ -105,17 +83,8 @@ export function useContentsBrowser({
     setPendingDelete(null);
     if (!pending || pending.folder !== shown) return;
     void busyAction(async () => {
-      const mine = tickets.take();
-      try {
-        const after = await deleteDirent(repoId, childPath(shown, pending.entry.name), shown);
-        if (!tickets.isCurrent(mine)) return;
-        setContents(after);
-        setPage(1);
-        notify(t('feedback.fileDeleted', { name: pending.entry.name }));
-      } finally {
-        // A listing this delete overtook never clears its loading: the newest request does.
-        if (tickets.isCurrent(mine)) setLoading(false);
-      }
+      const landed = await listing.write(() => deleteDirent(repoId, childPath(shown, pending.entry.name), shown));
+      if (landed) notify(t('feedback.fileDeleted', { name: pending.entry.name }));
     });
   };
 
@@ -130,8 +99,8 @@ export function useContentsBrowser({
   return {
     shown,
     contents,
-    loading,
-    error,
+    loading: listing.loading,
+    error: actionError ?? listing.error,
     page,
     setPage,
     pendingDelete,

@@ -1,66 +1,57 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { libraryHistoryLimit, setLibraryHistoryLimit } from './commands';
 import { historyChoiceOf, keepDaysOf, MAX_HISTORY_DAYS } from './history';
 import type { HistoryChoice } from './types';
 
+/** What the user has set over the stored value, until the next value is read or saved. */
+interface Edit {
+  choice: HistoryChoice | null;
+  daysText: string;
+}
+
 /** The retention of one library: read when shown and for every new id, saved on request; one ticket for both. */
 export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) => void) {
   const { t } = useTranslation();
-  const [stored, setStored] = useState<number | null>(null);
-  const [choice, setChoice] = useState<HistoryChoice | null>(null);
-  const [daysText, setDaysText] = useState('');
-  const [error, setError] = useState<string | null>(null);
-  const [loading, setLoading] = useState(false);
-  const tickets = useRef(requestTickets()).current;
+  const [edit, setEdit] = useState<Edit | null>(null);
+  const [refusal, setRefusal] = useState<string | null>(null);
 
-  const show = (days: number | null) => {
-    setStored(days);
-    setChoice(days === null ? null : historyChoiceOf(days));
-    setDaysText(days !== null && days > 0 ? String(days) : '');
+  // A save answers with the stored value, so it writes under the read's own ticket.
+  const limit = useCommandRead(() => libraryHistoryLimit(repoId), [repoId], { onData: () => setEdit(null) });
+  const stored = limit.data;
+  const { choice, daysText } = edit ?? {
+    choice: stored === null ? null : historyChoiceOf(stored),
+    daysText: stored !== null && stored > 0 ? String(stored) : '',
   };
 
+  // What was set or refused belongs to the library it was set for.
   useEffect(() => {
-    const mine = tickets.take();
-    setLoading(true);
-    setError(null);
-    libraryHistoryLimit(repoId)
-      .then((days) => {
-        if (tickets.isCurrent(mine)) show(days);
-      })
-      .catch((failure: unknown) => {
-        if (!tickets.isCurrent(mine)) return;
-        setError(errorMessage(failure));
-        show(null);
-      })
-      .finally(() => {
-        if (tickets.isCurrent(mine)) setLoading(false);
-      });
+    setEdit(null);
+    setRefusal(null);
   }, [repoId]);
 
   const save = async () => {
     if (choice === null) return;
     const value = keepDaysOf(choice, daysText);
     if ('refusal' in value) {
-      setError(t(value.refusal, { max: MAX_HISTORY_DAYS }));
+      setRefusal(t(value.refusal, { max: MAX_HISTORY_DAYS }));
       return;
     }
-    const mine = tickets.take();
+    setRefusal(null);
     onBusyChange(true);
-    setError(null);
-    try {
-      const days = await setLibraryHistoryLimit(repoId, value.days);
-      if (tickets.isCurrent(mine)) show(days);
-    } catch (failure) {
-      if (tickets.isCurrent(mine)) setError(errorMessage(failure));
-    } finally {
-      onBusyChange(false);
-      // A read this save overtook never clears its loading: the newest request does.
-      if (tickets.isCurrent(mine)) setLoading(false);
-    }
+    await limit.write(() => setLibraryHistoryLimit(repoId, value.days));
+    onBusyChange(false);
   };
 
-  return { stored, choice, setChoice, daysText, setDaysText, error, loading, save };
+  return {
+    stored,
+    choice,
+    setChoice: (next: HistoryChoice) => setEdit({ choice: next, daysText }),
+    daysText,
+    setDaysText: (next: string) => setEdit({ choice, daysText: next }),
+    error: refusal ?? limit.error,
+    loading: limit.loading,
+    save,
+  };
 }

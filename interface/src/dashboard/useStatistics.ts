@@ -1,6 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
 import { useCommandRead } from '@/ipc/useCommandRead';
-import { requestTickets } from '@/lib/request-tickets';
 import { dashboardSeries, setProfileStatsRange } from './commands';
 import type { DashboardSeries } from './types';
 
@@ -15,13 +14,13 @@ export interface Statistics {
 }
 
 /**
- * The section's range and its series. Loads and saves are numbered: only the
- * newest of each may write, so a slow answer for a former range never shows.
+ * The section's range and its series. Loads and saves each go through a read of their own, so only the
+ * newest of each may write: a slow answer for a former range never shows, and a former save is not told.
  */
 export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: number) => void): Statistics {
   const [range, setRange] = useState(initialRangeDays);
-  const [saveFailed, setSaveFailed] = useState(false);
-  const [saveTickets] = useState(requestTickets);
+  // Every choice is saved, the shown range chosen again too: each is a value of its own.
+  const [chosen, setChosen] = useState<{ days: number } | null>(null);
   const shownInitial = useRef(initialRangeDays);
 
   // The stored range may arrive after the section was first shown.
@@ -35,27 +34,18 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
   // until the answer comes.
   const load = useCommandRead(() => dashboardSeries(range), [range], { keepErrorWhileReading: true });
 
-  // A save's answer goes nowhere once the section is gone.
-  useEffect(
-    () => () => {
-      saveTickets.take();
+  // A save's answer goes nowhere once the section is gone, and its failure shows until the next choice.
+  const save = useCommandRead(() => setProfileStatsRange(chosen?.days ?? range), [chosen], {
+    enabled: chosen !== null,
+    onData: () => {
+      if (chosen) onRangeSaved?.(chosen.days);
     },
-    [],
-  );
+  });
 
   const choose = (days: number) => {
     setRange(days);
-    setSaveFailed(false);
-    const ticket = saveTickets.take();
-    setProfileStatsRange(days).then(
-      () => {
-        if (saveTickets.isCurrent(ticket)) onRangeSaved?.(days);
-      },
-      () => {
-        if (saveTickets.isCurrent(ticket)) setSaveFailed(true);
-      },
-    );
+    setChosen({ days });
   };
 
-  return { range, series: load.data, loadError: load.error, saveFailed, choose };
+  return { range, series: load.data, loadError: load.error, saveFailed: save.error !== null, choose };
 }

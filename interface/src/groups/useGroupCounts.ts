@@ -1,5 +1,4 @@
-import { useEffect, useState } from 'react';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { countGroupLibraries, listGroupMembers } from './commands';
 
 export const GROUP_COUNT_WORKERS = 4;
@@ -25,40 +24,34 @@ async function countOne(groupId: number): Promise<GroupCount> {
   return { status: 'ready', members: members.value.totalCount, libraries: libraries.value };
 }
 
+const NONE: GroupCounts = new Map();
+
 /**
- * Member and library counts of the listed groups, a few groups at a time. Every
- * new id list or switch starts a generation; replies of older ones are dropped.
+ * Member and library counts of the listed groups, a few groups at a time, each shown as it comes.
+ * A new id list or switch starts a new read; replies of an older one are dropped, and its workers
+ * start no further request.
  */
 export function useGroupCounts(groupIds: readonly number[], enabled: boolean): GroupCounts {
-  const [counts, setCounts] = useState<GroupCounts>(() => new Map());
-  const [tickets] = useState(requestTickets);
-
-  useEffect(() => {
-    const mine = tickets.take();
-    const current = () => tickets.isCurrent(mine);
-
-    if (!enabled || groupIds.length === 0) {
-      setCounts(new Map());
-      return;
-    }
-    setCounts(new Map(groupIds.map((id) => [id, LOADING])));
-
-    let cursor = 0;
-    const work = async () => {
-      while (cursor < groupIds.length && current()) {
-        const id = groupIds[cursor] as number;
-        cursor += 1;
-        const entry = await countOne(id);
-        if (current()) setCounts((previous) => new Map(previous).set(id, entry));
-      }
-    };
-    for (let worker = 0; worker < Math.min(GROUP_COUNT_WORKERS, groupIds.length); worker += 1) void work();
-
-    // Leaving (or the next generation) stops the workers after the request they are on.
-    return () => {
-      tickets.take();
-    };
-  }, [groupIds, enabled, tickets]);
-
-  return counts;
+  const counts = useCommandRead<GroupCounts>(
+    async (show) => {
+      const found = new Map(groupIds.map((id) => [id, LOADING]));
+      show(new Map(found));
+      let cursor = 0;
+      const work = async () => {
+        while (cursor < groupIds.length) {
+          const id = groupIds[cursor] as number;
+          cursor += 1;
+          found.set(id, await countOne(id));
+          // Overtaken: stop after the request this worker was on.
+          if (!show(new Map(found))) return;
+        }
+      };
+      const workers = Math.min(GROUP_COUNT_WORKERS, groupIds.length);
+      await Promise.all(Array.from({ length: workers }, work));
+      return found;
+    },
+    [groupIds],
+    { enabled: enabled && groupIds.length > 0 },
+  );
+  return counts.data ?? NONE;
 }

@@ -1,97 +1,64 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
-import { requestTickets } from '@/lib/request-tickets';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { accountLabelOf } from '@/lib/identity';
 import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdmin } from './commands';
 import { MEMBERS_PAGE_SIZE, isOwner, memberTotalOf } from './members';
-import type { GroupMemberDto } from './types';
+import type { GroupMemberDto, GroupMembersDto } from './types';
 
-export interface GroupMembersState {
-  members: GroupMemberDto[];
-  memberTotal: number | null;
-  hasNext: boolean;
-  page: number;
-  loading: boolean;
-  error: string | null;
-  groupName: string;
-  pendingEmail: string | null;
-}
+/** The pages read so far, as one: their members in order, with the paging of the last. */
+type ReadPages = GroupMembersDto & { page: number };
+
+const pageOf = async (groupId: number, page: number): Promise<ReadPages> => ({
+  ...(await listGroupMembers(groupId, page, MEMBERS_PAGE_SIZE)),
+  page,
+});
 
 /** The members of one group in pages of 50, and the changes made to them with their notices. */
 export function useGroupMembers(group: { id: number; name: string }) {
   const { t } = useTranslation();
   const groupId = group.id;
-  const [state, setState] = useState<GroupMembersState>({
-    members: [],
-    memberTotal: null,
-    hasNext: false,
-    page: 1,
-    loading: false,
-    error: null,
-    groupName: group.name,
-    pendingEmail: null,
-  });
-  const [tickets] = useState(requestTickets);
-  // The name of the newest reply, for notices written right after a reload.
+  const [pendingEmail, setPendingEmail] = useState<string | null>(null);
+  const [changeError, setChangeError] = useState<string | null>(null);
+  // The name of the newest reply, for notices written right after a reload and after a failed one.
   const groupName = useRef(group.name);
-  const change = (update: Partial<GroupMembersState>) => setState((previous) => ({ ...previous, ...update }));
-
-  /** Never rejects: a failure is shown above the table. */
-  const load = useCallback(
-    async (page: number, append: boolean) => {
-      const request = tickets.take();
-      change({ loading: true, error: null });
-      try {
-        const reply = await listGroupMembers(groupId, page, MEMBERS_PAGE_SIZE);
-        if (!tickets.isCurrent(request)) return;
-        groupName.current = reply.groupName;
-        setState((previous) => {
-          const members = append ? [...previous.members, ...reply.members] : reply.members;
-          return {
-            ...previous,
-            members,
-            memberTotal: memberTotalOf(reply, members.length),
-            hasNext: reply.hasNext,
-            page,
-            groupName: reply.groupName,
-            loading: false,
-          };
-        });
-      } catch (failure) {
-        if (!tickets.isCurrent(request)) return;
-        // A failed "load more" keeps what was already loaded.
-        setState((previous) => ({
-          ...previous,
-          members: append ? previous.members : [],
-          error: errorMessage(failure),
-          loading: false,
-        }));
-      }
+  const read = useCommandRead(() => pageOf(groupId, 1), [groupId], {
+    onData: (reply) => {
+      groupName.current = reply.groupName;
     },
-    [groupId, tickets],
-  );
+  });
+  const members = read.data?.members ?? [];
 
-  useEffect(() => {
-    void load(1, false);
-    // Replies arriving after the view is gone are dropped.
-    return () => {
-      tickets.take();
-    };
-  }, [load, tickets]);
+  /** Reads the first page again, or appends a later one; never rejects: a failure is shown above the table. */
+  const load = useCallback(
+    (page: number, append: boolean) => {
+      setChangeError(null);
+      if (!append) return read.reload();
+      // A failed "load more" keeps what was already loaded.
+      return read.reload({
+        read: () => pageOf(groupId, page),
+        merge: (shown, next) => ({ ...next, members: [...(shown?.members ?? []), ...next.members] }),
+        keepOnFailure: true,
+      });
+    },
+    [groupId, read.reload],
+  );
 
   /** Runs one change of a member; false when it failed and its message is shown. */
   const changeMember = async (member: GroupMemberDto, request: () => Promise<unknown>) => {
-    change({ pendingEmail: member.email, error: null });
+    setPendingEmail(member.email);
+    setChangeError(null);
     try {
       await request();
     } catch (failure) {
-      change({ error: errorMessage(failure), pendingEmail: null });
+      setChangeError(errorMessage(failure));
+      setPendingEmail(null);
       return false;
     }
     await load(1, false);
-    change({ pendingEmail: null });
+    setPendingEmail(null);
     return true;
   };
 
@@ -120,5 +87,17 @@ export function useGroupMembers(group: { id: number; name: string }) {
     });
   };
 
-  return { ...state, load, toggleAdmin, remove };
+  return {
+    members,
+    memberTotal: read.data ? memberTotalOf(read.data, members.length) : null,
+    hasNext: read.data?.hasNext ?? false,
+    page: read.data?.page ?? 1,
+    loading: read.loading,
+    error: changeError ?? read.error,
+    groupName: read.data?.groupName ?? groupName.current,
+    pendingEmail,
+    load,
+    toggleAdmin,
+    remove,
+  };
 }

@@ -181,4 +181,65 @@ describe('useCommandRead', () => {
     await act(async () => overtaken.resolve('late change'));
     expect(now()).toMatchObject({ data: 'newest', loading: false });
   });
+
+  it('tells a change whether its answer landed', async () => {
+    const { now, answer } = mount();
+    await answer(0, 'first');
+    const landed: boolean[] = [];
+    for (const settle of [(d: Reply) => d.resolve('changed'), (d: Reply) => d.reject('refused')]) {
+      const change = deferred<string>();
+      const done = act(async () => void landed.push(await now().write(() => change.promise)));
+      await act(async () => settle(change));
+      await done;
+    }
+    const overtaken = deferred<string>();
+    let told: Promise<boolean> = Promise.resolve(true);
+    act(() => void (told = now().write(() => overtaken.promise)));
+    act(() => void now().reload());
+    await act(async () => overtaken.resolve('late'));
+    landed.push(await told);
+    expect(landed).toEqual([true, false, false]);
+  });
+
+  it('shows the parts a read sends before its reply, until a newer read overtakes it', async () => {
+    const sent: ((partial: string) => boolean)[] = [];
+    const finish = deferred<string>();
+    const view = renderHook(() =>
+      useCommandRead(async (show) => {
+        sent.push(show);
+        show('part');
+        return finish.promise;
+      }, []),
+    );
+    expect(view.result.current).toMatchObject({ data: 'part', loading: true });
+    act(() => void view.result.current.reload());
+    let shownLate = true;
+    act(() => void (shownLate = sent[0]!('late part')));
+    expect(shownLate).toBe(false);
+    expect(view.result.current.data).toBe('part');
+    await act(async () => finish.resolve('whole'));
+    expect(view.result.current).toMatchObject({ data: 'whole', loading: false });
+  });
+
+  it('runs a read given to reload once, with its own rules, under the same ticket', async () => {
+    const { now, answer, read } = mount();
+    await answer(0, 'page 1');
+    const more = deferred<string>();
+    const append = (shown: string | null, reply: string) => `${shown}, ${reply}`;
+    act(() => void now().reload({ read: () => more.promise, merge: append, keepOnFailure: true }));
+    expect(now().loading).toBe(true);
+    await act(async () => more.resolve('page 2'));
+    expect(now().data).toBe('page 1, page 2');
+
+    const failing = deferred<string>();
+    act(() => void now().reload({ read: () => failing.promise, merge: append, keepOnFailure: true }));
+    await act(async () => failing.reject('down'));
+    expect(now()).toMatchObject({ data: 'page 1, page 2', error: 'down' });
+
+    // The usual read and its rules are back for the next reload.
+    act(() => void now().reload());
+    await answer(1, 'page 1 again');
+    expect(now().data).toBe('page 1 again');
+    expect(read).toHaveBeenCalledTimes(2);
+  });
 });

@@ -19,6 +19,19 @@ export interface CommandReadOptions<T> {
   onError?: (message: string) => void;
 }
 
+/**
+ * A read: it may show parts of its reply before it has finished (counts arriving one by one, say);
+ * `show` answers false once the read is overtaken, so that it can stop asking.
+ */
+export type ReadJob<T> = (show: (partial: T) => boolean) => Promise<T>;
+
+/** A read run once in place of the usual one, with rules of its own (the next page, appended, say). */
+export interface OnceRead<T> {
+  read: () => Promise<T>;
+  merge?: (shown: T | null, reply: T) => T;
+  keepOnFailure?: boolean;
+}
+
 export interface CommandRead<T> {
   /** What the newest reply brought (merged, where the caller merges); null before it, or cleared. */
   data: T | null;
@@ -26,14 +39,17 @@ export interface CommandRead<T> {
   loading: boolean;
   /** The newest read's failure as the text to show; null once a new read starts. */
   error: string | null;
-  /** Reads again with the newest arguments; settles when that read has, and never rejects. */
-  reload: () => Promise<void>;
+  /**
+   * Reads again with the newest arguments, or runs `once` in place of the usual read, under the same
+   * ticket; settles when that read has, and never rejects.
+   */
+  reload: (once?: OnceRead<T>) => Promise<void>;
   /**
    * Runs a change whose answer is the new data, under the reads' ticket: it lands (told to `onData`
    * like a reply) or shows its failure only while no newer read or change has started; a failure
-   * keeps the data. Settles when the change has, and never rejects.
+   * keeps the data. Settles when the change has, never rejects, and tells whether its answer landed.
    */
-  write: (change: () => Promise<T>) => Promise<void>;
+  write: (change: () => Promise<T>) => Promise<boolean>;
 }
 
 interface Shown<T> {
@@ -53,7 +69,7 @@ const sameDeps = (a: DependencyList, b: DependencyList) =>
  * a switch-off or leaving the view has overtaken is dropped.
  */
 export function useCommandRead<T>(
-  read: () => Promise<T>,
+  read: ReadJob<T>,
   deps: DependencyList,
   options: CommandReadOptions<T> = {},
 ): CommandRead<T> {
@@ -65,9 +81,15 @@ export function useCommandRead<T>(
   const alive = useRef(false);
 
   const start = useCallback(
-    async (startedDeps: DependencyList | null) => {
+    async (startedDeps: DependencyList | null, once?: OnceRead<T>) => {
       const ticket = tickets.take();
-      const { read: job, options: rule } = newest.current;
+      const rule = once ? { ...newest.current.options, ...once } : newest.current.options;
+      const job: ReadJob<T> = once ? once.read : newest.current.read;
+      const show = (partial: T) => {
+        if (!tickets.isCurrent(ticket)) return false;
+        setShown((before) => ({ ...before, data: partial }));
+        return true;
+      };
       setShown((before) => ({
         data: startedDeps !== null && rule.blankOnChange ? null : before.data,
         loading: true,
@@ -76,7 +98,7 @@ export function useCommandRead<T>(
       }));
       let reply: T;
       try {
-        reply = await job();
+        reply = await job(show);
       } catch (failure) {
         if (!tickets.isCurrent(ticket)) return;
         const message = errorMessage(failure);
@@ -107,14 +129,16 @@ export function useCommandRead<T>(
       setShown((before) => ({ ...before, error: null }));
       try {
         const answer = await change();
-        if (!tickets.isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return false;
         setShown((before) => ({ ...before, data: answer, loading: false, error: null }));
         newest.current.options.onData?.(answer);
+        return true;
       } catch (failure) {
-        if (!tickets.isCurrent(ticket)) return;
+        if (!tickets.isCurrent(ticket)) return false;
         const message = errorMessage(failure);
         setShown((before) => ({ ...before, loading: false, error: message }));
         newest.current.options.onError?.(message);
+        return false;
       }
     },
     [tickets],
@@ -135,7 +159,8 @@ export function useCommandRead<T>(
 
   // A reload from a view that is gone (an undo run later, say) has nothing left to show.
   const reload = useCallback(
-    () => (alive.current && (newest.current.options.enabled ?? true) ? start(null) : Promise.resolve()),
+    (once?: OnceRead<T>) =>
+      alive.current && (newest.current.options.enabled ?? true) ? start(null, once) : Promise.resolve(),
     [start],
   );
 
