@@ -11,9 +11,8 @@
 
 namespace tarvane {
 
-// Given the trimmed address: fails only on a blank email; a fresh client copy is taken before each
-// request, so a disconnect shows as `notConnectedToServer` in the sources
-// read after it.
+// Given the checked, trimmed address; a fresh client copy is taken before each request, so a
+// disconnect shows as `notConnectedToServer` in the sources read after it.
 Result<Json> list_user_access(AppState& state, const std::string& account);
 
 void register_access_commands(CommandTable& table);

@@ -38,7 +38,7 @@ Result<api::ShareTarget> share_target_from_input(const ShareTargetInput& input);
 
 // {users, groups, usersError, groupsError}: the user half, then the group
 // half, each on its own client copy; a failed half is an empty list and its
-// error. Fails only on a blank id.
+// error. Given the checked, trimmed id.
 Result<Json> list_library_shares(AppState& state, const std::string& library);
 
 // The two changes are given the library's id trimmed (blank is
