@@ -35,11 +35,11 @@ export function useContentsBrowser({
   const [requested, setRequested] = useState('/');
   const [page, setPage] = useState(1);
   const [pendingDelete, setPendingDelete] = useState<PendingDelete | null>(null);
-  const [actionError, setActionError] = useState<string | null>(null);
   const seenSignal = useRef(reloadSignal);
   const browsable = access === 'allowed' || access === 'unknown';
 
-  // A delete answers with the listing shown next, so it writes under the listing's own ticket.
+  // A delete answers with the listing shown next, so it writes under the listing's own ticket; a
+  // failed download stands on the listing's line until the next listing.
   // `access` is among the arguments: a change of it lists the folder again.
   const listing = useCommandRead(() => listLibraryContents(repoId, requested), [repoId, access, requested], {
     enabled: browsable,
@@ -47,9 +47,6 @@ export function useContentsBrowser({
   });
   const contents = listing.data;
   const shown = contents ? contents.parentDir : requested;
-
-  // A new listing clears the line of a failed download, as its own start clears a failed listing.
-  useEffect(() => setActionError(null), [repoId, access, requested, reloadSignal]);
 
   useEffect(() => {
     if (reloadSignal === undefined || Object.is(reloadSignal, seenSignal.current)) return;
@@ -68,11 +65,11 @@ export function useContentsBrowser({
 
   const busyAction = async (action: () => Promise<void>) => {
     onBusyChange(true);
-    setActionError(null);
+    listing.showError(null);
     try {
       await action();
     } catch (failure) {
-      setActionError(errorMessage(failure));
+      listing.showError(errorMessage(failure));
     } finally {
       onBusyChange(false);
     }
@@ -100,7 +97,7 @@ export function useContentsBrowser({
     shown,
     contents,
     loading: listing.loading,
-    error: actionError ?? listing.error,
+    error: listing.error,
     page,
     setPage,
     pendingDelete,

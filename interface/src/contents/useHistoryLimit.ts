@@ -15,9 +15,9 @@ interface Edit {
 export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) => void) {
   const { t } = useTranslation();
   const [edit, setEdit] = useState<Edit | null>(null);
-  const [refusal, setRefusal] = useState<string | null>(null);
 
-  // A save answers with the stored value, so it writes under the read's own ticket.
+  // A save answers with the stored value, so it writes under the read's own ticket; a refused entry
+  // stands on the read's line until the next read or save.
   const limit = useCommandRead(() => libraryHistoryLimit(repoId), [repoId], { onData: () => setEdit(null) });
   const stored = limit.data;
   const { choice, daysText } = edit ?? {
@@ -25,20 +25,16 @@ export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) =>
     daysText: stored !== null && stored > 0 ? String(stored) : '',
   };
 
-  // What was set or refused belongs to the library it was set for.
-  useEffect(() => {
-    setEdit(null);
-    setRefusal(null);
-  }, [repoId]);
+  // What was set belongs to the library it was set for.
+  useEffect(() => setEdit(null), [repoId]);
 
   const save = async () => {
     if (choice === null) return;
     const value = keepDaysOf(choice, daysText);
     if ('refusal' in value) {
-      setRefusal(t(value.refusal, { max: MAX_HISTORY_DAYS }));
+      limit.showError(t(value.refusal, { max: MAX_HISTORY_DAYS }));
       return;
     }
-    setRefusal(null);
     onBusyChange(true);
     await limit.write(() => setLibraryHistoryLimit(repoId, value.days));
     onBusyChange(false);
@@ -50,7 +46,7 @@ export function useHistoryLimit(repoId: string, onBusyChange: (busy: boolean) =>
     setChoice: (next: HistoryChoice) => setEdit({ choice: next, daysText }),
     daysText,
     setDaysText: (next: string) => setEdit({ choice, daysText: next }),
-    error: refusal ?? limit.error,
+    error: limit.error,
     loading: limit.loading,
     save,
   };

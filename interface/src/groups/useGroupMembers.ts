@@ -21,9 +21,9 @@ export function useGroupMembers(group: { id: number; name: string }) {
   const { t } = useTranslation();
   const groupId = group.id;
   const [pendingEmail, setPendingEmail] = useState<string | null>(null);
-  const [changeError, setChangeError] = useState<string | null>(null);
   // The name of the newest reply, for notices written right after a reload and after a failed one.
   const groupName = useRef(group.name);
+  // A change's refusal stands on the read's line, which the next read clears.
   const read = useCommandRead(() => pageOf(groupId, 1), [groupId], {
     onData: (reply) => {
       groupName.current = reply.groupName;
@@ -34,7 +34,6 @@ export function useGroupMembers(group: { id: number; name: string }) {
   /** Reads the first page again, or appends a later one; never rejects: a failure is shown above the table. */
   const load = useCallback(
     (page: number, append: boolean) => {
-      setChangeError(null);
       if (!append) return read.reload();
       // A failed "load more" keeps what was already loaded.
       return read.reload({
@@ -49,11 +48,11 @@ export function useGroupMembers(group: { id: number; name: string }) {
   /** Runs one change of a member; false when it failed and its message is shown. */
   const changeMember = async (member: GroupMemberDto, request: () => Promise<unknown>) => {
     setPendingEmail(member.email);
-    setChangeError(null);
+    read.showError(null);
     try {
       await request();
     } catch (failure) {
-      setChangeError(errorMessage(failure));
+      read.showError(errorMessage(failure));
       setPendingEmail(null);
       return false;
     }
@@ -93,7 +92,7 @@ export function useGroupMembers(group: { id: number; name: string }) {
     hasNext: read.data?.hasNext ?? false,
     page: read.data?.page ?? 1,
     loading: read.loading,
-    error: changeError ?? read.error,
+    error: read.error,
     groupName: read.data?.groupName ?? groupName.current,
     pendingEmail,
     load,

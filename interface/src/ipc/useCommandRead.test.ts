@@ -182,6 +182,19 @@ describe('useCommandRead', () => {
     expect(now()).toMatchObject({ data: 'newest', loading: false });
   });
 
+  it("puts the view's own failure on the read's line until the next read clears it", async () => {
+    const { now, answer } = mount();
+    await answer(0, 'first');
+    act(() => now().showError('refused'));
+    expect(now()).toMatchObject({ data: 'first', error: 'refused' });
+    act(() => void now().reload());
+    expect(now().error).toBeNull();
+    await answer(1, 'second');
+    act(() => now().showError('refused again'));
+    act(() => now().showError(null));
+    expect(now().error).toBeNull();
+  });
+
   it('tells a change whether its answer landed', async () => {
     const { now, answer } = mount();
     await answer(0, 'first');

@@ -50,6 +50,11 @@ export interface CommandRead<T> {
    * keeps the data. Settles when the change has, never rejects, and tells whether its answer landed.
    */
   write: (change: () => Promise<T>) => Promise<boolean>;
+  /**
+   * Puts a failure of the view's own (a change's refusal, say) on the read's line, or clears the line;
+   * the next read clears it as it clears its own.
+   */
+  showError: (message: string | null) => void;
 }
 
 interface Shown<T> {
@@ -144,6 +149,10 @@ export function useCommandRead<T>(
     [tickets],
   );
 
+  const showError = useCallback((message: string | null) => {
+    setShown((before) => ({ ...before, error: message }));
+  }, []);
+
   useEffect(() => {
     alive.current = true;
     if (enabled) void start(deps);
@@ -165,7 +174,7 @@ export function useCommandRead<T>(
   );
 
   if (options.blankOnChange && !sameDeps(shown.deps, deps)) {
-    return { data: null, loading: enabled, error: null, reload, write };
+    return { data: null, loading: enabled, error: null, reload, write, showError };
   }
-  return { data: shown.data, loading: shown.loading, error: shown.error, reload, write };
+  return { data: shown.data, loading: shown.loading, error: shown.error, reload, write, showError };
 }

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useState } from 'react';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { listLibraryShares } from './commands';
 
@@ -9,16 +9,9 @@ import { listLibraryShares } from './commands';
  * runs after the library changed.
  */
 export function useLibraryShares(repoId: string) {
+  // A change's refusal stands on the read's own line, which the next read clears.
   const read = useCommandRead(() => listLibraryShares(repoId), [repoId]);
-  // A change's refusal shares the panel's error line with the read's; the next read clears it.
-  const [changeError, setChangeError] = useState<string | null>(null);
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
-  useEffect(() => setChangeError(null), [repoId]);
-  const readAgain = read.reload;
-  const reload = useCallback(() => {
-    setChangeError(null);
-    return readAgain();
-  }, [readAgain]);
 
   const toggle = (key: string) =>
     setExpanded((before) => {
@@ -34,9 +27,9 @@ export function useLibraryShares(repoId: string) {
     usersError: shares?.usersError ?? null,
     groupsError: shares?.groupsError ?? null,
     loading: read.loading,
-    error: changeError ?? read.error,
-    setError: setChangeError,
-    reload,
+    error: read.error,
+    setError: read.showError,
+    reload: read.reload,
     expanded,
     toggle,
   };
