@@ -1,33 +1,25 @@
 import { Archive, TriangleAlert, Upload } from 'lucide-react';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { brandTileClasses, IconTile } from '@/components/ui/icon-tile';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { fetchSystemLibrary } from './commands';
 import { HistoryLimitSection } from './HistoryLimitSection';
 import { LibraryContentsBrowser } from './LibraryContentsBrowser';
-import type { SystemLibrary } from './types';
 import { useUploadStore } from './store';
 
 /** The system library: what every new account starts with, and uploads into the folder shown. */
 export function SystemLibraryPage() {
   const { t } = useTranslation();
-  const [library, setLibrary] = useState<SystemLibrary | null>(null);
-  const [loadError, setLoadError] = useState<string | null>(null);
+  const { data: library, error: loadError } = useCommandRead(fetchSystemLibrary, []);
   const [browserBusy, setBrowserBusy] = useState(false);
   const [historyBusy, setHistoryBusy] = useState(false);
   // Kept outside the rendered state: a folder change does not redraw the page.
   const currentFolder = useRef('/');
   const run = useUploadStore();
-
-  useEffect(() => {
-    fetchSystemLibrary()
-      .then(setLibrary)
-      .catch((failure: unknown) => setLoadError(errorMessage(failure)));
-  }, []);
 
   const onDirChange = useCallback((folder: string) => {
     currentFolder.current = folder;

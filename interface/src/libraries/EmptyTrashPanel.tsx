@@ -1,6 +1,6 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { errorMessage } from '@/ipc/errors';
+import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { typedBackCount } from '@/lib/format';
 import { emptyLibraryTrash, listAllTrashLibraries } from './commands';
@@ -11,9 +11,6 @@ export interface EmptyTrashPanelProps {
   onCancel: () => void;
 }
 
-type TrashCount =
-  { kind: 'counting' } | { kind: 'counted'; count: number; truncated: boolean } | { kind: 'failed'; message: string };
-
 /**
  * Empties the whole trash once the number of its items is typed. The panel counts the trash itself,
  * every page of it: the list reports no total, and a loaded page holds only 25 rows. The count is
@@ -22,23 +19,8 @@ type TrashCount =
 export function EmptyTrashPanel({ onDone, onCancel }: EmptyTrashPanelProps) {
   const { t } = useTranslation();
   const [typed, setTyped] = useState('');
-  const [count, setCount] = useState<TrashCount>({ kind: 'counting' });
+  const trash = useCommandRead(listAllTrashLibraries, []);
   const { busy, error, run } = useCommandRun();
-
-  useEffect(() => {
-    let shown = true;
-    listAllTrashLibraries().then(
-      (all) => {
-        if (shown) setCount({ kind: 'counted', count: all.libraries.length, truncated: all.truncated });
-      },
-      (failure) => {
-        if (shown) setCount({ kind: 'failed', message: errorMessage(failure) });
-      },
-    );
-    return () => {
-      shown = false;
-    };
-  }, []);
 
   const confirm = () =>
     void run(async () => {
@@ -46,7 +28,7 @@ export function EmptyTrashPanel({ onDone, onCancel }: EmptyTrashPanelProps) {
       onDone();
     });
 
-  const counted = count.kind === 'counted' ? count : null;
+  const counted = trash.data && { count: trash.data.libraries.length, truncated: trash.data.truncated };
   return (
     <TypedConfirmPanel
       title={t('libraries.emptyTrashTitle')}
@@ -58,14 +40,14 @@ export function EmptyTrashPanel({ onDone, onCancel }: EmptyTrashPanelProps) {
       confirmLabel={t('libraries.emptyTrash')}
       cancelLabel={t('libraries.cancel')}
       matches={counted !== null && typed.trim() === String(counted.count)}
-      busy={busy || count.kind === 'counting'}
-      error={count.kind === 'failed' ? count.message : error}
+      busy={busy || trash.loading}
+      error={trash.error ?? error}
       onConfirm={confirm}
       onCancel={onCancel}
     >
       <p className="text-sm font-medium">
-        {counted === null
-          ? count.kind === 'counting' && t('libraries.loading')
+        {!counted
+          ? trash.loading && t('libraries.loading')
           : t(
               counted.truncated ? 'libraries.emptyTrashCountAtLeast' : 'libraries.emptyTrashCount',
               typedBackCount(counted.count),
