@@ -17,6 +17,7 @@ import { BulkRunSteps } from './BulkRunSteps';
 import { runKindWord, runStatusWord, type ShownWord } from './run-words';
 import type { BulkRunRow } from './types';
 import { useBulkRunLog } from './useBulkRunLog';
+import { LoadingStatus } from '@/components/ui/loading-status';
 
 const columnKeys = [
   'bulk.logColStarted',
@@ -42,11 +43,11 @@ export function BulkRunLog() {
   const body = () => {
     if (log.loading) {
       return (
-        <div role="status" aria-busy="true" aria-label={t('bulk.loading')} className="space-y-2">
+        <LoadingStatus label={t('bulk.loading')} className="space-y-2">
           {Array.from({ length: 3 }, (_, index) => (
             <div key={index} className="h-6 w-full animate-pulse rounded bg-muted" />
           ))}
-        </div>
+        </LoadingStatus>
       );
     }
     if (log.error !== null) return <p className="text-sm text-status-error">{log.error}</p>;

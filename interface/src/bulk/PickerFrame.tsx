@@ -4,6 +4,7 @@ import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { SearchInput } from '@/components/ui/search-input';
 import type { PagedRows } from '@/ipc/usePagedSearch';
+import { LoadingStatus } from '@/components/ui/loading-status';
 
 export interface PickerFrameProps {
   searchLabel: string;
@@ -33,13 +34,13 @@ export function PickerFrame({
   const body = () => {
     if (list.loading) {
       return (
-        <div role="status" aria-busy="true" aria-label={t('bulk.loading')} className="space-y-1">
+        <LoadingStatus label={t('bulk.loading')} className="space-y-1">
           {[0, 1, 2].map((index) => (
             <div key={index} className="flex items-center gap-3 px-3 py-2">
               {placeholder}
             </div>
           ))}
-        </div>
+        </LoadingStatus>
       );
     }
     if (list.error === null && children.length === 0) {

@@ -16,6 +16,7 @@ import { ProfileCard } from './ProfileCard';
 import { ProfileForm } from './ProfileForm';
 import { useSessionStore } from './store';
 import type { Profile, ProfileInput } from './types';
+import { LoadingStatus } from '@/components/ui/loading-status';
 
 type FormState = { kind: 'closed' } | { kind: 'new' } | { kind: 'edit'; profile: Profile };
 
@@ -132,10 +133,10 @@ export function ProfilesPage() {
 
 function LoadingCards({ label }: { label: string }) {
   return (
-    <div role="status" aria-busy="true" aria-label={label} className="space-y-3">
+    <LoadingStatus label={label} className="space-y-3">
       {[0, 1].map((placeholder) => (
         <Card key={placeholder} className="h-[74px] animate-pulse bg-muted" />
       ))}
-    </div>
+    </LoadingStatus>
   );
 }

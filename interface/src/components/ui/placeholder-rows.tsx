@@ -1,3 +1,5 @@
+import { LoadingStatus } from './loading-status';
+
 export interface PlaceholderRowsProps {
   /** Read by screen readers while the rows stand in for the list. */
   label: string;
@@ -9,7 +11,7 @@ export interface PlaceholderRowsProps {
 /** Pulsing rows in the shape of a list's rows while a page or a search is read, announced by their label. */
 export function PlaceholderRows({ label, rows = 6, withTile = false }: PlaceholderRowsProps) {
   return (
-    <div role="status" aria-busy="true" aria-label={label} className="divide-y divide-border">
+    <LoadingStatus label={label} className="divide-y divide-border">
       {Array.from({ length: rows }, (_, index) => (
         <div key={index} className="flex animate-pulse items-center gap-3 px-4 py-3">
           {withTile && <span className="size-8 rounded-md bg-muted" />}
@@ -19,6 +21,6 @@ export function PlaceholderRows({ label, rows = 6, withTile = false }: Placehold
           <span className="h-3 w-20 rounded bg-muted" />
         </div>
       ))}
-    </div>
+    </LoadingStatus>
   );
 }
