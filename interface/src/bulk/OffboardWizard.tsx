@@ -11,7 +11,6 @@ import type { OffboardWizardProps, UserDto } from '@/users/types';
 import { BulkPlanReview } from './BulkPlanReview';
 import { planOffboarding } from './commands';
 import { offboardTransition, type OffboardEvent, type OffboardStep } from './offboard-steps';
-import type { BulkPlan } from './types';
 import { OffboardOwnerStep } from './OffboardOwnerStep';
 import { useBulkWizard } from './useBulkWizard';
 import { WizardCard } from './WizardCard';
@@ -23,8 +22,6 @@ const confirmPrompts = { email: 'bulk.confirmTypeIdentifier', identifier: 'bulk.
 export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
   const { t } = useTranslation();
   const label = user.name.trim() !== '' ? user.name.trim() : user.email;
-  const [initialPlan, setInitialPlan] = useState<BulkPlan | null>(null);
-  const [planFailure, setPlanFailure] = useState<string | null>(null);
   const [owner, setOwner] = useState<UserDto | null>(null);
   const [keepShares, setKeepShares] = useState(false);
   const [typed, setTyped] = useState('');
@@ -35,16 +32,12 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
   );
 
   // The inventory plan, asked for once per wizard; a reply after the wizard closed is dropped.
-  useCommandRead(() => planOffboarding(user.email, label, null, false), [], {
-    onData: (first) => {
-      setInitialPlan(first);
-      dispatch({ type: 'planArrived' });
-    },
-    onError: (message) => {
-      setPlanFailure(message);
-      dispatch({ type: 'planFailed' });
-    },
+  const inventory = useCommandRead(() => planOffboarding(user.email, label, null, false), [], {
+    onData: () => dispatch({ type: 'planArrived' }),
+    onError: () => dispatch({ type: 'planFailed' }),
   });
+  const initialPlan = inventory.data;
+  const planFailure = inventory.error;
 
   const replan = () => {
     if (owner === null) return;

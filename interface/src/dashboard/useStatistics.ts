@@ -35,7 +35,7 @@ export function useStatistics(initialRangeDays: number, onRangeSaved?: (days: nu
   const load = useCommandRead(() => dashboardSeries(range), [range], { keepErrorWhileReading: true });
 
   // A save's answer goes nowhere once the section is gone, and its failure shows until the next choice.
-  const save = useCommandRead(() => setProfileStatsRange(chosen?.days ?? range), [chosen], {
+  const save = useCommandRead(() => setProfileStatsRange(chosen!.days), [chosen], {
     enabled: chosen !== null,
     onData: () => {
       if (chosen) onRangeSaved?.(chosen.days);

@@ -17,10 +17,7 @@ export function usePagedSearch<T>(query: string, page: number, source: PagedSour
   const trimmed = query.trim();
   const appending = trimmed === '' && page > 1;
   const { data, loading, error } = useCommandRead<ListPage<T>>(
-    () =>
-      trimmed === ''
-        ? source.page(page)
-        : source.search(trimmed).then((found) => ({ rows: found, total: found.length })),
+    () => (trimmed === '' ? source.page(page) : source.search(trimmed).then((rows) => ({ rows }))),
     // The source is the caller's fixed pair of commands; only the text and the page start a request.
     [query, page],
     { merge: (shown, reply) => (appending ? { ...reply, rows: [...(shown?.rows ?? []), ...reply.rows] } : reply) },
