@@ -102,6 +102,28 @@ describe('LibraryContentsBrowser', () => {
     expect(toasts()).toEqual([]);
   });
 
+  it('closes an open delete confirmation when the folder changes, and a late confirmation deletes nothing', async () => {
+    const bridge = installBridge({
+      list_library_contents: ({ parentDir }) => listing(parentDir as string, [folder('Reports'), file('x.txt')]),
+    });
+    show();
+    await screen.findByText('x.txt');
+    fireEvent.click(screen.getAllByRole('button', { name: 'Delete' })[1]!);
+    expect(screen.getByRole('group', { name: 'Delete permanently?' })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Reports' }));
+    await waitFor(() => expect(screen.queryByRole('group', { name: 'Delete permanently?' })).not.toBeInTheDocument());
+
+    // Asked for in one folder and confirmed once another shows: nothing is deleted.
+    const props = { repoId: 'r1', access: 'allowed' as const, onBusyChange: () => {} };
+    const { result } = renderHook(() => useContentsBrowser(props));
+    await waitFor(() => expect(result.current.contents?.parentDir).toBe('/'));
+    act(() => result.current.askDelete(file('x.txt')));
+    act(() => result.current.open('/Reports/'));
+    await waitFor(() => expect(result.current.shown).toBe('/Reports/'));
+    act(() => result.current.confirmDelete());
+    expect(bridge.named('delete_dirent')).toHaveLength(0);
+  });
+
   it('stops loading once a delete that overtook a listing answers or fails', async () => {
     for (const fails of [false, true]) {
       const bridge = installBridge();

@@ -6,6 +6,7 @@ import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import { SystemLibraryPage } from './SystemLibraryPage';
 import type { ContentsEntry } from './types';
 import { useUploadStore } from './store';
+import { HistoryLimitSection } from './HistoryLimitSection';
 import { useHistoryLimit } from './useHistoryLimit';
 
 // The page loads in three steps (library, listing, history); a busy machine may need a while.
@@ -122,6 +123,33 @@ describe('SystemLibraryPage', () => {
 });
 
 describe('useHistoryLimit', () => {
+  it('shows a refused read with its reason and the rule as not known', async () => {
+    installBridge({
+      library_history_limit: () => {
+        throw commandError('historyLimitNotApplicable');
+      },
+    });
+    render(<HistoryLimitSection repoId="r1" disabled={false} onBusyChange={() => {}} />);
+    expect(await screen.findByText(/The server refused the history rule/)).toBeInTheDocument();
+    expect(screen.getByText('not known')).toBeInTheDocument();
+  });
+
+  it('drops the answer of a save for a library no longer shown, and still ends its busy', async () => {
+    const bridge = installBridge();
+    const busy: boolean[] = [];
+    const { result, rerender } = renderHook((repoId: string) => useHistoryLimit(repoId, (now) => busy.push(now)), {
+      initialProps: 'r1',
+    });
+    await act(async () => bridge.last('library_history_limit').resolve(30));
+    act(() => result.current.setChoice('keepAll'));
+    act(() => void result.current.save());
+    rerender('r2');
+    await act(async () => bridge.last('library_history_limit').resolve(7));
+    await act(async () => bridge.last('set_library_history_limit').resolve(-1));
+    expect(result.current).toMatchObject({ stored: 7, choice: 'keepDays', daysText: '7', error: null });
+    expect(busy).toEqual([true, false]);
+  });
+
   it('keeps what was typed through a failed save, and shows the stored value once a save lands', async () => {
     const bridge = installBridge();
     const { result } = renderHook(() => useHistoryLimit('r1', () => {}));

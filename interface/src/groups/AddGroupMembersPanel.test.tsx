@@ -77,6 +77,26 @@ describe('AddGroupMembersPanel', () => {
     expect(screen.getByText('u5@x.test').parentElement).toHaveTextContent('u5@x.test — No such user.');
   });
 
+  it('warns when the walk of the members stops at its limit, and offers the members it did not reach', async () => {
+    // Every page says another follows, so the walk stops before the page that holds u1.
+    const { bridge } = open({
+      list_group_members: (args) => ({
+        ...membersOf(args.page === 1 ? ['u0@x.test'] : args.page === 51 ? ['u1@x.test'] : []),
+        hasNext: true,
+        totalCount: null,
+      }),
+    });
+    expect(
+      await screen.findByText(
+        'The group has more members than this view can check, so a few of them may still appear below.',
+      ),
+    ).toBeInTheDocument();
+    await waitFor(() => expect(rows()).toHaveLength(99));
+    expect(screen.queryByText('User 0')).toBeNull();
+    expect(rowOf('User 1')).toBeInTheDocument();
+    expect(bridge.named('list_group_members')).toHaveLength(50);
+  });
+
   it('announces its loading rows while the accounts are read', async () => {
     const reply = deferred<unknown>();
     open({ list_users: () => reply.promise, list_group_members: () => membersOf([]) });

@@ -131,4 +131,14 @@ describe('GroupDetail', () => {
     await waitFor(() => expect(within(panel).queryByText(/libraries will be deleted/)).toBeNull());
     expect(within(panel).queryByRole('alert')).toBeNull();
   });
+
+  it('leaves the library figure of the header unknown when the library list fails', async () => {
+    serve(2, { failing: ['list_group_libraries'] });
+    render(<GroupDetail group={group} onBack={() => {}} />);
+    const libraries = screen.getByRole('region', { name: 'Libraries' });
+    expect(await within(libraries).findByText('Database error: locked')).toBeInTheDocument();
+    // The header's figure label comes before the section's own heading of the same words.
+    expect(screen.getAllByText('Libraries')[0]!.nextElementSibling).toHaveTextContent(/^\?$/);
+    expect(screen.getByText('Members').nextElementSibling).toHaveTextContent('2');
+  });
 });

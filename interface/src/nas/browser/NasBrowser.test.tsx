@@ -200,6 +200,35 @@ describe('NasBrowser selection', () => {
     fireEvent.keyDown(screen.getByPlaceholderText('Folder name'), { key: 'ArrowDown' });
     expect(selectedNames()).toEqual(['docs']);
   });
+
+  it('keeps selected only the paths that a new order or page still shows', async () => {
+    const pages: Record<string, NasEntryDto[]> = {
+      '0:asc': top,
+      '0:desc': [file('b.txt'), folder('photos'), file('zz.txt')],
+      '100:desc': [folder('photos'), file('y.txt')],
+    };
+    browse({
+      list_nas_dir: (args) => {
+        const { offset, sortDirection } = args.query as NasListQueryDto;
+        return listing('', pages[`${offset}:${sortDirection}`] ?? [], 150, offset);
+      },
+    });
+    await screen.findByText('a.txt');
+    fireEvent.keyDown(area(), { key: 'a', ctrlKey: true });
+    expect(selectedNames()).toEqual(['docs', 'photos', 'a.txt', 'b.txt']);
+
+    fireEvent.click(within(header('Name')).getByRole('button'));
+    await screen.findByText('zz.txt');
+    expect(selectedNames()).toEqual(['b.txt', 'photos']);
+    fireEvent.click(screen.getByRole('button', { name: 'Next' }));
+    await screen.findByText('y.txt');
+    expect(selectedNames()).toEqual(['photos']);
+    // Back on the first order, the paths dropped on the way stay unselected.
+    fireEvent.click(within(header('Name')).getByRole('button'));
+    await screen.findByText('a.txt');
+    expect(selectedNames()).toEqual(['photos']);
+    expect(screen.getByText('1 selected')).toBeInTheDocument();
+  });
 });
 
 describe('NasBrowser changes', () => {
