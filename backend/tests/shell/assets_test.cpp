@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,19 @@ TEST(EmbeddedAssets, EveryFileDecompressesByteForByte) {
   EXPECT_EQ(keys, files);
   EXPECT_NE(find_asset(tables, "/index.html"), nullptr);
   EXPECT_EQ(find_asset(tables, "/missing.js"), nullptr);
+}
+
+// The web view keeps a script whose text is all ASCII at one byte a character, and the language
+// texts inside the entry script with it; one character beyond ASCII doubles what it holds.
+TEST(EmbeddedAssets, EveryScriptIsAscii) {
+  for (const EmbeddedAsset& asset : embedded_assets().assets) {
+    if (!asset.key.ends_with(".js")) continue;
+    const auto text = decompress(asset);
+    ASSERT_TRUE(text) << asset.key;
+    const auto beyond = std::ranges::find_if(*text, [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+    EXPECT_EQ(beyond, text->end()) << asset.key << " holds a byte beyond ASCII at "
+                                   << std::distance(text->begin(), beyond);
+  }
 }
 
 TEST(EmbeddedAssets, EveryScriptsHashIsItsSha256AndJoinsThePolicy) {
