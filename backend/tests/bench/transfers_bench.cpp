@@ -270,10 +270,24 @@ bool program_download(Bench& b) {
   return api::admin_download_dirent(b.client, "lib", "/big.bin", b.folder / "down.bin").has_value();
 }
 
+// Each download, on both sides, writes a file that is not there yet. Replacing
+// one is not the same work on the two sides: the program renames its finished
+// partial file onto the old one and a plain client empties the old one, and
+// ext4 frees the old file and starts writing the new one back inside those
+// calls (the rename; the emptying open and the close), a cost that lands on one
+// side or the other as the disk happens to be. The old files go untimed.
+void remove_last_downloads(benchmark::State& state, const Bench& b) {
+  state.PauseTiming();
+  fs::remove(b.folder / "down.bin");
+  fs::remove(b.folder / "bare.bin");
+  state.ResumeTiming();
+}
+
 void BM_Download(benchmark::State& state) {
   Bench& b = bench();
   b.set_file(static_cast<std::uint64_t>(state.range(0)));
   for (auto _ : state) {
+    remove_last_downloads(state, b);
     if (!program_download(b)) state.SkipWithError("failed");
   }
   report(state, state.range(0));
@@ -290,6 +304,7 @@ void BM_DownloadBareCurl(benchmark::State& state) {
   const std::string link_url = b.server.base_url() + *path;
   Turns turns;
   for (auto _ : state) {
+    remove_last_downloads(state, b);
     if (!turns.run(
             state, [&] { return program_download(b); },
             [&] {
