@@ -72,7 +72,8 @@ lxw_row_t row_at(std::size_t index) { return static_cast<lxw_row_t>(std::min<std
 
 Status check_text(const std::string& sheet, std::size_t row, std::size_t column, const std::string& text) {
   if (holds_nul(text)) return fail(nul_in_cell(sheet, row_at(row), column_at(column)));
-  if (utf8_length(text) > cell_text_limit) {
+  // Only a text of more bytes than the limit can hold more characters.
+  if (text.size() > cell_text_limit && utf8_length(text) > cell_text_limit) {
     return fail(writer_failure(writer_message(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)));
   }
   return {};

@@ -210,9 +210,14 @@ void ReportBesideOpenpyxl(benchmark::State& state) {
                             (folder / "report.json").string() + " " + (folder / "openpyxl.xlsx").string(),
                         openpyxl);
     // The program and the writer alone take turns, so a busy moment of the
-    // machine falls on both alike.
+    // machine falls on both alike. Each writes a file that is not there yet:
+    // the program moves its finished file onto the old one and the writer
+    // alone empties the old one, and the file system frees the old file
+    // inside those calls, at a cost that differs between the two.
     std::vector<Measured> ours_runs(writer_runs), plain_runs(writer_runs);
     for (int run = 0; run < writer_runs && done; ++run) {
+      fs::remove(folder / "ours.xlsx");
+      fs::remove(folder / "plain.xlsx");
       done = measure(ours_command, ours_runs[run]) && measure(plain_command, plain_runs[run]);
     }
     if (!done) {

@@ -184,6 +184,15 @@ TEST_F(ReportExport, WriterRefusalsLeaveNothingBehind) {
   }
 }
 
+TEST_F(ReportExport, TheCellLimitCountsCharactersNotBytes) {
+  std::string at_limit;
+  for (int i = 0; i < 32767; ++i) at_limit += "\xc3\xa9";  // é, two bytes
+  EXPECT_EQ(code_of(write(Json::array({sheet("S", {}, {{at_limit}})}), target)), "ok");
+  const auto over = write(Json::array({sheet("S", {}, {{at_limit + "\xc3\xa9"}})}), target);
+  EXPECT_EQ(code_of(over), "reportWriteFailed");
+  EXPECT_EQ(detail_of(over), "String exceeds Excel's limit of 32,767 characters.");
+}
+
 std::size_t open_descriptors() {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
