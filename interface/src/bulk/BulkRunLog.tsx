@@ -7,6 +7,7 @@ import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { CardHeader } from '@/components/ui/card-header';
 import { DataTable } from '@/components/ui/data-table';
+import { LoadingStatus } from '@/components/ui/loading-status';
 import { Pager } from '@/components/ui/pager';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -17,7 +18,6 @@ import { BulkRunSteps } from './BulkRunSteps';
 import { runKindWord, runStatusWord, type ShownWord } from './run-words';
 import type { BulkRunRow } from './types';
 import { useBulkRunLog } from './useBulkRunLog';
-import { LoadingStatus } from '@/components/ui/loading-status';
 
 const columnKeys = [
   'bulk.logColStarted',

@@ -2,9 +2,9 @@ import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
+import { LoadingStatus } from '@/components/ui/loading-status';
 import { SearchInput } from '@/components/ui/search-input';
 import type { PagedRows } from '@/ipc/usePagedSearch';
-import { LoadingStatus } from '@/components/ui/loading-status';
 
 export interface PickerFrameProps {
   searchLabel: string;

@@ -8,6 +8,7 @@ import { ConfirmPanel } from '@/components/ui/confirm-panel';
 import { brandTileClasses } from '@/components/ui/icon-tile';
 import { PageTitle } from '@/components/ui/page-title';
 import { InlineError } from '@/components/ui/inline-error';
+import { LoadingStatus } from '@/components/ui/loading-status';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
 import { useCommandRun } from '@/ipc/useCommandRun';
@@ -16,7 +17,6 @@ import { ProfileCard } from './ProfileCard';
 import { ProfileForm } from './ProfileForm';
 import { useSessionStore } from './store';
 import type { Profile, ProfileInput } from './types';
-import { LoadingStatus } from '@/components/ui/loading-status';
 
 type FormState = { kind: 'closed' } | { kind: 'new' } | { kind: 'edit'; profile: Profile };
 
