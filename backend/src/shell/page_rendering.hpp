@@ -1,5 +1,5 @@
 #pragma once
-// How the web view draws its pages. The view paints on the CPU and is shown
+// How the web view draws and runs its pages. The view paints on the CPU and is shown
 // without GL compositing (the policy set on its settings), and the renderer
 // for accelerated buffers is left out, so it sets up none of its buffers in
 // this process. Composited with GL, under the software GL of most machines
@@ -9,7 +9,7 @@
 // or canvas, and look the same either way. Under WebDriver the stack's own
 // compositing stays: its screenshots wait for a composited frame, and of an
 // uncomposited view they may wait for ever.
-// Header-only, so the start-up benchmark's bare window draws the same way
+// Header-only, so the start-up benchmark's bare window draws and runs the same way
 // without linking the program.
 
 #include <glib.h>
@@ -17,10 +17,20 @@
 
 namespace tarvane::shell {
 
+// How soon the web process's script engine hands a function to its
+// optimizing compiler: after ten times the engine's usual count of calls and
+// loop turns. The first screen runs each of its functions a few thousand
+// times at most, enough at the usual count to start that compiler for a
+// screen drawn once; its first use maps its code and data, 3 MiB of the web
+// process. Code that stays hot (a long table, the sharing map's grid) still
+// reaches it, a little later. The web process takes it from the environment.
+inline constexpr const char* script_optimizing_threshold = "10000";
+
 // Set once before GTK starts and before any other thread runs; a value the
 // user set stays.
 inline void choose_page_rendering(bool automation) {
   if (!automation) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  g_setenv("JSC_thresholdForOptimizeAfterWarmUp", script_optimizing_threshold, FALSE);
 }
 
 // On the settings of each view, before it loads its first page.
