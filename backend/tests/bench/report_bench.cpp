@@ -4,7 +4,7 @@
 // libxlsxwriter alone writing the same cells (the same sheets, bold header
 // rows, column widths by the same rule, frozen header rows, constant-memory
 // mode) straight to its file, in the same run. Each export runs in a process
-// of its own, so its peak memory is its own; the peak is taken over the
+// of its own, so its peak memory is its own, and all of them on one processor; the peak is taken over the
 // export alone (the report is built first) and also given above the memory
 // the report itself holds. The program and the writer alone run five times
 // each, in turn, and each of their figures is the median of its runs.
@@ -14,6 +14,7 @@
 // (goal: at most 1.1 at 100,000 rows).
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -194,8 +195,35 @@ Measured median_of(std::vector<Measured> runs) {
   return Measured{middle(&Measured::seconds), middle(&Measured::peak_mb), middle(&Measured::before_mb)};
 }
 
+// Keeps this process, and every process it starts, on the processor it runs
+// on now, until it goes out of scope. The processors of a virtual machine do
+// not all run at one speed: here one export took 0.5 s on one of them and
+// 0.7 s on another, and two processes placed apart by the scheduler gave a
+// ratio that said more about where each ran than about what it did.
+class OnOneProcessor {
+ public:
+  OnOneProcessor() {
+    const int processor = ::sched_getcpu();
+    if (processor < 0 || ::sched_getaffinity(0, sizeof(before_), &before_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    pinned_ = ::sched_setaffinity(0, sizeof(one), &one) == 0;
+  }
+  ~OnOneProcessor() {
+    if (pinned_) ::sched_setaffinity(0, sizeof(before_), &before_);
+  }
+  OnOneProcessor(const OnOneProcessor&) = delete;
+  OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+
+ private:
+  cpu_set_t before_{};
+  bool pinned_ = false;
+};
+
 void ReportBesideOpenpyxl(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
+  const OnOneProcessor pinned;
   const fs::path folder = fs::temp_directory_path() / ("tarvane-report-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::ofstream(folder / "report.json") << report_json(build_report(rows)).dump();

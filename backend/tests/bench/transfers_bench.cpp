@@ -355,11 +355,11 @@ void BM_UploadBareCurl(benchmark::State& state) {
 // 64 MiB takes a fifth of a second, so it runs more often than 1 GiB for a
 // rate that a busy moment of the machine moves less. On a machine whose disk
 // and processor time come and go, eight turns of 64 MiB gave ratios from 0.86
-// to 1.07 around 1.0 from one run to the next; 24 turns and four of 1 GiB
-// narrow that spread.
+// to 1.07 around 1.0 from one run to the next, and four of 1 GiB from 0.77 to
+// 1.21; 24 turns and eight of 1 GiB narrow that spread.
 #define TRANSFER_SIZES(bench)                                                                    \
   BENCHMARK(bench)->Arg(64 * mib)->Iterations(24)->Unit(benchmark::kMillisecond)->UseRealTime(); \
-  BENCHMARK(bench)->Arg(1024 * mib)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime()
+  BENCHMARK(bench)->Arg(1024 * mib)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // Ours first: the peak after 1 GiB is then comparable with the one after 64 MiB.
 TRANSFER_SIZES(BM_Download);
