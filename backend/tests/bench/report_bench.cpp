@@ -4,10 +4,11 @@
 // libxlsxwriter alone writing the same cells (the same sheets, bold header
 // rows, column widths by the same rule, frozen header rows, constant-memory
 // mode) straight to its file, in the same run. Each export runs in a process
-// of its own, so its peak memory is its own, and all of them on one processor; the peak is taken over the
-// export alone (the report is built first) and also given above the memory
-// the report itself holds. The program and the writer alone run five times
-// each, in turn, and each of their figures is the median of its runs.
+// of its own, so its peak memory is its own, and all of them on one
+// processor; the peak is taken over the export alone (the report is built
+// first) and also given above the memory the report itself holds. The
+// program and the writer alone run five times each, in turn, and each of
+// their figures is the median of its runs.
 // Reported: seconds, peak_rss_mb, peak_above_report_mb (goal: flat in the
 // row count), the same three for openpyxl and for the writer alone
 // (plain_writer_…), times_faster_than_openpyxl and ratio_to_plain_writer
