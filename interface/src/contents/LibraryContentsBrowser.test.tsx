@@ -124,7 +124,7 @@ describe('LibraryContentsBrowser', () => {
     expect(bridge.named('delete_dirent')).toHaveLength(0);
   });
 
-  it('stops loading once a delete that overtook a listing answers or fails', async () => {
+  it('ends the loading of a listing that a delete overtook, listing again after a failed delete', async () => {
     for (const fails of [false, true]) {
       const bridge = installBridge();
       const props = { repoId: 'r1', access: 'allowed' as const, onBusyChange: () => {} };
@@ -144,6 +144,8 @@ describe('LibraryContentsBrowser', () => {
       await act(async () =>
         fails ? deletion.reject(commandError('networkError', 'down')) : deletion.resolve(listing('/', [])),
       );
+      expect(bridge.open('list_library_contents')).toHaveLength(fails ? 1 : 0);
+      if (fails) await act(async () => bridge.open('list_library_contents')[0]!.resolve(listing('/', [])));
       expect(result.current.loading).toBe(false);
       expect(result.current.error === null).toBe(!fails);
       unmount();

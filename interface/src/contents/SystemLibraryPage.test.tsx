@@ -166,7 +166,7 @@ describe('useHistoryLimit', () => {
     expect(result.current).toMatchObject({ stored: -1, choice: 'keepAll', daysText: '', error: null });
   });
 
-  it('stops loading once a save that overtook a read answers or fails', async () => {
+  it('ends the loading of a read that a save overtook, reading again after a failed save', async () => {
     for (const fails of [false, true]) {
       const bridge = installBridge();
       const { result, rerender, unmount } = renderHook((repoId: string) => useHistoryLimit(repoId, () => {}), {
@@ -181,6 +181,8 @@ describe('useHistoryLimit', () => {
       await act(async () => bridge.last('library_history_limit').resolve(30));
       const saving = bridge.last('set_library_history_limit');
       await act(async () => (fails ? saving.reject(commandError('networkError', 'down')) : saving.resolve(0)));
+      expect(bridge.open('library_history_limit')).toHaveLength(fails ? 1 : 0);
+      if (fails) await act(async () => bridge.last('library_history_limit').resolve(30));
       expect(result.current.loading).toBe(false);
       expect(result.current.error === null).toBe(!fails);
       unmount();

@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
+import { commandError, deferred, installBridge, type Routes } from '@/test/fake-bridge';
 import type { GroupMemberDto } from './types';
 import { useGroupMembers } from './useGroupMembers';
 
@@ -109,15 +109,15 @@ describe('the administrator toggle', () => {
   });
 });
 
-describe('the member figure', () => {
-  const page = (emails: string[], hasNext: boolean, totalCount: number | null = null) => ({
-    groupId: 7,
-    groupName: 'Sales',
-    members: emails.map((email) => member(email)),
-    hasNext,
-    totalCount,
-  });
+const page = (emails: string[], hasNext: boolean, totalCount: number | null = null) => ({
+  groupId: 7,
+  groupName: 'Sales',
+  members: emails.map((email) => member(email)),
+  hasNext,
+  totalCount,
+});
 
+describe('the member figure', () => {
   it('without a server count is unknown while pages are left and the number loaded after the last', async () => {
     const pages: Record<number, ReturnType<typeof page>> = {
       1: page(['a@x.test', 'b@x.test'], true),
@@ -135,5 +135,58 @@ describe('the member figure', () => {
     const { hook } = setup(false, { list_group_members: () => page(['a@x.test'], false, 120) });
     await waitFor(() => expect(hook.result.current.groupName).toBe('Sales'));
     expect(hook.result.current.memberTotal).toBe(120);
+  });
+});
+
+describe('a failed reload of the first page', () => {
+  it.each([
+    ["the server's count", page(['a@x.test', 'b@x.test'], true, 120), 120, true],
+    ['the count of a last page', page(['a@x.test', 'b@x.test'], false), 2, false],
+  ])('empties the list and shows the error, keeping %s and the paging', async (_case, first, total, hasNext) => {
+    let down = false;
+    const { hook } = setup(false, {
+      list_group_members: () => {
+        if (down) throw commandError('groupNotFound');
+        return first;
+      },
+    });
+    await waitFor(() => expect(hook.result.current.members).toHaveLength(2));
+    down = true;
+    await act(() => hook.result.current.toggleAdmin(member('a@x.test')));
+    expect(hook.result.current).toMatchObject({
+      members: [],
+      memberTotal: total,
+      hasNext,
+      page: 1,
+      error: 'This group no longer exists on the server.',
+    });
+    expect(toasts()).toHaveLength(1);
+  });
+});
+
+describe("a change's refusal", () => {
+  it('stands through the reply of a page begun before it, and goes when the next load starts', async () => {
+    const second = deferred<ReturnType<typeof page>>();
+    const { hook } = setup(false, {
+      list_group_members: (args) => (args.page === 1 ? page(['a@x.test'], true) : second.promise),
+      set_group_member_admin: () => {
+        throw commandError('groupNotFound');
+      },
+    });
+    await waitFor(() => expect(hook.result.current.members).toHaveLength(1));
+    let more = Promise.resolve();
+    act(() => void (more = hook.result.current.load(2, true)));
+    await act(() => hook.result.current.toggleAdmin(member('a@x.test')));
+    const refusal = 'This group no longer exists on the server.';
+    expect(hook.result.current.error).toBe(refusal);
+    await act(async () => {
+      second.resolve(page(['b@x.test'], false));
+      await more;
+    });
+    expect(hook.result.current.members).toHaveLength(2);
+    expect(hook.result.current.error).toBe(refusal);
+
+    await act(() => hook.result.current.load(1, false));
+    expect(hook.result.current.error).toBeNull();
   });
 });

@@ -8,13 +8,20 @@ import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdm
 import { MEMBERS_PAGE_SIZE, isOwner, memberTotalOf } from './members';
 import type { GroupMemberDto, GroupMembersDto } from './types';
 
-/** The pages read so far, as one: their members in order, with the paging of the last. */
-type ReadPages = GroupMembersDto & { page: number };
+/**
+ * The pages read so far, as one: their members in order, with the paging of the last and the member
+ * figure they give, which a failed first page leaves standing over its emptied list.
+ */
+type ReadPages = GroupMembersDto & { page: number; total: number | null };
 
-const pageOf = async (groupId: number, page: number): Promise<ReadPages> => ({
-  ...(await listGroupMembers(groupId, page, MEMBERS_PAGE_SIZE)),
-  page,
-});
+/** The pages read, the `shown` ones (none for page 1) followed by `next`. */
+const joined = (shown: GroupMemberDto[], next: GroupMembersDto, page: number): ReadPages => {
+  const members = [...shown, ...next.members];
+  return { ...next, members, page, total: memberTotalOf(next, members.length) };
+};
+
+const pageOf = async (groupId: number, page: number) =>
+  joined([], await listGroupMembers(groupId, page, MEMBERS_PAGE_SIZE), page);
 
 /** The members of one group in pages of 50, and the changes made to them with their notices. */
 export function useGroupMembers(group: { id: number; name: string }) {
@@ -23,8 +30,10 @@ export function useGroupMembers(group: { id: number; name: string }) {
   const [pendingEmail, setPendingEmail] = useState<string | null>(null);
   // The name of the newest reply, for notices written right after a reload and after a failed one.
   const groupName = useRef(group.name);
-  // A change's refusal stands on the read's line, which the next read clears.
+  // A change's refusal stands on the read's line, which the next read to start clears. A failed first
+  // page empties the list but keeps what the last reply said of the group: its count and its paging.
   const read = useCommandRead(() => pageOf(groupId, 1), [groupId], {
+    keepOnFailure: (shown) => shown && { ...shown, members: [] },
     onData: (reply) => {
       groupName.current = reply.groupName;
     },
@@ -38,7 +47,7 @@ export function useGroupMembers(group: { id: number; name: string }) {
       // A failed "load more" keeps what was already loaded.
       return read.reload({
         read: () => pageOf(groupId, page),
-        merge: (shown, next) => ({ ...next, members: [...(shown?.members ?? []), ...next.members] }),
+        merge: (shown, next) => joined(shown?.members ?? [], next, page),
         keepOnFailure: true,
       });
     },
@@ -88,7 +97,7 @@ export function useGroupMembers(group: { id: number; name: string }) {
 
   return {
     members,
-    memberTotal: read.data ? memberTotalOf(read.data, members.length) : null,
+    memberTotal: read.data?.total ?? null,
     hasNext: read.data?.hasNext ?? false,
     page: read.data?.page ?? 1,
     loading: read.loading,

@@ -38,8 +38,13 @@ describe('useCommandRead', () => {
     expect(read).toHaveBeenCalledTimes(1);
   });
 
-  it('words a failure and clears the data, or keeps the last data where asked', async () => {
-    for (const keepOnFailure of [false, true]) {
+  it('words a failure and clears the data, or keeps the last data, or what the view makes of it', async () => {
+    const cases = [
+      [false, null],
+      [true, 'first'],
+      [(shown: string | null) => `${shown} emptied`, 'first emptied'],
+    ] as const;
+    for (const [keepOnFailure, left] of cases) {
       const { now, answer, replies } = mount({ keepOnFailure });
       await answer(0, 'first');
       act(() => void now().reload());
@@ -47,7 +52,7 @@ describe('useCommandRead', () => {
       await act(async () => replies[1]!.reply.reject(commandError('networkError', 'down')));
       expect(now().error).toMatch(/./);
       expect(now().loading).toBe(false);
-      expect(now().data).toBe(keepOnFailure ? 'first' : null);
+      expect(now().data).toBe(left);
     }
   });
 
@@ -182,17 +187,52 @@ describe('useCommandRead', () => {
     expect(now()).toMatchObject({ data: 'newest', loading: false });
   });
 
-  it("puts the view's own failure on the read's line until the next read clears it", async () => {
+  it("puts the view's own failure on the line, standing through the reply of a read begun before it", async () => {
     const { now, answer } = mount();
     await answer(0, 'first');
+    act(() => void now().reload());
     act(() => now().showError('refused'));
-    expect(now()).toMatchObject({ data: 'first', error: 'refused' });
+    await answer(1, 'second');
+    expect(now()).toMatchObject({ data: 'second', loading: false, error: 'refused' });
+    // The next read to start clears it, and so does the view.
     act(() => void now().reload());
     expect(now().error).toBeNull();
-    await answer(1, 'second');
+    await answer(2, 'third');
     act(() => now().showError('refused again'));
     act(() => now().showError(null));
     expect(now().error).toBeNull();
+  });
+
+  it("shows an overtaken change's failure where asked, standing through the newer read", async () => {
+    const { now, answer } = mount();
+    await answer(0, 'first');
+    const [failing, succeeding] = [deferred<string>(), deferred<string>()];
+    act(() => void now().write(() => failing.promise, { showOvertakenFailure: true }));
+    act(() => void now().reload());
+    await act(async () => failing.reject('refused'));
+    expect(now()).toMatchObject({ data: 'first', loading: true, error: 'refused' });
+    await answer(1, 'newer');
+    expect(now()).toMatchObject({ data: 'newer', loading: false, error: 'refused' });
+
+    // Its answer is still dropped once overtaken.
+    act(() => void now().write(() => succeeding.promise, { showOvertakenFailure: true }));
+    act(() => void now().reload());
+    await answer(2, 'newest');
+    await act(async () => succeeding.resolve('late change'));
+    expect(now()).toMatchObject({ data: 'newest', error: null });
+  });
+
+  it('reads again when a change overtook a read under way and failed, its failure standing', async () => {
+    const { now, view, answer, replies } = mount();
+    await answer(0, 'for a');
+    view.rerender({ arg: 'b', options: {} });
+    const failing = deferred<string>();
+    act(() => void now().write(() => failing.promise));
+    await act(async () => failing.reject('refused'));
+    expect(replies.map((entry) => entry.arg)).toEqual(['a', 'b', 'b']);
+    expect(now()).toMatchObject({ data: 'for a', loading: true, error: 'refused' });
+    await answer(2, 'for b');
+    expect(now()).toMatchObject({ data: 'for b', loading: false, error: 'refused' });
   });
 
   it('tells a change whether its answer landed', async () => {

@@ -7,8 +7,11 @@ export interface CommandReadOptions<T> {
   enabled?: boolean;
   /** How a reply lands on the data shown (a later page appended, say); by default it replaces it. */
   merge?: (shown: T | null, reply: T) => T;
-  /** A failed read leaves the last data on screen instead of clearing it. */
-  keepOnFailure?: boolean;
+  /**
+   * A failed read leaves the last data on screen instead of clearing it, or what this makes of it
+   * (its rows emptied but its paging kept, say).
+   */
+  keepOnFailure?: boolean | ((shown: T | null) => T | null);
   /** Data read for former arguments never shows: a read for new ones starts from nothing. */
   blankOnChange?: boolean;
   /** A failure stays on screen while the next read runs, until its reply replaces it. */
@@ -29,7 +32,12 @@ export type ReadJob<T> = (show: (partial: T) => boolean) => Promise<T>;
 export interface OnceRead<T> {
   read: () => Promise<T>;
   merge?: (shown: T | null, reply: T) => T;
-  keepOnFailure?: boolean;
+  keepOnFailure?: CommandReadOptions<T>['keepOnFailure'];
+}
+
+export interface WriteRule {
+  /** The change's failure shows even when a newer read or change has started; only its answer is dropped. */
+  showOvertakenFailure?: boolean;
 }
 
 export interface CommandRead<T> {
@@ -47,12 +55,14 @@ export interface CommandRead<T> {
   /**
    * Runs a change whose answer is the new data, under the reads' ticket: it lands (told to `onData`
    * like a reply) or shows its failure only while no newer read or change has started; a failure
-   * keeps the data. Settles when the change has, never rejects, and tells whether its answer landed.
+   * keeps the data. A change that overtook a read still under way and did not land reads again, so
+   * the data is never left from before the newest arguments. Settles when the change has, never
+   * rejects, and tells whether its answer landed.
    */
-  write: (change: () => Promise<T>) => Promise<boolean>;
+  write: (change: () => Promise<T>, rule?: WriteRule) => Promise<boolean>;
   /**
-   * Puts a failure of the view's own (a change's refusal, say) on the read's line, or clears the line;
-   * the next read clears it as it clears its own.
+   * Puts a failure of the view's own (a change's refusal, say) on the read's line, or clears the line.
+   * The next read to start clears it; the reply of a read that started before it leaves it standing.
    */
   showError: (message: string | null) => void;
 }
@@ -61,6 +71,8 @@ interface Shown<T> {
   data: T | null;
   loading: boolean;
   error: string | null;
+  /** The error came after the newest read or change started, so that one's reply leaves it standing. */
+  errorStands: boolean;
   /** The arguments the data was read for. */
   deps: DependencyList;
 }
@@ -79,15 +91,28 @@ export function useCommandRead<T>(
   options: CommandReadOptions<T> = {},
 ): CommandRead<T> {
   const enabled = options.enabled ?? true;
-  const [shown, setShown] = useState<Shown<T>>({ data: null, loading: enabled, error: null, deps });
+  const [shown, setShown] = useState<Shown<T>>({
+    data: null,
+    loading: enabled,
+    error: null,
+    errorStands: false,
+    deps,
+  });
   const [tickets] = useState(requestTickets);
   const newest = useRef({ read, options });
   newest.current = { read, options };
   const alive = useRef(false);
+  // A read has started and nothing has landed since: what shows may be from before its arguments.
+  const readUnderWay = useRef(false);
+
+  /** A landing reply clears the line, unless a failure was put there after that read or change began. */
+  const lineAfterReply = (before: Shown<T>) => (before.errorStands ? before.error : null);
+  const standError = (message: string) => setShown((before) => ({ ...before, error: message, errorStands: true }));
 
   const start = useCallback(
     async (startedDeps: DependencyList | null, once?: OnceRead<T>) => {
       const ticket = tickets.take();
+      readUnderWay.current = true;
       const rule = once ? { ...newest.current.options, ...once } : newest.current.options;
       const job: ReadJob<T> = once ? once.read : newest.current.read;
       const show = (partial: T) => {
@@ -99,6 +124,7 @@ export function useCommandRead<T>(
         data: startedDeps !== null && rule.blankOnChange ? null : before.data,
         loading: true,
         error: rule.keepErrorWhileReading ? before.error : null,
+        errorStands: false,
         deps: startedDeps ?? before.deps,
       }));
       let reply: T;
@@ -106,22 +132,26 @@ export function useCommandRead<T>(
         reply = await job(show);
       } catch (failure) {
         if (!tickets.isCurrent(ticket)) return;
+        readUnderWay.current = false;
         const message = errorMessage(failure);
+        const keep = rule.keepOnFailure;
         setShown((before) => ({
           ...before,
-          data: rule.keepOnFailure ? before.data : null,
+          data: typeof keep === 'function' ? keep(before.data) : keep ? before.data : null,
           loading: false,
           error: message,
+          errorStands: false,
         }));
         newest.current.options.onError?.(message);
         return;
       }
       if (!tickets.isCurrent(ticket)) return;
+      readUnderWay.current = false;
       setShown((before) => ({
         ...before,
         data: rule.merge ? rule.merge(before.data, reply) : reply,
         loading: false,
-        error: null,
+        error: lineAfterReply(before),
       }));
       newest.current.options.onData?.(reply);
     },
@@ -129,28 +159,37 @@ export function useCommandRead<T>(
   );
 
   const write = useCallback(
-    async (change: () => Promise<T>) => {
+    async (change: () => Promise<T>, rule: WriteRule = {}) => {
       const ticket = tickets.take();
-      setShown((before) => ({ ...before, error: null }));
+      setShown((before) => ({ ...before, error: null, errorStands: false }));
+      let answer: T;
       try {
-        const answer = await change();
-        if (!tickets.isCurrent(ticket)) return false;
-        setShown((before) => ({ ...before, data: answer, loading: false, error: null }));
-        newest.current.options.onData?.(answer);
-        return true;
+        answer = await change();
       } catch (failure) {
-        if (!tickets.isCurrent(ticket)) return false;
+        const current = tickets.isCurrent(ticket);
+        if (!current && !rule.showOvertakenFailure) return false;
         const message = errorMessage(failure);
-        setShown((before) => ({ ...before, loading: false, error: message }));
+        if (!current) standError(message);
+        else if (readUnderWay.current) {
+          // The read this change overtook never landed: read what the arguments name, under the failure.
+          void start(null);
+          standError(message);
+        } else setShown((before) => ({ ...before, loading: false, error: message, errorStands: false }));
         newest.current.options.onError?.(message);
         return false;
       }
+      if (!tickets.isCurrent(ticket)) return false;
+      readUnderWay.current = false;
+      setShown((before) => ({ ...before, data: answer, loading: false, error: lineAfterReply(before) }));
+      newest.current.options.onData?.(answer);
+      return true;
     },
-    [tickets],
+    [tickets, start],
   );
 
   const showError = useCallback((message: string | null) => {
-    setShown((before) => ({ ...before, error: message }));
+    if (message === null) setShown((before) => ({ ...before, error: null, errorStands: false }));
+    else standError(message);
   }, []);
 
   useEffect(() => {
@@ -158,7 +197,8 @@ export function useCommandRead<T>(
     if (enabled) void start(deps);
     else {
       tickets.take();
-      setShown({ data: null, loading: false, error: null, deps });
+      readUnderWay.current = false;
+      setShown({ data: null, loading: false, error: null, errorStands: false, deps });
     }
     return () => {
       alive.current = false;
