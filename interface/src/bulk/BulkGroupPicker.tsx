@@ -18,7 +18,7 @@ export interface BulkGroupPickerProps {
 export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
   const { t } = useTranslation();
   const picker = usePickerQuery();
-  const list = usePagedSearch(picker.query, picker.page, groupPages);
+  const list = usePagedSearch(picker.query, picker.page, groupPages, picker.loadMore);
   return (
     <div className="space-y-2">
       <PickerFrame
@@ -28,7 +28,7 @@ export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
         list={list}
         placeholder={<span className="h-4 flex-1 animate-pulse rounded bg-muted" />}
         canLoadMore={list.moreOnServer && !list.loading}
-        onLoadMore={picker.loadMore}
+        onLoadMore={list.loadMore}
       >
         {list.rows.map((group) => {
           const chosen = selected.has(group.id);

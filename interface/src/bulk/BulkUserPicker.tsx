@@ -18,7 +18,7 @@ export interface BulkUserPickerProps {
 export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerProps) {
   const { t } = useTranslation();
   const picker = usePickerQuery();
-  const list = usePagedSearch(picker.query, picker.page, accountPages);
+  const list = usePagedSearch(picker.query, picker.page, accountPages, picker.loadMore);
   const shown = list.rows.filter((user) => !exclude?.has(user.email));
   return (
     <PickerFrame
@@ -33,7 +33,7 @@ export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerPr
         </>
       }
       canLoadMore={list.moreOnServer && !list.loading}
-      onLoadMore={picker.loadMore}
+      onLoadMore={list.loadMore}
     >
       {shown.map((user) => (
         <li key={user.email}>

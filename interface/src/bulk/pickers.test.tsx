@@ -96,23 +96,6 @@ describe('BulkUserPicker', () => {
     search('Search accounts', 'five');
     expect(await screen.findByText('No match.')).toBeInTheDocument();
   });
-
-  it('empties the rows on a failed page and shows why', async () => {
-    let fail = false;
-    installBridge({
-      list_users: (args) => {
-        if (fail) throw commandError('network', 'connection reset');
-        return listUsers(args);
-      },
-    });
-    render(<BulkUserPicker selected={null} onSelect={() => {}} />);
-    await waitFor(() => expect(rows()).toHaveLength(100));
-    fail = true;
-    fireEvent.click(screen.getByText('Load more'));
-    expect(await screen.findByRole('alert')).toHaveTextContent('connection reset');
-    expect(rows()).toHaveLength(0);
-    expect(screen.queryByText('No match.')).toBeNull();
-  }, 20_000);
 });
 
 describe('BulkGroupPicker', () => {
@@ -150,4 +133,52 @@ describe('BulkGroupPicker', () => {
     expect(bridge.last('search_groups').args).toEqual({ query: 'bet' });
     expect(screen.queryByText('Load more')).toBeNull();
   });
+});
+
+describe('both pickers', () => {
+  const groups = Array.from({ length: 150 }, (_, index) => group(index + 1, `Group ${index + 1}`));
+  const listGroups = (args: Record<string, unknown>) => {
+    const page = args.page as number;
+    return { groups: groups.slice((page - 1) * 100, page * 100), hasNextPage: page === 1, currentPage: page };
+  };
+
+  it.each([
+    [
+      'accounts counted against a total',
+      'list_users',
+      listUsers,
+      () => <BulkUserPicker selected={null} onSelect={() => {}} />,
+    ],
+    [
+      'groups paged by a next-page flag',
+      'list_groups',
+      listGroups,
+      () => <BulkGroupPicker selected={new Map()} onToggle={() => {}} />,
+    ],
+  ] as const)(
+    '%s: a failed page empties the rows, shows why, and "Load more" asks it again after the rows before it',
+    async (_case, command, list, picker) => {
+      let fail = false;
+      const bridge = installBridge({
+        [command]: (args) => {
+          if (fail) throw commandError('network', 'connection reset');
+          return list(args);
+        },
+      });
+      render(picker());
+      await waitFor(() => expect(rows()).toHaveLength(100));
+      fail = true;
+      fireEvent.click(screen.getByText('Load more'));
+      expect(await screen.findByRole('alert')).toHaveTextContent('connection reset');
+      expect(rows()).toHaveLength(0);
+      expect(screen.queryByText('No match.')).toBeNull();
+
+      fail = false;
+      fireEvent.click(screen.getByText('Load more'));
+      await waitFor(() => expect(rows()).toHaveLength(150));
+      expect(screen.queryByRole('alert')).toBeNull();
+      expect(bridge.named(command).map((call) => call.args.page)).toEqual([1, 2, 2]);
+    },
+    20_000,
+  );
 });

@@ -77,6 +77,27 @@ describe('AddGroupMembersPanel', () => {
     expect(screen.getByText('u5@x.test').parentElement).toHaveTextContent('u5@x.test — No such user.');
   });
 
+  it('after a failed page offers "Load more" again, which asks that page to follow the rows before it', async () => {
+    let fail = false;
+    const { bridge } = open({
+      list_group_members: () => membersOf([]),
+      list_users: (args) => {
+        if (fail) throw commandError('network', 'connection reset');
+        const page = args.page as number;
+        return { users: accounts.slice((page - 1) * 100, page * 100), totalCount: 250, page, perPage: 100 };
+      },
+    });
+    await waitFor(() => expect(rows()).toHaveLength(100));
+    fail = true;
+    fireEvent.click(screen.getByText('Load more'));
+    expect(await screen.findByRole('alert')).toHaveTextContent('connection reset');
+    expect(rows()).toHaveLength(0);
+    fail = false;
+    fireEvent.click(screen.getByText('Load more'));
+    await waitFor(() => expect(rows()).toHaveLength(200));
+    expect(bridge.named('list_users').map((call) => call.args.page)).toEqual([1, 2, 2]);
+  });
+
   it('warns when the walk of the members stops at its limit, and offers the members it did not reach', async () => {
     // Every page says another follows, so the walk stops before the page that holds u1.
     const { bridge } = open({

@@ -33,7 +33,13 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
   const [query, setQuery] = useState('');
   const [page, setPage] = useState(1);
   const { memberEmails, truncated, membersError } = useMemberEmails(groupId);
-  const { rows: users, loading, error: listError, moreOnServer } = usePagedSearch(query, page, accountPages);
+  const {
+    rows: users,
+    loading,
+    error: listError,
+    moreOnServer,
+    loadMore,
+  } = usePagedSearch(query, page, accountPages, () => setPage(page + 1));
   const { addable, allAlreadyMembers } = useMemo(
     () => splitAddableUsers(users, memberEmails ?? NO_MEMBERS),
     [users, memberEmails],
@@ -85,7 +91,7 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
         )}
       </div>
       {moreOnServer && !loading && (
-        <Button type="button" variant="ghost" size="sm" onClick={() => setPage(page + 1)}>
+        <Button type="button" variant="ghost" size="sm" onClick={loadMore}>
           {t('groups.pickerLoadMore')}
         </Button>
       )}
