@@ -77,7 +77,10 @@ describe('LibraryContentsBrowser', () => {
     await waitFor(() => expect(screen.getByText('1 / 3')).toBeInTheDocument());
   });
 
-  it('opens folders and crumbs, and drops a delete reply that a newer listing overtook', async () => {
+  it.each([
+    ['drops the answer of a delete that a newer listing overtook', false],
+    ['shows the failure of a delete that a newer listing overtook, through that listing', true],
+  ])('opens folders and crumbs, and %s', async (_case, fails) => {
     const bridge = installBridge();
     const { onDirChange, onBusyChange } = show();
     act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/', [folder('Reports'), file('x.txt')])));
@@ -95,10 +98,15 @@ describe('LibraryContentsBrowser', () => {
 
     // A newer listing begins before the delete answers: its reply stays, the delete's is dropped.
     fireEvent.click(screen.getByRole('button', { name: '/' }));
-    await act(async () => deletion.resolve(listing('/Reports/', [])));
+    await act(async () =>
+      fails ? deletion.reject(commandError('network', 'connection reset')) : deletion.resolve(listing('/Reports/', [])),
+    );
     expect(onBusyChange).toHaveBeenLastCalledWith(false);
+    const failure = () => screen.queryByRole('alert')?.textContent ?? null;
+    expect(failure()).toEqual(fails ? expect.stringContaining('connection reset') : null);
     act(() => bridge.open('list_library_contents')[0]!.resolve(listing('/', [file('root.txt')])));
     await screen.findByText('root.txt');
+    expect(failure()).toEqual(fails ? expect.stringContaining('connection reset') : null);
     expect(toasts()).toEqual([]);
   });
 

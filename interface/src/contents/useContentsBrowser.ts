@@ -80,7 +80,10 @@ export function useContentsBrowser({
     setPendingDelete(null);
     if (!pending || pending.folder !== shown) return;
     void busyAction(async () => {
-      const landed = await listing.write(() => deleteDirent(repoId, childPath(shown, pending.entry.name), shown));
+      // A newer listing drops the delete's answer, but its failure still shows.
+      const landed = await listing.write(() => deleteDirent(repoId, childPath(shown, pending.entry.name), shown), {
+        showOvertakenFailure: true,
+      });
       if (landed) notify(t('feedback.fileDeleted', { name: pending.entry.name }));
     });
   };
