@@ -108,7 +108,7 @@ describe('NasBrowser listing', () => {
     expect(loadingRows()).not.toBeInTheDocument();
   });
 
-  it('stops loading once a change that overtook a listing answers or fails', async () => {
+  it('ends the loading of a listing that a change overtook, listing again after a failed change', async () => {
     for (const fails of [false, true]) {
       const bridge = installBridge();
       const { result, unmount } = renderHook(() => useNasBrowser());
@@ -122,7 +122,9 @@ describe('NasBrowser listing', () => {
       await act(async () =>
         fails ? change.reject(commandError('networkError', 'down')) : change.resolve(listing('', [])),
       );
-      expect(result.current.loading).toBe(false);
+      expect(bridge.open('list_nas_dir')).toHaveLength(fails ? 1 : 0);
+      if (fails) act(() => bridge.open('list_nas_dir')[0]!.resolve(listing('', top)));
+      await waitFor(() => expect(result.current.loading).toBe(false));
       expect(result.current.entries).toHaveLength(fails ? top.length : 0);
       unmount();
     }
@@ -240,6 +242,31 @@ describe('NasBrowser changes', () => {
     dropText(row('photos'), dragText(row('a.txt')).getData('text/plain'));
     await waitFor(() => expect(toasts()).toEqual(['2 items moved.']));
     expect(bridge.last('move_nas_entries').args).toMatchObject({ paths: ['a.txt', 'b.txt'], destination: 'photos' });
+  });
+
+  it('lists the folder it was opening when a change from the rows still shown fails', async () => {
+    const docsReplies: ReturnType<typeof deferred<NasListingDto>>[] = [];
+    const bridge = browse({
+      list_nas_dir: (args) => {
+        if ((args.query as NasListQueryDto).path !== 'docs') return lister(args);
+        docsReplies.push(deferred<NasListingDto>());
+        return docsReplies.at(-1)!.promise;
+      },
+      move_nas_entries: () => {
+        throw commandError('nasTargetExists');
+      },
+    });
+    await screen.findByText('a.txt');
+    fireEvent.doubleClick(row('docs'));
+    await waitFor(() => expect(docsReplies).toHaveLength(1));
+    dropText(row('photos'), dragText(row('a.txt')).getData('text/plain'));
+    await waitFor(() => expect(docsReplies).toHaveLength(2));
+    expect(screen.getByRole('button', { name: 'New folder' })).toBeDisabled();
+    act(() => docsReplies[1]!.resolve(listing('docs', inDocs)));
+    await screen.findByText('report.pdf');
+    expect(screen.queryByText('a.txt')).not.toBeInTheDocument();
+    expect(screen.getByRole('alert')).toHaveTextContent('already exists on the NAS');
+    expect(screen.getByRole('button', { name: 'New folder' })).toBeEnabled();
   });
 
   it('moves onto a crumb above, and ignores text dropped from elsewhere', async () => {

@@ -41,7 +41,11 @@ export function useNasBrowser() {
       ),
   });
 
-  /** Runs a change; a failure keeps the listing and the selection on screen. */
+  /**
+   * Runs a change; a failure keeps the listing and the selection on screen. A change started from the
+   * rows of a folder being left, that fails, lists the folder the query names: the rows shown and the
+   * toolbar's target stay one folder.
+   */
   const run = useCallback(
     async (action: (query: NasListQueryDto) => Promise<NasListingDto>) => {
       setBusy(true);
