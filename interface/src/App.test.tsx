@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSessionStore } from '@/connection/store';
 import { useUploadStore } from '@/contents/store';
@@ -55,6 +55,8 @@ const session: ConnectedSession = {
 };
 
 const setPhase = (phase: SessionPhase) => act(() => useSessionStore.setState({ phase }));
+/** The connection list once its profiles have loaded. */
+const profilesListed = () => screen.findByText('Main office');
 const check = vi.fn(async () => {});
 let listProfiles: () => Promise<unknown>;
 
@@ -66,12 +68,14 @@ beforeEach(() => {
   installBridge({ list_profiles: () => listProfiles() });
 });
 
+// The screen goes before the notices are cleared, so that clearing them renders nothing.
 afterEach(() => {
+  cleanup();
   useFeedbackStore.getState().reset();
 });
 
 describe('App', () => {
-  it('moves among the screens before a connection inside one layout, checking for updates once', () => {
+  it('moves among the screens before a connection inside one layout, checking for updates once', async () => {
     render(<App />);
     expect(screen.getByRole('img', { name: 'Tarvane Admin' })).toBeInTheDocument();
     expect(check).toHaveBeenCalledTimes(1);
@@ -87,6 +91,7 @@ describe('App', () => {
 
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect(useSessionStore.getState().phase).toEqual({ kind: 'idle' });
+    await profilesListed();
   });
 
   it('checks again on entering and on leaving the connected shell', async () => {
@@ -96,12 +101,14 @@ describe('App', () => {
     await screen.findByText(/server page/);
     setPhase({ kind: 'idle' });
     expect(check).toHaveBeenCalledTimes(3);
+    await profilesListed();
   });
 
-  it('treats an unknown phase like idle', () => {
+  it('treats an unknown phase like idle', async () => {
     render(<App />);
     setPhase({ kind: 'somethingElse' } as unknown as SessionPhase);
     expect(screen.getByRole('img', { name: 'Tarvane Admin' })).toBeInTheDocument();
+    await profilesListed();
   });
 });
 

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TOAST_LIFETIME_MS, notify, useFeedbackStore, type UndoAction } from './store';
 import { ToastViewport } from './ToastViewport';
@@ -19,7 +19,9 @@ beforeEach(() => {
   store().reset();
 });
 
+// The viewport goes before the store is cleared, so that clearing it renders nothing.
 afterEach(() => {
+  cleanup();
   store().reset();
   vi.useRealTimers();
 });

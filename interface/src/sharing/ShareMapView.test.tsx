@@ -178,5 +178,6 @@ describe('ShareMapView', () => {
     render(<SharesPage />);
     expect(screen.getByRole('button', { name: 'Links' })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.queryByRole('button', { name: 'Load the map' })).not.toBeInTheDocument();
+    await screen.findByText('No share links to show.');
   });
 });

@@ -246,7 +246,7 @@ describe('NasBrowser changes', () => {
 
   it('lists the folder it was opening when a change from the rows still shown fails', async () => {
     const docsReplies: ReturnType<typeof deferred<NasListingDto>>[] = [];
-    const bridge = browse({
+    browse({
       list_nas_dir: (args) => {
         if ((args.query as NasListQueryDto).path !== 'docs') return lister(args);
         docsReplies.push(deferred<NasListingDto>());
