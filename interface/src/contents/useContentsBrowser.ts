@@ -39,7 +39,7 @@ export function useContentsBrowser({
   const browsable = access === 'allowed' || access === 'unknown';
 
   // A delete answers with the listing shown next, so it writes under the listing's own ticket; a
-  // failed download stands on the listing's line until the next listing.
+  // failed download stands on the listing's line until the next listing starts.
   // `access` is among the arguments: a change of it lists the folder again.
   const listing = useCommandRead(() => listLibraryContents(repoId, requested), [repoId, access, requested], {
     enabled: browsable,

@@ -241,9 +241,10 @@ describe('useCommandRead', () => {
     const landed: boolean[] = [];
     for (const settle of [(d: Reply) => d.resolve('changed'), (d: Reply) => d.reject('refused')]) {
       const change = deferred<string>();
-      const done = act(async () => void landed.push(await now().write(() => change.promise)));
+      let told: Promise<boolean> = Promise.resolve(false);
+      act(() => void (told = now().write(() => change.promise)));
       await act(async () => settle(change));
-      await done;
+      landed.push(await told);
     }
     const overtaken = deferred<string>();
     let told: Promise<boolean> = Promise.resolve(true);
