@@ -12,25 +12,21 @@
 namespace tarvane {
 namespace {
 
-AppError os_failure(int error_number) {
-  return AppError::with_text(ErrorCode::reportWriteFailed, std::generic_category().message(error_number));
-}
-
 // Creates the file, or empties a leftover of the same name.
 Status create_empty(const std::filesystem::path& file) {
   const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) return fail(os_failure(errno));
+  if (descriptor < 0) return fail(os_write_failure(errno));
   ::close(descriptor);
   return {};
 }
 
 Status flush_to_disk(const std::filesystem::path& file) {
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return fail(os_failure(errno));
+  if (descriptor < 0) return fail(os_write_failure(errno));
   const bool synced = ::fsync(descriptor) == 0;
   const int sync_error = errno;
   ::close(descriptor);
-  if (!synced) return fail(os_failure(sync_error));
+  if (!synced) return fail(os_write_failure(sync_error));
   return {};
 }
 
@@ -54,6 +50,27 @@ struct RemovedUnlessMoved {
 };
 
 }  // namespace
+
+AppError os_write_failure(int error_number) {
+  return AppError::with_text(ErrorCode::reportWriteFailed, std::generic_category().message(error_number));
+}
+
+Status write_file_bytes(const std::filesystem::path& file, std::string_view bytes) {
+  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0) return fail(os_write_failure(errno));
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      const int write_error = errno;
+      ::close(descriptor);
+      return fail(os_write_failure(write_error));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  if (::close(descriptor) != 0) return fail(os_write_failure(errno));
+  return {};
+}
 
 Status write_beside_then_move(const std::filesystem::path& target,
                               const std::function<Status(const std::filesystem::path& file)>& write) {

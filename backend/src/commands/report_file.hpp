@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "core/app_error.hpp"
 
@@ -16,5 +17,11 @@ namespace tarvane {
 // file itself are `reportWriteFailed` with the operating system's text.
 Status write_beside_then_move(const std::filesystem::path& target,
                               const std::function<Status(const std::filesystem::path& file)>& write);
+
+// Creates or empties `file` and writes every byte of `bytes` into it.
+Status write_file_bytes(const std::filesystem::path& file, std::string_view bytes);
+
+// `reportWriteFailed` with the operating system's text for `error_number`.
+AppError os_write_failure(int error_number);
 
 }  // namespace tarvane

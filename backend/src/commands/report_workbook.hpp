@@ -3,7 +3,8 @@
 // workbook accepts; the headers bold in the first row, every cell a text
 // (nothing becomes a number or a formula), columns 10 to 60 characters wide
 // by their longest text, and the header row frozen. Rows are written in
-// order and not kept by the writer, so its memory stays flat in the row count.
+// order and not kept by the writer, so its memory stays flat in the row count;
+// the packed workbook is held in memory and written to the file in one go.
 
 #include <cstddef>
 #include <filesystem>
@@ -16,9 +17,11 @@
 
 namespace tarvane {
 
-// The first 31 characters with "*/:?[\]" as "_", without apostrophes or
-// white space at the ends (taken off in turn until neither is there),
-// "Sheet" when nothing is left; a name already in `taken`, compared without
+// The first 31 characters with "*/:?[\]", the C0 controls, U+FFFE and
+// U+FFFF (which the workbook's XML cannot hold or reads as a blank) each as
+// "_", without apostrophes or white space at the ends (taken off in turn
+// until neither is there), "Sheet" when nothing is left; a name already in
+// `taken`, compared without
 // regard to letter case as the workbook compares, gets " (2)", " (3)", …
 // within 31 characters.
 std::string report_sheet_name(std::string_view name, const std::vector<std::string>& taken);
@@ -29,7 +32,8 @@ std::vector<std::size_t> report_column_widths(const ReportSheet& sheet);
 
 // Builds the workbook and writes it to `file`; every failure is
 // `reportWriteFailed` with the writer's message (or its detail for a text
-// holding U+0000, which the writer would cut short without a word).
+// holding U+0000, which the writer would cut short without a word), or the
+// system's text when the file cannot be written.
 Status write_report_workbook(const ShareReport& report, const std::filesystem::path& file);
 
 }  // namespace tarvane

@@ -27,6 +27,21 @@ Json parse_cut_below_depth_limit(std::string_view message) {
       false);
 }
 
+// The number of a call of the bridge in a message that is not JSON: the
+// bridge writes the token and the number first, as `{"token":"…","id":7,`.
+// Half of a surrogate pair in a text (JSON.stringify writes a lone one as
+// "\ud83d") makes the whole message unreadable, yet the call still waits.
+std::optional<std::uint64_t> bridge_call_number(std::string_view message, std::string_view token) {
+  const std::string head = "{\"token\":\"" + std::string(token) + "\",\"id\":";
+  if (token.empty() || !message.starts_with(head)) return std::nullopt;
+  const std::string_view rest = message.substr(head.size());
+  std::uint64_t id = 0;
+  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), id);
+  if (error != std::errc() || end == rest.data() || end == rest.data() + rest.size() || *end != ',')
+    return std::nullopt;
+  return id;
+}
+
 }  // namespace
 
 bool is_own_origin(std::string_view uri) {
@@ -37,23 +52,27 @@ bool is_own_origin(std::string_view uri) {
 
 std::string not_allowed_text(std::string_view name) { return "Command " + std::string(name) + " not allowed by ACL"; }
 
-std::expected<PageCall, std::string> read_page_call(std::string_view message, std::string_view token) {
+std::expected<PageCall, UnreadCall> read_page_call(std::string_view message, std::string_view token) {
   Json parsed =
       nests_within_depth_limit(message) ? Json::parse(message, nullptr, false) : parse_cut_below_depth_limit(message);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::unexpected("not a JSON object");
+  if (parsed.is_discarded()) return std::unexpected(UnreadCall{bridge_call_number(message, token), "not valid JSON"});
+  if (!parsed.is_object()) return std::unexpected(UnreadCall{std::nullopt, "not a JSON object"});
   auto token_field = parsed.find("token");
   if (token_field == parsed.end() || !token_field->is_string() || token_field->get<std::string>() != token) {
-    return std::unexpected("missing or wrong bridge token");
+    return std::unexpected(UnreadCall{std::nullopt, "missing or wrong bridge token"});
   }
   auto id = parsed.find("id");
+  if (id == parsed.end() || !id->is_number_unsigned())
+    return std::unexpected(UnreadCall{std::nullopt, "no call number"});
   auto command = parsed.find("command");
   auto args = parsed.find("args");
-  if (id == parsed.end() || !id->is_number_unsigned() || command == parsed.end() || !command->is_string() ||
-      args == parsed.end()) {
-    return std::unexpected("malformed call");
+  if (command == parsed.end() || !command->is_string() || args == parsed.end()) {
+    return std::unexpected(UnreadCall{id->get<std::uint64_t>(), "malformed call"});
   }
   return PageCall{id->get<std::uint64_t>(), command->get<std::string>(), std::move(*args)};
 }
+
+std::string unreadable_call_text(std::string_view reason) { return "Call could not be read: " + std::string(reason); }
 
 std::vector<std::uint64_t> channels_named(const Json& args) {
   std::vector<std::uint64_t> ids;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,20 @@ struct PageCall {
   Json args;
 };
 
+// A message that is no call. `answer_to` is the number of the bridge's call
+// it holds, when it carries the bridge's token: that call is answered with
+// the refusal and not left waiting. Other senders are not answered.
+struct UnreadCall {
+  std::optional<std::uint64_t> answer_to;
+  std::string reason;
+};
+
 // Reads the page's message; refuses one that does not carry the bridge's
 // token, so only the bridge that the shell injected can reach the commands.
-std::expected<PageCall, std::string> read_page_call(std::string_view message, std::string_view token);
+std::expected<PageCall, UnreadCall> read_page_call(std::string_view message, std::string_view token);
+
+// The plain-text refusal of a call of the bridge that could not be read.
+std::string unreadable_call_text(std::string_view reason);
 
 // The channel numbers named by "__CHANNEL__:<id>" argument values.
 std::vector<std::uint64_t> channels_named(const Json& args);

@@ -27,7 +27,8 @@ namespace tarvane::shell {
 inline constexpr const char* script_optimizing_threshold = "10000";
 
 // Set once before GTK starts and before any other thread runs; a value the
-// user set stays.
+// user set stays. The programs the window starts (the installer, a restart)
+// get the environment from before this call (remember_start).
 inline void choose_page_rendering(bool automation) {
   if (!automation) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   g_setenv("JSC_thresholdForOptimizeAfterWarmUp", script_optimizing_threshold, FALSE);

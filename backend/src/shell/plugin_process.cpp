@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -7,20 +9,33 @@
 namespace tarvane::shell {
 namespace {
 
+// Both live as long as the process.
 std::vector<std::string>& saved_arguments() {
-  static auto* arguments = new std::vector<std::string>;  // lives as long as the process
+  static auto* arguments = new std::vector<std::string>;
   return *arguments;
+}
+
+updater::Environment& saved_environment() {
+  static auto* environment = new updater::Environment;
+  return *environment;
 }
 
 }  // namespace
 
-void remember_arguments(int argc, char** argv) { saved_arguments().assign(argv, argv + argc); }
+void remember_start(int argc, char** argv) {
+  saved_arguments().assign(argv, argv + argc);
+  updater::Environment& environment = saved_environment();
+  environment.clear();
+  for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
+}
+
+const updater::Environment& start_environment() { return saved_environment(); }
 
 void add_process_plugin(PluginTable& table) {
   // The running image replaces itself with a fresh start of the same program
   // and arguments; on success nothing of this process runs afterwards.
   table["process|restart"] = [](const Json&, std::shared_ptr<ChannelSink>, ReplyFn reply) {
-    auto restarted = updater::restart_program(saved_arguments());
+    auto restarted = updater::restart_program(saved_arguments(), saved_environment());
     reply(false, command_error_to_json(restarted.error().to_command_error()));
   };
 }

@@ -11,6 +11,7 @@ void add_updater_plugin(PluginTable& table) {
       .endpoint = std::string(settings.endpoint),
       .public_key = std::string(settings.public_key),
       .installer_args = {settings.installer_args.begin(), settings.installer_args.end()},
+      .installer_environment = start_environment(),
       .current_version = std::string(config::version),
   });
   if (!updater) {

@@ -6,11 +6,16 @@
 #include <gtk/gtk.h>
 
 #include "shell/call_router.hpp"
+#include "updater/installer.hpp"
 
 namespace tarvane::shell {
 
-// The program's arguments, kept for a restart with the same ones.
-void remember_arguments(int argc, char** argv);
+// The program's arguments and environment as it started, before the window
+// sets variables of its own for its web processes: a restart starts with the
+// same ones, and the installer with that environment, so neither takes the
+// window's settings for the user's.
+void remember_start(int argc, char** argv);
+const updater::Environment& start_environment();
 
 void add_app_plugin(PluginTable& table);
 void add_dialog_plugin(PluginTable& table, GtkWindow* parent);

@@ -93,9 +93,9 @@ gboolean on_loop_ready(gpointer data) {
 
 void run_with_commands(int argc, char** argv, CommandTable table) {
   const bool automation = has_flag(argc, argv, automation_flag);
+  remember_start(argc, argv);
   choose_page_rendering(automation);
   install_logging();
-  remember_arguments(argc, argv);
   // Lives as long as the process, which ends with workers still running.
   auto* startup = new Startup{build_context_on_large_stack(), new Dispatcher(std::move(table)), automation};
   if (!gtk_init_check(&argc, &argv)) fatal("az alkalmazás futtatása sikertelen: a kijelző nem nyitható meg");

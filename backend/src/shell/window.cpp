@@ -102,9 +102,14 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     return;
   }
   auto call = read_page_call(message, main->context->bridge_token);
+  if (!call && call.error().answer_to) {
+    log::warn(target, "a híd hívása nem olvasható, elutasítva", {{"reason", call.error().reason}});
+    main->page->reply(*call.error().answer_to, false, Json(unreadable_call_text(call.error().reason)), {});
+    return;
+  }
   if (!call) {
     // No reply: whoever sent it is not the bridge and has no call to answer.
-    log::warn(target, "a hívás nem a híd felől érkezett, elutasítva", {{"reason", call.error()}});
+    log::warn(target, "a hívás nem a híd felől érkezett, elutasítva", {{"reason", call.error().reason}});
     return;
   }
   mark_startup("first_call");

@@ -14,8 +14,6 @@
 
 #include "core/logging.hpp"
 
-extern char** environ;
-
 namespace tarvane::updater {
 namespace {
 
@@ -25,6 +23,7 @@ AppError install_failed(std::string what) { return AppError::internal("a frissí
 
 std::string errno_text(int error) { return std::strerror(error); }
 
+// The texts as the null-ended vector of pointers the exec calls take.
 std::vector<char*> argument_vector(std::vector<std::string>& arguments) {
   std::vector<char*> vector;
   for (std::string& argument : arguments) vector.push_back(argument.data());
@@ -74,12 +73,15 @@ class PrivateFile {
   std::string file_;
 };
 
-Result<int> run_and_wait(const std::string& path, const std::vector<std::string>& arguments) {
+Result<int> run_and_wait(const std::string& path, const std::vector<std::string>& arguments,
+                         const Environment& environment) {
   std::vector<std::string> all{path};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv = argument_vector(all);
+  Environment variables = environment;
+  std::vector<char*> envp = argument_vector(variables);
   pid_t child = 0;
-  if (const int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
+  if (const int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), envp.data()); error != 0) {
     return fail(install_failed("a telepítő nem indítható: " + errno_text(error)));
   }
   int status = 0;
@@ -92,24 +94,27 @@ Result<int> run_and_wait(const std::string& path, const std::vector<std::string>
 
 }  // namespace
 
-Status run_installer(std::span<const std::uint8_t> package, const std::vector<std::string>& arguments) {
+Status run_installer(std::span<const std::uint8_t> package, const std::vector<std::string>& arguments,
+                     const Environment& environment) {
   PrivateFile installer;
   if (auto written = installer.write(package); !written) return written;
   log::info(log_target, "frissítés telepítése", {{"args", fmt::format("{}", fmt::join(arguments, " "))}});
-  auto exit_status = run_and_wait(installer.path(), arguments);
+  auto exit_status = run_and_wait(installer.path(), arguments, environment);
   if (!exit_status) return fail(exit_status);
   if (*exit_status != 0) return fail(install_failed(fmt::format("a telepítő kilépési kódja {}", *exit_status)));
   return {};
 }
 
-Status restart_program(const std::vector<std::string>& arguments) {
+Status restart_program(const std::vector<std::string>& arguments, const Environment& environment) {
   log::flush();
   std::fflush(stdout);
   std::fflush(stderr);
   std::vector<std::string> copy = arguments;
   if (copy.empty()) copy.emplace_back("tarvane-admin");
   std::vector<char*> argv = argument_vector(copy);
-  ::execv("/proc/self/exe", argv.data());
+  Environment variables = environment;
+  std::vector<char*> envp = argument_vector(variables);
+  ::execve("/proc/self/exe", argv.data(), envp.data());
   return fail(AppError::internal("az újraindítás sikertelen: " + errno_text(errno)));
 }
 

@@ -10,14 +10,19 @@
 
 namespace tarvane::updater {
 
+// An environment as "NAME=value" texts.
+using Environment = std::vector<std::string>;
+
 // Writes the package to a new file in a fresh directory that only this user
-// can enter, runs it with `arguments`, waits for it, and removes both. Fails
-// when the installer cannot be written or started or exits with a status
-// other than 0.
-Status run_installer(std::span<const std::uint8_t> package, const std::vector<std::string>& arguments);
+// can enter, runs it with `arguments` and `environment`, waits for it, and
+// removes both. Fails when the installer cannot be written or started or
+// exits with a status other than 0.
+Status run_installer(std::span<const std::uint8_t> package, const std::vector<std::string>& arguments,
+                     const Environment& environment);
 
 // Replaces the running image with a fresh start of the same program with
-// `arguments` (the first one is the program's name); returns only on failure.
-Status restart_program(const std::vector<std::string>& arguments);
+// `arguments` (the first one is the program's name) and `environment`;
+// returns only on failure.
+Status restart_program(const std::vector<std::string>& arguments, const Environment& environment);
 
 }  // namespace tarvane::updater

@@ -149,7 +149,7 @@ Status Updater::install(std::uint64_t update_rid, std::uint64_t package_rid) {
     }
     bytes = found->second.bytes;
   }
-  return run_installer(*bytes, config_.installer_args);
+  return run_installer(*bytes, config_.installer_args, config_.installer_environment);
 }
 
 }  // namespace tarvane::updater

@@ -15,6 +15,7 @@
 #include "core/app_error.hpp"
 #include "core/channel.hpp"
 #include "core/json.hpp"
+#include "updater/installer.hpp"
 #include "updater/manifest.hpp"
 #include "updater/minisign.hpp"
 
@@ -24,6 +25,7 @@ struct UpdaterConfig {
   std::string endpoint;                     // HTTPS address of the release manifest
   std::string public_key;                   // base64 text of the minisign public-key file
   std::vector<std::string> installer_args;  // given to the installer
+  Environment installer_environment;        // the installer's
   std::string current_version;              // the running program's
 };
 

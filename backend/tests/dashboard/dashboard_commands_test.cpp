@@ -41,7 +41,8 @@ class DashboardCommands : public test::CommandFixture {
                         {{"input", {{"name", "Office"}, {"baseUrl", server.base_url()}, {"username", "admin@x.hu"}}}});
     EXPECT_TRUE(profile);
     const std::string id = (*profile)["id"];
-    state().session->value = ActiveSession{.client = server.client(), .server = {}, .profile_id = *Uuid::parse(id)};
+    const Uuid profile_id = *Uuid::parse(id);
+    state().session->value = ActiveSession{.client = server.client(), .server = {}, .profile_id = profile_id};
     return id;
   }
 

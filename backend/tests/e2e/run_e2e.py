@@ -56,6 +56,14 @@ window.__TARVANE__.invoke(arguments[0], arguments[1]).then(
 """
 
 
+LONE_SURROGATE = """
+const done = arguments[arguments.length - 1];
+window.__TARVANE__.invoke("list_profiles", { name: String.fromCharCode(0xd83d) }).then(
+  (value) => done({ ok: true, value }),
+  (value) => done({ ok: false, value }));
+"""
+
+
 def invoke(session, command, args=None):
     return session.execute_async(INVOKE, command, args or {})
 
@@ -103,6 +111,11 @@ def test_calls(session):
     got = invoke(session, "plugin:dialog|open", {"options": 5})
     expect(got == {"ok": False, "value": "invalid args `options` for command `plugin:dialog|open`: expected an object"},
            f"dialog options are checked: {got}")
+    # Half of a surrogate pair makes the call's text unreadable; the call is
+    # still answered, with a refusal.
+    got = session.execute_async(LONE_SURROGATE)
+    expect(got == {"ok": False, "value": "Call could not be read: not valid JSON"},
+           f"a call holding a lone surrogate is refused: {got}")
 
 
 BURST = """

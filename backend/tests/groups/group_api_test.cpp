@@ -71,8 +71,9 @@ TEST_F(GroupApi, ReadAndWriteChecksMapStatusesAndFragments) {
   };
   for (const auto& c : cases) {
     server.reply("GET", "/x/", c.status, c.body);
-    if (!c.read.empty())
+    if (!c.read.empty()) {
       EXPECT_EQ(outcome(check_reply(get(client, "x/"), group_read_check)), c.read) << c.status << c.body;
+    }
     EXPECT_EQ(outcome(check_reply(get(client, "x/"), group_write_check)), c.write) << c.status << c.body;
   }
   server.reply("GET", "/x/", 200, "{\"a\":1}");
@@ -210,7 +211,9 @@ TEST_F(GroupApi, GroupLibrariesAreReadAndChecked) {
   for (const auto& c : cases) {
     auto decoded = decode_group_libraries(c.body);
     EXPECT_EQ(decoded ? "ok" : std::string(decoded.error().code()), c.code) << c.body;
-    if (decoded) EXPECT_TRUE(decoded->empty());
+    if (decoded) {
+      EXPECT_TRUE(decoded->empty());
+    }
   }
   server.reply("GET", ".*", 404, R"({"error_msg":"Group 9 not found."})");
   EXPECT_EQ(outcome(admin_list_group_libraries(client, 9)), "groupNotFound");

@@ -140,6 +140,18 @@ TEST(ReportSheetName, RuleThenSuffixWithinThirtyOneCharacters) {
       {"' 'Quoted' '", {}, "Quoted"},
       {" ' ' ", {}, "Sheet"},
       {std::string(29, 'a') + " '" + "bc", {}, std::string(29, 'a')},
+      // What the workbook's XML cannot hold, or reads back as a blank, goes
+      // as "*" does, so two names kept apart here stay apart when read.
+      {"a\tb\r\nc", {}, "a_b__c"},
+      {std::string("x\0\x01\x1f", 4), {}, "x___"},
+      {"A\xEF\xBF\xBE"
+       "B\xEF\xBF\xBF",
+       {},
+       "A_B_"},
+      {"a\tb", {"a b"}, "a_b"},
+      {"a\nb", {"a_b"}, "a_b (2)"},
+      {"\t Grid \n", {}, "_ Grid _"},
+      {"a\xEF\xBF\xBD\x7f", {}, "a\xEF\xBF\xBD\x7f"},
   };
   for (const Case& c : cases) EXPECT_EQ(report_sheet_name(c.name, c.taken), c.given) << c.name;
 }
@@ -173,8 +185,6 @@ TEST_F(ReportExport, WriterRefusalsLeaveNothingBehind) {
        "Cell text holds the character U+0000, which a workbook cannot store (sheet 'Shares', row 2, column B)."},
       {Json::array({sheet("Shares", {std::string("Li\0brary", 8)}, {})}),
        "Cell text holds the character U+0000, which a workbook cannot store (sheet 'Shares', row 1, column A)."},
-      {Json::array({sheet("ok", {}, {}), sheet(std::string("a\0b", 3), {}, {})}),
-       "Sheet name holds the character U+0000, which a workbook cannot store (sheet 2)."},
   };
   for (const Case& c : cases) {
     const auto written = write(c.sheets, target);
@@ -204,7 +214,6 @@ TEST_F(ReportExport, FailedExportsLeaveNoDescriptorOpen) {
   const std::vector<Json> refused = {
       Json::array({first, sheet("S", {}, {{"ok", std::string("a\0b", 3)}})}),
       Json::array({first, sheet("S", {}, {{std::string(32768, 'x')}})}),
-      Json::array({first, sheet(std::string("a\0b", 3), {}, {})}),
       Json::array({first, sheet("S", {}, {std::vector<std::string>(16385, "x")})}),
   };
   const std::size_t before = open_descriptors();
@@ -214,6 +223,49 @@ TEST_F(ReportExport, FailedExportsLeaveNoDescriptorOpen) {
   EXPECT_EQ(open_descriptors(), before);
   ASSERT_EQ(code_of(write(Json::array({first}), target)), "ok");
   EXPECT_EQ(file_text(target).substr(0, 2), "PK");
+}
+
+// A worksheet without a cell, and the one empty worksheet of a report
+// without sheets, release their temporary files as a full one does; a disk
+// that fills fails with the system's text and leaves none open either.
+TEST_F(ReportExport, FinishedAndFullDiskExportsLeaveNoDescriptorOpen) {
+  const std::vector<Json> empty = {
+      Json::array({sheet("Coverage", {}, {{"", ""}, {}})}),
+      Json::array(),
+      Json::array({sheet("Shares", {"Library"}, {{"Plans"}}), sheet("Empty", {}, {})}),
+  };
+  const ShareReport three{{{.name = "Shares", .headers = {"Library"}, .rows = {{"Plans"}}},
+                           {.name = "Grid", .headers = {"Library", "alice"}, .rows = {{"Plans", "Read only"}}},
+                           {.name = "Coverage", .headers = {}, .rows = {{"Share rows", "1"}}}}};
+  const std::size_t before = open_descriptors();
+  for (std::size_t round = 0; round < 150; ++round) {
+    ASSERT_EQ(code_of(write(empty[round % empty.size()], target)), "ok") << round;
+  }
+  for (std::size_t round = 0; round < 20; ++round) {
+    const Status written = write_report_workbook(three, "/dev/full");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().code(), "reportWriteFailed");
+    EXPECT_EQ(written.error().detail().value_or(""), "No space left on device");
+  }
+  EXPECT_EQ(open_descriptors(), before);
+}
+
+// Texts as a server and the page pass them on: what XML 1.0 does not allow
+// is written the way the writer writes controls in cells, and every part of
+// the workbook is well-formed.
+TEST_F(ReportExport, TextsXmlCannotHoldLeaveEveryPartWellFormed) {
+  const std::string odd = std::string("a\x01\tb\x1f") + "\xEF\xBF\xBE" + "c" + "\xEF\xBF\xBF";
+  ASSERT_EQ(code_of(write(Json::array({sheet(odd, {odd, "Owner"}, {{odd, "x\ny"}}), sheet("a\tb", {}, {{"1"}}),
+                                       sheet("a\nb", {}, {{"2"}})}),
+                          target)),
+            "ok");
+  EXPECT_EQ(malformed_parts(target), std::vector<std::string>{});
+  auto parts = workbook_parts(target);
+  EXPECT_EQ(all_of(parts["xl/workbook.xml"], R"re(<sheet name="([^"]*)")re"),
+            (std::vector<std::string>{"a__b__c_", "a_b", "a_b (2)"}));
+  EXPECT_EQ(all_of(parts["xl/worksheets/sheet1.xml"], R"re(<t[^>]*>([^<]*)</t>)re"),
+            (std::vector<std::string>{"a_x0001_\tb_x001F__xFFFE_c_xFFFF_", "Owner", "a_x0001_\tb_x001F__xFFFE_c_xFFFF_",
+                                      "x\ny"}));
 }
 
 TEST_F(ReportExport, ATargetIsReplacedWholeOrLeftAsItWas) {

@@ -1,11 +1,13 @@
 #pragma once
 // A folder of its own for each test, and a written workbook read back
-// through its zip parts (unpacked by Python's zipfile module).
+// through its zip parts (unpacked by Python's zipfile module) and checked
+// part by part with Python's XML parser.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,25 @@ inline std::map<std::string, std::string> workbook_parts(const fs::path& workboo
     }
   }
   return parts;
+}
+
+// The XML parts of the workbook that Python's XML parser refuses, each with
+// the parser's reason.
+inline std::vector<std::string> malformed_parts(const fs::path& workbook) {
+  const std::string command =
+      "python3 -c 'import sys, zipfile, xml.etree.ElementTree as tree\n"
+      "for name in zipfile.ZipFile(sys.argv[1]).namelist():\n"
+      "    try: tree.fromstring(zipfile.ZipFile(sys.argv[1]).read(name))\n"
+      "    except tree.ParseError as error: print(name, error)' '" +
+      workbook.string() + "'";
+  std::vector<std::string> refused;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr) << command;
+  if (pipe == nullptr) return refused;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) refused.emplace_back(line);
+  EXPECT_EQ(::pclose(pipe), 0) << command;
+  return refused;
 }
 
 // Every match of `pattern`'s first group in `text`, in order.

@@ -54,7 +54,9 @@ TEST(SignInReply, StatusHeaderAndBodyDecideTheOutcome) {
     if (const Kind* kind = std::get_if<Kind>(&c.expected)) {
       ASSERT_TRUE(outcome) << c.why << ": " << outcome.error().message();
       EXPECT_EQ(outcome->kind, *kind) << c.why;
-      if (*kind == Kind::Token) EXPECT_EQ(outcome->token, "abc") << c.why;
+      if (*kind == Kind::Token) {
+        EXPECT_EQ(outcome->token, "abc") << c.why;
+      }
     } else {
       ASSERT_FALSE(outcome) << c.why;
       EXPECT_EQ(outcome.error().code(), std::get<const char*>(c.expected)) << c.why;

@@ -42,7 +42,9 @@ class SignInSecrets : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (!id.empty()) EXPECT_TRUE(keyring->remove(id));
+    if (!id.empty()) {
+      EXPECT_TRUE(keyring->remove(id));
+    }
   }
 
   // The command's answer as the interface receives it.

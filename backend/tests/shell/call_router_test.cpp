@@ -62,7 +62,7 @@ class CallRouterTest : public ::testing::Test {
   // A message as the page sends it, read and routed as the window does.
   Answer call_message(std::string_view message) {
     auto page_call = read_page_call(message, "t0k");
-    if (!page_call) return {false, Json(page_call.error())};
+    if (!page_call) return {false, Json(unreadable_call_text(page_call.error().reason))};
     return call(std::move(page_call->command), std::move(page_call->args));
   }
 
@@ -121,20 +121,39 @@ TEST_F(CallRouterTest, OwnCommandsNeedNoGrantAndUnknownNamesAreNotFound) {
 
 TEST(PageCalls, OnlyTheBridgesOwnCallsAreRead) {
   auto call = read_page_call(R"({"token":"t0k","id":7,"command":"x","args":{"a":1}})", "t0k");
-  ASSERT_TRUE(call) << call.error();
+  ASSERT_TRUE(call) << call.error().reason;
   EXPECT_EQ(call->id, 7u);
   EXPECT_EQ(call->command, "x");
   EXPECT_EQ(call->args, Json({{"a", 1}}));
 
-  const char* refused[] = {
-      R"({"id":7,"command":"x","args":{}})",                  // no token: not the bridge
-      R"({"token":"other","id":7,"command":"x","args":{}})",  // someone else's token
-      R"({"token":"t0k","id":-1,"command":"x","args":{}})",
-      R"({"token":"t0k","id":7,"args":{}})",
-      R"(["t0k"])",
-      "not json",
+  // What the bridge sent is answered with the refusal, whatever it holds;
+  // what another sender sent is not answered at all.
+  struct Case {
+    std::string message;
+    std::optional<std::uint64_t> answer_to;
   };
-  for (const char* message : refused) EXPECT_FALSE(read_page_call(message, "t0k")) << message;
+  const Case refused[] = {
+      // JSON.stringify writes half of a surrogate pair as an escape the reader refuses.
+      {R"({"token":"t0k","id":7,"command":"x","args":{"name":"\ud83d"}})", 7},
+      {R"({"token":"t0k","id":8,"command":"x","args":{"deep":)" + test::nested_arrays(100'000) + R"(,"s":"\udc00"}})",
+       8},
+      {R"({"token":"t0k","id":9,"args":{}})", 9},
+      {R"({"id":7,"command":"x","args":{}})", std::nullopt},                  // no token: not the bridge
+      {R"({"token":"other","id":7,"command":"x","args":{}})", std::nullopt},  // someone else's token
+      {R"({"token":"other","id":7,"command":"x","args":{"name":"\ud83d"}})", std::nullopt},
+      {R"({"token":"t0k","id":-1,"command":"x","args":{}})", std::nullopt},
+      {R"({"token":"t0k","id":7})", 7},
+      {R"({"token":"t0k","id":x,"command":"x"})", std::nullopt},
+      {R"(["t0k"])", std::nullopt},
+      {"not json", std::nullopt},
+  };
+  for (const Case& c : refused) {
+    auto unread = read_page_call(c.message, "t0k");
+    ASSERT_FALSE(unread) << c.message;
+    EXPECT_EQ(unread.error().answer_to, c.answer_to) << c.message;
+  }
+  EXPECT_EQ(unreadable_call_text(read_page_call(refused[0].message, "t0k").error().reason),
+            "Call could not be read: not valid JSON");
 }
 
 TEST(PageCalls, OwnOriginIsExactlyTheAppScheme) {

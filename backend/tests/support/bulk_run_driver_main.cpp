@@ -47,10 +47,11 @@ int main(int argc, char** argv) {
   auto http = tarvane::api::HttpClient::create(tarvane::api::HttpLimits::api());
   auto transfer = tarvane::api::HttpClient::create(tarvane::api::HttpLimits::transfer());
   if (!http || !transfer) return 1;
+  const tarvane::Uuid profile_id = *tarvane::Uuid::parse(driver_profile);
   (*state)->session->value =
       tarvane::ActiveSession{.client = tarvane::api::ApiClient{argv[2], "test-token", *http, *transfer},
                              .server = {},
-                             .profile_id = *tarvane::Uuid::parse(driver_profile)};
+                             .profile_id = profile_id};
 
   tarvane::Dispatcher dispatcher(tarvane::build_command_table());
   dispatcher.register_state(*state);

@@ -3,8 +3,8 @@
 #include <date/date.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "support/fake_seafile_replies.hpp"
 
@@ -16,13 +16,19 @@ using Model = SeafileModel;
 
 const std::string statistics_prefix = admin_api + "statistics/";
 
+// The day of a "YYYY-MM-DD HH:MM:SS" parameter. Read with sscanf: GCC warns
+// of a value it takes for unset inside date::parse's stream reader.
 std::optional<date::sys_days> day_of(const httplib::Request& request, const std::string& name) {
   if (!request.has_param(name)) return std::nullopt;
-  std::istringstream text(request.get_param_value(name));
-  date::sys_seconds instant;
-  text >> date::parse("%Y-%m-%d %H:%M:%S", instant);
-  if (text.fail()) return std::nullopt;
-  return std::chrono::floor<date::days>(instant);
+  int year = 0;
+  unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (std::sscanf(request.get_param_value(name).c_str(), "%4d-%2u-%2u %2u:%2u:%2u", &year, &month, &day, &hour, &minute,
+                  &second) != 6) {
+    return std::nullopt;
+  }
+  const date::year_month_day date{date::year{year}, date::month{month}, date::day{day}};
+  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  return date::sys_days{date};
 }
 
 // One row per day from the start date to the end date, both included.

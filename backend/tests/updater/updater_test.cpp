@@ -4,13 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
+#include "shell/page_rendering.hpp"
+#include "shell/plugins.hpp"
 #include "shell/updater_plugin.hpp"
 #include "support/deep_json.hpp"
 #include "support/fake_seafile.hpp"
@@ -25,6 +30,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* manifest_path = "/tarvane-admin/latest.json";
+
+// A copy of this program started with this variable writes its environment
+// to the file the variable names and ends before any test runs.
+constexpr const char* restart_record_variable = "TARVANE_TEST_RESTART_RECORD";
+[[maybe_unused]] const bool restarted_copy_recorded = [] {
+  const char* path = std::getenv(restart_record_variable);
+  if (path == nullptr) return false;
+  {
+    std::ofstream out(path);
+    for (char** variable = environ; *variable != nullptr; ++variable) out << *variable << '\n';
+  }
+  std::_Exit(0);
+}();
 constexpr const char* package_path = "/releases/tarvane-admin-setup.exe";
 
 class RecordingSink final : public ChannelSink {
@@ -62,9 +80,11 @@ class UpdaterTest : public ::testing::Test {
     fs::remove_all(work);
     fs::create_directories(work);
     record = work / "installer-record";
+    installer_environment = work / "installer-environment";
     // Large enough to arrive in several pieces.
     package = "#!/bin/sh\nstat -c %a \"$(dirname \"$0\")\" > '" + record.string() + "'\nprintf '%s\\n' \"$@\" >> '" +
-              record.string() + "'\nexit 0\n#" + std::string(300'000, 'x') + "\n";
+              record.string() + "'\nenv > '" + installer_environment.string() + "'\nexit 0\n#" +
+              std::string(300'000, 'x') + "\n";
     serve_release("1.3.0", signer.signature_file_base64(package));
     server.route("GET", package_path, [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(package, "application/octet-stream");
@@ -80,10 +100,11 @@ class UpdaterTest : public ::testing::Test {
     server.reply("GET", manifest_path, 200, manifest.dump());
   }
 
-  std::shared_ptr<Updater> make_updater(std::string current_version = "1.2.0") {
+  std::shared_ptr<Updater> make_updater(std::string current_version = "1.2.0", Environment environment = {}) {
     auto made = Updater::create({.endpoint = server.base_url() + std::string(manifest_path).substr(1),
                                  .public_key = signer.public_key_file_base64(),
                                  .installer_args = {"/VERYSILENT", "/NORESTART"},
+                                 .installer_environment = std::move(environment),
                                  .current_version = std::move(current_version)});
     EXPECT_TRUE(made) << (made ? "" : made.error().message());
     return *made;
@@ -93,6 +114,7 @@ class UpdaterTest : public ::testing::Test {
   test::TestSigner signer;
   fs::path work;
   fs::path record;
+  fs::path installer_environment;
   std::string package;
   Json manifest;
 };
@@ -232,7 +254,7 @@ TEST_F(UpdaterTest, NeverStartsTheInstallerOfAPackageWhoseSignatureFails) {
 
 TEST(Installer, ReportsAnInstallerThatFails) {
   const std::string script = "#!/bin/sh\nexit 3\n";
-  auto ran = run_installer({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, {});
+  auto ran = run_installer({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, {}, {});
   ASSERT_FALSE(ran);
   EXPECT_NE(ran.error().message().find("kilépési kódja 3"), std::string::npos) << ran.error().message();
 }
@@ -290,7 +312,7 @@ TEST_F(UpdaterTest, UpdatesEndToEndThroughThePluginOperations) {
   if (child == 0) {
     const int out = ::open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, STDOUT_FILENO);
-    (void)restart_program({"test_updater", "--gtest_list_tests", "--gtest_filter=UpdaterTest.*"});
+    (void)restart_program({"test_updater", "--gtest_list_tests", "--gtest_filter=UpdaterTest.*"}, {});
     ::_exit(99);
   }
   int status = 0;
@@ -298,6 +320,82 @@ TEST_F(UpdaterTest, UpdatesEndToEndThroughThePluginOperations) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(read_file(listing).find("UpdatesEndToEndThroughThePluginOperations"), std::string::npos);
+}
+
+// The lines of an environment written one variable a line that name one of
+// `names`, in their order.
+std::vector<std::string> variables_named(const std::string& written, const std::vector<std::string>& names) {
+  std::vector<std::string> found;
+  std::istringstream lines(written);
+  for (std::string line; std::getline(lines, line);) {
+    for (const std::string& name : names) {
+      if (line.starts_with(name + "=")) found.push_back(line);
+    }
+  }
+  std::ranges::sort(found);
+  return found;
+}
+
+// The window sets variables for its web processes once the program has
+// started; the installer and a restart get the environment from before, so
+// a restarted program does not take them for the user's own.
+TEST_F(UpdaterTest, TheInstallerAndARestartGetTheEnvironmentTheProgramStartedWith) {
+  const std::vector<std::string> names = {"JSC_thresholdForOptimizeAfterWarmUp", "WEBKIT_DISABLE_DMABUF_RENDERER"};
+  const fs::path restarted = work / "restarted-environment";
+  struct Case {
+    std::optional<std::string> users_value;  // of both variables, when the user set them
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, {}},
+      {"7", {"JSC_thresholdForOptimizeAfterWarmUp=7", "WEBKIT_DISABLE_DMABUF_RENDERER=7"}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.users_value.value_or("unset");
+    for (const std::string& name : names) {
+      if (c.users_value) {
+        ::setenv(name.c_str(), c.users_value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+    ::setenv(restart_record_variable, restarted.c_str(), 1);
+    char program[] = "test_updater";
+    char* argv[] = {program, nullptr};
+    shell::remember_start(1, argv);
+    ::unsetenv(restart_record_variable);
+    shell::choose_page_rendering(false);
+    ASSERT_NE(std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER"), nullptr);
+
+    const auto operations = updater_operations(make_updater("1.2.0", shell::start_environment()));
+    auto sink = std::make_shared<RecordingSink>();
+    auto [checked, handle] = call(operations, "updater|check", Json::object(), sink);
+    ASSERT_TRUE(checked) << handle.dump();
+    auto [downloaded, bytes_rid] =
+        call(operations, "updater|download", {{"onEvent", "__CHANNEL__:1"}, {"rid", handle["rid"]}}, sink);
+    ASSERT_TRUE(downloaded) << bytes_rid.dump();
+    auto [installed, nothing] =
+        call(operations, "updater|install", {{"updateRid", handle["rid"]}, {"bytesRid", bytes_rid}}, sink);
+    ASSERT_TRUE(installed) << nothing.dump();
+    // Both environments are the one remembered, the recording variable with it.
+    EXPECT_NE(read_file(installer_environment).find(restart_record_variable), std::string::npos) << label;
+    EXPECT_EQ(variables_named(read_file(installer_environment), names), c.expected) << label;
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      (void)restart_program({"test_updater"}, shell::start_environment());
+      ::_exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << label;
+    EXPECT_NE(read_file(restarted).find(restart_record_variable), std::string::npos) << label;
+    EXPECT_EQ(variables_named(read_file(restarted), names), c.expected) << label;
+    fs::remove(restarted);
+  }
+  for (const std::string& name : names) ::unsetenv(name.c_str());
 }
 
 }  // namespace

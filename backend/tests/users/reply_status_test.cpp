@@ -188,7 +188,9 @@ TEST_F(ReplyStatus, RefusalsWithAKnownTextGetTheirCode) {
     server.add_fault(row.method, row.path, {.status = 400, .body = row.body, .content_type = "application/json"});
     auto result = call(row.command, row.args);
     EXPECT_EQ(code_of(result), row.expect.code);
-    if (!result) EXPECT_EQ(result.error().detail(), row.expect.detail);
+    if (!result) {
+      EXPECT_EQ(result.error().detail(), row.expect.detail);
+    }
   }
 }
 
