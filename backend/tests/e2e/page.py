@@ -94,6 +94,22 @@ return [...document.querySelectorAll('input, textarea, select')]
 
 TEXT_SHOWN = "return document.body.innerText.includes(arguments[0]);"
 
+# The accessibility rules every screen is held to: WCAG 2.1 A and AA with the
+# best practices. Contrast is left out: the colour tokens are the design's, and
+# the design answers for them.
+AXE_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "interface", "node_modules",
+                          "axe-core", "axe.min.js")
+AXE_RUN = """
+const done = arguments[arguments.length - 1];
+axe.run(document, {
+  runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
+  rules: { 'color-contrast': { enabled: false } },
+}).then(
+  (results) => done(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)),
+  (error) => done([`axe failed: ${error}`]),
+);
+"""
+
 
 class TimedOut(AssertionError):
     pass
@@ -217,7 +233,17 @@ class Page:
         self.settle()
         unprovoked = [text for text in self.alert_texts() if not any(part in text for part in provoked)]
         expect(not unprovoked, f"{name}: error boxes the step did not provoke: {unprovoked}")
-        return self.capture(name)
+        path = self.capture(name)
+        self.check_accessibility(name)
+        return path
+
+    def check_accessibility(self, name):
+        """Fails with each rule the window breaks and the elements that break it."""
+        if not self.script("return typeof window.axe === 'object';"):
+            with open(AXE_SOURCE, encoding="utf-8") as source:
+                self.script(source.read())
+        findings = self.session.execute_async(AXE_RUN)
+        expect(not findings, f"{name}: accessibility findings: {'; '.join(findings)}")
 
     def capture(self, name):
         """Saves the window as it is, whatever it shows (a failed step's last state)."""

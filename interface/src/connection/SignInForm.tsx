@@ -56,6 +56,7 @@ export function SignInForm() {
             required
             value={value}
             onChange={setValue}
+            error={phase.error}
           />
         ) : (
           <FormField key="password" id={fieldId} label={t('session.password')}>
@@ -69,7 +70,7 @@ export function SignInForm() {
             />
           </FormField>
         )}
-        {phase.error !== undefined && <InlineError message={phase.error} />}
+        {!otpStep && phase.error !== undefined && <InlineError message={phase.error} />}
         <FormFooter
           submitLabel={title}
           submitDisabled={busy}

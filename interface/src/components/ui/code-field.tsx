@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
 import { FormField, fieldHintId } from './form-field';
 import { InlineError } from './inline-error';
@@ -11,27 +11,40 @@ export interface CodeFieldProps {
   value: string;
   onChange: (value: string) => void;
   required?: boolean;
-  /** Beside the field, such as the button that sends the code; the field then keeps to a code's width. */
+  /** Beside the field, such as the button that sends the code. */
   action?: ReactNode;
-  /** Under the field, above the hint. */
+  /** Under the field, above the hint; the field is then marked invalid. */
   error?: string;
 }
 
+const errorId = (id: string) => `${id}-error`;
+
 /**
- * The field for a one-time code: digits on the keyboard and the code filled in where the system
- * offers one. Nothing is checked here: the code goes on as typed.
+ * The field for a one-time code, six digits wide: digits on the keyboard and the code filled in
+ * where the system offers one. Nothing is checked here: the code goes on as typed.
  */
 export function CodeField({ id, label, hint, value, onChange, required, action, error }: CodeFieldProps) {
+  const input = useRef<HTMLInputElement>(null);
+  const failed = error !== undefined;
+  const emptied = value === '';
+  // Once a refused code has left the field, the field takes the focus for the next one, however
+  // the focus left it (to the send button, or while the field was away).
+  useEffect(() => {
+    if (failed && emptied) input.current?.focus();
+  }, [failed, emptied, error]);
+
   const field = (
     <Input
+      ref={input}
       id={id}
       required={required}
       autoFocus
       inputMode="numeric"
       autoComplete="one-time-code"
-      className={cn('font-mono', action !== undefined && 'max-w-48')}
+      className={cn('w-[calc(6ch+2rem)] font-mono', failed && 'border-destructive')}
       value={value}
-      aria-describedby={fieldHintId(id)}
+      aria-invalid={failed || undefined}
+      aria-describedby={failed ? `${errorId(id)} ${fieldHintId(id)}` : fieldHintId(id)}
       onChange={(event) => onChange(event.target.value)}
     />
   );
@@ -45,7 +58,7 @@ export function CodeField({ id, label, hint, value, onChange, required, action, 
           {action}
         </div>
       )}
-      {error !== undefined && <InlineError message={error} />}
+      {failed && <InlineError id={errorId(id)} message={error} />}
     </FormField>
   );
 }
