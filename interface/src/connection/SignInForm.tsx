@@ -8,6 +8,7 @@ import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { useCommandRead } from '@/ipc/useCommandRead';
+import { focusInView } from '@/lib/focus-in-view';
 import { listProfiles } from './commands';
 import { useSessionStore } from './store';
 import type { Profile } from './types';
@@ -64,7 +65,7 @@ export function SignInForm() {
               id={fieldId}
               type="password"
               required
-              autoFocus
+              ref={focusInView}
               value={value}
               onChange={(event) => setValue(event.target.value)}
             />

@@ -6,6 +6,7 @@ import { Checkbox } from '@/components/ui/checkbox';
 import { fieldHintId, FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { focusInView } from '@/lib/focus-in-view';
 import { transferLibrary } from './commands';
 import type { LibraryDto } from './types';
 
@@ -44,7 +45,7 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
         <Input
           id={`${ids}-owner`}
           autoComplete="off"
-          autoFocus
+          ref={focusInView}
           placeholder={t('libraries.newOwnerPlaceholder')}
           aria-describedby={fieldHintId(`${ids}-owner`)}
           value={owner}
@@ -52,7 +53,11 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
         />
       </FormField>
       <div className="space-y-1 rounded-md bg-muted/60 p-3">
-        <Checkbox className="font-medium" checked={keepShares} onChange={(event) => setKeepShares(event.target.checked)}>
+        <Checkbox
+          className="font-medium"
+          checked={keepShares}
+          onChange={(event) => setKeepShares(event.target.checked)}
+        >
           {t('libraries.keepShares')}
         </Checkbox>
         <p className="text-xs text-muted-foreground">{t('libraries.keepSharesHint')}</p>

@@ -7,6 +7,13 @@ import { afterEach } from 'vitest';
 // suites' own time limit stays above it).
 configure({ asyncUtilTimeout: 20_000 });
 
+// The test window lays nothing out, so no size ever changes: an observer that never reports.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+};
+
 // Each test installs the fake bridge it needs; the views are unmounted before it goes, so no test
 // sees the bridge of the one before.
 afterEach(() => {

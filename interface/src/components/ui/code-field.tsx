@@ -1,5 +1,6 @@
-import { useEffect, useRef, type ReactNode } from 'react';
+import { useCallback, useEffect, useRef, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
+import { focusInView } from '@/lib/focus-in-view';
 import { FormField, fieldHintId } from './form-field';
 import { InlineError } from './inline-error';
 import { Input } from './input';
@@ -24,7 +25,11 @@ const errorId = (id: string) => `${id}-error`;
  * where the system offers one. Nothing is checked here: the code goes on as typed.
  */
 export function CodeField({ id, label, hint, value, onChange, required, action, error }: CodeFieldProps) {
-  const input = useRef<HTMLInputElement>(null);
+  const input = useRef<HTMLInputElement | null>(null);
+  const attach = useCallback((element: HTMLInputElement | null) => {
+    input.current = element;
+    focusInView(element);
+  }, []);
   const failed = error !== undefined;
   const emptied = value === '';
   // Once a refused code has left the field, the field takes the focus for the next one, however
@@ -35,10 +40,9 @@ export function CodeField({ id, label, hint, value, onChange, required, action, 
 
   const field = (
     <Input
-      ref={input}
+      ref={attach}
       id={id}
       required={required}
-      autoFocus
       inputMode="numeric"
       autoComplete="one-time-code"
       className={cn('w-[calc(6ch+2rem)] font-mono', failed && 'border-destructive')}
