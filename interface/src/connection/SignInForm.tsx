@@ -45,7 +45,7 @@ export function SignInForm() {
   const fieldId = `${id}-secret`;
 
   return (
-    <FormCard icon={otpStep ? ShieldCheck : KeyRound} title={title}>
+    <FormCard icon={otpStep ? ShieldCheck : KeyRound} heading="h1" title={title}>
       {profile && <ProfileBox profile={profile} />}
       <form className="space-y-4" onSubmit={(event) => void submit(event)}>
         {otpStep ? (

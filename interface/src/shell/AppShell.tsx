@@ -95,7 +95,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
             />
           </div>
         )}
-        <nav className="mx-auto flex max-w-7xl gap-1 border-b px-8">
+        <nav aria-label={t('shell.tabs')} className="mx-auto flex max-w-7xl gap-1 border-b px-8">
           {shellTabs.map(({ key, icon: Icon, labelKey }) => (
             <button
               key={key}
