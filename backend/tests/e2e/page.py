@@ -94,6 +94,25 @@ return [...document.querySelectorAll('input, textarea, select')]
 
 TEXT_SHOWN = "return document.body.innerText.includes(arguments[0]);"
 
+# What of each element the window does not show whole: cut by the window's
+# edge, under the shell's sticky header, or under a notification.
+HIDDEN_PARTS = """
+const over = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const header = document.querySelector('header');
+const top = header && getComputedStyle(header).position === 'sticky' ? header.getBoundingClientRect().bottom : 0;
+const toasts = [...document.querySelectorAll('[role=status], [role=alert]')]
+  .filter((el) => el.parentElement && getComputedStyle(el.parentElement).position === 'fixed')
+  .map((el) => el.getBoundingClientRect());
+return [...arguments].flatMap((el, index) => {
+  const box = el.getBoundingClientRect();
+  const found = [];
+  const ceiling = header && header.contains(el) ? 0 : top;
+  if (box.top < ceiling || box.bottom > innerHeight || box.left < 0 || box.right > innerWidth) found.push('out of view');
+  if (toasts.some((toast) => over(box, toast))) found.push('under a notification');
+  return found.map((what) => `element ${index + 1} ${what}`);
+});
+"""
+
 # The accessibility rules every screen is held to: WCAG 2.1 A and AA with the
 # best practices. Contrast is left out: the colour tokens are the design's, and
 # the design answers for them.
@@ -174,6 +193,10 @@ class Page:
         element = self.find(role, name, within)
         self.wait_until(f"{role} {name!r} to be enabled",
                         lambda: self.script("return !arguments[0].disabled;", element))
+        # The driver scrolls a control only until its edge is in the window, where the
+        # shell's sticky header or the notifications may stand over it; a user scrolls
+        # it into the open first.
+        self.script("arguments[0].scrollIntoView({block: 'center'});", element)
         self._element(element, "click")
         return element
 
@@ -220,6 +243,11 @@ class Page:
 
     def alert_texts(self):
         return [self.text(alert) for alert in self.find_all("alert")]
+
+    def expect_in_view(self, what, *elements):
+        """Each element stands whole in the window, clear of the header and the notifications."""
+        hidden = self.script(HIDDEN_PARTS, *elements)
+        expect(not hidden, f"{what}: {', '.join(hidden)}")
 
     def settle(self):
         """Waits until fonts are in, transitions have ended (endless animations such as

@@ -87,6 +87,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
               confirmLabel={t('session.signOut')}
               cancelLabel={t('profiles.cancel')}
               busy={leaving}
+              headingLevel={2}
               onConfirm={() => {
                 setConfirmingSignOut(false);
                 void leave(signOut);
