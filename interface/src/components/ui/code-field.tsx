@@ -45,7 +45,7 @@ export function CodeField({ id, label, hint, value, onChange, required, action, 
       required={required}
       inputMode="numeric"
       autoComplete="one-time-code"
-      className={cn('w-[calc(6ch+2rem)] font-mono', failed && 'border-destructive')}
+      className={cn('w-[calc(6ch+2rem)] font-mono', failed && 'border-destructive focus-visible:ring-destructive')}
       value={value}
       aria-invalid={failed || undefined}
       aria-describedby={failed ? `${errorId(id)} ${fieldHintId(id)}` : fieldHintId(id)}

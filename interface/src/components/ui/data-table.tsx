@@ -85,7 +85,8 @@ function HeaderLabel({ column }: { column: TableColumn }) {
 
 export function DataTable({ columns, minWidth, density, layout, capped = false, children }: DataTableProps) {
   return (
-    <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'}>
+    // A capped box scrolls, so it takes the focus for the keyboard to scroll it.
+    <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'} tabIndex={capped ? 0 : undefined}>
       <table className={tableVariants({ minWidth, density, layout })}>
         <thead className={cn('border-b border-border text-muted-foreground', capped && 'sticky top-0 bg-card')}>
           <tr>
