@@ -96,9 +96,10 @@ def confirm(page):
     prompt = "This executes the plan above. Type the account identifier to confirm:"
     page.type(prompt, "erik.nagy@example")
     expect(page.script("return arguments[0].disabled;", execute), "Execute waits for the whole identifier")
-    page.type(prompt, "  ERIK.NAGY@EXAMPLE.COM ")
+    field = page.type(prompt, "  ERIK.NAGY@EXAMPLE.COM ")
     page.wait_until("Execute enabled", lambda: not page.script("return arguments[0].disabled;", execute))
     page.screenshot("bulk-offboarding-confirm", provoked=[OWNED_GROUP_WARNING])
+    page.expect_in_view("the confirmation and its button", field, execute)
     page.click("button", "Execute", within=OFFBOARD)
 
 

@@ -47,6 +47,10 @@ def code_step(page):
     expect(all(alerts), f"the alert says what went wrong: {alerts}")
     page.find("heading", "Verify")
     page.wait_until("the wrong code cleared", lambda: page.value(page.field("One-time code")) == "")
+    code = page.field("One-time code")
+    page.wait_until("the emptied field focused for the next code",
+                    lambda: page.script("return document.activeElement === arguments[0];", code))
+    expect(page.script("return arguments[0].getAttribute('aria-invalid');", code) == "true", "the field is marked invalid")
     page.screenshot("connection-code-wrong", provoked=alerts)
     # The password is still held: the right code alone completes the sign-in.
     page.submit("One-time code", CODE, "Verify")

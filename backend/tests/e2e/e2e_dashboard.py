@@ -53,6 +53,13 @@ def charts(page):
     # 31 days of 20 to 28 reads each.
     page.find("heading", "File operations · Reads: 734")
     page.screenshot("dashboard-server-tab")
+    # Scrolled to its end, the tab keeps the header with the server's name and the tabs in view.
+    page.script("window.scrollTo(0, document.documentElement.scrollHeight);")
+    page.wait_until("the tab scrolled", lambda: page.script("return window.scrollY > 0;"))
+    page.expect_in_view("the header at the end of the tab", page.find("heading", PROFILE),
+                        page.find("button", "Server details", within=("navigation", None)))
+    page.screenshot("dashboard-server-tab-end")
+    page.script("window.scrollTo(0, 0);")
 
 
 def ranges(page):

@@ -96,11 +96,25 @@ def reset_password(page):
     wait_rows(page, 5)
 
 
+def raise_three_toasts(page):
+    """Three quick changes of an account's state, each announced by a notification."""
+    for email, action in [("alice@example.org", "Deactivate"), ("alice@example.org", "Activate"),
+                          (NEW, "Activate")]:
+        page.click("button", action, within=row_of(email))
+        page.wait_until(f"{action} done for {email}", lambda: not page.find_all("button", action, within=row_of(email)))
+    page.wait_until("three notifications", lambda: len(page.find_all("button", "Undo")) == 3)
+
+
 def delete(page):
+    # The notifications stand over the window's foot while the confirmation opens: the field
+    # and its button are brought to where they leave free.
+    raise_three_toasts(page)
     page.click("button", "Delete", within=row_of(NEW))
     panel = ("group", "Delete user")
     page.find(*panel)
-    page.type("To confirm, type the user's email address:", NEW)
+    field = page.type("To confirm, type the user's email address:", NEW)
+    expect(page.script("return document.activeElement === arguments[0];", field), "the field has the focus")
+    page.expect_in_view("the confirmation and its button", field, page.find("button", "Delete permanently", within=panel))
     page.screenshot("users-delete-confirm")
     page.click("button", "Delete permanently", within=panel)
     page.wait_for_text("4 users in total")

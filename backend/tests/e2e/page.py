@@ -94,6 +94,41 @@ return [...document.querySelectorAll('input, textarea, select')]
 
 TEXT_SHOWN = "return document.body.innerText.includes(arguments[0]);"
 
+# What of each element the window does not show whole: cut by the window's
+# edge, under the shell's sticky header, or under a notification.
+HIDDEN_PARTS = """
+const over = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const header = document.querySelector('header');
+const top = header && getComputedStyle(header).position === 'sticky' ? header.getBoundingClientRect().bottom : 0;
+const toasts = [...document.querySelectorAll('[role=status], [role=alert]')]
+  .filter((el) => el.parentElement && getComputedStyle(el.parentElement).position === 'fixed')
+  .map((el) => el.getBoundingClientRect());
+return [...arguments].flatMap((el, index) => {
+  const box = el.getBoundingClientRect();
+  const found = [];
+  const ceiling = header && header.contains(el) ? 0 : top;
+  if (box.top < ceiling || box.bottom > innerHeight || box.left < 0 || box.right > innerWidth) found.push('out of view');
+  if (toasts.some((toast) => over(box, toast))) found.push('under a notification');
+  return found.map((what) => `element ${index + 1} ${what}`);
+});
+"""
+
+# The accessibility rules every screen is held to: WCAG 2.1 A and AA with the
+# best practices. Contrast is left out: the colour tokens are the design's, and
+# the design answers for them.
+AXE_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "interface", "node_modules",
+                          "axe-core", "axe.min.js")
+AXE_RUN = """
+const done = arguments[arguments.length - 1];
+axe.run(document, {
+  runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
+  rules: { 'color-contrast': { enabled: false } },
+}).then(
+  (results) => done(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)),
+  (error) => done([`axe failed: ${error}`]),
+);
+"""
+
 
 class TimedOut(AssertionError):
     pass
@@ -158,6 +193,10 @@ class Page:
         element = self.find(role, name, within)
         self.wait_until(f"{role} {name!r} to be enabled",
                         lambda: self.script("return !arguments[0].disabled;", element))
+        # The driver scrolls a control only until its edge is in the window, where the
+        # shell's sticky header or the notifications may stand over it; a user scrolls
+        # it into the open first.
+        self.script("arguments[0].scrollIntoView({block: 'center'});", element)
         self._element(element, "click")
         return element
 
@@ -205,6 +244,11 @@ class Page:
     def alert_texts(self):
         return [self.text(alert) for alert in self.find_all("alert")]
 
+    def expect_in_view(self, what, *elements):
+        """Each element stands whole in the window, clear of the header and the notifications."""
+        hidden = self.script(HIDDEN_PARTS, *elements)
+        expect(not hidden, f"{what}: {', '.join(hidden)}")
+
     def settle(self):
         """Waits until fonts are in, transitions have ended (endless animations such as
         spinners aside) and two frames have been drawn, for a steady screenshot."""
@@ -217,7 +261,17 @@ class Page:
         self.settle()
         unprovoked = [text for text in self.alert_texts() if not any(part in text for part in provoked)]
         expect(not unprovoked, f"{name}: error boxes the step did not provoke: {unprovoked}")
-        return self.capture(name)
+        path = self.capture(name)
+        self.check_accessibility(name)
+        return path
+
+    def check_accessibility(self, name):
+        """Fails with each rule the window breaks and the elements that break it."""
+        if not self.script("return typeof window.axe === 'object';"):
+            with open(AXE_SOURCE, encoding="utf-8") as source:
+                self.script(source.read())
+        findings = self.session.execute_async(AXE_RUN)
+        expect(not findings, f"{name}: accessibility findings: {'; '.join(findings)}")
 
     def capture(self, name):
         """Saves the window as it is, whatever it shows (a failed step's last state)."""

@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { CheckMark } from '@/components/ui/checkbox';
 import { groupPages } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
 import { cn } from '@/lib/cn';
@@ -43,14 +44,7 @@ export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
                   chosen && 'bg-muted',
                 )}
               >
-                <input
-                  type="checkbox"
-                  readOnly
-                  checked={chosen}
-                  tabIndex={-1}
-                  aria-hidden="true"
-                  className="pointer-events-none"
-                />
+                <CheckMark checked={chosen} />
                 <span className="min-w-0 flex-1 truncate">{group.name}</span>{' '}
                 <span className="hidden text-xs text-muted-foreground sm:inline">
                   {groupOwnerIdentity(group).label}

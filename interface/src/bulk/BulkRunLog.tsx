@@ -64,7 +64,10 @@ export function BulkRunLog() {
     return (
       <DataTable
         density="compact"
-        columns={[...columnKeys.map((key) => ({ key, label: t(key) })), { key: 'expand', label: '' }]}
+        columns={[
+          ...columnKeys.map((key) => ({ key, label: t(key) })),
+          { key: 'expand', label: t('bulk.logExpand'), srOnly: true },
+        ]}
       >
         {log.runs.map((run) => {
           const open = log.expanded.has(run.id);

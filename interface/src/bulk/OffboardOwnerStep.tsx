@@ -1,5 +1,6 @@
 import { useId, useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { Checkbox } from '@/components/ui/checkbox';
 import { FormFooter } from '@/components/ui/form-footer';
 import type { UserDto } from '@/users/types';
 import { BulkUserPicker } from './BulkUserPicker';
@@ -44,15 +45,14 @@ export function OffboardOwnerStep({
       {ownedCount}
       <BulkUserPicker selected={owner?.email ?? null} onSelect={onOwner} exclude={exclude} />
       <div className="space-y-1">
-        <label htmlFor={keepSharesId} className="flex items-center gap-2 text-sm font-medium">
-          <input
-            id={keepSharesId}
-            type="checkbox"
-            checked={keepShares}
-            onChange={(event) => onKeepShares(event.target.checked)}
-          />
+        <Checkbox
+          id={keepSharesId}
+          className="font-medium"
+          checked={keepShares}
+          onChange={(event) => onKeepShares(event.target.checked)}
+        >
           {t('libraries.keepShares')}
-        </label>
+        </Checkbox>
         <p className="text-xs text-muted-foreground">{t('libraries.keepSharesHint')}</p>
       </div>
       {errorLine}

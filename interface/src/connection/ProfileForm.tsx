@@ -35,7 +35,11 @@ export function ProfileForm({ initial, onSubmit, onCancel }: ProfileFormProps) {
   const field = (suffix: string) => `${id}-${suffix}`;
 
   return (
-    <FormCard icon={initial ? Pencil : Plus} title={t(initial ? 'profiles.editTitle' : 'profiles.addTitle')}>
+    <FormCard
+      icon={initial ? Pencil : Plus}
+      heading="h1"
+      title={t(initial ? 'profiles.editTitle' : 'profiles.addTitle')}
+    >
       <form className="space-y-4" onSubmit={(event) => void submit(event)}>
         <RequiredField
           id={field('name')}

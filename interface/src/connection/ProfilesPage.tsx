@@ -135,7 +135,11 @@ function LoadingCards({ label }: { label: string }) {
   return (
     <LoadingStatus label={label} className="space-y-3">
       {[0, 1].map((placeholder) => (
-        <Card key={placeholder} className="h-[74px] animate-pulse bg-muted" />
+        // White cards on the page's ground, as the connections will stand, so they show from the first frame.
+        <Card key={placeholder} className="flex h-[74px] animate-pulse items-center gap-3 px-4">
+          <span className="size-10 rounded-md bg-muted" />
+          <span className="h-3 w-56 rounded bg-muted" />
+        </Card>
       ))}
     </LoadingStatus>
   );

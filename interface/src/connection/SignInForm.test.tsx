@@ -59,9 +59,16 @@ describe('SignInForm', () => {
     expect(screen.getByRole('heading', { name: 'Verify' })).toBeInTheDocument();
 
     fireEvent.change(code, { target: { value: '000000' } });
-    fireEvent.click(screen.getByRole('button', { name: 'Verify' }));
+    const verify = screen.getByRole('button', { name: 'Verify' });
+    verify.focus();
+    fireEvent.click(verify);
     expect(await screen.findByRole('alert')).toHaveTextContent('Incorrect or expired one-time code.');
-    expect(screen.getByLabelText('One-time code')).toHaveValue('');
+    // The emptied field is marked with the refusal and has the focus for the next code.
+    const refused = screen.getByLabelText('One-time code');
+    expect(refused).toHaveValue('');
+    expect(refused).toHaveAttribute('aria-invalid', 'true');
+    expect(refused).toHaveAccessibleDescription(/^Incorrect or expired one-time code\./);
+    expect(refused).toHaveFocus();
     expect(useSessionStore.getState().pendingPassword).toBe('s3cret');
   });
 

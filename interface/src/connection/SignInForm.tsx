@@ -8,6 +8,7 @@ import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { useCommandRead } from '@/ipc/useCommandRead';
+import { focusInView } from '@/lib/focus-in-view';
 import { listProfiles } from './commands';
 import { useSessionStore } from './store';
 import type { Profile } from './types';
@@ -44,7 +45,7 @@ export function SignInForm() {
   const fieldId = `${id}-secret`;
 
   return (
-    <FormCard icon={otpStep ? ShieldCheck : KeyRound} title={title}>
+    <FormCard icon={otpStep ? ShieldCheck : KeyRound} heading="h1" title={title}>
       {profile && <ProfileBox profile={profile} />}
       <form className="space-y-4" onSubmit={(event) => void submit(event)}>
         {otpStep ? (
@@ -56,6 +57,7 @@ export function SignInForm() {
             required
             value={value}
             onChange={setValue}
+            error={phase.error}
           />
         ) : (
           <FormField key="password" id={fieldId} label={t('session.password')}>
@@ -63,13 +65,13 @@ export function SignInForm() {
               id={fieldId}
               type="password"
               required
-              autoFocus
+              ref={focusInView}
               value={value}
               onChange={(event) => setValue(event.target.value)}
             />
           </FormField>
         )}
-        {phase.error !== undefined && <InlineError message={phase.error} />}
+        {!otpStep && phase.error !== undefined && <InlineError message={phase.error} />}
         <FormFooter
           submitLabel={title}
           submitDisabled={busy}

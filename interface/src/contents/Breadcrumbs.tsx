@@ -1,5 +1,6 @@
 import { ChevronRight } from 'lucide-react';
 import { Fragment } from 'react';
+import { useTranslation } from 'react-i18next';
 import { breadcrumbsOf } from './paths';
 
 export interface BreadcrumbsProps {
@@ -10,9 +11,10 @@ export interface BreadcrumbsProps {
 
 /** The folder's path from the root; every crumb but the last opens its folder. */
 export function Breadcrumbs({ folder, disabled, onOpen }: BreadcrumbsProps) {
+  const { t } = useTranslation();
   const crumbs = breadcrumbsOf(folder);
   return (
-    <nav className="flex flex-wrap items-center gap-1 text-sm">
+    <nav aria-label={t('contents.folderPath')} className="flex flex-wrap items-center gap-1 text-sm">
       {crumbs.map((crumb, index) => (
         <Fragment key={crumb.path}>
           {index > 0 && <ChevronRight className="size-4 text-muted-foreground" aria-hidden="true" />}

@@ -2,6 +2,7 @@ import { RotateCcwClock } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Input } from '@/components/ui/input';
+import { Radio } from '@/components/ui/radio';
 import { historyLimitDirty, historyLimitLabel } from './history';
 import type { HistoryChoice } from './types';
 import { useHistoryLimit } from './useHistoryLimit';
@@ -34,14 +35,15 @@ export function HistoryLimitSection({ repoId, disabled, onBusyChange }: HistoryL
       {history.loading && <p className="text-sm text-muted-foreground">{t('contents.loading')}</p>}
       <div className="space-y-2 text-sm">
         {CHOICES.map((choice) => (
-          <label key={choice} className="flex items-center gap-2">
-            <input
-              type="radio"
-              name={`history-${repoId}`}
-              checked={history.choice === choice}
-              disabled={blocked}
-              onChange={() => history.setChoice(choice)}
-            />
+          <Radio
+            key={choice}
+            // The days field makes its row taller than a line, so the row centres the button and the text.
+            className={choice === 'keepDays' ? 'items-center' : undefined}
+            name={`history-${repoId}`}
+            checked={history.choice === choice}
+            disabled={blocked}
+            onChange={() => history.setChoice(choice)}
+          >
             <span>{t(`historyLimit.${choice}`)}</span>
             {choice === 'keepDays' && (
               <Input
@@ -53,7 +55,7 @@ export function HistoryLimitSection({ repoId, disabled, onBusyChange }: HistoryL
                 onChange={(event) => history.setDaysText(event.target.value)}
               />
             )}
-          </label>
+          </Radio>
         ))}
       </div>
       {historyLimitDirty(history.stored, history.choice, history.daysText) && (

@@ -1,10 +1,10 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { CardHeader } from '@/components/ui/card-header';
 import { DataTable } from '@/components/ui/data-table';
+import { Pager } from '@/components/ui/pager';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { useDevicesPage } from './useDevicesPage';
@@ -47,14 +47,18 @@ export function DevicesCard() {
             ))}
           </DataTable>
         )}
-        <div className="flex justify-end gap-2">
-          <Button type="button" variant="outline" size="sm" disabled={page <= 1} onClick={previous}>
-            {t('dashboard.prevPage')}
-          </Button>
-          <Button type="button" variant="outline" size="sm" disabled={!devicesPage?.hasNextPage} onClick={next}>
-            {t('dashboard.nextPage')}
-          </Button>
-        </div>
+        {/* A single page needs no way back or on. */}
+        {(page > 1 || devicesPage?.hasNextPage) && (
+          <Pager
+            position={t('dashboard.page', { page })}
+            previousLabel={t('dashboard.prevPage')}
+            nextLabel={t('dashboard.nextPage')}
+            hasPrevious={page > 1}
+            hasNext={devicesPage?.hasNextPage ?? false}
+            onPrevious={previous}
+            onNext={next}
+          />
+        )}
       </CardContent>
     </Card>
   );

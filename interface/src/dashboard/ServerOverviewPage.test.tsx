@@ -136,8 +136,8 @@ describe('DevicesCard', () => {
   it('pages through the devices and keeps the last loaded page when one fails', async () => {
     render(<DevicesCard />);
     expect(screen.getByText('No devices on this page.')).toBeInTheDocument();
-    expect(button('Previous')).toBeDisabled();
-    expect(button('Next')).toBeDisabled();
+    // One page (so far) needs no pager.
+    expect(screen.queryByRole('button', { name: 'Next' })).not.toBeInTheDocument();
     await act(async () =>
       pages()[0]!.resolve(
         devicesPage(
@@ -155,8 +155,10 @@ describe('DevicesCard', () => {
       ['phone', 'android', '9.0.1', 'phone@x.test', '—'],
       ['old', 'linux', '9.0.1', 'old@x.test', 'today'],
     ]);
+    expect(button('Previous')).toBeDisabled();
     fireEvent.click(button('Next'));
     expect(pageNumbers()).toEqual([1, 2]);
+    expect(screen.getByText('Page 2')).toBeInTheDocument();
     await act(async () => pages()[1]!.reject(commandError('network', 'reset')));
     expect(screen.getByText('The server could not be reached: reset')).toBeInTheDocument();
     expect(button('Next')).toBeEnabled();
@@ -171,6 +173,6 @@ describe('DevicesCard', () => {
     await act(async () => pages()[4]!.resolve(devicesPage([device('first')], false)));
     expect(rows().map((row) => row[0])).toEqual(['first']);
     expect(within(screen.getByRole('table')).queryByText('stale')).not.toBeInTheDocument();
-    expect(button('Next')).toBeDisabled();
+    expect(screen.queryByRole('button', { name: 'Next' })).not.toBeInTheDocument();
   });
 });

@@ -1,15 +1,27 @@
+import { useRef } from 'react';
 import { CircleCheck, TriangleAlert, X } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { IconButton } from '@/components/ui/icon-button';
 import { cn } from '@/lib/cn';
+import { useHeightProperty } from '@/lib/useHeightProperty';
 import { useFeedbackStore, type Toast } from './store';
+
+// The stack stands 1rem above the window's foot.
+const STACK_OFFSET_PX = 16;
 
 export function ToastViewport() {
   const toasts = useFeedbackStore((state) => state.toasts);
   if (toasts.length === 0) return null;
+  return <ToastStack toasts={toasts} />;
+}
+
+function ToastStack({ toasts }: { toasts: Toast[] }) {
+  const stack = useRef<HTMLDivElement>(null);
+  // The pages keep this much room under their content, so nothing of theirs has to stay under the stack.
+  useHeightProperty(stack, '--toast-room', STACK_OFFSET_PX);
   return (
-    <div className="pointer-events-none fixed bottom-4 right-4 z-50 flex w-80 flex-col gap-2">
+    <div ref={stack} className="pointer-events-none fixed bottom-4 right-4 z-50 flex w-80 flex-col gap-2">
       {toasts.map((toast) => (
         <ToastItem key={toast.id} toast={toast} />
       ))}

@@ -5,6 +5,7 @@ import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
+import { Radio } from '@/components/ui/radio';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { addGroupMembers } from './commands';
 import { GroupMemberPicker } from './GroupMemberPicker';
@@ -71,16 +72,9 @@ export function AddGroupMembersPanel({ groupId, onDone, onCancel }: AddGroupMemb
     );
 
   const modeChoice = (value: Mode, label: string) => (
-    <label className="flex items-center gap-2 text-sm">
-      <input
-        type="radio"
-        name="add-members-mode"
-        value={value}
-        checked={mode === value}
-        onChange={() => setMode(value)}
-      />
+    <Radio name="add-members-mode" value={value} checked={mode === value} onChange={() => setMode(value)}>
       {label}
-    </label>
+    </Radio>
   );
 
   return (

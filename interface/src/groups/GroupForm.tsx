@@ -6,6 +6,7 @@ import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { notify } from '@/feedback/store';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { focusInView } from '@/lib/focus-in-view';
 import { createGroup, renameGroup } from './commands';
 import type { GroupDto } from './types';
 
@@ -49,7 +50,7 @@ export function GroupForm({ group, onDone, onCancel }: GroupFormProps) {
       onCancel={onCancel}
     >
       <FormField id={`${ids}-name`} label={t('groups.groupName')}>
-        <Input id={`${ids}-name`} value={name} autoFocus onChange={(event) => setName(event.target.value)} />
+        <Input id={`${ids}-name`} value={name} ref={focusInView} onChange={(event) => setName(event.target.value)} />
       </FormField>
       {creating && (
         <FormField id={`${ids}-owner`} label={t('groups.ownerEmail')}>

@@ -3,6 +3,7 @@ import { Users } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
+import { Checkbox } from '@/components/ui/checkbox';
 import { EmptyList } from '@/components/ui/empty-list';
 import { InlineError } from '@/components/ui/inline-error';
 import { PageTitle } from '@/components/ui/page-title';
@@ -64,10 +65,9 @@ export function GroupsPage({ onOpenGroup }: GroupsPageProps) {
         <Button type="button" size="sm" onClick={search}>
           {t('groups.search')}
         </Button>
-        <label className="flex items-center gap-2 text-sm">
-          <input type="checkbox" checked={showCounts} onChange={(event) => setShowCounts(event.target.checked)} />
+        <Checkbox checked={showCounts} onChange={(event) => setShowCounts(event.target.checked)}>
           {t('groups.loadCounts')}
-        </label>
+        </Checkbox>
       </div>
 
       {creating && (

@@ -5,6 +5,7 @@ import { ActionForm } from '@/components/ui/action-form';
 import { fieldHintId, FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { focusInView } from '@/lib/focus-in-view';
 import { transferGroupOwner } from './commands';
 import type { GroupDto } from './types';
 
@@ -41,7 +42,7 @@ export function TransferGroupOwnerForm({ group, onDone, onCancel }: TransferGrou
         <Input
           id={`${ids}-owner`}
           autoComplete="off"
-          autoFocus
+          ref={focusInView}
           aria-describedby={fieldHintId(`${ids}-owner`)}
           value={newOwner}
           onChange={(event) => setNewOwner(event.target.value)}

@@ -19,9 +19,9 @@ const styleSheetClassGroups: readonly string[] = [
   'fvn-spacing', 'tracking', 'leading', 'list-style-type', 'text-alignment', 'text-color', 'text-decoration',
   'text-transform', 'text-overflow', 'whitespace', 'break', 'bg-color', 'rounded', 'border-w', 'border-w-t',
   'border-w-b', 'border-w-l', 'divide-y', 'border-color', 'border-color-t', 'border-color-b', 'border-color-l',
-  'divide-color', 'outline-style', 'outline-color', 'ring-w', 'ring-color', 'shadow', 'shadow-color', 'opacity',
-  'filter', 'table-layout', 'transition', 'duration', 'animate', 'translate-x', 'translate-y', 'cursor',
-  'pointer-events', 'select', 'sr',
+  'divide-color', 'outline-style', 'outline-color', 'ring-w', 'ring-color', 'ring-offset-w', 'shadow', 'shadow-color',
+  'opacity', 'filter', 'table-layout', 'transition', 'duration', 'animate', 'translate-x', 'translate-y', 'cursor',
+  'pointer-events', 'select', 'appearance', 'sr',
 ];
 
 // The entries of a table keyed by class group that belong to a kept group.

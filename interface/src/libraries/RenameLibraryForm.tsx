@@ -5,6 +5,7 @@ import { ActionForm } from '@/components/ui/action-form';
 import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { focusInView } from '@/lib/focus-in-view';
 import { renameLibrary } from './commands';
 import type { LibraryDto } from './types';
 
@@ -41,7 +42,7 @@ export function RenameLibraryForm({ library, onDone, onCancel }: RenameLibraryFo
         <Input
           id={`${ids}-name`}
           autoComplete="off"
-          autoFocus
+          ref={focusInView}
           value={name}
           onChange={(event) => setName(event.target.value)}
         />

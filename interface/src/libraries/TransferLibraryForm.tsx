@@ -2,9 +2,11 @@ import { useId, useState } from 'react';
 import { ArrowRightLeft } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ActionForm } from '@/components/ui/action-form';
+import { Checkbox } from '@/components/ui/checkbox';
 import { fieldHintId, FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { focusInView } from '@/lib/focus-in-view';
 import { transferLibrary } from './commands';
 import type { LibraryDto } from './types';
 
@@ -43,7 +45,7 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
         <Input
           id={`${ids}-owner`}
           autoComplete="off"
-          autoFocus
+          ref={focusInView}
           placeholder={t('libraries.newOwnerPlaceholder')}
           aria-describedby={fieldHintId(`${ids}-owner`)}
           value={owner}
@@ -51,10 +53,13 @@ export function TransferLibraryForm({ library, onDone, onCancel }: TransferLibra
         />
       </FormField>
       <div className="space-y-1 rounded-md bg-muted/60 p-3">
-        <label className="flex items-center gap-2 text-sm font-medium">
-          <input type="checkbox" checked={keepShares} onChange={(event) => setKeepShares(event.target.checked)} />
+        <Checkbox
+          className="font-medium"
+          checked={keepShares}
+          onChange={(event) => setKeepShares(event.target.checked)}
+        >
           {t('libraries.keepShares')}
-        </label>
+        </Checkbox>
         <p className="text-xs text-muted-foreground">{t('libraries.keepSharesHint')}</p>
       </div>
     </ActionForm>

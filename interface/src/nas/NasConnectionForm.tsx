@@ -2,6 +2,7 @@ import { useId, useState, type FormEvent } from 'react';
 import { HardDrive } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import { Checkbox } from '@/components/ui/checkbox';
 import { FormCard } from '@/components/ui/form-card';
 import { FormField, fieldHintId } from '@/components/ui/form-field';
 import { InlineError } from '@/components/ui/inline-error';
@@ -123,17 +124,15 @@ export function NasConnectionForm({ initial, hasPassword, onSaved, onCancel }: N
           />
         </FormField>
         <div className="space-y-1">
-          <label className="flex items-center gap-2 text-sm font-medium">
-            <input
-              type="checkbox"
-              className="size-4"
-              checked={showRootLabel}
-              aria-describedby={describedBy('showRootLabel')}
-              onChange={(event) => setShowRootLabel(event.target.checked)}
-            />
+          <Checkbox
+            className="font-medium"
+            checked={showRootLabel}
+            aria-describedby={describedBy('showRootLabel')}
+            onChange={(event) => setShowRootLabel(event.target.checked)}
+          >
             {t('nas.showRootLabel')}
-          </label>
-          <p id={describedBy('showRootLabel')} className="text-xs text-muted-foreground">
+          </Checkbox>
+          <p id={describedBy('showRootLabel')} className="pl-6 text-xs text-muted-foreground">
             {t('nas.showRootLabelHint')}
           </p>
         </div>

@@ -34,6 +34,8 @@ export function LibrarySharesPanel({ library, disabled, onBusyChange }: LibraryS
         confirmLabel={t('shares.revokeConfirm')}
         cancelLabel={t('shares.cancel')}
         busy={busy}
+        // It stands in place of the section, so at the section's level.
+        headingLevel={2}
         onConfirm={() => actions.revoke(confirming)}
         onCancel={() => actions.setConfirming(null)}
       />
@@ -44,7 +46,7 @@ export function LibrarySharesPanel({ library, disabled, onBusyChange }: LibraryS
 
   return (
     <section aria-label={t('shares.matrixHeading')} className="space-y-3">
-      <h3 className="text-sm font-semibold">{t('shares.matrixHeading')}</h3>
+      <h2 className="text-sm font-semibold">{t('shares.matrixHeading')}</h2>
       <div className="space-y-0.5 text-xs text-muted-foreground">
         <p>{t('shares.rootOnlyHint')}</p>
         <p>{t('shares.publicSharesNotShown')}</p>

@@ -1,4 +1,4 @@
-import { Suspense, useState } from 'react';
+import { Suspense, useRef, useState } from 'react';
 import { LogOut } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -7,6 +7,7 @@ import { StatusPill } from '@/components/ui/status-pill';
 import { useSessionStore } from '@/connection/store';
 import type { ConnectedSession } from '@/connection/types';
 import { cn } from '@/lib/cn';
+import { useHeightProperty } from '@/lib/useHeightProperty';
 import { BrandLogo } from './BrandLogo';
 import { HeaderControls } from './HeaderControls';
 import { TabPage } from './TabPage';
@@ -25,6 +26,8 @@ export function AppShell({ session }: { session: ConnectedSession }) {
   const [confirmingSignOut, setConfirmingSignOut] = useState(false);
   const [openGroup, setOpenGroup] = useState<Group | null>(null);
   const settings = useProfileSettings(session.profileId);
+  const header = useRef<HTMLElement>(null);
+  useHeightProperty(header, '--shell-header');
   const connectedLine = `${t('session.connectedAs', { username: session.username })} · ${session.baseUrl}`;
 
   const leave = async (how: () => Promise<void>) => {
@@ -40,7 +43,8 @@ export function AppShell({ session }: { session: ConnectedSession }) {
 
   return (
     <div className="min-h-screen bg-slate-100">
-      <header className="border-t-[3px] border-t-brand-corporate bg-white shadow-sm">
+      {/* The header, tabs and ways out included, stays at the top of a long page. */}
+      <header ref={header} className="sticky top-0 z-40 border-t-[3px] border-t-brand-corporate bg-white shadow-sm">
         <div className="mx-auto flex max-w-7xl items-center justify-between gap-4 px-8 py-4">
           <div className="flex min-w-0 items-center gap-4">
             <BrandLogo />
@@ -83,6 +87,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
               confirmLabel={t('session.signOut')}
               cancelLabel={t('profiles.cancel')}
               busy={leaving}
+              headingLevel={2}
               onConfirm={() => {
                 setConfirmingSignOut(false);
                 void leave(signOut);
@@ -91,7 +96,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
             />
           </div>
         )}
-        <nav className="mx-auto flex max-w-7xl gap-1 border-b px-8">
+        <nav aria-label={t('shell.tabs')} className="mx-auto flex max-w-7xl gap-1 border-b px-8">
           {shellTabs.map(({ key, icon: Icon, labelKey }) => (
             <button
               key={key}
@@ -111,7 +116,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
           ))}
         </nav>
       </header>
-      <main className="mx-auto max-w-7xl space-y-4 p-8">
+      <main className="mx-auto max-w-7xl space-y-4 p-8 pb-[calc(2rem+var(--toast-room,0px))]">
         <Suspense fallback={null}>
           <TabPage
             tab={activeTab}

@@ -22,7 +22,7 @@ export function CenteredLayout({ children, width = '3xl' }: CenteredLayoutProps)
           </div>
         </div>
       </header>
-      <main className={cn('mx-auto w-full p-8', widths[width])}>{children}</main>
+      <main className={cn('mx-auto w-full p-8 pb-[calc(2rem+var(--toast-room,0px))]', widths[width])}>{children}</main>
     </div>
   );
 }

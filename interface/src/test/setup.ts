@@ -10,6 +10,13 @@ configure({ asyncUtilTimeout: 20_000 });
 
 installVirtualLayout();
 
+// The test window lays nothing out, so no size ever changes: an observer that never reports.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+};
+
 // Each test installs the fake bridge it needs; the views are unmounted before it goes, so no test
 // sees the bridge of the one before.
 afterEach(() => {

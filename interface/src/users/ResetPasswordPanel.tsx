@@ -9,6 +9,7 @@ import { InlineError } from '@/components/ui/inline-error';
 import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { focusInView } from '@/lib/focus-in-view';
 import { shownAddressOf } from '@/lib/identity';
 import { typedAddressMatches } from '@/lib/identity';
 import { isSelfAccount } from './account';
@@ -135,7 +136,7 @@ function ChooseMethod({
                     id={`${id}-new`}
                     type="password"
                     autoComplete="new-password"
-                    autoFocus
+                    ref={focusInView}
                     value={password}
                     onChange={(event) => setPassword(event.target.value)}
                   />

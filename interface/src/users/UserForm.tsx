@@ -2,11 +2,11 @@ import { useId, useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
+import { Checkbox } from '@/components/ui/checkbox';
 import { FormFooter } from '@/components/ui/form-footer';
 import { InlineError } from '@/components/ui/inline-error';
 import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
-import { Label } from '@/components/ui/label';
 import { notify } from '@/feedback/store';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { createUser, updateUser } from './commands';
@@ -127,21 +127,18 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
             </FormField>
           </div>
           {!editing && (
-            <div className="flex items-start gap-2">
-              <input
-                id={`${id}-admin`}
-                type="checkbox"
-                className="mt-0.5 size-4"
+            <div className="space-y-1">
+              <Checkbox
+                className="font-medium"
                 aria-describedby={`${id}-admin-hint`}
                 checked={isStaff}
                 onChange={(event) => setIsStaff(event.target.checked)}
-              />
-              <div>
-                <Label htmlFor={`${id}-admin`}>{t('users.createAsAdmin')}</Label>
-                <p id={`${id}-admin-hint`} className="text-xs text-muted-foreground">
-                  {t('users.createAsAdminHint')}
-                </p>
-              </div>
+              >
+                {t('users.createAsAdmin')}
+              </Checkbox>
+              <p id={`${id}-admin-hint`} className="pl-6 text-xs text-muted-foreground">
+                {t('users.createAsAdminHint')}
+              </p>
             </div>
           )}
           {error !== null && <InlineError message={error} form="box" />}

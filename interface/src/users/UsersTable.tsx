@@ -21,8 +21,9 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
       columns={[
         { key: 'user', label: t('users.colUser'), fill: true },
         { key: 'storage', label: t('users.colStorage'), width: '12rem' },
-        { key: 'lastActivity', label: t('users.colLastActivity'), nowrap: true },
-        { key: 'status', label: t('users.colStatus') },
+        // Widths of their own, so the columns stand still whatever a page's rows hold.
+        { key: 'lastActivity', label: t('users.colLastActivity'), nowrap: true, width: '9rem' },
+        { key: 'status', label: t('users.colStatus'), width: '7rem' },
         { key: 'actions', label: t('users.colActions'), srOnly: true },
       ]}
     >

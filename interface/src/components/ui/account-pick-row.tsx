@@ -1,6 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { cn } from '@/lib/cn';
 import { accountLabelOf, shownAddressOf, type NamedAccount } from '@/lib/identity';
+import { CheckMark } from './checkbox';
 import { StatusPill } from './status-pill';
 import { UserAvatar } from './user-avatar';
 
@@ -25,16 +26,7 @@ export function AccountPickRow({ account, selected, check = false, onClick }: Ac
         selected && 'bg-muted',
       )}
     >
-      {check && (
-        <input
-          type="checkbox"
-          readOnly
-          checked={selected}
-          tabIndex={-1}
-          aria-hidden="true"
-          className="pointer-events-none"
-        />
-      )}
+      {check && <CheckMark checked={selected} />}
       <UserAvatar user={account} size="xs" />
       <span className="min-w-0 flex-1 truncate">{accountLabelOf(account)}</span>{' '}
       <span className="hidden font-mono text-xs text-muted-foreground sm:inline">{shownAddressOf(account)}</span>

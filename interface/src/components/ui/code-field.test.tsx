@@ -11,14 +11,15 @@ describe('CodeField', () => {
     expect(field).toBeRequired();
     expect(field).toHaveAttribute('inputmode', 'numeric');
     expect(field).toHaveAttribute('autocomplete', 'one-time-code');
-    expect(field).toHaveClass('font-mono', 'w-full');
+    expect(field).toHaveClass('font-mono');
+    expect(field).not.toHaveAttribute('aria-invalid');
     expect(field).toHaveAccessibleDescription('Six digits.');
     // Any text goes on as typed: the field checks neither length nor digits.
     fireEvent.change(field, { target: { value: ' 12a ' } });
     expect(onChange).toHaveBeenCalledWith(' 12a ');
   });
 
-  it('keeps to a code width beside its action, with a failure between the field and the hint', () => {
+  it('holds its action beside it and is marked invalid by a failure, shown between the field and the hint', () => {
     render(
       <CodeField
         id="otp"
@@ -31,10 +32,32 @@ describe('CodeField', () => {
       />,
     );
     const field = screen.getByLabelText('Code');
-    expect(field).toHaveClass('max-w-48');
     expect(field.parentElement).toContainElement(screen.getByRole('button', { name: 'Send' }));
+    expect(field).toHaveAttribute('aria-invalid', 'true');
+    expect(field).toHaveClass('border-destructive');
+    expect(field).toHaveAccessibleDescription('Wrong code. Six digits.');
     const alert = screen.getByRole('alert');
     expect(alert).toHaveTextContent('Wrong code.');
     expect(alert.compareDocumentPosition(screen.getByText('Six digits.'))).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
+  });
+
+  it('takes the focus back each time a refused code has been emptied from it', () => {
+    const field = (value: string, error?: string) => (
+      <>
+        <CodeField id="otp" label="Code" hint="Six digits." value={value} onChange={() => {}} error={error} />
+        <button type="submit">Send</button>
+      </>
+    );
+    const { rerender } = render(field('123456'));
+    const send = screen.getByRole('button', { name: 'Send' });
+    // The same refusal twice: the second one changes no text, only empties the field again.
+    for (const code of ['123456', '654321']) {
+      rerender(field(code, code === '123456' ? undefined : 'Wrong code.'));
+      send.focus();
+      rerender(field(code, 'Wrong code.'));
+      expect(send).toHaveFocus();
+      rerender(field('', 'Wrong code.'));
+      expect(screen.getByLabelText('Code')).toHaveFocus();
+    }
   });
 });

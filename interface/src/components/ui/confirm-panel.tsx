@@ -9,6 +9,8 @@ export interface ConfirmPanelProps {
   confirmLabel: string;
   cancelLabel: string;
   busy?: boolean;
+  /** The title's heading level, one below the heading the panel stands under. */
+  headingLevel?: 2 | 3;
   onConfirm: () => void;
   onCancel: () => void;
 }
@@ -22,9 +24,11 @@ export function ConfirmPanel({
   confirmLabel,
   cancelLabel,
   busy = false,
+  headingLevel = 3,
   onConfirm,
   onCancel,
 }: ConfirmPanelProps) {
+  const Heading = headingLevel === 2 ? 'h2' : 'h3';
   const cancelRef = useRef<HTMLButtonElement>(null);
 
   // The safe choice gets the focus when the panel appears.
@@ -46,10 +50,10 @@ export function ConfirmPanel({
       className="space-y-3 rounded-md border border-status-error p-4"
       onKeyDown={onKeyDown}
     >
-      <h3 className="flex items-center gap-2 font-medium text-status-error">
+      <Heading className="flex items-center gap-2 font-medium text-status-error">
         <Icon className="size-4 shrink-0" aria-hidden="true" />
         {title}
-      </h3>
+      </Heading>
       {message !== undefined && message !== null && <div className="text-sm">{message}</div>}
       {extra !== undefined && extra !== null && <div className="text-sm font-medium text-status-error">{extra}</div>}
       <div className="flex gap-2">

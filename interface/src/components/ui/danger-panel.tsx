@@ -19,10 +19,11 @@ export function DangerPanel({ title, icon: Icon, role = 'group', children }: Dan
   return (
     <Card role={roles[role]} aria-label={named ? title : undefined} className="border-destructive">
       <CardContent className="space-y-4 p-5">
-        <h3 className="flex items-center gap-2 font-semibold text-destructive">
+        {/* A level below the page's title, under which the panel stands in place of what it concerns. */}
+        <h2 className="flex items-center gap-2 font-semibold text-destructive">
           <Icon className="size-4 shrink-0" aria-hidden="true" />
           {title}
-        </h3>
+        </h2>
         {children}
       </CardContent>
     </Card>

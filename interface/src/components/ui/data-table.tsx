@@ -205,7 +205,8 @@ export function DataTable(props: DataTableProps) {
   if (props.virtual) return <VirtualDataTable {...props} virtual={props.virtual} />;
   const { columns, minWidth, density, layout, capped = false, children } = props;
   return (
-    <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'}>
+    // A capped box scrolls, so it takes the focus for the keyboard to scroll it.
+    <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'} tabIndex={capped ? 0 : undefined}>
       <table className={tableVariants({ minWidth, density, layout })}>
         <thead className={cn(headClasses, capped && stickyHead)}>
           <HeaderRow columns={columns} density={density} />

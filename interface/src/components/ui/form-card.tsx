@@ -6,19 +6,21 @@ import { CardContent } from './card-content';
 export interface FormCardProps {
   icon: LucideIcon;
   title: string;
+  /** The card is the whole of its screen, so its title is the page's level-one heading. */
+  heading?: 'h1' | 'h2';
   /** The form, and whatever reports on it below. */
   children: ReactNode;
 }
 
 /** A card that holds one form under its titled heading. */
-export function FormCard({ icon: Icon, title, children }: FormCardProps) {
+export function FormCard({ icon: Icon, title, heading: Heading = 'h2', children }: FormCardProps) {
   return (
     <Card>
       <CardContent className="space-y-5 pt-6">
-        <h2 className="flex items-center gap-2 text-lg font-semibold">
+        <Heading className="flex items-center gap-2 text-lg font-semibold">
           <Icon aria-hidden="true" className="size-5" />
           {title}
-        </h2>
+        </Heading>
         {children}
       </CardContent>
     </Card>

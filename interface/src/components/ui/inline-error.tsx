@@ -8,13 +8,15 @@ const forms = {
 export interface InlineErrorProps {
   message: string;
   form?: keyof typeof forms;
+  /** For the aria-describedby of the field the failure is about. */
+  id?: string;
   className?: string;
 }
 
 /** A failure shown next to what failed: a plain destructive line or a boxed message. */
-export function InlineError({ message, form = 'line', className }: InlineErrorProps) {
+export function InlineError({ message, form = 'line', id, className }: InlineErrorProps) {
   return (
-    <div role="alert" className={cn(forms[form], className)}>
+    <div id={id} role="alert" className={cn(forms[form], className)}>
       {message}
     </div>
   );

@@ -2,12 +2,14 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { Trash2, TriangleAlert, X } from 'lucide-react';
 import { describe, expect, it, vi } from 'vitest';
 import { Card } from './card';
+import { Checkbox } from './checkbox';
 import { ConfirmPanel } from './confirm-panel';
 import { DataTable } from './data-table';
 import { IconButton } from './icon-button';
 import { IconTile, brandTileClasses } from './icon-tile';
 import { PlaceholderRows } from './placeholder-rows';
 import { ProgressBar } from './progress-bar';
+import { Radio } from './radio';
 import { StatusPill } from './status-pill';
 
 describe('ProgressBar', () => {
@@ -85,6 +87,29 @@ describe('ConfirmPanel', () => {
     rerender(panel(false, vi.fn(), onCancel));
     fireEvent.keyDown(screen.getByRole('group'), { key: 'Escape' });
     expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('Checkbox and Radio', () => {
+  it('are named by their whole label, which toggles them wherever it is pressed', () => {
+    const onChange = vi.fn();
+    render(
+      <>
+        <Checkbox aria-describedby="hint" checked={false} onChange={onChange}>
+          Load <strong>counts</strong>
+        </Checkbox>
+        <p id="hint">Slower.</p>
+        <Radio name="mode" checked={false} onChange={onChange}>
+          Each
+        </Radio>
+      </>,
+    );
+    const box = screen.getByRole('checkbox', { name: 'Load counts' });
+    expect(box).toHaveAccessibleDescription('Slower.');
+    fireEvent.click(screen.getByText('counts'));
+    expect(onChange).toHaveBeenCalledTimes(1);
+    fireEvent.click(screen.getByText('Each'));
+    expect(onChange).toHaveBeenCalledTimes(2);
   });
 });
 

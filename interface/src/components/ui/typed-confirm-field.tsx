@@ -1,3 +1,4 @@
+import { focusInView } from '@/lib/focus-in-view';
 import { FormField } from './form-field';
 import { Input } from './input';
 
@@ -23,7 +24,7 @@ export function TypedConfirmField({ id, label, expected, value, onChange, numeri
       {expected !== undefined && <div className="font-mono text-sm font-semibold">{expected}</div>}
       <Input
         id={id}
-        autoFocus
+        ref={focusInView}
         autoComplete="off"
         spellCheck={false}
         inputMode={numeric ? 'numeric' : undefined}

@@ -26,7 +26,7 @@ export function NasBreadcrumbs({ path, rootLabel, disabled, onNavigate, onDrop }
     );
 
   return (
-    <nav className="flex flex-wrap items-center gap-1 text-sm">
+    <nav aria-label={t('nas.folderPath')} className="flex flex-wrap items-center gap-1 text-sm">
       {crumbs.map((crumb, index) => (
         <Fragment key={crumb.path}>
           {index > 0 && <ChevronRight aria-hidden="true" className="size-4 text-muted-foreground" />}

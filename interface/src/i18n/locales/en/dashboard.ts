@@ -24,6 +24,7 @@ const dashboard: Texts = {
   lastAccessed: 'Last seen',
   prevPage: 'Previous',
   nextPage: 'Next',
+  page: 'Page {{page}}',
   noDevices: 'No devices on this page.',
   statistics: 'Statistics',
   rangeDays: '{{days}} days',

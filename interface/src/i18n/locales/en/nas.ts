@@ -51,6 +51,7 @@ const nas: Texts = {
   connected: 'Connected',
   disconnect: 'Disconnect',
   rootFolder: 'Top folder',
+  folderPath: 'Folder path',
   colName: 'Name',
   colSize: 'Size',
   colModified: 'Modified',

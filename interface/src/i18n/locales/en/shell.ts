@@ -9,6 +9,7 @@ const shell: Texts = {
   shares: 'Shares',
   systemLibrary: 'System library',
   nas: 'NAS',
+  tabs: 'Server sections',
 };
 
 export default shell;

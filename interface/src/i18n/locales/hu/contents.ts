@@ -15,6 +15,7 @@ const contents: Texts = {
   total_other: '{{count}} elem',
   previous: 'Előző',
   next: 'Következő',
+  folderPath: 'Mappa útvonala',
 };
 
 export default contents;

@@ -24,6 +24,7 @@ const dashboard: Texts = {
   lastAccessed: 'Utoljára látva',
   prevPage: 'Előző',
   nextPage: 'Következő',
+  page: '{{page}}. oldal',
   noDevices: 'Ezen az oldalon nincs eszköz.',
   statistics: 'Statisztika',
   rangeDays: '{{days}} nap',

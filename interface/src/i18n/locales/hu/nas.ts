@@ -52,6 +52,7 @@ const nas: Texts = {
   connected: 'Csatlakozva',
   disconnect: 'Kapcsolat bontása',
   rootFolder: 'Legfelső mappa',
+  folderPath: 'Mappa útvonala',
   colName: 'Név',
   colSize: 'Méret',
   colModified: 'Módosítva',

@@ -9,6 +9,7 @@ const shell: Texts = {
   shares: 'Megosztások',
   systemLibrary: 'Rendszerkönyvtár',
   nas: 'NAS',
+  tabs: 'A szerver részei',
 };
 
 export default shell;

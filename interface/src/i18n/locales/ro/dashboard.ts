@@ -24,6 +24,7 @@ const dashboard: Texts = {
   lastAccessed: 'Văzut ultima dată',
   prevPage: 'Anterior',
   nextPage: 'Următor',
+  page: 'Pagina {{page}}',
   noDevices: 'Niciun dispozitiv pe această pagină.',
   statistics: 'Statistici',
   rangeDays: '{{days}} zile',

@@ -54,6 +54,7 @@ const nas: Texts = {
   connected: 'Conectat',
   disconnect: 'Deconectează-te',
   rootFolder: 'Dosarul de sus',
+  folderPath: 'Calea dosarului',
   colName: 'Nume',
   colSize: 'Dimensiune',
   colModified: 'Modificat',

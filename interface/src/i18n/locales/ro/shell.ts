@@ -9,6 +9,7 @@ const shell: Texts = {
   shares: 'Partajări',
   systemLibrary: 'Bibliotecă de sistem',
   nas: 'NAS',
+  tabs: 'Secțiunile serverului',
 };
 
 export default shell;

@@ -1,0 +1,16 @@
+/**
+ * Focuses a field that a step or panel has just shown and scrolls it to the middle of what is free
+ * to see: below the shell's header and above the notifications, whose heights the document root's
+ * scroll padding holds.
+ */
+export function focusInView(element: HTMLElement | null) {
+  if (element === null) return;
+  element.focus({ preventScroll: true });
+  const scroller = document.scrollingElement ?? document.documentElement;
+  const padding = getComputedStyle(document.documentElement);
+  const top = parseFloat(padding.scrollPaddingTop) || 0;
+  const bottom = parseFloat(padding.scrollPaddingBottom) || 0;
+  const box = element.getBoundingClientRect();
+  const middle = top + (window.innerHeight - top - bottom) / 2;
+  scroller.scrollTop += box.top + box.height / 2 - middle;
+}
