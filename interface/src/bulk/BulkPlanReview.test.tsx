@@ -1,13 +1,10 @@
 import { render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
-import { stubLayout } from '@/test/layout-stub';
 import { BulkPlanReview } from './BulkPlanReview';
 import { BulkResultPanel } from './BulkResultPanel';
 import type { BulkStep } from './types';
 import { planOf, resultOf } from './wizard-fixtures';
-
-stubLayout();
 
 // An account that owns thousands of libraries: one transfer and one share revoke for each.
 const transfers: BulkStep[] = Array.from({ length: 3000 }, (_, index) => ({

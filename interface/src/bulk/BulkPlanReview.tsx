@@ -36,6 +36,7 @@ export function BulkPlanReview({ plan }: { plan: BulkPlan }) {
             items={section.steps}
             itemKey={stepKey}
             estimateSize={22}
+            label={t(section.sectionKey)}
             boxClassName="max-h-80"
             className="text-sm"
             itemClassName="ml-5 list-item list-disc pb-0.5"

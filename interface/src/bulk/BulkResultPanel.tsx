@@ -20,6 +20,7 @@ export function BulkResultPanel({ result, onClose }: { result: BulkRunResult; on
         items={result.steps}
         itemKey={outcomeKey}
         estimateSize={26}
+        label={t('bulk.resultTitle')}
         boxClassName="max-h-96"
         className="text-sm"
         itemClassName="pb-1.5"

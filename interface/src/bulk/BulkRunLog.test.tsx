@@ -4,9 +4,6 @@ import { i18n } from '@/i18n';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import { BulkRunLog } from './BulkRunLog';
 import type { BulkRunRow, BulkStepRow } from './types';
-import { stubLayout } from '@/test/layout-stub';
-
-stubLayout();
 
 const run = (id: number, change: Partial<BulkRunRow> = {}): BulkRunRow => ({
   id,

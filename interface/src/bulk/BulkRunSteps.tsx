@@ -23,7 +23,14 @@ export function BulkRunSteps({ state }: { state: RunStepsEntry | undefined }) {
     );
   }
   return (
-    <VirtualList items={state} itemKey={seqKey} estimateSize={20} boxClassName="max-h-72" itemClassName="pb-1">
+    <VirtualList
+      items={state}
+      itemKey={seqKey}
+      estimateSize={20}
+      label={t('bulk.logColSteps')}
+      boxClassName="max-h-72"
+      itemClassName="pb-1"
+    >
       {(row) => {
         const label = row.step === null ? null : bulkStepLabel(row.step);
         const status = stepStatusWord(row.status);

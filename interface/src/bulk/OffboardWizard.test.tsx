@@ -5,9 +5,6 @@ import { useFeedbackStore } from '@/feedback/store';
 import { commandError, installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { OffboardWizard } from './OffboardWizard';
 import { accountOf, planOf, resultOf } from './wizard-fixtures';
-import { stubLayout } from '@/test/layout-stub';
-
-stubLayout();
 
 const ann = accountOf('Ann@X.test', ' Ann Lee ', 'ann.lee@real.test');
 const kim = accountOf('kim@x.test', 'Kim');

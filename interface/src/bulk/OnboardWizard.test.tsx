@@ -6,9 +6,6 @@ import { commandError, installBridge } from '@/test/fake-bridge';
 import { OnboardWizard } from './OnboardWizard';
 import type { GroupPick } from './types';
 import { accountOf, planOf, resultOf } from './wizard-fixtures';
-import { stubLayout } from '@/test/layout-stub';
-
-stubLayout();
 
 const kim = accountOf('kim@x.test', '');
 const groupsList = ['A', 'B', 'C'].map((name, index) => ({

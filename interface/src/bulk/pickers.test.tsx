@@ -7,9 +7,6 @@ import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import type { UserDto } from '@/users/types';
 import { BulkGroupPicker } from './BulkGroupPicker';
 import { BulkUserPicker } from './BulkUserPicker';
-import { stubLayout } from '@/test/layout-stub';
-
-stubLayout();
 
 const account = (index: number, change: Partial<UserDto> = {}): UserDto =>
   userOf(`u${index}@x.test`, { name: `User ${index}`, ...change });

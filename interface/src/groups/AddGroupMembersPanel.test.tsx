@@ -3,9 +3,6 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { AddGroupMembersPanel } from './AddGroupMembersPanel';
 import { commandError, deferred, installBridge, type Routes } from '@/test/fake-bridge';
-import { stubLayout } from '@/test/layout-stub';
-
-stubLayout();
 
 const account = (index: number) => ({
   email: `u${index}@x.test`,

@@ -4,9 +4,6 @@ import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { UserAccessSection } from './UserAccessSection';
 import type { UserAccess } from './types';
-import { stubLayout } from '@/test/layout-stub';
-
-stubLayout();
 
 const access = (): UserAccess => ({
   libraries: [

@@ -1,9 +1,7 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { stubLayout } from '@/test/layout-stub';
+import { scrollVirtualBox } from '@/test/virtual-layout';
 import { VirtualList } from './virtual-list';
-
-stubLayout();
 
 const names = Array.from({ length: 5000 }, (_, index) => `Item ${index}`);
 const nameKey = (name: string) => name;
@@ -16,12 +14,7 @@ function List({ items = names }: { items?: readonly string[] }) {
   );
 }
 
-const box = () => screen.getByRole('list', { name: 'Things' }).parentElement as HTMLElement;
-const scrollTo = (top: number) =>
-  act(() => {
-    box().scrollTop = top;
-    fireEvent.scroll(box());
-  });
+const scrollTo = (top: number) => act(() => scrollVirtualBox(screen.getByRole('region', { name: 'Things' }), { top }));
 
 describe('VirtualList', () => {
   it('puts only the items in view into the document, each telling the whole length and its place', () => {

@@ -1,6 +1,11 @@
-import { useCallback, useMemo, useRef, useState, type FocusEvent, type Key, type ReactNode } from 'react';
-import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
+import { useCallback, useRef, type Key, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
+import { useVirtualRows } from './virtual-rows';
+
+// A list of the kit that can run to thousands of items: it scrolls in a box of its own and only the
+// items in view are in the document, each telling screen readers the list's full length
+// (`aria-setsize`) and its own place (`aria-posinset`). A focused item stays rendered while it is
+// scrolled out of view. The table's counterpart is `DataTable`'s virtual mode.
 
 export interface VirtualListProps<T> {
   items: readonly T[];
@@ -8,26 +13,16 @@ export interface VirtualListProps<T> {
   itemKey: (item: T, index: number) => Key;
   /** One item's height in pixels before it is measured. */
   estimateSize: number;
-  /** Named for screen readers, as the list it stands for. */
-  label?: string;
-  /** The scrolling box around the list: its height cap and frame. */
+  /** Names the list and its scroll box, which takes the keyboard's focus. */
+  label: string;
+  /** The scroll box's height cap and frame. */
   boxClassName: string;
-  /** The list's own classes; items stand one under another, so use padding, not gaps. */
+  /** The list's own classes; items stand one under another, so space them with padding, not gaps. */
   className?: string;
-  /** The classes of each item. */
   itemClassName?: string;
   children: (item: T, index: number) => ReactNode;
 }
 
-// Rows beyond the box on either side, so a short scroll or a keyboard step finds its row drawn.
-const OVERSCAN = 6;
-
-/**
- * A list as long as the server's data that puts only the items in view into the document. Screen
- * readers are told the whole length (`aria-setsize`) and each item's place (`aria-posinset`); the
- * item holding the focus stays in the document while it is scrolled out of view, so the focus is
- * not lost and is where it was when the item scrolls back.
- */
 export function VirtualList<T>({
   items,
   itemKey,
@@ -38,59 +33,39 @@ export function VirtualList<T>({
   itemClassName,
   children,
 }: VirtualListProps<T>) {
-  const boxRef = useRef<HTMLDivElement>(null);
-  const [focusedKey, setFocusedKey] = useState<Key | null>(null);
-  const keys = useMemo(() => items.map((item, index) => itemKey(item, index)), [items, itemKey]);
-  const indexOfKey = useMemo(() => new Map(keys.map((key, index) => [key, index])), [keys]);
-  const focusedIndex = focusedKey === null ? undefined : indexOfKey.get(focusedKey);
-
-  const rangeExtractor = useCallback(
-    (range: Range) => {
-      const shown = defaultRangeExtractor(range);
-      if (focusedIndex === undefined || shown.includes(focusedIndex)) return shown;
-      return [...shown, focusedIndex].sort((a, b) => a - b);
-    },
-    [focusedIndex],
-  );
-
-  const virtualizer = useVirtualizer({
+  const box = useRef<HTMLDivElement>(null);
+  const getKey = useCallback((index: number) => itemKey(items[index] as T, index), [items, itemKey]);
+  const {
+    virtualizer,
+    items: shown,
+    gapAfter,
+    focusHandlers,
+  } = useVirtualRows(box, {
     count: items.length,
-    getScrollElement: () => boxRef.current,
     estimateSize: () => estimateSize,
-    getItemKey: (index) => keys[index] ?? index,
-    overscan: OVERSCAN,
-    rangeExtractor,
+    getKey,
   });
-
-  const onFocus = (event: FocusEvent<HTMLUListElement>) => {
-    const item = (event.target as Element).closest<HTMLElement>('[data-index]');
-    const index = item === null ? undefined : Number(item.dataset.index);
-    if (index !== undefined && keys[index] !== undefined) setFocusedKey(keys[index]);
-  };
-  const onBlur = (event: FocusEvent<HTMLUListElement>) => {
-    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setFocusedKey(null);
-  };
-
   return (
-    <div ref={boxRef} className={cn('overflow-y-auto', boxClassName)}>
-      <ul
-        aria-label={label}
-        className={cn('relative', className)}
-        style={{ height: virtualizer.getTotalSize() }}
-        onFocus={onFocus}
-        onBlur={onBlur}
-      >
-        {virtualizer.getVirtualItems().map((row) => (
+    <div
+      ref={box}
+      role="region"
+      aria-label={label}
+      tabIndex={0}
+      data-virtual-scroll=""
+      className={cn('overflow-y-auto', boxClassName)}
+    >
+      <ul aria-label={label} className={className} style={{ paddingBottom: gapAfter }} {...focusHandlers}>
+        {shown.map(({ item, gapBefore }) => (
           <li
-            key={row.key}
-            data-index={row.index}
+            key={item.key}
             ref={virtualizer.measureElement}
+            data-index={item.index}
             aria-setsize={items.length}
-            aria-posinset={row.index + 1}
-            className={cn('absolute inset-x-0 top-0', itemClassName)}
-            style={{ transform: `translateY(${row.start}px)` }}
+            aria-posinset={item.index + 1}
+            className={itemClassName}
+            style={{ marginTop: gapBefore }}
           >
-            {children(items[row.index] as T, row.index)}
+            {children(items[item.index] as T, item.index)}
           </li>
         ))}
       </ul>
