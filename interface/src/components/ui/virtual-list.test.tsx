@@ -8,9 +8,12 @@ const nameKey = (name: string) => name;
 
 function List({ items = names }: { items?: readonly string[] }) {
   return (
-    <VirtualList items={items} itemKey={nameKey} estimateSize={40} label="Things" boxClassName="max-h-96">
-      {(name) => <button type="button">{name}</button>}
-    </VirtualList>
+    <>
+      <VirtualList items={items} itemKey={nameKey} estimateSize={40} label="Things" boxClassName="max-h-96">
+        {(name) => <button type="button">{name}</button>}
+      </VirtualList>
+      <button type="button">Elsewhere</button>
+    </>
   );
 }
 
@@ -44,7 +47,7 @@ describe('VirtualList', () => {
     expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Item 2' }));
 
     // Once the focus leaves the list, an item out of view goes.
-    act(() => first.blur());
+    act(() => screen.getByRole('button', { name: 'Elsewhere' }).focus());
     scrollTo(40 * 2500);
     expect(screen.queryByText('Item 2')).toBeNull();
   });
