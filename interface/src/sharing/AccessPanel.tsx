@@ -190,7 +190,7 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
           items={shown}
           itemKey={repoKey}
           estimateSize={110}
-          label={t('access.heading')}
+          label={t('access.libraryCount', { count: shown.length })}
           boxClassName="max-h-[40rem]"
           itemClassName="pb-2"
         >
