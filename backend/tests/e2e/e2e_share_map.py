@@ -179,6 +179,13 @@ def scale_table(page):
     page.screenshot("share-map-scale-table")
 
 
+def press(page, key):
+    """One key pressed and released where the focus is, as the keyboard would."""
+    page.session.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
+        {"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}]})
+    page.session.command("DELETE", "/actions")
+
+
 def grid_row(page, place):
     return page.script(GRID_ROW_AT, place)
 
@@ -204,14 +211,14 @@ def scale_grid(page):
     expect(moved["left"] == first["left"], f"the library column at x {first['left']}, then {moved['left']}")
     page.screenshot("share-map-scale-grid-right")
 
-    # Down by scrolling, up by the keyboard's Home, down again by End.
-    page.script("arguments[0].scrollTop = arguments[0].scrollHeight;", box)
-    last = page.wait_until("the last library in view", lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
-    expect(last, "the last library scrolled to")
-    page._element(box, "value", {"text": HOME})
-    page.wait_until("the first library by Home", lambda: (grid_row(page, 2) or {}).get("inView"))
-    page._element(box, "value", {"text": END})
+    # Down by the keyboard's End in the focused grid, up by Home, down again by scrolling.
+    page.script("arguments[0].focus();", box)
+    press(page, END)
     page.wait_until("the last library by End", lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
+    press(page, HOME)
+    page.wait_until("the first library by Home", lambda: (grid_row(page, 2) or {}).get("inView"))
+    page.script("arguments[0].scrollTop = arguments[0].scrollHeight;", box)
+    page.wait_until("the last library scrolled to", lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
     expect(grid_row(page, SCALE_LIBRARIES + 1)["left"] == first["left"], "the library column in place at the end")
     page.screenshot("share-map-scale-grid-end")
 

@@ -14,8 +14,8 @@ export const MANY_GRID_COLUMNS = 40;
 // libraries and people out of view can be left out of the document without the columns moving.
 const LIBRARY_WIDTH = 256;
 const PERSON_WIDTH = 176;
-const HEADER_HEIGHT = 37;
-const ROW_HEIGHT = 41;
+const HEADER_HEIGHT = 36;
+const ROW_HEIGHT = 38;
 
 // Header and body cells share their padding, so a person's column lines up with its name.
 const cellPadding = 'px-3 py-2';

@@ -25,7 +25,7 @@ const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [
 ];
 
 // A row's height before it is measured.
-const ROW_HEIGHT = 41;
+const ROW_HEIGHT = 38;
 
 export interface ShareMapTableProps {
   /** The rows to show, filtered and sorted. */

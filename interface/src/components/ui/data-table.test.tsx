@@ -1,4 +1,4 @@
-import { render, screen, within } from '@testing-library/react';
+import { fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { scrollVirtualBox, VIRTUAL_BOX, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { DataTable, type VirtualRows } from './data-table';
@@ -89,5 +89,20 @@ describe('DataTable, virtual', () => {
     expect(shownNames()).toContain('person 1000');
     expect(shownNames()).toContain('person 3');
     expect(shownNames()).not.toContain('person 4');
+  });
+
+  it('moves a page down and back to the top by the keyboard once the box holds the focus', () => {
+    render(table(people(2_000)));
+    fireEvent.keyDown(box(), { key: 'PageDown' });
+    expect(box().scrollTop).toBe(VIRTUAL_BOX.height * 0.9);
+    fireEvent.keyDown(box(), { key: 'PageDown' });
+    scrollVirtualBox(box(), {});
+    expect(shownNames()).toContain('person 21');
+    expect(shownNames()).not.toContain('person 0');
+    // A control inside the box keeps its keys.
+    fireEvent.keyDown(screen.getByRole('button', { name: 'Open person 21' }), { key: 'Home' });
+    expect(box().scrollTop).toBe(VIRTUAL_BOX.height * 1.8);
+    fireEvent.keyDown(box(), { key: 'Home' });
+    expect(box().scrollTop).toBe(0);
   });
 });

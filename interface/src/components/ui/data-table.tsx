@@ -5,7 +5,7 @@
 //   <DataTable columns={columns} virtual={{
 //     label: t('…'),                       // names the scroll box, which takes the keyboard's focus
 //     count: rows.length,
-//     estimateSize: () => 41,              // a row's height before it is measured
+//     estimateSize: () => 38,              // a row's height before it is measured
 //     getKey: (index) => keyOf(rows[index]),
 //     renderRow: (index, place) => <TableRow {...place}>…</TableRow>,
 //   }} />

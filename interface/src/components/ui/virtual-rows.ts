@@ -1,4 +1,4 @@
-import { useCallback, useRef, type FocusEvent, type Key, type RefObject } from 'react';
+import { useCallback, useRef, type FocusEvent, type Key, type KeyboardEvent, type RefObject } from 'react';
 import { defaultRangeExtractor, useVirtualizer, type Range, type VirtualItem } from '@tanstack/react-virtual';
 
 // The windowing of the kit's long lists: only the items in a scroll box's view (and a few around
@@ -29,9 +29,31 @@ const OVERSCAN = 6;
 /** A virtual scroll box's height: short beside other content, tall where the list is the page's body. */
 export const VIRTUAL_BOX_HEIGHT = { short: 'max-h-56', tall: 'max-h-[70vh]' } as const;
 
-/** What makes an element a virtual list's scroll box: it scrolls, and the keyboard scrolls it once focused. */
+// Where the paging keys take a focused box. The window leaves them to the page for a box that holds
+// no text field, so the box moves itself; a control inside it keeps its own keys.
+const KEY_SCROLL: Readonly<Record<string, (box: HTMLElement) => number>> = {
+  Home: () => 0,
+  End: (box) => box.scrollHeight,
+  PageUp: (box) => box.scrollTop - box.clientHeight * 0.9,
+  PageDown: (box) => box.scrollTop + box.clientHeight * 0.9,
+};
+
+function scrollByKey(event: KeyboardEvent<HTMLElement>) {
+  const target = KEY_SCROLL[event.key];
+  if (event.target !== event.currentTarget || target === undefined) return;
+  event.preventDefault();
+  event.currentTarget.scrollTop = target(event.currentTarget);
+}
+
+/** What makes an element a virtual list's scroll box: named, and scrolled by the keyboard once focused. */
 export function virtualBoxProps(label: string) {
-  return { role: 'region', 'aria-label': label, tabIndex: 0, 'data-virtual-scroll': '' } as const;
+  return {
+    role: 'region',
+    'aria-label': label,
+    tabIndex: 0,
+    'data-virtual-scroll': '',
+    onKeyDown: scrollByKey,
+  } as const;
 }
 
 interface KeptFocus {
