@@ -17,8 +17,28 @@ ACTIONS = ("group", "Library actions")
 
 
 def data_rows(page):
-    """The texts of the table's rows, the header row left out."""
-    return [page.text(row) for row in page.find_all("row")][1:]
+    """The texts of the table's rows in the document (those in view), the header row and the
+    spacers that hold the room of the others left out."""
+    return page.script("return [...document.querySelectorAll('tbody tr:not([aria-hidden])')]"
+                       ".map((row) => row.innerText.trim());")
+
+
+def row_count(page):
+    """The table's full row count as screen readers are told it, the header row left out."""
+    return int(page.script("return arguments[0].getAttribute('aria-rowcount');", page.find("table"))) - 1
+
+
+def row_of(page, text):
+    """The row holding a text, scrolled to from the top of the list: only the rows in view are drawn."""
+    box = page.find("region", "Libraries")
+    page.script("arguments[0].scrollTop = 0;", box)
+
+    def probe():
+        rows = page.find_all("row", contains(text))
+        if not rows:
+            page.script("arguments[0].scrollTop += arguments[0].clientHeight / 2;", box)
+        return rows[0] if rows else None
+    return page.wait_until(f"the row of {text}", probe)
 
 
 def first_row(page):
@@ -31,25 +51,26 @@ def list_page(page):
     page.find("heading", "Libraries")
     page.find("row", contains("Marketing assets"))
     # The server drops its system library after paging: page 1 holds 24 of 25.
-    page.wait_until("24 rows on page 1", lambda: len(data_rows(page)) == 24)
+    page.wait_until("24 rows on page 1", lambda: row_count(page) == 24)
     expect("My Library Template" not in " ".join(data_rows(page)), "the system library is not listed")
     group_row = page.text(page.find("row", contains("Marketing assets")))
     expect("Marketing" in group_row and "group" in group_row, f"a group owner is shown as a group: {group_row!r}")
-    expect("Encrypted" in page.text(page.find("row", contains("Finance 2024"))), "the encrypted badge")
-    expect("Read-only" in page.text(page.find("row", contains("Contracts archive"))), "the read-only pill")
-    expect("not known" in page.text(page.find("row", contains("Photos"))), "an unknown modification time")
+    expect("Encrypted" in page.text(row_of(page, "Finance 2024")), "the encrypted badge")
+    expect("Read-only" in page.text(row_of(page, "Contracts archive")), "the read-only pill")
+    expect("not known" in page.text(row_of(page, "Photos")), "an unknown modification time")
+    page.script("arguments[0].scrollTop = 0;", page.find("region", "Libraries"))
     page.screenshot("libraries-page")
 
 
 def paging(page):
     page.click("button", "Next")
     page.wait_for_text("Page 2")
-    page.find("row", contains("Project 30"))
+    row_of(page, "Project 30")
     expect(not page.find_all("row", contains("Marketing assets")), "page 2 holds other libraries")
     expect(page.script("return arguments[0].disabled;", page.find("button", "Next")), "no page after the second")
     page.click("button", "Previous")
     page.wait_for_text("Page 1")
-    page.find("row", contains("Marketing assets"))
+    row_of(page, "Marketing assets")
 
 
 def sorting(page):

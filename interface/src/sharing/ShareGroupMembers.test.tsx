@@ -45,9 +45,12 @@ describe('ShareGroupMembers', () => {
     await screen.findByText('120 members get in through this group');
     expect(screen.getByText('also has a direct share (Folder administrator)')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
-    await screen.findByText('Member 99');
+    // The list tells screen readers every member read so far; only those in view are drawn.
+    const told = () => screen.getAllByRole('listitem')[0]!.getAttribute('aria-setsize');
+    await waitFor(() => expect(told()).toBe('100'));
     fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
-    await screen.findByText('Member 119');
+    await waitFor(() => expect(told()).toBe('120'));
+    expect(screen.queryByText('Member 119')).toBeNull();
     expect(screen.queryByRole('button', { name: 'Load more' })).not.toBeInTheDocument();
     expect(bridge.named('list_group_members').map((call) => [call.args.page, call.args.perPage])).toEqual([
       [1, 50],

@@ -3,6 +3,7 @@ import { AlertTriangle } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import type { VirtualRowPlace } from '@/components/ui/data-table';
+import { VirtualList } from '@/components/ui/virtual-list';
 import { listGroupMembers } from '@/groups/commands';
 import type { GroupMemberDto } from '@/groups/types';
 import { useCommandRead } from '@/ipc/useCommandRead';
@@ -15,6 +16,7 @@ import type { ShareEntry } from './types';
 export const SHARE_MEMBERS_PAGE_SIZE = 50;
 
 type Member = Pick<GroupMemberDto, 'email' | 'name'>;
+const emailKey = (member: Member) => member.email;
 
 export interface ShareGroupMembersProps {
   groupId: number;
@@ -53,6 +55,7 @@ export function ShareGroupMembers({
 
   const members = prefetched ? prefetched.members : (read.data?.members ?? []);
   const count = prefetched ? prefetched.members.length : (read.data?.totalCount ?? null);
+  const countText = count === null ? t('shares.groupMemberCountUnknown') : t('shares.groupMemberCount', { count });
   const morePages = !prefetched && (read.data?.hasNext ?? false);
 
   return (
@@ -65,17 +68,22 @@ export function ShareGroupMembers({
             </p>
           ) : (
             <>
-              <p className="text-muted-foreground">
-                {count === null ? t('shares.groupMemberCountUnknown') : t('shares.groupMemberCount', { count })}
-              </p>
+              <p className="text-muted-foreground">{countText}</p>
               {directSharesUnknown && <p className="text-status-warning">{t('shares.directSharesUnknown')}</p>}
               {prefetched?.truncated && <p className="text-status-warning">{t('shares.membersTruncated')}</p>}
-              <ul className="space-y-1">
-                {members.map((member) => {
+              <VirtualList
+                items={members}
+                itemKey={emailKey}
+                estimateSize={28}
+                label={countText}
+                boxClassName="max-h-72"
+                itemClassName="pb-1"
+              >
+                {(member) => {
                   const label = member.name === '' ? member.email : member.name;
                   const direct = directSharesUnknown ? null : directShareOf(member, directShares, permission);
                   return (
-                    <li key={member.email} className="flex items-center gap-2">
+                    <div className="flex items-center gap-2">
                       <span
                         aria-hidden="true"
                         className={cn(
@@ -94,10 +102,10 @@ export function ShareGroupMembers({
                             : t('shares.alsoDirectUnranked')}
                         </span>
                       )}
-                    </li>
+                    </div>
                   );
-                })}
-              </ul>
+                }}
+              </VirtualList>
               {morePages && (
                 <Button type="button" variant="ghost" size="sm" disabled={loading} onClick={() => setPage(page + 1)}>
                   {t('shares.loadMoreMembers')}
