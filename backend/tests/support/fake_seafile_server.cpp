@@ -7,6 +7,7 @@
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
+#include "support/fake_seafile_list_scale.hpp"
 #include "support/fake_seafile_replies.hpp"
 #include "support/fake_seafile_shares.hpp"
 #include "support/fake_seafile_users.hpp"
@@ -63,6 +64,7 @@ void seed(SeafileModel& model, const SeafileServerOptions& options) {
   if (options.libraries && options.shares) seed_shares(model);
   if (options.libraries && options.shares && options.offboarding) seed_offboarding(model);
   if (options.dashboard) seed_dashboard(model);
+  if (options.list_scale > 0) seed_list_scale(model, options.list_scale);
 }
 
 }  // namespace
