@@ -56,6 +56,8 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // --failing-series NAME (repeatable) makes that statistics series fail.
 // --throttle N/S limits each token to N requests in any S seconds, as the
 // server's request limit does (429 with Retry-After).
+// --share-scale L seeds L libraries, 60 people and 12 groups, each library
+// shared with two people and one group (a sharing map of 3 L rows);
 // --failing-share-read ID:TYPE (repeatable) makes the user or group share
 // listing of that library fail; --latency MS delays every answer.
 // --offboarding seeds a leaver to offboard (with --libraries and --shares);
@@ -111,6 +113,10 @@ std::optional<SeafileServerOptions> parse(int argc, char** argv) {
     }
     if (flag == "--failing-share-read") {
       options.failing_share_reads.emplace_back(value);
+      continue;
+    }
+    if (flag == "--share-scale") {
+      options.share_scale = std::stoi(value);
       continue;
     }
     if (flag == "--latency") {

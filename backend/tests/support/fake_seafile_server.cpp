@@ -64,6 +64,7 @@ void seed(SeafileModel& model, const SeafileServerOptions& options) {
   if (options.libraries && options.shares) seed_shares(model);
   if (options.libraries && options.shares && options.offboarding) seed_offboarding(model);
   if (options.dashboard) seed_dashboard(model);
+  if (options.share_scale > 0) seed_share_scale(model, options.share_scale);
   if (options.list_scale > 0) seed_list_scale(model, options.list_scale);
 }
 

@@ -42,6 +42,8 @@ struct SeafileServerOptions {
   // "<library id>:<user|group>": that share listing answers 500.
   std::vector<std::string> failing_share_reads;
   std::chrono::milliseconds latency{0};
+  // Libraries of a large sharing map (with their people and groups); 0 for none.
+  int share_scale = 0;
 };
 
 void serve_seafile(FakeSeafile& server, const SeafileServerOptions& options);

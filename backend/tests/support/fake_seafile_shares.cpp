@@ -1,7 +1,10 @@
 #include "support/fake_seafile_shares.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "support/fake_seafile_replies.hpp"
 
@@ -344,6 +347,53 @@ void seed_shares(Model& model) {
     link.creator_email = creators[number % 3];
     link.view_cnt = number * 3;
     model.links.push_back(link);
+  }
+}
+
+void seed_share_scale(Model& model, int library_count) {
+  const char* first_names[] = {"Anna",      "Bence", "Csilla", "Dániel", "Eszter", "Ferenc",
+                               "Gabriella", "Hanna", "István", "Júlia",  "Károly", "Laura"};
+  const char* last_names[] = {"Kovács", "Tóth", "Szabó", "Varga", "Nagy"};
+  const char* last_ascii[] = {"kovacs", "toth", "szabo", "varga", "nagy"};
+  const char* first_ascii[] = {"anna",      "bence", "csilla", "daniel", "eszter", "ferenc",
+                               "gabriella", "hanna", "istvan", "julia",  "karoly", "laura"};
+  std::vector<std::string> people;
+  for (int last = 0; last < 5; ++last) {
+    for (int first = 0; first < 12; ++first) {
+      const std::string email = std::string(first_ascii[first]) + "." + last_ascii[last] + "@scale.example.com";
+      model.users.push_back(Model::User{
+          .email = email, .name = std::string(first_names[first]) + " " + last_names[last], .contact_email = email});
+      people.push_back(email);
+    }
+  }
+  const char* teams[] = {"Finance", "Legal",     "Marketing", "Sales",   "Support",  "Research",
+                         "Design",  "Logistics", "Security",  "Quality", "Training", "Facilities"};
+  constexpr std::int64_t first_group = 500;
+  for (int team = 0; team < 12; ++team) {
+    Model::Group group{first_group + team, teams[team], people[team], {}, {}};
+    for (int member = 0; member < 4; ++member) group.members.push_back(people[(team + member * 17) % 60]);
+    model.groups.push_back(std::move(group));
+  }
+  const char* topics[] = {"Budget", "Contracts", "Campaigns", "Handbook", "Minutes",
+                          "Photos", "Reports",   "Templates", "Tenders",  "Archive"};
+  const char* permissions[] = {"r", "rw", "admin", "rw", "r"};
+  for (int number = 1; number <= library_count; ++number) {
+    char id[40];
+    std::snprintf(id, sizeof id, "5ca1ab1e-0000-4000-8000-%012d", number);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %s %05d", teams[number % 12], topics[number % 10], number);
+    Model::Library library;
+    library.id = id;
+    library.name = name;
+    library.owner = people[number % 60];
+    library.size = 1'000'000LL * (number % 97);
+    library.file_count = number % 131;
+    model.libraries.push_back(std::move(library));
+    // Two people other than the owner, and one team.
+    model.shares.push_back(Model::Share{id, "user", people[(number + 7) % 60], permissions[number % 5]});
+    model.shares.push_back(Model::Share{id, "user", people[(number + 29) % 60], permissions[(number + 2) % 5]});
+    model.shares.push_back(
+        Model::Share{id, "group", std::to_string(first_group + number % 12), permissions[(number + 1) % 3]});
   }
 }
 

@@ -43,4 +43,9 @@ void fail_share_reads(FakeSeafile& server,
 // a few upload links.
 void seed_shares(SeafileModel& model);
 
+// A server as large as a benchmark needs: `library_count` libraries owned
+// among 60 people, each shared with two of them and one of 12 groups (four
+// members each), so the sharing map holds three rows a library.
+void seed_share_scale(SeafileModel& model, int library_count);
+
 }  // namespace tarvane::test

@@ -1,11 +1,14 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
+import { installVirtualLayout } from './virtual-layout';
 
 // Area pages are lazy chunks: on a loaded machine the first import of one takes well over the
 // library's default 1 s, so every findBy…/waitFor waits as long as a slow machine needs (the
 // suites' own time limit stays above it).
 configure({ asyncUtilTimeout: 20_000 });
+
+installVirtualLayout();
 
 // Each test installs the fake bridge it needs; the views are unmounted before it goes, so no test
 // sees the bridge of the one before.

@@ -1,6 +1,23 @@
-import type { ReactNode } from 'react';
+// A table of the kit. Its rows come as `TableRow` children, or, for a list that can run to thousands,
+// through `virtual`: then the table scrolls in a box of its own under a header that stands still, and
+// only the rows in view are in the document.
+//
+//   <DataTable columns={columns} virtual={{
+//     label: t('…'),                       // names the scroll box, which takes the keyboard's focus
+//     count: rows.length,
+//     estimateSize: () => 41,              // a row's height before it is measured
+//     getKey: (index) => keyOf(rows[index]),
+//     renderRow: (index, place) => <TableRow {...place}>…</TableRow>,
+//   }} />
+//
+// `place` must reach the row's `<tr>`: it measures the row and gives screen readers its place
+// (`aria-rowindex`; the table tells the full count through `aria-rowcount`). One item may be any
+// single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
+// stays rendered while scrolled out of view.
+import { Fragment, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
+import { useVirtualRows } from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
   variants: {
@@ -50,14 +67,41 @@ export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVarian
   sort?: ColumnSort;
 }
 
-export interface DataTableProps extends VariantProps<typeof tableVariants> {
+/** What one shown row of a virtual table spreads onto its `<tr>`. */
+export interface VirtualRowPlace {
+  ref: Ref<HTMLTableRowElement>;
+  'data-index': number;
+  'aria-rowindex': number;
+}
+
+export interface VirtualRows {
+  /** The scroll box's accessible name. */
+  label: string;
+  count: number;
+  estimateSize: (index: number) => number;
+  getKey: (index: number) => Key;
+  renderRow: (index: number, place: VirtualRowPlace) => ReactNode;
+}
+
+// The virtual box's height: short beside other content, tall where the list is the page's body.
+const virtualBoxHeight = { short: 'max-h-56', tall: 'max-h-[70vh]' } as const;
+
+interface DataTableBase extends VariantProps<typeof tableVariants> {
   /** The columns in order; a `false` entry is a column not shown. */
   columns: ReadonlyArray<TableColumn | false>;
-  /** A long table scrolls inside a short box, its header standing still. */
-  capped?: boolean;
-  /** The rows, each a `TableRow`. */
-  children: ReactNode;
 }
+
+export type DataTableProps = DataTableBase &
+  (
+    | {
+        /** A long table scrolls inside a short box, its header standing still. */
+        capped?: boolean;
+        /** The rows, each a `TableRow`. */
+        children: ReactNode;
+        virtual?: never;
+      }
+    | { virtual: VirtualRows; boxHeight?: keyof typeof virtualBoxHeight; capped?: never; children?: never }
+  );
 
 function sortState(sort: ColumnSort): 'ascending' | 'descending' | 'none' {
   if (!sort.active) return 'none';
@@ -83,32 +127,96 @@ function HeaderLabel({ column }: { column: TableColumn }) {
   );
 }
 
-export function DataTable({ columns, minWidth, density, layout, capped = false, children }: DataTableProps) {
+function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns' | 'density'> & { rowIndex?: number }) {
+  return (
+    <tr aria-rowindex={rowIndex}>
+      {columns.map(
+        (column) =>
+          column && (
+            <th
+              key={column.key}
+              scope="col"
+              aria-sort={column.sort && sortState(column.sort)}
+              className={columnHeaderVariants({
+                density,
+                align: column.align,
+                fill: column.fill,
+                nowrap: column.nowrap,
+                width: column.width,
+              })}
+            >
+              <HeaderLabel column={column} />
+            </th>
+          ),
+      )}
+    </tr>
+  );
+}
+
+const headClasses = 'border-b border-border text-muted-foreground';
+// The header stands still over rows scrolling under it.
+const stickyHead = 'sticky top-0 z-10 bg-card';
+
+/** Empty room standing in for rows out of view. */
+function SpacerRow({ height, columnCount }: { height: number; columnCount: number }) {
+  if (height === 0) return null;
+  return (
+    <tr aria-hidden="true">
+      <td colSpan={columnCount} style={{ height, padding: 0 }} />
+    </tr>
+  );
+}
+
+function VirtualDataTable({
+  columns,
+  minWidth,
+  density,
+  layout,
+  virtual,
+  boxHeight = 'tall',
+}: DataTableBase & { virtual: VirtualRows; boxHeight?: keyof typeof virtualBoxHeight }) {
+  const box = useRef<HTMLDivElement>(null);
+  const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, virtual);
+  const columnCount = columns.filter(Boolean).length;
+  return (
+    <div
+      ref={box}
+      role="region"
+      aria-label={virtual.label}
+      tabIndex={0}
+      data-virtual-scroll=""
+      className={cn('overflow-auto', virtualBoxHeight[boxHeight])}
+    >
+      <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
+        <thead className={cn(headClasses, stickyHead)}>
+          <HeaderRow columns={columns} density={density} rowIndex={1} />
+        </thead>
+        <tbody {...focusHandlers}>
+          {items.map(({ item, gapBefore }) => (
+            <Fragment key={item.key}>
+              <SpacerRow height={gapBefore} columnCount={columnCount} />
+              {virtual.renderRow(item.index, {
+                ref: virtualizer.measureElement,
+                'data-index': item.index,
+                'aria-rowindex': item.index + 2,
+              })}
+            </Fragment>
+          ))}
+          <SpacerRow height={gapAfter} columnCount={columnCount} />
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+export function DataTable(props: DataTableProps) {
+  if (props.virtual) return <VirtualDataTable {...props} virtual={props.virtual} />;
+  const { columns, minWidth, density, layout, capped = false, children } = props;
   return (
     <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'}>
       <table className={tableVariants({ minWidth, density, layout })}>
-        <thead className={cn('border-b border-border text-muted-foreground', capped && 'sticky top-0 bg-card')}>
-          <tr>
-            {columns.map(
-              (column) =>
-                column && (
-                  <th
-                    key={column.key}
-                    scope="col"
-                    aria-sort={column.sort && sortState(column.sort)}
-                    className={columnHeaderVariants({
-                      density,
-                      align: column.align,
-                      fill: column.fill,
-                      nowrap: column.nowrap,
-                      width: column.width,
-                    })}
-                  >
-                    <HeaderLabel column={column} />
-                  </th>
-                ),
-            )}
-          </tr>
+        <thead className={cn(headClasses, capped && stickyHead)}>
+          <HeaderRow columns={columns} density={density} />
         </thead>
         <tbody>{children}</tbody>
       </table>

@@ -1,4 +1,4 @@
-import type { HTMLAttributes } from 'react';
+import { forwardRef, type HTMLAttributes } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 
@@ -12,6 +12,10 @@ const rowVariants = cva('border-b border-border last:border-0', {
 
 export interface TableRowProps extends HTMLAttributes<HTMLTableRowElement>, VariantProps<typeof rowVariants> {}
 
-export function TableRow({ hover, className, ...props }: TableRowProps) {
-  return <tr className={cn(rowVariants({ hover }), className)} {...props} />;
-}
+// The reference lets a virtual table measure the row.
+export const TableRow = forwardRef<HTMLTableRowElement, TableRowProps>(function TableRow(
+  { hover, className, ...props },
+  ref,
+) {
+  return <tr ref={ref} className={cn(rowVariants({ hover }), className)} {...props} />;
+});

@@ -1,0 +1,84 @@
+import { render, screen, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { scrollVirtualBox, VIRTUAL_BOX, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { DataTable, type VirtualRows } from './data-table';
+import { TableCell } from './table-cell';
+import { TableRow } from './table-row';
+
+const COLUMNS = [
+  { key: 'name', label: 'Name' },
+  { key: 'open', label: 'Open', srOnly: true },
+];
+
+function table(names: readonly string[]) {
+  const virtual: VirtualRows = {
+    label: 'Everyone',
+    count: names.length,
+    estimateSize: () => VIRTUAL_ITEM_SIZE,
+    getKey: (index) => names[index]!,
+    renderRow: (index, place) => (
+      <TableRow {...place}>
+        <TableCell>{names[index]}</TableCell>
+        <TableCell>
+          <button type="button">Open {names[index]}</button>
+        </TableCell>
+      </TableRow>
+    ),
+  };
+  return <DataTable columns={COLUMNS} virtual={virtual} />;
+}
+
+const people = (count: number) => Array.from({ length: count }, (_, index) => `person ${index}`);
+const shownNames = () =>
+  screen
+    .getAllByRole('row')
+    .slice(1)
+    .map((row) => within(row).getAllByRole('cell')[0]!.textContent);
+const box = () => screen.getByRole('region', { name: 'Everyone' });
+
+describe('DataTable, virtual', () => {
+  it('puts only the rows in view in the document, and tells screen readers the full size and each place', () => {
+    render(table(people(10_000)));
+    const grid = screen.getByRole('table');
+    expect(grid).toHaveAttribute('aria-rowcount', '10001');
+    expect(screen.getAllByRole('row')[0]).toHaveAttribute('aria-rowindex', '1');
+    const rows = screen.getAllByRole('row').slice(1);
+    expect(rows.length).toBeGreaterThanOrEqual(VIRTUAL_BOX.height / VIRTUAL_ITEM_SIZE);
+    expect(rows.length).toBeLessThan(40);
+    expect(rows.map((row) => row.getAttribute('aria-rowindex'))).toEqual(rows.map((_, index) => String(index + 2)));
+    expect(box()).toHaveAttribute('tabindex', '0');
+  });
+
+  it('shows the rows of the place scrolled to, the last one with its place, and the room above held', () => {
+    const { container } = render(table(people(10_000)));
+    scrollVirtualBox(box(), { top: 9_999 * VIRTUAL_ITEM_SIZE });
+    const rows = screen.getAllByRole('row').slice(1);
+    expect(rows.at(-1)).toHaveTextContent('person 9999');
+    expect(rows.at(-1)).toHaveAttribute('aria-rowindex', '10001');
+    expect(screen.queryByText('person 0')).toBeNull();
+    const spacer = container.querySelector('tbody > tr[aria-hidden="true"] > td') as HTMLElement;
+    const first = Number(rows[0]!.getAttribute('data-index'));
+    expect(spacer.style.height).toBe(`${first * VIRTUAL_ITEM_SIZE}px`);
+  });
+
+  it('keeps a focused row while it is scrolled away, through a reorder, and lets it go once left', () => {
+    const names = people(2_000);
+    const { rerender } = render(table(names));
+    const button = screen.getByRole('button', { name: 'Open person 1' });
+    button.focus();
+    scrollVirtualBox(box(), { top: 1_000 * VIRTUAL_ITEM_SIZE });
+    expect(shownNames()).toContain('person 1000');
+    expect(screen.getByRole('button', { name: 'Open person 1' })).toBe(button);
+    expect(button).toHaveFocus();
+
+    // Reversed, the focused row stands at another index, still far from the view.
+    rerender(table([...names].reverse()));
+    expect(button).toHaveFocus();
+    expect(button.closest('tr')).toHaveAttribute('aria-rowindex', String(1_998 + 2));
+
+    // The focus moves on to the scroll box itself, out of the rows.
+    box().focus();
+    scrollVirtualBox(box(), { top: 500 * VIRTUAL_ITEM_SIZE });
+    expect(screen.queryByRole('button', { name: 'Open person 1' })).toBeNull();
+  });
+});
