@@ -49,7 +49,7 @@ void seed_list_scale(Model& model, std::size_t rows) {
   }
   for (std::size_t number = 1; number <= rows; ++number) {
     Model::Library library;
-    library.id = numbered("5ca1ab1e-0000-4000-8000-%012zu", number);
+    library.id = numbered("1157ab1e-0000-4000-8000-%012zu", number);
     library.name = numbered("Ledger %05zu", number);
     library.owner = list_scale_owner;
     library.size = static_cast<std::int64_t>(number % 97) * 1'000'000;
