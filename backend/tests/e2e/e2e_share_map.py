@@ -3,7 +3,9 @@
 demonstration shares, two of whose share reads fail and whose answers come
 late: the load with its progress, the failure box, the filters, a group row
 opened, the grid, and the permission report exported through the native save
-dialog (answered by keyboard) and read back from the written file."""
+dialog (answered by keyboard) and read back from the written file; then the
+map of a large server (5,000 libraries, 15,000 rows), whose table and grid
+keep only what is in view in the document."""
 
 import os
 import shutil
@@ -138,6 +140,89 @@ def export_report(page, keys, folder):
         expect("Unresolved groups" in coverage and "Research 9" in coverage, f"the coverage: {coverage!r}")
 
 
+# The large server: each library shared with two people and one group.
+SCALE_LIBRARIES = 5000
+SCALE_PEOPLE = 60
+# The table's and the grid's own elements in the document stay this far under their full sizes.
+MOST_TABLE_ROWS = 200
+MOST_GRID_CELLS = 3000
+END = "\ue010"
+HOME = "\ue011"
+GRID_BOX = ("region", "Grid")
+
+# Where a row of the grid stands: its place, its name and its library cell's edges, or None.
+GRID_ROW_AT = """
+const row = document.querySelector(`[role=region][aria-label=Grid] tr[aria-rowindex="${arguments[0]}"]`);
+if (!row) return null;
+const box = row.closest('[role=region]').getBoundingClientRect();
+const cell = row.querySelector('th').getBoundingClientRect();
+return {name: row.querySelector('th').innerText, left: cell.left, top: cell.top, bottom: cell.bottom,
+        inView: cell.top >= box.top && cell.bottom <= box.bottom + 1};
+"""
+
+
+def count_in_document(selector):
+    return f"return document.querySelectorAll({selector!r}).length;"
+
+
+def scale_table(page):
+    open_tab(page, "Shares")
+    page.click("button", "Load the map")
+    page.wait_for_text("Refreshed · ", timeout=600)
+    table = page.find("table", within=("region", "Table"))
+    rows = 3 * SCALE_LIBRARIES
+    expect(page.script("return arguments[0].getAttribute('aria-rowcount');", table) == str(rows + 1),
+           "a screen reader is told every row and the header")
+    page.wait_until("the first rows", lambda: len(table_rows(page)) > 5)
+    shown = page.script(count_in_document("tbody tr"))
+    expect(shown < MOST_TABLE_ROWS, f"{shown} table rows in the document of {rows}")
+    page.screenshot("share-map-scale-table")
+
+
+def grid_row(page, place):
+    return page.script(GRID_ROW_AT, place)
+
+
+def scale_grid(page):
+    page.click("button", "Grid", within=("group", "View"))
+    page.wait_for_text(f"{SCALE_PEOPLE} people in the grid", timeout=120)
+    page.wait_gone("status", contains("Resolving group members"), timeout=120)
+    grid = page.find("table", within=GRID_BOX)
+    sizes = page.script("return [arguments[0].getAttribute('aria-rowcount'), arguments[0].getAttribute('aria-colcount')];",
+                        grid)
+    expect(sizes == [str(SCALE_LIBRARIES + 1), str(SCALE_PEOPLE + 1)], f"the grid's full size told: {sizes!r}")
+    cells = page.script(count_in_document("[role=region][aria-label=Grid] td"))
+    expect(cells < MOST_GRID_CELLS, f"{cells} grid cells in the document of {SCALE_LIBRARIES * SCALE_PEOPLE}")
+    first = page.wait_until("the first library", lambda: grid_row(page, 2))
+
+    # Sideways the library column stays where it is, beside people further on.
+    box = page.find(*GRID_BOX)
+    page.script("arguments[0].scrollLeft = arguments[0].scrollWidth;", box)
+    page.wait_until("the last person's column", lambda: page.script(
+        f"return !!document.querySelector('[role=region][aria-label=Grid] th[aria-colindex=\"{SCALE_PEOPLE + 1}\"]');"))
+    moved = grid_row(page, 2)
+    expect(moved["left"] == first["left"], f"the library column at x {first['left']}, then {moved['left']}")
+    page.screenshot("share-map-scale-grid-right")
+
+    # Down by scrolling, up by the keyboard's Home, down again by End.
+    page.script("arguments[0].scrollTop = arguments[0].scrollHeight;", box)
+    last = page.wait_until("the last library in view", lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
+    expect(last, "the last library scrolled to")
+    page._element(box, "value", {"text": HOME})
+    page.wait_until("the first library by Home", lambda: (grid_row(page, 2) or {}).get("inView"))
+    page._element(box, "value", {"text": END})
+    page.wait_until("the last library by End", lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
+    expect(grid_row(page, SCALE_LIBRARIES + 1)["left"] == first["left"], "the library column in place at the end")
+    page.screenshot("share-map-scale-grid-end")
+
+
+def scale_run(options):
+    return signed_in_run(options, "share-map-scale", ["--share-scale", str(SCALE_LIBRARIES)], lambda page: [
+        ("the table of a large map", lambda: scale_table(page)),
+        ("the grid of a large map", lambda: scale_grid(page)),
+    ])
+
+
 def run(options):
     folder = tempfile.mkdtemp(prefix="e2e-share-map-")
     keys = Keyboard()
@@ -158,5 +243,10 @@ def run(options):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def run_all(options):
+    demonstration = run(options)
+    return scale_run(options) or demonstration
+
+
 if __name__ == "__main__":
-    main_guard(run)
+    main_guard(run_all)

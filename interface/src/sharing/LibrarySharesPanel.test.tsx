@@ -135,6 +135,7 @@ describe('LibrarySharesPanel', () => {
     fireEvent.click(first!);
     expect(first).toHaveAttribute('aria-expanded', 'false');
     expect(second).toHaveAttribute('aria-expanded', 'true');
+    await screen.findByText(/members get in through this group/);
   });
 
   it('disables every button while the detail view runs something else', async () => {

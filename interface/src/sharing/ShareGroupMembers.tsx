@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { AlertTriangle } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { listGroupMembers } from '@/groups/commands';
 import type { GroupMemberDto } from '@/groups/types';
 import { useCommandRead } from '@/ipc/useCommandRead';
@@ -24,6 +25,8 @@ export interface ShareGroupMembersProps {
   directSharesUnknown?: boolean;
   /** A member list the caller already holds: nothing is loaded then. */
   prefetched?: { members: readonly Member[]; truncated: boolean };
+  /** Its place among a virtual table's rows. */
+  place?: VirtualRowPlace;
 }
 
 /** Who gets in through one group share, page by page, and who of them also holds a direct share. */
@@ -34,6 +37,7 @@ export function ShareGroupMembers({
   columnCount,
   directSharesUnknown = false,
   prefetched,
+  place,
 }: ShareGroupMembersProps) {
   const { t } = useTranslation();
   const [page, setPage] = useState(1);
@@ -52,7 +56,7 @@ export function ShareGroupMembers({
   const morePages = !prefetched && (read.data?.hasNext ?? false);
 
   return (
-    <tr>
+    <tr {...place}>
       <td colSpan={columnCount} className="bg-muted/30 px-3 py-2">
         <div className="ml-6 space-y-2 border-l-2 border-border pl-4 text-sm">
           {failed && !prefetched ? (

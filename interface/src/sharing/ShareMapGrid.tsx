@@ -1,13 +1,31 @@
-import type { ReactNode } from 'react';
+import { Fragment, useRef, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
+import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type SpacedItem } from '@/components/ui/virtual-rows';
 import { cn } from '@/lib/cn';
 import { accessCellKey, type AccessGrid, type AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
 import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;
+
+// Sizes in pixels: the columns are as wide as these (names and badges are cut to fit), so the
+// libraries and people out of view can be left out of the document without the columns moving.
+const LIBRARY_WIDTH = 256;
+const PERSON_WIDTH = 176;
+const HEADER_HEIGHT = 37;
+const ROW_HEIGHT = 41;
+
+// Header and body cells share their padding, so a person's column lines up with its name.
+const cellPadding = 'px-3 py-2';
+
+/** Empty cells standing in for the people out of view, before and after those shown. */
+function ColumnGap({ width, header = false }: { width: number; header?: boolean }) {
+  if (width === 0) return null;
+  const Cell = header ? 'th' : 'td';
+  return <Cell aria-hidden="true" style={{ width, padding: 0 }} />;
+}
 
 function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; children: ReactNode }) {
   return (
@@ -54,6 +72,130 @@ function GridCell({ cell, libraryUncertain }: { cell: AccessGridCell | undefined
   );
 }
 
+function GridTable({ model }: { model: AccessGrid }) {
+  const { t } = useTranslation();
+  const box = useRef<HTMLDivElement>(null);
+  const { libraries, people } = model;
+  const rows = useVirtualRows(box, {
+    count: libraries.length,
+    estimateSize: () => ROW_HEIGHT,
+    getKey: (index) => libraries[index]!.repoId,
+    paddingStart: HEADER_HEIGHT,
+  });
+  const columns = useVirtualRows(box, {
+    count: people.length,
+    estimateSize: () => PERSON_WIDTH,
+    getKey: (index) => people[index]!.email,
+    horizontal: true,
+    paddingStart: LIBRARY_WIDTH,
+  });
+  // Every row holds the same cells: the library, a gap, the people shown, a gap.
+  const cellsPerRow = 1 + columns.items.length + (columns.items[0]?.gapBefore ? 1 : 0) + (columns.gapAfter ? 1 : 0);
+  const personCells = (cell: (item: SpacedItem['item']) => ReactNode, header = false) => (
+    <>
+      {columns.items.map(({ item, gapBefore }) => (
+        <Fragment key={item.key}>
+          <ColumnGap width={gapBefore} header={header} />
+          {cell(item)}
+        </Fragment>
+      ))}
+      <ColumnGap width={columns.gapAfter} header={header} />
+    </>
+  );
+  const rowGap = (height: number) =>
+    height > 0 && (
+      <tr aria-hidden="true">
+        <td colSpan={cellsPerRow} style={{ height, padding: 0 }} />
+      </tr>
+    );
+
+  return (
+    <div
+      ref={box}
+      {...virtualBoxProps(t('shareMap.viewGrid'))}
+      className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT.tall)}
+    >
+      <table
+        className="table-fixed text-left text-sm"
+        style={{ width: columns.virtualizer.getTotalSize() }}
+        aria-rowcount={libraries.length + 1}
+        aria-colcount={people.length + 1}
+      >
+        <thead className="text-muted-foreground">
+          <tr aria-rowindex={1} className="border-b border-border">
+            <th
+              scope="col"
+              aria-colindex={1}
+              style={{ width: LIBRARY_WIDTH }}
+              className={cn(columnHeaderVariants(), cellPadding, 'sticky left-0 top-0 z-30 bg-card')}
+            >
+              {t('shareMap.colLibrary')}
+            </th>
+            {personCells(
+              (item) => (
+                // A person is named as written: in capitals or spaced out an address would read another way.
+                <th
+                  key={item.key}
+                  scope="col"
+                  aria-colindex={item.index + 2}
+                  title={people[item.index]!.label}
+                  style={{ width: PERSON_WIDTH }}
+                  className={cn(
+                    columnHeaderVariants({ nowrap: true }),
+                    cellPadding,
+                    'sticky top-0 z-20 truncate bg-card normal-case tracking-normal',
+                  )}
+                >
+                  {people[item.index]!.label}
+                </th>
+              ),
+              true,
+            )}
+          </tr>
+        </thead>
+        <tbody>
+          {rows.items.map(({ item, gapBefore }) => {
+            const library = libraries[item.index]!;
+            return (
+              <Fragment key={item.key}>
+                {rowGap(gapBefore)}
+                <tr
+                  ref={rows.virtualizer.measureElement}
+                  data-index={item.index}
+                  aria-rowindex={item.index + 2}
+                  className="border-b border-border last:border-0"
+                >
+                  <th
+                    scope="row"
+                    aria-colindex={1}
+                    title={library.repoName}
+                    className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium')}
+                  >
+                    {library.repoName}
+                  </th>
+                  {personCells((column) => (
+                    <td
+                      key={column.key}
+                      aria-colindex={column.index + 2}
+                      className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}
+                    >
+                      <GridCell
+                        cell={model.cells.get(accessCellKey(library.repoId, people[column.index]!.email))}
+                        libraryUncertain={library.uncertain}
+                      />
+                    </td>
+                  ))}
+                </tr>
+              </Fragment>
+            );
+          })}
+          {rowGap(rows.gapAfter)}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
 /** People by libraries: the strongest known permission of each person in each library. */
 export function ShareMapGrid({ model, resolvedPeopleCount }: { model: AccessGrid; resolvedPeopleCount: number }) {
   const { t } = useTranslation();
@@ -70,44 +212,7 @@ export function ShareMapGrid({ model, resolvedPeopleCount }: { model: AccessGrid
       {resolvedPeopleCount > MANY_GRID_COLUMNS && (
         <p className="text-sm text-status-warning">{t('shareMap.gridManyColumns')}</p>
       )}
-      <div className="overflow-x-auto">
-        <table className="text-left text-sm">
-          <thead className="border-b border-border text-muted-foreground">
-            <tr>
-              <th scope="col" className={cn(columnHeaderVariants(), 'sticky left-0 z-10 bg-card')}>
-                {t('shareMap.colLibrary')}
-              </th>
-              {model.people.map((person) => (
-                // A person is named as written: in capitals an address would read another way.
-                <th
-                  key={person.email}
-                  scope="col"
-                  className={cn(columnHeaderVariants({ nowrap: true }), 'normal-case')}
-                >
-                  {person.label}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {model.libraries.map((library) => (
-              <tr key={library.repoId} className="border-b border-border last:border-0">
-                <th scope="row" className="sticky left-0 z-10 whitespace-nowrap bg-card px-3 py-2 font-medium">
-                  {library.repoName}
-                </th>
-                {model.people.map((person) => (
-                  <td key={person.email} className="px-3 py-2">
-                    <GridCell
-                      cell={model.cells.get(accessCellKey(library.repoId, person.email))}
-                      libraryUncertain={library.uncertain}
-                    />
-                  </td>
-                ))}
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
+      <GridTable model={model} />
       <div className="flex flex-wrap items-center gap-3 text-xs text-muted-foreground">
         <ToneBadge tone="full">{t('shareMap.gridLegendWritable')}</ToneBadge>
         <ToneBadge tone="readOnly">{t('shareMap.gridLegendReadOnly')}</ToneBadge>

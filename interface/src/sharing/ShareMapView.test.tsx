@@ -1,9 +1,10 @@
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSessionStore } from '@/connection/store';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
+import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { useShareMapStore } from './share-map-store';
 import { failure, groupRow, shareMap, userRow } from './share-map-test-support';
 import { SharesPage } from './SharesPage';
@@ -49,10 +50,13 @@ describe('ShareMapView', () => {
     const call = bridge.last('list_share_map');
     const bar = screen.getByRole('progressbar', { name: 'Fetching the library list' });
     expect(bar).not.toHaveAttribute('aria-valuenow');
-    bridge.send(call.args.onProgress, { event: 'advance', data: { done: 2 } });
+    // Progress arrives from the native side, outside any event of the page.
+    act(() => bridge.send(call.args.onProgress, { event: 'advance', data: { done: 2 } }));
     await screen.findByText('So far, 2');
-    bridge.send(call.args.onProgress, { event: 'phase', data: { key: 'shareMap.shares', total: 8 } });
-    bridge.send(call.args.onProgress, { event: 'advance', data: { done: 2 } });
+    act(() => {
+      bridge.send(call.args.onProgress, { event: 'phase', data: { key: 'shareMap.shares', total: 8 } });
+      bridge.send(call.args.onProgress, { event: 'advance', data: { done: 2 } });
+    });
     expect(await screen.findByRole('progressbar', { name: 'Reading shares' })).toHaveAttribute('aria-valuenow', '25');
     expect(screen.getByText('2/8')).toBeInTheDocument();
 
@@ -107,6 +111,7 @@ describe('ShareMapView', () => {
     await loadedPage({}, shareMap([finance, { ...finance, permission: 'r' }]));
     const [first, second] = screen.getAllByRole('button', { name: /^Finance/ });
     fireEvent.click(first!);
+    await screen.findByText('Gail');
     expect(first).toHaveAttribute('aria-expanded', 'true');
     expect(second).toHaveAttribute('aria-expanded', 'false');
     // Sorting moves the rows; each keeps its own state.
@@ -114,6 +119,40 @@ describe('ShareMapView', () => {
     expect(screen.getAllByRole('button', { name: /^Finance/ }).map((row) => row.getAttribute('aria-expanded'))).toEqual(
       ['false', 'true'],
     );
+  });
+
+  it('sorts, filters and opens rows of a long map that are not in the document, telling the full count', async () => {
+    // 200 libraries in no order, each shared with one person, and a group share of the last.
+    const libraries = Array.from({ length: 200 }, (_, index) => `lib ${String((index * 7) % 200).padStart(3, '0')}`);
+    const rows = [
+      ...libraries.map((name) => userRow(name, `${name}@x.test`, 'r')),
+      groupRow('lib 199', 7, 'rw', 'Finance'),
+    ];
+    const bridge = await loadedPage({}, shareMap(rows));
+    const table = () => screen.getByRole('table');
+    const box = screen.getByRole('region', { name: 'Table' });
+    const firstShown = () => within(screen.getAllByRole('row')[1]!).getAllByRole('cell')[0]!.textContent;
+    expect(table()).toHaveAttribute('aria-rowcount', '202');
+    expect(screen.getAllByRole('row').length).toBeLessThan(40);
+    expect(firstShown()).toBe('lib 000');
+
+    fireEvent.click(screen.getByRole('button', { name: /^Library/ }));
+    expect(firstShown()).toBe('lib 199');
+    fireEvent.change(screen.getByLabelText('Search library, owner, target'), { target: { value: 'LIB 19' } });
+    expect(table()).toHaveAttribute('aria-rowcount', '12');
+    fireEvent.change(screen.getByLabelText('Search library, owner, target'), { target: { value: '' } });
+    expect(table()).toHaveAttribute('aria-rowcount', '202');
+
+    // An opened group is a row of its own, and keeps what it read while it is scrolled away.
+    fireEvent.click(screen.getByRole('button', { name: /^Finance/ }));
+    await screen.findByText('Gail');
+    expect(table()).toHaveAttribute('aria-rowcount', '203');
+    scrollVirtualBox(box, { top: 150 * VIRTUAL_ITEM_SIZE });
+    expect(screen.queryByText('lib 198')).toBeNull();
+    expect(screen.getByText('Gail')).toBeInTheDocument();
+    scrollVirtualBox(box, { top: 0 });
+    expect(screen.getByText('Gail')).toBeInTheDocument();
+    expect(bridge.named('list_group_members')).toHaveLength(1);
   });
 
   it('names the report by the UTC day of the load, saves it, and notifies', async () => {
@@ -174,9 +213,11 @@ describe('ShareMapView', () => {
     const { unmount } = render(<SharesPage />);
     fireEvent.click(screen.getByRole('button', { name: 'Links' }));
     expect(screen.getByRole('button', { name: 'Links' })).toHaveAttribute('aria-pressed', 'true');
+    await screen.findByText('No share links to show.');
     unmount();
     render(<SharesPage />);
     expect(screen.getByRole('button', { name: 'Links' })).toHaveAttribute('aria-pressed', 'true');
+    await screen.findByText('No share links to show.');
     expect(screen.queryByRole('button', { name: 'Load the map' })).not.toBeInTheDocument();
   });
 });

@@ -42,15 +42,25 @@ export function ShareMapView() {
     if (mapMode === 'grid' && map) void resolve();
   }, [mapMode, map, resolve]);
 
-  const filtered = useMemo(
-    () => (map ? filterShareMapRows(map.rows, { target, permission, query }) : []),
-    [map, target, permission, query],
-  );
+  // Sorting the whole map and filtering the sorted rows gives the rows a filter-then-sort gives, but
+  // a change of filter then costs one pass, and a sort only reorders numbers (see sortShareMapRows).
   const sorted = useMemo(
-    () => sortShareMapRows(filtered, column, ascending, language),
-    [filtered, column, ascending, language],
+    () => (map ? sortShareMapRows(map.rows, column, ascending, language) : []),
+    [map, column, ascending, language],
   );
-  const grid = useMemo(() => buildAccessGrid(filtered, membersByGroup, language), [filtered, membersByGroup, language]);
+  const shown = useMemo(
+    () => filterShareMapRows(sorted, { target, permission, query }),
+    [sorted, target, permission, query],
+  );
+  const gridShown = mapMode === 'grid';
+  // The grid takes the filtered rows in the map's order; it is built only while it is shown.
+  const grid = useMemo(
+    () =>
+      gridShown && map
+        ? buildAccessGrid(filterShareMapRows(map.rows, { target, permission, query }), membersByGroup, language)
+        : null,
+    [gridShown, map, target, permission, query, membersByGroup, language],
+  );
 
   const busy = loading || exporting.running;
   const progress = progressView(store, t, { initialKey: 'shareMap.libraries', soFarKey: 'shareMap.soFar' });
@@ -63,14 +73,14 @@ export function ShareMapView() {
     if (!map) return null;
     if (map.rows.length === 0)
       return <MessageCard text={t(map.failures.length > 0 ? 'shareMap.emptyFailures' : 'shareMap.empty')} />;
-    if (filtered.length === 0) return <MessageCard text={t('shareMap.noMatch')} />;
+    if (shown.length === 0) return <MessageCard text={t('shareMap.noMatch')} />;
     return (
       <Card>
         <CardContent className="p-4">
-          {mapMode === 'grid' ? (
+          {grid ? (
             <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} />
           ) : (
-            <ShareMapTable rows={sorted} map={map} membersByGroup={membersByGroup} />
+            <ShareMapTable rows={shown} map={map} membersByGroup={membersByGroup} />
           )}
         </CardContent>
       </Card>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { groupRow, userRow } from './share-map-test-support';
-import { filterShareMapRows, sortShareMapRows, type ShareMapFilters } from './share-map-model';
+import { failure, groupRow, shareMap, userRow } from './share-map-test-support';
+import { filterShareMapRows, shareMapLibraryIndex, sortShareMapRows, type ShareMapFilters } from './share-map-model';
 import type { ShareMapRow } from './types';
 
 const rows: ShareMapRow[] = [
@@ -62,5 +62,16 @@ describe('sortShareMapRows', () => {
       'Zoo/cloud-edit',
       'Budget/admin',
     ]);
+  });
+});
+
+describe('shareMapLibraryIndex', () => {
+  it("finds a library's shares with people and whether their listing failed", () => {
+    const index = shareMapLibraryIndex(
+      shareMap(rows, { failures: [failure('Zoo', 'user'), failure('Budget', 'group')] }),
+    );
+    expect(index.directShares('id-Budget')).toEqual([{ target: rows[0]!.target, permission: 'rw' }]);
+    expect(index.directShares('id-none')).toEqual([]);
+    expect([index.userSharesFailed('id-Zoo'), index.userSharesFailed('id-Budget')]).toEqual([true, false]);
   });
 });

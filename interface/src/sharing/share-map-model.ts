@@ -1,6 +1,6 @@
-import { collatorCompare } from '@/lib/collator';
+import { collationRanks } from '@/lib/collator';
 import { isKnownPermission, shareTargetKey } from './share-matrix';
-import type { ShareMapFailure, ShareMapRow } from './types';
+import type { ShareEntry, ShareMap, ShareMapFailure, ShareMapRow } from './types';
 
 export type TargetFilter = 'all' | 'user' | 'group';
 export type PermissionFilter = 'all' | 'admin' | 'rw' | 'r' | 'other';
@@ -34,13 +34,25 @@ function matchesPermission(filter: PermissionFilter, permission: string): boolea
   return permission === filter;
 }
 
+// A row's searched text, made once per row: a map's rows do not change, and each key typed searches them all.
+const searchTexts = new WeakMap<ShareMapRow, string>();
+
+function searchTextOf(row: ShareMapRow): string {
+  let text = searchTexts.get(row);
+  if (text === undefined) {
+    text = `${row.repoName} ${ownerLabel(row)} ${shareTargetLabel(row)}`.toLowerCase();
+    searchTexts.set(row, text);
+  }
+  return text;
+}
+
 export function filterShareMapRows(rows: readonly ShareMapRow[], filters: ShareMapFilters): ShareMapRow[] {
   const needle = filters.query.trim().toLowerCase();
   return rows.filter(
     (row) =>
       (filters.target === 'all' || filters.target === row.target.kind) &&
       matchesPermission(filters.permission, row.permission) &&
-      (needle === '' || `${row.repoName} ${ownerLabel(row)} ${shareTargetLabel(row)}`.toLowerCase().includes(needle)),
+      (needle === '' || searchTextOf(row).includes(needle)),
   );
 }
 
@@ -52,6 +64,25 @@ const sortValue: Readonly<Record<ShareMapColumn, (row: ShareMapRow) => string>> 
   permission: (row) => row.permission,
 };
 
+// The collation ranks of a list's values by column and language, kept while the list lives: the view
+// sorts the same map again on every change of column or direction.
+const rankCache = new WeakMap<readonly ShareMapRow[], Map<string, Int32Array>>();
+
+function ranksOf(rows: readonly ShareMapRow[], column: ShareMapColumn, language: string): Int32Array {
+  let byColumn = rankCache.get(rows);
+  if (!byColumn) {
+    byColumn = new Map();
+    rankCache.set(rows, byColumn);
+  }
+  const id = `${language}\u0000${column}`;
+  let ranks = byColumn.get(id);
+  if (!ranks) {
+    ranks = collationRanks(rows.map(sortValue[column]), language);
+    byColumn.set(id, ranks);
+  }
+  return ranks;
+}
+
 /** A sorted copy; equal values keep their order in both directions. */
 export function sortShareMapRows(
   rows: readonly ShareMapRow[],
@@ -59,10 +90,38 @@ export function sortShareMapRows(
   ascending: boolean,
   language: string,
 ): ShareMapRow[] {
-  const compare = collatorCompare(language);
-  const value = sortValue[column];
+  const ranks = ranksOf(rows, column, language);
   const direction = ascending ? 1 : -1;
-  return [...rows].sort((a, b) => direction * compare(value(a), value(b)));
+  const order = Array.from(rows.keys()).sort((a, b) => direction * (ranks[a]! - ranks[b]!));
+  return order.map((index) => rows[index]!);
+}
+
+/** What an opened group row needs of its library, found without walking the map. */
+export interface ShareMapLibraryIndex {
+  /** The library's shares with people. */
+  directShares: (repoId: string) => readonly ShareEntry[];
+  /** The library's listing of shares with people failed, so they are not known. */
+  userSharesFailed: (repoId: string) => boolean;
+}
+
+const NO_SHARES: readonly ShareEntry[] = [];
+
+export function shareMapLibraryIndex(map: ShareMap): ShareMapLibraryIndex {
+  const shares = new Map<string, ShareEntry[]>();
+  for (const row of map.rows) {
+    if (row.target.kind !== 'user') continue;
+    const entry = { target: row.target, permission: row.permission };
+    const list = shares.get(row.repoId);
+    if (list) list.push(entry);
+    else shares.set(row.repoId, [entry]);
+  }
+  const failed = new Set(
+    map.failures.filter((failure) => failure.shareType === 'user').map((failure) => failure.repoId),
+  );
+  return {
+    directShares: (repoId) => shares.get(repoId) ?? NO_SHARES,
+    userSharesFailed: (repoId) => failed.has(repoId),
+  };
 }
 
 /** How many libraries a failure list touches: a library whose two halves failed counts once. */

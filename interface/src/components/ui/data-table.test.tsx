@@ -10,9 +10,10 @@ const COLUMNS = [
   { key: 'open', label: 'Open', srOnly: true },
 ];
 
-function table(names: readonly string[]) {
+function table(names: readonly string[], keptIndexes?: readonly number[]) {
   const virtual: VirtualRows = {
     label: 'Everyone',
+    keptIndexes,
     count: names.length,
     estimateSize: () => VIRTUAL_ITEM_SIZE,
     getKey: (index) => names[index]!,
@@ -80,5 +81,13 @@ describe('DataTable, virtual', () => {
     box().focus();
     scrollVirtualBox(box(), { top: 500 * VIRTUAL_ITEM_SIZE });
     expect(screen.queryByRole('button', { name: 'Open person 1' })).toBeNull();
+  });
+
+  it('keeps the rows it is told to keep wherever the box is scrolled', () => {
+    render(table(people(2_000), [3]));
+    scrollVirtualBox(box(), { top: 1_000 * VIRTUAL_ITEM_SIZE });
+    expect(shownNames()).toContain('person 1000');
+    expect(shownNames()).toContain('person 3');
+    expect(shownNames()).not.toContain('person 4');
   });
 });

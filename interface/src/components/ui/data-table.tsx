@@ -13,11 +13,11 @@
 // `place` must reach the row's `<tr>`: it measures the row and gives screen readers its place
 // (`aria-rowindex`; the table tells the full count through `aria-rowcount`). One item may be any
 // single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
-// stays rendered while scrolled out of view.
+// stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`.
 import { Fragment, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
-import { useVirtualRows } from './virtual-rows';
+import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT } from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
   variants: {
@@ -81,10 +81,9 @@ export interface VirtualRows {
   estimateSize: (index: number) => number;
   getKey: (index: number) => Key;
   renderRow: (index: number, place: VirtualRowPlace) => ReactNode;
+  /** Rows kept in the document while scrolled away, such as an opened row's loaded details. */
+  keptIndexes?: readonly number[];
 }
-
-// The virtual box's height: short beside other content, tall where the list is the page's body.
-const virtualBoxHeight = { short: 'max-h-56', tall: 'max-h-[70vh]' } as const;
 
 interface DataTableBase extends VariantProps<typeof tableVariants> {
   /** The columns in order; a `false` entry is a column not shown. */
@@ -100,7 +99,7 @@ export type DataTableProps = DataTableBase &
         children: ReactNode;
         virtual?: never;
       }
-    | { virtual: VirtualRows; boxHeight?: keyof typeof virtualBoxHeight; capped?: never; children?: never }
+    | { virtual: VirtualRows; boxHeight?: keyof typeof VIRTUAL_BOX_HEIGHT; capped?: never; children?: never }
   );
 
 function sortState(sort: ColumnSort): 'ascending' | 'descending' | 'none' {
@@ -174,19 +173,12 @@ function VirtualDataTable({
   layout,
   virtual,
   boxHeight = 'tall',
-}: DataTableBase & { virtual: VirtualRows; boxHeight?: keyof typeof virtualBoxHeight }) {
+}: DataTableBase & { virtual: VirtualRows; boxHeight?: keyof typeof VIRTUAL_BOX_HEIGHT }) {
   const box = useRef<HTMLDivElement>(null);
   const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, virtual);
   const columnCount = columns.filter(Boolean).length;
   return (
-    <div
-      ref={box}
-      role="region"
-      aria-label={virtual.label}
-      tabIndex={0}
-      data-virtual-scroll=""
-      className={cn('overflow-auto', virtualBoxHeight[boxHeight])}
-    >
+    <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
       <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
         <thead className={cn(headClasses, stickyHead)}>
           <HeaderRow columns={columns} density={density} rowIndex={1} />

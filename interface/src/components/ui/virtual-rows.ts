@@ -14,6 +14,8 @@ export interface VirtualRowsOptions {
   horizontal?: boolean;
   /** Room at the start of the box that the items scroll under: a sticky header row or column. */
   paddingStart?: number;
+  /** Items kept in the document wherever the box is scrolled, so that what they hold (a loaded list) lives on. */
+  keptIndexes?: readonly number[];
 }
 
 /** A shown item and the empty room between it and the item shown before it. */
@@ -24,6 +26,14 @@ export interface SpacedItem {
 
 const OVERSCAN = 6;
 
+/** A virtual scroll box's height: short beside other content, tall where the list is the page's body. */
+export const VIRTUAL_BOX_HEIGHT = { short: 'max-h-56', tall: 'max-h-[70vh]' } as const;
+
+/** What makes an element a virtual list's scroll box: it scrolls, and the keyboard scrolls it once focused. */
+export function virtualBoxProps(label: string) {
+  return { role: 'region', 'aria-label': label, tabIndex: 0, 'data-virtual-scroll': '' } as const;
+}
+
 interface KeptFocus {
   key: Key;
   index: number;
@@ -31,20 +41,24 @@ interface KeptFocus {
 
 // The focused item stays in the document while it is scrolled out of view, so the focus is not
 // lost to the page and comes back with it. A sort may move it: it is looked up by key again then.
-function withFocused(indexes: number[], range: Range, kept: KeptFocus | null, getKey: (i: number) => Key) {
-  if (kept === null) return indexes;
+function focusedIndex(range: Range, kept: KeptFocus | null, getKey: (i: number) => Key): number[] {
+  if (kept === null) return [];
   if (kept.index >= range.count || getKey(kept.index) !== kept.key) {
     let found = -1;
     for (let index = 0; index < range.count && found < 0; index += 1) if (getKey(index) === kept.key) found = index;
-    if (found < 0) return indexes;
+    if (found < 0) return [];
     kept.index = found;
   }
-  if (indexes.includes(kept.index)) return indexes;
-  return [...indexes, kept.index].sort((a, b) => a - b);
+  return [kept.index];
+}
+
+function withKept(indexes: number[], kept: readonly number[]): number[] {
+  const extra = kept.filter((index) => !indexes.includes(index));
+  return extra.length === 0 ? indexes : [...indexes, ...new Set(extra)].sort((a, b) => a - b);
 }
 
 export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: VirtualRowsOptions) {
-  const { count, estimateSize, getKey, horizontal = false, paddingStart = 0 } = options;
+  const { count, estimateSize, getKey, horizontal = false, paddingStart = 0, keptIndexes = [] } = options;
   const focused = useRef<KeptFocus | null>(null);
   const virtualizer = useVirtualizer({
     count,
@@ -54,7 +68,11 @@ export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: Virtu
     horizontal,
     paddingStart,
     overscan: OVERSCAN,
-    rangeExtractor: (range) => withFocused(defaultRangeExtractor(range), range, focused.current, getKey),
+    rangeExtractor: (range) =>
+      withKept(defaultRangeExtractor(range), [
+        ...focusedIndex(range, focused.current, getKey),
+        ...keptIndexes.filter((index) => index < range.count),
+      ]),
   });
 
   // Focus events bubble in React: the container of the items records which one holds the focus.
