@@ -14,6 +14,8 @@ export interface BulkGroupPickerProps {
   onToggle: (group: GroupDto) => void;
 }
 
+const groupKey = (group: GroupDto) => group.id;
+
 /** Any number of groups from the whole server, found by browsing or searching. */
 export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
   const { t } = useTranslation();
@@ -29,36 +31,34 @@ export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
         placeholder={<span className="h-4 flex-1 animate-pulse rounded bg-muted" />}
         canLoadMore={list.moreOnServer && !list.loading}
         onLoadMore={picker.loadMore}
+        rows={list.rows}
+        rowKey={groupKey}
       >
-        {list.rows.map((group) => {
+        {(group) => {
           const chosen = selected.has(group.id);
           return (
-            <li key={group.id}>
-              <button
-                type="button"
-                aria-pressed={chosen}
-                onClick={() => onToggle(group)}
-                className={cn(
-                  'flex w-full items-center gap-3 rounded-md px-3 py-2 text-left text-sm hover:bg-muted',
-                  chosen && 'bg-muted',
-                )}
-              >
-                <input
-                  type="checkbox"
-                  readOnly
-                  checked={chosen}
-                  tabIndex={-1}
-                  aria-hidden="true"
-                  className="pointer-events-none"
-                />
-                <span className="min-w-0 flex-1 truncate">{group.name}</span>{' '}
-                <span className="hidden text-xs text-muted-foreground sm:inline">
-                  {groupOwnerIdentity(group).label}
-                </span>
-              </button>
-            </li>
+            <button
+              type="button"
+              aria-pressed={chosen}
+              onClick={() => onToggle(group)}
+              className={cn(
+                'flex w-full items-center gap-3 rounded-md px-3 py-2 text-left text-sm hover:bg-muted',
+                chosen && 'bg-muted',
+              )}
+            >
+              <input
+                type="checkbox"
+                readOnly
+                checked={chosen}
+                tabIndex={-1}
+                aria-hidden="true"
+                className="pointer-events-none"
+              />
+              <span className="min-w-0 flex-1 truncate">{group.name}</span>{' '}
+              <span className="hidden text-xs text-muted-foreground sm:inline">{groupOwnerIdentity(group).label}</span>
+            </button>
           );
-        })}
+        }}
       </PickerFrame>
       <p className="text-sm text-muted-foreground">{t('bulk.groupsSelected', { count: selected.size })}</p>
     </div>

@@ -1,10 +1,16 @@
+import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
+import { VirtualList } from '@/components/ui/virtual-list';
 import { groupStepsBySection, bulkStepLabel } from './steps';
-import type { BulkPlan } from './types';
+import type { BulkPlan, BulkStep } from './types';
+
+// A plan's steps keep their order, so a step is known by its place.
+const stepKey = (_step: BulkStep, index: number) => index;
 
 /** A plan as it would run: its warnings, its step count and its steps by section. */
 export function BulkPlanReview({ plan }: { plan: BulkPlan }) {
   const { t } = useTranslation();
+  const sections = useMemo(() => groupStepsBySection(plan.steps), [plan.steps]);
   return (
     <div className="space-y-3">
       {plan.warnings.length > 0 && (
@@ -21,17 +27,25 @@ export function BulkPlanReview({ plan }: { plan: BulkPlan }) {
         <span className="text-sm font-medium">{t('bulk.stepTotal', { count: plan.steps.length })}</span>
         <span className="text-xs text-muted-foreground">{t('bulk.dryRunHint')}</span>
       </div>
-      {groupStepsBySection(plan.steps).map((section) => (
+      {sections.map((section) => (
         <section key={section.kind} className="space-y-1">
           <h4 className="text-xs font-semibold uppercase tracking-wide text-muted-foreground">
             {t(section.sectionKey)}
           </h4>
-          <ul className="list-disc space-y-0.5 pl-5 text-sm">
-            {section.steps.map((step, index) => {
+          <VirtualList
+            items={section.steps}
+            itemKey={stepKey}
+            estimateSize={22}
+            label={t(section.sectionKey)}
+            boxClassName="max-h-80"
+            className="text-sm"
+            itemClassName="ml-5 list-item list-disc pb-0.5"
+          >
+            {(step) => {
               const label = bulkStepLabel(step);
-              return <li key={index}>{t(label.key, label.values)}</li>;
-            })}
-          </ul>
+              return t(label.key, label.values);
+            }}
+          </VirtualList>
         </section>
       ))}
     </div>

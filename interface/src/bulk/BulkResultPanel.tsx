@@ -1,21 +1,34 @@
+import { useMemo } from 'react';
 import { CircleCheck, TriangleAlert } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import { VirtualList } from '@/components/ui/virtual-list';
 import { errorMessage } from '@/ipc/errors';
 import { bulkStepLabel } from './steps';
-import type { BulkRunResult } from './types';
+import type { BulkRunResult, BulkStepOutcome } from './types';
+
+// The outcomes stand in the order the steps ran, so an outcome is known by its place.
+const outcomeKey = (_outcome: BulkStepOutcome, index: number) => index;
 
 /** Every executed step with its outcome, and how the run went as a whole. */
 export function BulkResultPanel({ result, onClose }: { result: BulkRunResult; onClose: () => void }) {
   const { t } = useTranslation();
-  const failed = result.steps.filter((outcome) => outcome.error !== null).length;
+  const failed = useMemo(() => result.steps.filter((outcome) => outcome.error !== null).length, [result.steps]);
   return (
     <div className="space-y-4">
-      <ul className="space-y-1.5">
-        {result.steps.map((outcome, index) => {
+      <VirtualList
+        items={result.steps}
+        itemKey={outcomeKey}
+        estimateSize={26}
+        label={t('bulk.resultTitle')}
+        boxClassName="max-h-96"
+        className="text-sm"
+        itemClassName="pb-1.5"
+      >
+        {(outcome) => {
           const label = bulkStepLabel(outcome.step);
           return (
-            <li key={index} className="text-sm">
+            <>
               <div className="flex items-center gap-2">
                 {outcome.error === null ? (
                   <CircleCheck className="size-4 shrink-0 text-status-active" aria-hidden="true" />
@@ -25,10 +38,10 @@ export function BulkResultPanel({ result, onClose }: { result: BulkRunResult; on
                 <span>{t(label.key, label.values)}</span>
               </div>
               {outcome.error !== null && <p className="pl-6 text-status-error">{errorMessage(outcome.error)}</p>}
-            </li>
+            </>
           );
-        })}
-      </ul>
+        }}
+      </VirtualList>
       {failed > 0 ? (
         <div className="space-y-0.5 text-sm text-status-error">
           <p>{t('bulk.resultPartial')}</p>

@@ -1,9 +1,13 @@
 import { useTranslation } from 'react-i18next';
+import { VirtualList } from '@/components/ui/virtual-list';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
 import { stepStatusWord } from './run-words';
 import { bulkStepLabel } from './steps';
+import type { BulkStepRow } from './types';
 import type { RunStepsEntry } from './useBulkRunLog';
+
+const seqKey = (row: BulkStepRow) => row.seq;
 
 /** One run's recorded steps, as far as the log has read them. */
 export function BulkRunSteps({ state }: { state: RunStepsEntry | undefined }) {
@@ -19,20 +23,27 @@ export function BulkRunSteps({ state }: { state: RunStepsEntry | undefined }) {
     );
   }
   return (
-    <ul className="space-y-1">
-      {state.map((row) => {
+    <VirtualList
+      items={state}
+      itemKey={seqKey}
+      estimateSize={20}
+      label={t('bulk.logColSteps')}
+      boxClassName="max-h-72"
+      itemClassName="pb-1"
+    >
+      {(row) => {
         const label = row.step === null ? null : bulkStepLabel(row.step);
         const status = stepStatusWord(row.status);
         return (
-          <li key={row.seq} className="flex flex-wrap items-baseline gap-x-2">
+          <div className="flex flex-wrap items-baseline gap-x-2">
             <span>{label === null ? row.kind : t(label.key, label.values)}</span>
             <span className={cn('font-medium', status.className)}>
               {status.key === null ? status.text : t(status.key)}
             </span>
             {row.error !== null && <span className="w-full text-status-error">{errorMessage(row.error)}</span>}
-          </li>
+          </div>
         );
-      })}
-    </ul>
+      }}
+    </VirtualList>
   );
 }

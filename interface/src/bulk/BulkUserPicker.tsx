@@ -14,6 +14,8 @@ export interface BulkUserPickerProps {
   exclude?: ReadonlySet<string>;
 }
 
+const userKey = (user: UserDto) => user.email;
+
 /** One account from the whole server, found by browsing or searching. */
 export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerProps) {
   const { t } = useTranslation();
@@ -34,12 +36,10 @@ export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerPr
       }
       canLoadMore={list.moreOnServer && !list.loading}
       onLoadMore={picker.loadMore}
+      rows={shown}
+      rowKey={userKey}
     >
-      {shown.map((user) => (
-        <li key={user.email}>
-          <AccountPickRow account={user} selected={user.email === selected} onClick={() => onSelect(user)} />
-        </li>
-      ))}
+      {(user) => <AccountPickRow account={user} selected={user.email === selected} onClick={() => onSelect(user)} />}
     </PickerFrame>
   );
 }

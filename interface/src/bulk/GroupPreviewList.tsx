@@ -29,17 +29,25 @@ export function GroupPreviewList({ previews }: { previews: GroupLibraryPreview[]
                 { key: 'library', label: t('bulk.previewColLibrary') },
                 { key: 'permission', label: t('bulk.previewColPermission') },
               ]}
-            >
-              {preview.libraries.map((library, row) => {
-                const permission = permissionLabel(library.permission);
-                return (
-                  <TableRow key={row}>
-                    <TableCell spacing="compact">{library.name}</TableCell>
-                    <TableCell spacing="compact">{t(permission.key, permission.values)}</TableCell>
-                  </TableRow>
-                );
-              })}
-            </DataTable>
+              boxHeight="short"
+              virtual={{
+                label: t('groups.libraryCount', { count: preview.libraries.length }),
+                count: preview.libraries.length,
+                estimateSize: () => 29,
+                // A preview's libraries keep the order they were read in.
+                getKey: (index) => index,
+                renderRow: (index, place) => {
+                  const library = preview.libraries[index]!;
+                  const permission = permissionLabel(library.permission);
+                  return (
+                    <TableRow {...place}>
+                      <TableCell spacing="compact">{library.name}</TableCell>
+                      <TableCell spacing="compact">{t(permission.key, permission.values)}</TableCell>
+                    </TableRow>
+                  );
+                },
+              }}
+            />
           )}
         </section>
       ))}

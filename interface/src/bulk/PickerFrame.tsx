@@ -1,62 +1,83 @@
-import type { ReactNode } from 'react';
+import type { Key, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { LoadingStatus } from '@/components/ui/loading-status';
 import { SearchInput } from '@/components/ui/search-input';
+import { VirtualList } from '@/components/ui/virtual-list';
 import type { PagedRows } from '@/ipc/usePagedSearch';
 
-export interface PickerFrameProps {
+export interface PickerFrameProps<T> {
   searchLabel: string;
   query: string;
   onQueryChange: (query: string) => void;
   list: Pick<PagedRows<unknown>, 'loading' | 'error'>;
   /** One placeholder row, drawn three times while loading. */
   placeholder: ReactNode;
-  /** The rows to show; none shown means "No match." */
-  children: ReactNode[];
+  /** The rows to offer; none means "No match." */
+  rows: readonly T[];
+  rowKey: (row: T) => Key;
+  /** One row's content, inside its list item. */
+  children: (row: T) => ReactNode;
   canLoadMore: boolean;
   onLoadMore: () => void;
 }
 
+const BOX = 'max-h-72 rounded-md border border-border p-1';
+
 /** What both bulk pickers share: the search, the scrolling list with its states, and "Load more". */
-export function PickerFrame({
+export function PickerFrame<T>({
   searchLabel,
   query,
   onQueryChange,
   list,
   placeholder,
+  rows,
+  rowKey,
   children,
   canLoadMore,
   onLoadMore,
-}: PickerFrameProps) {
+}: PickerFrameProps<T>) {
   const { t } = useTranslation();
   const body = () => {
     if (list.loading) {
       return (
-        <LoadingStatus label={t('bulk.loading')} className="space-y-1">
-          {[0, 1, 2].map((index) => (
-            <div key={index} className="flex items-center gap-3 px-3 py-2">
-              {placeholder}
-            </div>
-          ))}
-        </LoadingStatus>
+        <div className={BOX}>
+          <LoadingStatus label={t('bulk.loading')} className="space-y-1">
+            {[0, 1, 2].map((index) => (
+              <div key={index} className="flex items-center gap-3 px-3 py-2">
+                {placeholder}
+              </div>
+            ))}
+          </LoadingStatus>
+        </div>
       );
     }
-    if (list.error === null && children.length === 0) {
-      return <p className="px-3 py-2 text-sm text-muted-foreground">{t('bulk.pickerNoMatch')}</p>;
+    if (rows.length === 0) {
+      return (
+        <div className={BOX}>
+          {list.error === null && <p className="px-3 py-2 text-sm text-muted-foreground">{t('bulk.pickerNoMatch')}</p>}
+        </div>
+      );
     }
     return (
-      <ul aria-label={searchLabel} className="space-y-0.5">
+      <VirtualList
+        items={rows}
+        itemKey={rowKey}
+        estimateSize={38}
+        label={searchLabel}
+        boxClassName={BOX}
+        itemClassName="pb-0.5"
+      >
         {children}
-      </ul>
+      </VirtualList>
     );
   };
   return (
     <div className="space-y-3">
       <SearchInput label={searchLabel} value={query} onChange={(event) => onQueryChange(event.target.value)} />
       {list.error !== null && <InlineError form="box" message={list.error} />}
-      <div className="max-h-72 overflow-y-auto rounded-md border border-border p-1">{body()}</div>
+      {body()}
       {canLoadMore && (
         <Button type="button" variant="ghost" size="sm" onClick={onLoadMore}>
           {t('bulk.pickerLoadMore')}

@@ -23,7 +23,8 @@ const group = (id: number, name: string, owner = 'o@x.test', ownerName = ''): Gr
   createdAt: null,
 });
 
-const rows = () => document.querySelectorAll('ul > li');
+// How many rows the list offers, as a screen reader is told it: only those in view are drawn.
+const offered = () => Number(document.querySelector('ul > li')?.getAttribute('aria-setsize') ?? 0);
 const search = (label: string, text: string) =>
   fireEvent.change(screen.getByRole('searchbox', { name: label }), { target: { value: text } });
 
@@ -33,19 +34,19 @@ describe('BulkUserPicker', () => {
   it('appends the next page, and a search afterwards replaces the rows and offers no more', async () => {
     const bridge = installBridge({ list_users: listUsers, search_users: () => [account(7), account(70)] });
     render(<BulkUserPicker selected="u3@x.test" onSelect={() => {}} />);
-    await waitFor(() => expect(rows()).toHaveLength(100));
+    await waitFor(() => expect(offered()).toBe(100));
     expect(screen.getByText('User 3').closest('button')).toHaveAttribute('aria-pressed', 'true');
     fireEvent.click(screen.getByText('Load more'));
-    await waitFor(() => expect(rows()).toHaveLength(150));
+    await waitFor(() => expect(offered()).toBe(150));
     expect(screen.queryByText('Load more')).toBeNull();
 
     search('Search accounts', '  user 7 ');
-    await waitFor(() => expect(rows()).toHaveLength(2));
+    await waitFor(() => expect(offered()).toBe(2));
     expect(bridge.last('search_users').args).toEqual({ query: 'user 7' });
     expect(screen.queryByText('Load more')).toBeNull();
 
     search('Search accounts', '   ');
-    await waitFor(() => expect(rows()).toHaveLength(100));
+    await waitFor(() => expect(offered()).toBe(100));
     expect(bridge.named('list_users').map((call) => call.args)).toEqual([
       { page: 1, perPage: 100 },
       { page: 2, perPage: 100 },
@@ -59,9 +60,9 @@ describe('BulkUserPicker', () => {
     installBridge({ list_users: () => reply.promise });
     render(<BulkUserPicker selected={null} onSelect={() => {}} />);
     expect(await screen.findByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
-    expect(rows()).toHaveLength(0);
+    expect(offered()).toBe(0);
     reply.resolve(listUsers({ page: 1 }));
-    await waitFor(() => expect(rows()).toHaveLength(100));
+    await waitFor(() => expect(offered()).toBe(100));
     expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
   });
 
@@ -106,11 +107,11 @@ describe('BulkUserPicker', () => {
       },
     });
     render(<BulkUserPicker selected={null} onSelect={() => {}} />);
-    await waitFor(() => expect(rows()).toHaveLength(100));
+    await waitFor(() => expect(offered()).toBe(100));
     fail = true;
     fireEvent.click(screen.getByText('Load more'));
     expect(await screen.findByRole('alert')).toHaveTextContent('connection reset');
-    expect(rows()).toHaveLength(0);
+    expect(offered()).toBe(0);
     expect(screen.queryByText('No match.')).toBeNull();
   }, 20_000);
 });
@@ -146,7 +147,7 @@ describe('BulkGroupPicker', () => {
     expect(onToggle).toHaveBeenCalledTimes(2);
 
     search('Search groups', 'bet');
-    await waitFor(() => expect(rows()).toHaveLength(1));
+    await waitFor(() => expect(offered()).toBe(1));
     expect(bridge.last('search_groups').args).toEqual({ query: 'bet' });
     expect(screen.queryByText('Load more')).toBeNull();
   });

@@ -4,8 +4,6 @@ import { i18n } from '@/i18n';
 import { AddGroupMembersPanel } from './AddGroupMembersPanel';
 import { commandError, deferred, installBridge, type Routes } from '@/test/fake-bridge';
 
-// Hundreds of rendered rows take seconds in the test DOM when the whole suite runs at once.
-
 const account = (index: number) => ({
   email: `u${index}@x.test`,
   name: `User ${index}`,
@@ -41,8 +39,9 @@ function open(routes: Routes) {
   return { bridge, onDone };
 }
 
-// Plain DOM reads: role queries over hundreds of rows are slow in the test DOM.
-const rows = () => document.querySelectorAll('ul[aria-label="Pick from list"] > li');
+// How many accounts the list offers, as a screen reader is told it: only those in view are drawn.
+const offered = () =>
+  Number(document.querySelector('ul[aria-label="Pick from list"] > li')?.getAttribute('aria-setsize') ?? 0);
 const rowOf = (name: string) => screen.getByText(name).closest('button')!;
 
 beforeEach(() => i18n.changeLanguage('en'));
@@ -56,10 +55,10 @@ describe('AddGroupMembersPanel', () => {
         failed: (args.emails as string[]).map((email) => ({ email, errorMsg: 'No such user.' })),
       }),
     });
-    await waitFor(() => expect(rows()).toHaveLength(99));
+    await waitFor(() => expect(offered()).toBe(99));
     for (const expected of [199, 249]) {
       fireEvent.click(screen.getByText('Load more'));
-      await waitFor(() => expect(rows()).toHaveLength(expected));
+      await waitFor(() => expect(offered()).toBe(expected));
     }
     expect(screen.queryByText('Load more')).toBeNull();
     expect(bridge.named('list_users').map((call) => call.args)).toEqual(
@@ -91,7 +90,7 @@ describe('AddGroupMembersPanel', () => {
         'The group has more members than this view can check, so a few of them may still appear below.',
       ),
     ).toBeInTheDocument();
-    await waitFor(() => expect(rows()).toHaveLength(99));
+    await waitFor(() => expect(offered()).toBe(99));
     expect(screen.queryByText('User 0')).toBeNull();
     expect(rowOf('User 1')).toBeInTheDocument();
     expect(bridge.named('list_group_members')).toHaveLength(50);
@@ -102,7 +101,7 @@ describe('AddGroupMembersPanel', () => {
     open({ list_users: () => reply.promise, list_group_members: () => membersOf([]) });
     expect(await screen.findByRole('status', { name: 'Loading…' })).toHaveAttribute('aria-busy', 'true');
     reply.resolve({ users: accounts.slice(0, 3), totalCount: 3, page: 1, perPage: 100 });
-    await waitFor(() => expect(rows()).toHaveLength(3));
+    await waitFor(() => expect(offered()).toBe(3));
     expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
   });
 

@@ -7,8 +7,6 @@ import { GroupDetail } from './GroupDetail';
 import { useGroupsStore } from './store';
 import type { GroupDto } from './types';
 
-// Hundreds of rendered rows take seconds in the test DOM when the whole suite runs at once.
-
 const group: GroupDto = { id: 4, name: 'Sales', owner: 'olga@x.test', ownerName: 'Olga', createdAt: null };
 const member = (index: number) => ({
   email: `m${index}@x.test`,
@@ -64,6 +62,11 @@ describe('GroupDetail', () => {
     fireEvent.click(screen.getByText('Load more'));
     expect(await screen.findByText('120 of 120 members')).toBeInTheDocument();
     expect(screen.queryByText('Load more')).toBeNull();
+    // Every loaded member is counted for screen readers; only those in view are drawn.
+    const members = within(screen.getByRole('region', { name: 'Members' }));
+    expect(members.getByRole('table')).toHaveAttribute('aria-rowcount', '121');
+    expect(members.getAllByRole('row').length).toBeLessThan(40);
+    expect(screen.queryByText('Member 119')).toBeNull();
 
     // The owner's row is protected; another row's change reloads page 1.
     const ownerRow = screen.getByText('Member 0').closest('tr')!;

@@ -47,26 +47,32 @@ export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibraries
                 { key: 'permission', label: t('groups.libraryPermission') },
                 { key: 'sharedBy', label: t('groups.librarySharedBy') },
               ]}
-            >
-              {libraries.map((library) => {
-                const permission = permissionLabel(library.permission);
-                return (
-                  <TableRow key={library.repoId}>
-                    <TableCell>
-                      {library.name}
-                      {library.encrypted && (
-                        <span className="ml-2 text-xs text-muted-foreground">{t('groups.encrypted')}</span>
-                      )}
-                    </TableCell>
-                    <TableCell nowrap className="tabular-nums">
-                      {formatBytes(library.size, language)}
-                    </TableCell>
-                    <TableCell>{t(permission.key, permission.values)}</TableCell>
-                    <TableCell>{library.sharedByName}</TableCell>
-                  </TableRow>
-                );
-              })}
-            </DataTable>
+              virtual={{
+                label: t('groups.libraryCount', { count: libraries.length }),
+                count: libraries.length,
+                estimateSize: () => 41,
+                getKey: (index) => libraries[index]!.repoId,
+                renderRow: (index, place) => {
+                  const library = libraries[index]!;
+                  const permission = permissionLabel(library.permission);
+                  return (
+                    <TableRow {...place}>
+                      <TableCell>
+                        {library.name}
+                        {library.encrypted && (
+                          <span className="ml-2 text-xs text-muted-foreground">{t('groups.encrypted')}</span>
+                        )}
+                      </TableCell>
+                      <TableCell nowrap className="tabular-nums">
+                        {formatBytes(library.size, language)}
+                      </TableCell>
+                      <TableCell>{t(permission.key, permission.values)}</TableCell>
+                      <TableCell>{library.sharedByName}</TableCell>
+                    </TableRow>
+                  );
+                },
+              }}
+            />
           ) : null}
         </section>
       </CardContent>

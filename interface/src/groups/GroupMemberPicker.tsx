@@ -5,6 +5,7 @@ import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
+import { VirtualList } from '@/components/ui/virtual-list';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { usePagedSearch } from '@/ipc/usePagedSearch';
 import { accountPages } from '@/users/commands';
@@ -12,6 +13,8 @@ import { listAllGroupMembers } from './commands';
 import { splitAddableUsers } from './members';
 
 const NO_MEMBERS: ReadonlySet<string> = new Set();
+const BOX = 'max-h-72 rounded-md border border-border p-1';
+const emailKey = (account: { email: string }) => account.email;
 
 export interface GroupMemberPickerProps {
   groupId: number;
@@ -38,6 +41,7 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
     () => splitAddableUsers(users, memberEmails ?? NO_MEMBERS),
     [users, memberEmails],
   );
+  const chosen = useMemo(() => new Set(selected), [selected]);
 
   if (membersError !== null) {
     return <InlineError form="box" message={`${t('groups.pickerMembersFailed')} ${membersError}`} />;
@@ -59,31 +63,37 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
         </p>
       )}
       {listError !== null && <InlineError form="box" message={listError} />}
-      <div className="max-h-72 overflow-y-auto rounded-md border border-border p-1">
-        {loading ? (
+      {loading ? (
+        <div className={BOX}>
           <PlaceholderRows label={t('groups.loading')} rows={3} />
-        ) : (
-          <>
-            {listError === null && addable.length === 0 && (
-              <p className="px-3 py-2 text-sm text-muted-foreground">
-                {allAlreadyMembers ? t('groups.pickerAllMembers') : t('groups.pickerNoMatch', { query })}
-              </p>
-            )}
-            <ul aria-label={t('groups.pickFromList')} className="space-y-0.5">
-              {addable.map((account) => (
-                <li key={account.email}>
-                  <AccountPickRow
-                    account={account}
-                    check
-                    selected={selected.includes(account.email)}
-                    onClick={() => onToggle(account.email)}
-                  />
-                </li>
-              ))}
-            </ul>
-          </>
-        )}
-      </div>
+        </div>
+      ) : addable.length === 0 ? (
+        <div className={BOX}>
+          {listError === null && (
+            <p className="px-3 py-2 text-sm text-muted-foreground">
+              {allAlreadyMembers ? t('groups.pickerAllMembers') : t('groups.pickerNoMatch', { query })}
+            </p>
+          )}
+        </div>
+      ) : (
+        <VirtualList
+          items={addable}
+          itemKey={emailKey}
+          estimateSize={38}
+          label={t('groups.pickFromList')}
+          boxClassName={BOX}
+          itemClassName="pb-0.5"
+        >
+          {(account) => (
+            <AccountPickRow
+              account={account}
+              check
+              selected={chosen.has(account.email)}
+              onClick={() => onToggle(account.email)}
+            />
+          )}
+        </VirtualList>
+      )}
       {moreOnServer && !loading && (
         <Button type="button" variant="ghost" size="sm" onClick={() => setPage(page + 1)}>
           {t('groups.pickerLoadMore')}

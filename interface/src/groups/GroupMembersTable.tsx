@@ -27,51 +27,57 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
         { key: 'role', label: t('groups.colRole') },
         { key: 'actions', label: t('groups.actions'), srOnly: true },
       ]}
-    >
-      {members.map((member) => {
-        const address = shownAddressOf(member);
-        const pending = pendingEmail === member.email;
-        return (
-          <TableRow key={member.email} hover>
-            <TableCell>
-              <div className="flex items-center gap-2.5">
-                <UserAvatar user={member} />
-                <span className="truncate">{accountLabelOf(member)}</span>
-              </div>
-            </TableCell>
-            <TableCell className="font-mono text-xs">{address}</TableCell>
-            <TableCell>{memberRoleBadge(member.role, t)}</TableCell>
-            <TableCell>
-              {isOwner(member) ? (
-                <span
-                  title={t('groups.ownerProtected')}
-                  className="flex items-center justify-end gap-1 text-xs text-muted-foreground"
-                >
-                  <Lock className="size-3.5" aria-hidden="true" />
-                  <span aria-hidden="true">{t('groups.ownerProtectedShort')}</span>
-                  <span className="sr-only">{t('groups.ownerProtected')}</span>
-                </span>
-              ) : (
-                <div className="flex justify-end gap-1">
-                  <IconButton
-                    label={member.isAdmin ? t('groups.revokeAdmin') : t('groups.makeAdmin')}
-                    disabled={pending}
-                    onClick={() => onToggleAdmin(member)}
-                    icon={member.isAdmin ? ShieldOff : ShieldCheck}
-                  />
-                  <IconButton
-                    label={t('groups.removeMember')}
-                    destructive
-                    disabled={pending}
-                    onClick={() => onRemove(member)}
-                    icon={UserMinus}
-                  />
+      virtual={{
+        label: t('groups.colMembers'),
+        count: members.length,
+        estimateSize: () => 53,
+        getKey: (index) => members[index]!.email,
+        renderRow: (index, place) => {
+          const member = members[index]!;
+          const address = shownAddressOf(member);
+          const pending = pendingEmail === member.email;
+          return (
+            <TableRow hover {...place}>
+              <TableCell>
+                <div className="flex items-center gap-2.5">
+                  <UserAvatar user={member} />
+                  <span className="truncate">{accountLabelOf(member)}</span>
                 </div>
-              )}
-            </TableCell>
-          </TableRow>
-        );
-      })}
-    </DataTable>
+              </TableCell>
+              <TableCell className="font-mono text-xs">{address}</TableCell>
+              <TableCell>{memberRoleBadge(member.role, t)}</TableCell>
+              <TableCell>
+                {isOwner(member) ? (
+                  <span
+                    title={t('groups.ownerProtected')}
+                    className="flex items-center justify-end gap-1 text-xs text-muted-foreground"
+                  >
+                    <Lock className="size-3.5" aria-hidden="true" />
+                    <span aria-hidden="true">{t('groups.ownerProtectedShort')}</span>
+                    <span className="sr-only">{t('groups.ownerProtected')}</span>
+                  </span>
+                ) : (
+                  <div className="flex justify-end gap-1">
+                    <IconButton
+                      label={member.isAdmin ? t('groups.revokeAdmin') : t('groups.makeAdmin')}
+                      disabled={pending}
+                      onClick={() => onToggleAdmin(member)}
+                      icon={member.isAdmin ? ShieldOff : ShieldCheck}
+                    />
+                    <IconButton
+                      label={t('groups.removeMember')}
+                      destructive
+                      disabled={pending}
+                      onClick={() => onRemove(member)}
+                      icon={UserMinus}
+                    />
+                  </div>
+                )}
+              </TableCell>
+            </TableRow>
+          );
+        },
+      }}
+    />
   );
 }

@@ -70,6 +70,16 @@ describe('GroupsPage', () => {
     expect(bridge.calls).toHaveLength(1);
   });
 
+  it('tells every match of a search of thousands while drawing only the rows in view', async () => {
+    installBridge({ search_groups: () => Array.from({ length: 5000 }, (_, index) => group(index + 1)) });
+    await useGroupsStore.getState().setQuery('g');
+    render(<GroupsPage onOpenGroup={() => {}} />);
+    expect(screen.getByText('5,000 results')).toBeInTheDocument();
+    expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '5001');
+    expect(screen.getAllByRole('row').length).toBeLessThan(40);
+    expect(screen.queryByText('Group 5000')).toBeNull();
+  });
+
   it('shows the counts only while ticked, a failed count as a dash in both columns', async () => {
     serve();
     render(<GroupsPage onOpenGroup={() => {}} />);

@@ -39,36 +39,42 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
         { key: 'created', label: t('groups.createdAt') },
         { key: 'actions', label: t('groups.actions'), srOnly: true },
       ]}
-    >
-      {groups.map((group) => {
-        const created = group.createdAt === null ? null : formatRelativeTime(group.createdAt, language, at);
-        return (
-          <TableRow key={group.id} hover>
-            <TableCell>
-              <OwnerCell owner={groupIdentity(group)} showKindLabel={false} />
-            </TableCell>
-            <TableCell nowrap>
-              <OwnerCell owner={groupOwnerIdentity(group)} />
-            </TableCell>
-            {showCounts && (
-              <TableCell align="end">
-                <GroupCountCell value={counts.get(group.id)} pick={pickMembers} />
+      virtual={{
+        label: t('groups.heading'),
+        count: groups.length,
+        estimateSize: () => 57,
+        getKey: (index) => groups[index]!.id,
+        renderRow: (index, place) => {
+          const group = groups[index]!;
+          const created = group.createdAt === null ? null : formatRelativeTime(group.createdAt, language, at);
+          return (
+            <TableRow hover {...place}>
+              <TableCell>
+                <OwnerCell owner={groupIdentity(group)} showKindLabel={false} />
               </TableCell>
-            )}
-            {showCounts && (
-              <TableCell align="end">
-                <GroupCountCell value={counts.get(group.id)} pick={pickLibraries} />
+              <TableCell nowrap>
+                <OwnerCell owner={groupOwnerIdentity(group)} />
               </TableCell>
-            )}
-            <TableCell nowrap>
-              {created ?? <span className="text-muted-foreground">{t('groups.createdUnknown')}</span>}
-            </TableCell>
-            <TableCell align="end">
-              <IconButton label={t('groups.open')} onClick={() => onOpen(group)} icon={Eye} />
-            </TableCell>
-          </TableRow>
-        );
-      })}
-    </DataTable>
+              {showCounts && (
+                <TableCell align="end">
+                  <GroupCountCell value={counts.get(group.id)} pick={pickMembers} />
+                </TableCell>
+              )}
+              {showCounts && (
+                <TableCell align="end">
+                  <GroupCountCell value={counts.get(group.id)} pick={pickLibraries} />
+                </TableCell>
+              )}
+              <TableCell nowrap>
+                {created ?? <span className="text-muted-foreground">{t('groups.createdUnknown')}</span>}
+              </TableCell>
+              <TableCell align="end">
+                <IconButton label={t('groups.open')} onClick={() => onOpen(group)} icon={Eye} />
+              </TableCell>
+            </TableRow>
+          );
+        },
+      }}
+    />
   );
 }

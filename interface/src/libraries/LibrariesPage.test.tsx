@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { commandError, installBridge } from '@/test/fake-bridge';
+import { commandError, deferred, installBridge } from '@/test/fake-bridge';
+import { scrollVirtualBox } from '@/test/virtual-layout';
 import { LibrariesPage } from './LibrariesPage';
 import { useLibrariesStore } from './store';
 import type { LibraryDto, TrashLibraryDto } from './types';
@@ -104,6 +105,31 @@ describe('LibrariesPage', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Search' }));
     expect(await screen.findByText('Page 1')).toBeInTheDocument();
     expect(bridge.named('list_libraries')).toHaveLength(2);
+  });
+
+  it('shows a search of thousands of matches with only the rows in view drawn, after its loading rows', async () => {
+    const matches = Array.from({ length: 5000 }, (_, index) => library(`m${index}`));
+    const reply = deferred<LibraryDto[]>();
+    installBridge({
+      list_libraries: () => ({ libraries: [library('a')], hasNextPage: false, currentPage: 1, perPage: 25 }),
+      search_libraries_by_name: () => reply.promise,
+    });
+    render(<LibrariesPage />);
+    await screen.findByText('Lib a');
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Part of the library name' }), { target: { value: 'm' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Search' }));
+    expect(await screen.findByRole('status', { name: 'Loading…' })).toBeInTheDocument();
+    expect(screen.queryByText('Lib a')).toBeNull();
+    reply.resolve(matches);
+
+    expect(await screen.findByText('5,000 matches')).toBeInTheDocument();
+    expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '5001');
+    expect(screen.getAllByRole('row').length).toBeLessThan(40);
+    expect(screen.getByText('Lib m0').closest('tr')).toHaveAttribute('aria-rowindex', '2');
+    act(() => scrollVirtualBox(screen.getByRole('region', { name: 'Libraries' }), { top: 5000 * 61 }));
+    // The matches stand in the server's order: the last one is the last row.
+    expect(screen.getByText('Lib m4999').closest('tr')).toHaveAttribute('aria-rowindex', '5001');
+    expect(screen.queryByText('Lib m0')).toBeNull();
   });
 
   it('opens a library, shows the changed record, and returns to the list after a deletion', async () => {

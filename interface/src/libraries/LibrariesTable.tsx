@@ -11,7 +11,7 @@ export interface LibrariesTableProps {
   now?: number;
 }
 
-/** The rows as received: the table does not sort. */
+/** The rows as received, a page or every match of a search: the table does not sort. */
 export function LibrariesTable({ libraries, onOpen, now }: LibrariesTableProps) {
   const { t } = useTranslation();
   const language = useLanguage();
@@ -27,10 +27,15 @@ export function LibrariesTable({ libraries, onOpen, now }: LibrariesTableProps) 
         { key: 'status', label: t('libraries.status') },
         { key: 'actions', label: t('libraries.actions'), srOnly: true },
       ]}
-    >
-      {libraries.map((library) => (
-        <LibraryRow key={library.id} library={library} language={language} now={at} onOpen={onOpen} />
-      ))}
-    </DataTable>
+      virtual={{
+        label: t('libraries.heading'),
+        count: libraries.length,
+        estimateSize: () => 61,
+        getKey: (index) => libraries[index]!.id,
+        renderRow: (index, place) => (
+          <LibraryRow library={libraries[index]!} language={language} now={at} onOpen={onOpen} place={place} />
+        ),
+      }}
+    />
   );
 }

@@ -1,5 +1,6 @@
 import { Eye } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
@@ -16,13 +17,14 @@ export interface LibraryRowProps {
   language: string;
   now: number;
   onOpen: (library: LibraryDto) => void;
+  place: VirtualRowPlace;
 }
 
-export function LibraryRow({ library, language, now, onOpen }: LibraryRowProps) {
+export function LibraryRow({ library, language, now, onOpen, place }: LibraryRowProps) {
   const { t } = useTranslation();
   const modified = library.lastModified === null ? null : formatRelativeTime(library.lastModified, language, now);
   return (
-    <TableRow hover>
+    <TableRow hover {...place}>
       <TableCell className="max-w-0">
         <div className="flex min-w-0 items-center gap-2">
           <span className="truncate font-medium">{library.name}</span>

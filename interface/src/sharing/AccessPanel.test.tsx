@@ -164,4 +164,22 @@ describe('the access panel', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Show every library' }));
     expect(await screen.findByText(/The full library list failed to load.*Database error: locked/)).toBeInTheDocument();
   });
+
+  it("keeps the reply's order over thousands of rows, drawing only those in view and telling the full count", async () => {
+    const owned = Array.from({ length: 5000 }, (_, index) => ({
+      repoId: `r${index}`,
+      // Names that a sort would reorder: the reply's order is the one shown.
+      name: `Library ${4999 - index}`,
+      ownerName: 'Bob',
+      paths: [{ kind: 'owned' as const }],
+      strongest: { kind: 'owner' as const },
+    }));
+    installBridge({ list_user_access: () => ({ ...access(), libraries: owned, groupErrors: [] }) });
+    show();
+    const first = await waitFor(() => rowOf('Library 4999'));
+    expect(first).toHaveAttribute('aria-posinset', '1');
+    expect(first).toHaveAttribute('aria-setsize', '5000');
+    expect(screen.getAllByText('Bob').length).toBeLessThan(50);
+    expect(screen.queryByText('Library 0')).toBeNull();
+  });
 });

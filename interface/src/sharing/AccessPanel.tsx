@@ -1,13 +1,21 @@
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { Input } from '@/components/ui/input';
+import { VirtualList } from '@/components/ui/virtual-list';
 import { removeUserFromGroup } from '@/groups/commands';
 import { useLanguage } from '@/i18n/useLanguage';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
-import { accessViewRows, filterAccessRows, hasAccessErrors, noAccessRows, type SeverAction } from './access';
+import {
+  accessViewRows,
+  filterAccessRows,
+  hasAccessErrors,
+  noAccessRows,
+  type AccessViewRow,
+  type SeverAction,
+} from './access';
 import { AccessRow } from './AccessRow';
 import { AccessSummaryBar } from './AccessSummaryBar';
 import { revokeLibraryShare } from './commands';
@@ -31,6 +39,8 @@ interface PendingSever {
   libraryName: string;
 }
 
+const repoKey = (row: AccessViewRow) => row.repoId;
+
 function Alert({ text }: { text: string }) {
   return (
     <p
@@ -53,6 +63,17 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
   const [showAll, setShowAll] = useState(false);
   const [search, setSearch] = useState('');
   const all = useAllLibraries(showAll);
+  // Built once per read and language, so a keystroke in the search only filters.
+  const rows = useMemo(
+    () =>
+      accessViewRows(data.libraries, showAll ? noAccessRows(all.libraries, data.libraries, language) : [], language),
+    [data.libraries, all.libraries, showAll, language],
+  );
+  const shown = useMemo(
+    () => filterAccessRows(rows, toneFilter, showAll ? search : '', language),
+    [rows, toneFilter, showAll, search, language],
+  );
+  const tones = useMemo(() => rows.map((row) => row.tone.tone), [rows]);
 
   const sever = async ({ action, repoId }: PendingSever) => {
     setPending(null);
@@ -88,8 +109,6 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
     );
   }
 
-  const rows = accessViewRows(data.libraries, showAll ? noAccessRows(all.libraries, data.libraries, language) : []);
-  const shown = filterAccessRows(rows, toneFilter, showAll ? search : '', language);
   const filtering = toneFilter !== null || (showAll && search.trim() !== '');
   const detail = (failure: Parameters<typeof errorMessage>[0]) => ({ detail: errorMessage(failure) });
 
@@ -129,7 +148,7 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
       </div>
 
       <AccessSummaryBar
-        tones={rows.map((row) => row.tone.tone)}
+        tones={tones}
         active={toneFilter}
         onToggle={(tone) => setToneFilter(toneFilter === tone ? null : tone)}
       />
@@ -167,10 +186,16 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
       )}
 
       {shown.length > 0 && (
-        <ul className="space-y-2">
-          {shown.map((row) => (
+        <VirtualList
+          items={shown}
+          itemKey={repoKey}
+          estimateSize={110}
+          label={t('access.heading')}
+          boxClassName="max-h-[40rem]"
+          itemClassName="pb-2"
+        >
+          {(row) => (
             <AccessRow
-              key={row.repoId}
               tone={row.tone}
               name={row.name}
               ownerName={row.ownerName}
@@ -179,8 +204,8 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
               busy={busy}
               onSever={(action) => setPending({ action, repoId: row.repoId, libraryName: row.name })}
             />
-          ))}
-        </ul>
+          )}
+        </VirtualList>
       )}
       {filtering && shown.length === 0 && (
         <p className="text-sm text-muted-foreground">{t('access.noFilterMatches')}</p>

@@ -32,7 +32,7 @@ export function AccessRow({ tone, name, ownerName, paths, strongest, busy, onSev
   const { t } = useTranslation();
   const keys = pathKeys(paths);
   return (
-    <li className="flex gap-3 rounded-md border border-border p-3">
+    <div className="flex gap-3 rounded-md border border-border p-3">
       <span aria-hidden="true" className={cn('w-1 shrink-0 rounded-full', TONE_FILL[tone.tone])} />
       <div className="min-w-0 flex-1 space-y-1.5">
         <div className="flex items-start justify-between gap-3">
@@ -75,6 +75,6 @@ export function AccessRow({ tone, name, ownerName, paths, strongest, busy, onSev
           </ul>
         )}
       </div>
-    </li>
+    </div>
   );
 }

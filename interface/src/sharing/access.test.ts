@@ -129,6 +129,7 @@ describe('access rows', () => {
         { ...row('b', [via(1)], 'Budget', 'Bob'), strongest: { kind: 'unknown' } },
       ],
       [{ repoId: 'c', name: 'Archive', ownerName: 'Cy' }],
+      'en',
     );
     expect(rows.map((each) => each.tone.tone)).toEqual(['readOnly', 'unknown', 'none']);
     expect(filterAccessRows(rows, null, '   ', 'en')).toHaveLength(3);

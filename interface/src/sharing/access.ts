@@ -141,12 +141,22 @@ export interface AccessViewRow {
   paths: AccessPath[];
   strongest: StrongestPermission | null;
   tone: AccessTone;
+  /** The name and the owner's name folded to lower case once, for the search. */
+  folded: { name: string; ownerName: string };
 }
 
-export function accessViewRows(libraries: readonly AccessLibrary[], noAccess: readonly NoAccessRow[]): AccessViewRow[] {
+export function accessViewRows(
+  libraries: readonly AccessLibrary[],
+  noAccess: readonly NoAccessRow[],
+  language: string,
+): AccessViewRow[] {
+  const folded = (row: { name: string; ownerName: string }) => ({
+    name: row.name.toLocaleLowerCase(language),
+    ownerName: row.ownerName.toLocaleLowerCase(language),
+  });
   return [
-    ...libraries.map((library) => ({ ...library, tone: strongestTone(library.strongest) })),
-    ...noAccess.map((row) => ({ ...row, paths: [], strongest: null, tone: NO_ACCESS_TONE })),
+    ...libraries.map((library) => ({ ...library, tone: strongestTone(library.strongest), folded: folded(library) })),
+    ...noAccess.map((row) => ({ ...row, paths: [], strongest: null, tone: NO_ACCESS_TONE, folded: folded(row) })),
   ];
 }
 
@@ -161,8 +171,6 @@ export function filterAccessRows(
   return rows.filter(
     (row) =>
       (tone === null || row.tone.tone === tone) &&
-      (needle === '' ||
-        row.name.toLocaleLowerCase(language).includes(needle) ||
-        row.ownerName.toLocaleLowerCase(language).includes(needle)),
+      (needle === '' || row.folded.name.includes(needle) || row.folded.ownerName.includes(needle)),
   );
 }

@@ -4,6 +4,7 @@ import { Badge } from '@/components/ui/badge';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
 import { TableCell } from '@/components/ui/table-cell';
+import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { TableRow } from '@/components/ui/table-row';
 import { UserAvatar } from '@/components/ui/user-avatar';
 import { accountLabelOf, shownAddressOf } from '@/lib/identity';
@@ -24,6 +25,7 @@ export interface UserRowProps extends UserRowActions {
   busy: boolean;
   language: string;
   now: number;
+  place: VirtualRowPlace;
 }
 
 export function UserRow({
@@ -36,11 +38,12 @@ export function UserRow({
   onToggleActive,
   onReset,
   onDelete,
+  place,
 }: UserRowProps) {
   const { t } = useTranslation();
   const address = shownAddressOf(user);
   return (
-    <TableRow hover>
+    <TableRow hover {...place}>
       <TableCell spacing="roomy">
         <div className="flex min-w-0 items-center gap-3">
           <UserAvatar user={user} />

@@ -62,6 +62,21 @@ describe('the users page', () => {
     expect(await screen.findByText('Bob Builder')).toBeInTheDocument();
     expect(screen.queryByRole('status', { name: 'Loading…' })).toBeNull();
   });
+
+  it('tells every match of a search of thousands while drawing only the rows in view', async () => {
+    installBridge({
+      list_users: () => ({ users: [bob], totalCount: 1, page: 1, perPage: 25 }),
+      search_users: () =>
+        Array.from({ length: 5000 }, (_, index) => userOf(`u${index}@x.test`, { name: `U ${index}` })),
+    });
+    render(<UsersPage />);
+    await screen.findByText('Bob Builder');
+    fireEvent.change(screen.getByRole('searchbox'), { target: { value: 'u' } });
+    expect(await screen.findByText('5,000 results')).toBeInTheDocument();
+    expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '5001');
+    expect(screen.getAllByRole('row').length).toBeLessThan(40);
+    expect(screen.queryByText('U 4999')).toBeNull();
+  });
 });
 
 describe('the bulk wizards on the users page', () => {

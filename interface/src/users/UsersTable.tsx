@@ -25,17 +25,25 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
         { key: 'status', label: t('users.colStatus') },
         { key: 'actions', label: t('users.colActions'), srOnly: true },
       ]}
-    >
-      {users.map((user) => (
-        <UserRow
-          key={user.email}
-          user={user}
-          busy={user.email === pendingEmail}
-          language={language}
-          now={moment}
-          {...actions}
-        />
-      ))}
-    </DataTable>
+      virtual={{
+        label: t('users.heading'),
+        count: users.length,
+        estimateSize: () => 65,
+        getKey: (index) => users[index]!.email,
+        renderRow: (index, place) => {
+          const user = users[index]!;
+          return (
+            <UserRow
+              user={user}
+              busy={user.email === pendingEmail}
+              language={language}
+              now={moment}
+              place={place}
+              {...actions}
+            />
+          );
+        },
+      }}
+    />
   );
 }

@@ -1,0 +1,62 @@
+import { act, render, screen } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { scrollVirtualBox } from '@/test/virtual-layout';
+import { VirtualList } from './virtual-list';
+
+const names = Array.from({ length: 5000 }, (_, index) => `Item ${index}`);
+const nameKey = (name: string) => name;
+
+function List({ items = names }: { items?: readonly string[] }) {
+  return (
+    <VirtualList items={items} itemKey={nameKey} estimateSize={40} label="Things" boxClassName="max-h-96">
+      {(name) => <button type="button">{name}</button>}
+    </VirtualList>
+  );
+}
+
+const scrollTo = (top: number) => act(() => scrollVirtualBox(screen.getByRole('region', { name: 'Things' }), { top }));
+
+describe('VirtualList', () => {
+  it('puts only the items in view into the document, each telling the whole length and its place', () => {
+    render(<List />);
+    const items = screen.getAllByRole('listitem');
+    expect(items.length).toBeGreaterThan(0);
+    expect(items.length).toBeLessThan(50);
+    expect(items[0]).toHaveAttribute('aria-setsize', '5000');
+    expect(items[0]).toHaveAttribute('aria-posinset', '1');
+
+    scrollTo(40 * 3000);
+    expect(screen.queryByText('Item 0')).toBeNull();
+    const shown = screen.getByText('Item 3000').closest('li')!;
+    expect(shown).toHaveAttribute('aria-posinset', '3001');
+    expect(shown).toHaveAttribute('aria-setsize', '5000');
+  });
+
+  it('keeps the focused item in the document while it scrolls out of view, and the focus on it', () => {
+    render(<List />);
+    const first = screen.getByRole('button', { name: 'Item 2' });
+    act(() => first.focus());
+    scrollTo(40 * 2500);
+    expect(screen.getByText('Item 2500')).toBeInTheDocument();
+    expect(first).toBeInTheDocument();
+    expect(document.activeElement).toBe(first);
+    scrollTo(0);
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Item 2' }));
+
+    // Once the focus leaves the list, an item out of view goes.
+    act(() => first.blur());
+    scrollTo(40 * 2500);
+    expect(screen.queryByText('Item 2')).toBeNull();
+  });
+
+  it('follows the focused item by its key when the list around it changes', () => {
+    const { rerender } = render(<List />);
+    act(() => screen.getByRole('button', { name: 'Item 1' }).focus());
+    scrollTo(40 * 1000);
+    rerender(<List items={names.slice(1)} />);
+    const kept = screen.getByRole('button', { name: 'Item 1' });
+    expect(document.activeElement).toBe(kept);
+    expect(kept.closest('li')).toHaveAttribute('aria-posinset', '1');
+    expect(kept.closest('li')).toHaveAttribute('aria-setsize', '4999');
+  });
+});

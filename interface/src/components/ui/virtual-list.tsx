@@ -1,0 +1,74 @@
+import { useCallback, useRef, type Key, type ReactNode } from 'react';
+import { cn } from '@/lib/cn';
+import { useVirtualRows } from './virtual-rows';
+
+// A list of the kit that can run to thousands of items: it scrolls in a box of its own and only the
+// items in view are in the document, each telling screen readers the list's full length
+// (`aria-setsize`) and its own place (`aria-posinset`). A focused item stays rendered while it is
+// scrolled out of view. The table's counterpart is `DataTable`'s virtual mode.
+
+export interface VirtualListProps<T> {
+  items: readonly T[];
+  /** A key that stays with its item whatever the list around it does (its place, for a list that never reorders). */
+  itemKey: (item: T, index: number) => Key;
+  /** One item's height in pixels before it is measured. */
+  estimateSize: number;
+  /** Names the list and its scroll box, which takes the keyboard's focus. */
+  label: string;
+  /** The scroll box's height cap and frame. */
+  boxClassName: string;
+  /** The list's own classes; items stand one under another, so space them with padding, not gaps. */
+  className?: string;
+  itemClassName?: string;
+  children: (item: T, index: number) => ReactNode;
+}
+
+export function VirtualList<T>({
+  items,
+  itemKey,
+  estimateSize,
+  label,
+  boxClassName,
+  className,
+  itemClassName,
+  children,
+}: VirtualListProps<T>) {
+  const box = useRef<HTMLDivElement>(null);
+  const getKey = useCallback((index: number) => itemKey(items[index] as T, index), [items, itemKey]);
+  const {
+    virtualizer,
+    items: shown,
+    gapAfter,
+    focusHandlers,
+  } = useVirtualRows(box, {
+    count: items.length,
+    estimateSize: () => estimateSize,
+    getKey,
+  });
+  return (
+    <div
+      ref={box}
+      role="region"
+      aria-label={label}
+      tabIndex={0}
+      data-virtual-scroll=""
+      className={cn('overflow-y-auto', boxClassName)}
+    >
+      <ul aria-label={label} className={className} style={{ paddingBottom: gapAfter }} {...focusHandlers}>
+        {shown.map(({ item, gapBefore }) => (
+          <li
+            key={item.key}
+            ref={virtualizer.measureElement}
+            data-index={item.index}
+            aria-setsize={items.length}
+            aria-posinset={item.index + 1}
+            className={itemClassName}
+            style={{ marginTop: gapBefore }}
+          >
+            {children(items[item.index] as T, item.index)}
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}
