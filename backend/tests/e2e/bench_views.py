@@ -100,6 +100,8 @@ const typeInto = (input, text) => {
   input.dispatchEvent(new Event('input', { bubbles: true }));
 };
 const buttonNamed = (root, name) => [...root.querySelectorAll('button')].find((b) => b.textContent.trim() === name);
+// A column header's sort button, whatever its sort mark says beside the name.
+const headerButton = (table, name) => [...table.tHead.querySelectorAll('button')].find((b) => b.textContent.includes(name));
 const elements = () => document.getElementsByTagName('*').length;
 """
 
@@ -142,9 +144,8 @@ return { scroller, by: Math.max(50, Math.min(view.bottom, innerHeight) - Math.ma
 """
 SCROLL_ACTION = "s.scroller.scrollTop = s.from + s.by"
 # At the end of a list the scroll stops short; the rows there still count.
-SCROLL_CONDITION = ("(s.scroller.scrollTop !== s.from"
-                    " || s.scroller.scrollTop + s.scroller.clientHeight >= s.scroller.scrollHeight - 1)"
-                    " && rowAtMiddle(s.scroller) !== null")
+SCROLL_CONDITION = ("(s.scroller.scrollTop !== s.from && rowAtMiddle(s.scroller) !== null)"
+                    " || s.scroller.scrollTop + s.scroller.clientHeight >= s.scroller.scrollHeight - 1")
 
 
 def median(values):
@@ -403,10 +404,10 @@ def map_views(bench, _rows):
                   cap=LOAD_CAP_S, goal_ms=None, reply_goal_ms=REPLY_GOAL_MS, once_over_s=120)
     bench.remember_memory("after the map, table")
 
-    sort_setup = f"return {{ before: {TABLE_FIRST}, button: buttonNamed({TABLE}.tHead, 'Owner') }};"
+    sort_setup = f"return {{ before: {TABLE_FIRST}, button: headerButton({TABLE}, 'Owner') }};"
     bench.measure("sharing map table", "sort by owner", "s.button.click()", f"{TABLE_FIRST} !== s.before", sort_setup)
     bench.measure("sharing map table", "sort by library", "s.button.click()", f"{TABLE_FIRST} !== s.before",
-                  f"return {{ before: {TABLE_FIRST}, button: buttonNamed({TABLE}.tHead, 'Library') }};", rounds=1)
+                  f"return {{ before: {TABLE_FIRST}, button: headerButton({TABLE}, 'Library') }};", rounds=1)
 
     search = page.field(MAP_SEARCH)
     unfiltered = count(page, TABLE_FIRST)
@@ -428,7 +429,7 @@ def map_views(bench, _rows):
     bench.measure("sharing map table", "clear the filter", filter_action, cleared, setup,
                   args=(search, "", unfiltered), before_each=refilter)
     page.script("window.scrollTo(0, 0);")
-    scroll_by_pages(bench, "sharing map table", page.script(f"return {TABLE};"))
+    scroll_by_pages(bench, "sharing map table", list_element(page, TABLE))
 
     page.script("window.scrollTo(0, 0);")
     to_grid = ("s.button.click()", IS_MAP_GRID, "return { button: buttonNamed(document, 'Grid') };")
@@ -443,7 +444,7 @@ def map_views(bench, _rows):
     bench.measure("sharing map", "switch to the grid", *to_grid, before_each=back_to_table)
     until(page, "the group members resolved", "!document.body.textContent.includes('Resolving group members')")
     bench.remember_memory("after the map, grid")
-    scroll_by_pages(bench, "sharing map grid", page.script(f"return {TABLE};"))
+    scroll_by_pages(bench, "sharing map grid", list_element(page, TABLE))
     page.script("window.scrollTo(0, 0);")
     bench.measure("sharing map", "switch to the table", *to_table, rounds=1)
 
