@@ -101,7 +101,8 @@ const typeInto = (input, text) => {
 };
 const buttonNamed = (root, name) => [...root.querySelectorAll('button')].find((b) => b.textContent.trim() === name);
 // A column header's sort button, whatever its sort mark says beside the name.
-const headerButton = (table, name) => [...table.tHead.querySelectorAll('button')].find((b) => b.textContent.includes(name));
+const headerButton = (table, name) =>
+  [...table.tHead.querySelectorAll('button')].find((b) => b.textContent.includes(name));
 const elements = () => document.getElementsByTagName('*').length;
 """
 
@@ -496,7 +497,8 @@ def user_access(bench, rows):
     bench.measure("user access", f"open the owner ({rows} libraries)", "args[0].click()",
                   f"{ACCESS_ROWS} > 0", args=(details,), rounds=1, cap=FIRST_ROWS_CAP_S, goal_ms=None,
                   reply_goal_ms=REPLY_GOAL_MS)
-    scroll_by_pages(bench, f"user access ({count(page, ACCESS_ROWS)} rows shown)", list_element(page, "document.querySelector('[aria-label=\"Permissions\"] ul')"))
+    scroll_by_pages(bench, f"user access ({count(page, ACCESS_ROWS)} rows shown)",
+                    list_element(page, "document.querySelector('[aria-label=\"Permissions\"] ul')"))
     page.script("window.scrollTo(0, 0);")
 
 
@@ -573,7 +575,8 @@ def offboarding(bench, rows):
 def run_log(bench, rows):
     page = bench.page
     open_tab(page, "Server details")
-    log = "document.querySelector('[aria-label=\"Bulk operations log\"]')"
+    log = ("[...document.querySelectorAll('[role=\"region\"]')]"
+           ".find((r) => r.querySelector('h3')?.textContent === 'Bulk operations log')")
     until(page, "the run log", f"{log} && {log}.querySelector('tbody tr')")
     steps = f"({log}.querySelector('tbody ul')?.children.length ?? 0)"
     page.script(PRELUDE + f"{log}.scrollIntoView();")
