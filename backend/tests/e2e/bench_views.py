@@ -104,6 +104,18 @@ const buttonNamed = (root, name) => [...root.querySelectorAll('button')].find((b
 const headerButton = (table, name) =>
   [...table.tHead.querySelectorAll('button')].find((b) => b.textContent.includes(name));
 const elements = () => document.getElementsByTagName('*').length;
+// The rows a list or table holds, in the document or not: a list drawn in view
+// only tells each item's set size, a table so drawn its row count.
+const listCount = (list) => {
+  if (!list) return 0;
+  const item = list.querySelector('[aria-setsize]');
+  return item ? Number(item.getAttribute('aria-setsize')) : list.children.length;
+};
+const tableCount = (table) => {
+  if (!table) return 0;
+  if (table.hasAttribute('aria-rowcount')) return Number(table.getAttribute('aria-rowcount')) - table.tHead.rows.length;
+  return table.tBodies[0]?.rows.length ?? 0;
+};
 """
 
 # Takes the action, then checks for its result whenever the page is free (a
@@ -454,12 +466,12 @@ OWNER = "ledger.keeper@example.com"
 OWNER_NAME = "Ledger Keeper"
 HEIR_NAME = "Member 00001"
 LIBRARIES_QUERY = "Ledger"
-ACCESS_ROWS = "(document.querySelector('[aria-label=\"Permissions\"] ul')?.children.length ?? 0)"
-MEMBER_ROWS = "(buttonNamed(main(), 'Add members')?.closest('section').querySelector('tbody')?.rows.length ?? 0)"
+ACCESS_ROWS = "listCount(document.querySelector('[aria-label=\"Permissions\"] ul'))"
+MEMBER_ROWS = "tableCount(buttonNamed(main(), 'Add members')?.closest('section').querySelector('table'))"
 
 
 def picker_rows(label):
-    return f"(document.querySelector('ul[aria-label=\"{label}\"]')?.children.length ?? 0)"
+    return f"listCount(document.querySelector('ul[aria-label=\"{label}\"]'))"
 
 
 def list_element(page, expression):
@@ -476,7 +488,7 @@ def libraries_search(bench, rows):
                   "typeInto(args[0], args[1]); s.button.click()", shown,
                   "return { button: buttonNamed(main(), 'Search') };", args=(field, LIBRARIES_QUERY), rounds=1,
                   cap=FIRST_ROWS_CAP_S, goal_ms=None, reply_goal_ms=REPLY_GOAL_MS)
-    shown_rows = count(page, f"{TABLE}.tBodies[0].rows.length")
+    shown_rows = count(page, f"tableCount({TABLE})")
     scroll_by_pages(bench, f"libraries search ({shown_rows} rows shown)", list_element(page, TABLE))
     page.script("window.scrollTo(0, 0);")
 
@@ -552,11 +564,12 @@ def offboarding(bench, rows):
                     list_element(page, "document.querySelector('ul[aria-label=\"Search accounts\"]')"))
     list_element(page, f"[...document.querySelectorAll('ul[aria-label=\"Search accounts\"] button')]"
                        f".find((b) => b.textContent.includes('{HEIR_NAME}')).click()")
-    plan_steps = "[...main().querySelectorAll('section ul.list-disc')].reduce((n, u) => n + u.children.length, 0)"
+    plan_steps = "[...main().querySelectorAll('ul')].reduce((n, u) => n + listCount(u), 0)"
     bench.measure("offboarding review", f"next to the review ({rows} transfers)", "s.button.click()",
                   f"{plan_steps} >= {rows}", "return { button: buttonNamed(main(), 'Next') };", rounds=1,
                   cap=FIRST_ROWS_CAP_S, goal_ms=None, reply_goal_ms=REPLY_GOAL_MS)
-    scroll_by_pages(bench, "offboarding review", list_element(page, "main().querySelector('section ul.list-disc')"))
+    longest = "[...main().querySelectorAll('ul')].sort((a, b) => listCount(b) - listCount(a))[0]"
+    scroll_by_pages(bench, "offboarding review", list_element(page, longest))
     click(page, "Next", "main")
     page.type("This executes the plan above. Type the account identifier to confirm:", OWNER)
     started = time.time()
@@ -567,7 +580,6 @@ def offboarding(bench, rows):
     result_steps = "(main().querySelectorAll('li').length)"
     bench.record("offboarding run", f"result shown ({count(page, result_steps)} list items)",
                  [{"ms": 0, "fromReplyMs": 0, "elements": count(page, "elements()")}], goal_ms=None)
-    longest = "[...main().querySelectorAll('ul')].sort((a, b) => b.children.length - a.children.length)[0]"
     scroll_by_pages(bench, "offboarding result", list_element(page, longest))
     click(page, "Close", "main")
 
@@ -578,7 +590,7 @@ def run_log(bench, rows):
     log = ("[...document.querySelectorAll('[role=\"region\"]')]"
            ".find((r) => r.querySelector('h3')?.textContent === 'Bulk operations log')")
     until(page, "the run log", f"{log} && {log}.querySelector('tbody tr')")
-    steps = f"({log}.querySelector('tbody ul')?.children.length ?? 0)"
+    steps = f"listCount({log}.querySelector('tbody ul'))"
     page.script(PRELUDE + f"{log}.scrollIntoView();")
     bench.measure("run log", f"details of the run ({rows} steps)", "s.button.click()", f"{steps} >= {rows}",
                   f"return {{ button: buttonNamed({log}, 'Details') }};", rounds=1, cap=FIRST_ROWS_CAP_S, goal_ms=None,
