@@ -562,8 +562,12 @@ def offboarding(bench, rows):
     loaded = load_more_until(bench, "new-owner picker", rows, picker_rows("Search accounts"), "main()")
     scroll_by_pages(bench, f"new-owner picker ({loaded})",
                     list_element(page, "document.querySelector('ul[aria-label=\"Search accounts\"]')"))
-    list_element(page, f"[...document.querySelectorAll('ul[aria-label=\"Search accounts\"] button')]"
-                       f".find((b) => b.textContent.includes('{HEIR_NAME}')).click()")
+    # The heir is the first row: back at the top, where a list drawn in view only has it.
+    list_element(page, "scrollerOf(document.querySelector('ul[aria-label=\"Search accounts\"] li')).scrollTop = 0")
+    heir = (f"[...document.querySelectorAll('ul[aria-label=\"Search accounts\"] button')]"
+            f".find((b) => b.textContent.includes('{HEIR_NAME}'))")
+    until(page, "the heir's row", heir)
+    list_element(page, f"{heir}.click()")
     plan_steps = "[...main().querySelectorAll('ul')].reduce((n, u) => n + listCount(u), 0)"
     bench.measure("offboarding review", f"next to the review ({rows} transfers)", "s.button.click()",
                   f"{plan_steps} >= {rows}", "return { button: buttonNamed(main(), 'Next') };", rounds=1,
@@ -677,6 +681,7 @@ def main():
     parser.add_argument("--rows", type=int, default=5000, help="libraries of the map, rows of each other list")
     parser.add_argument("--rendering", choices=("both", "webdriver", "program"), default="both")
     parser.add_argument("--only", choices=("map", "lists"))
+    parser.add_argument("--views", help="only these of the lists' views, comma-separated (run_log needs offboarding)")
     options = parser.parse_args()
     options.binary = os.path.join(options.build, "tests", "e2e", "tarvane-admin-e2e")
     options.fake_seafile = os.path.join(options.build, "tests", "fake-seafile")
@@ -688,7 +693,8 @@ def main():
         figures = {"rows": options.rows, "load_before": load.read().split()[:3], "runs": []}
     print(f"load average before: {' '.join(figures['load_before'])}", flush=True)
     parts = [("map", ["--share-scale", str(options.rows)], [map_views]),
-             ("lists", ["--list-scale", str(options.rows)], LIST_VIEWS)]
+             ("lists", ["--list-scale", str(options.rows)],
+              [view for view in LIST_VIEWS if not options.views or view.__name__ in options.views.split(",")])]
     renderings = ["webdriver", "program"] if options.rendering == "both" else [options.rendering]
     for rendering in renderings:
         for part, flags, views in parts:
