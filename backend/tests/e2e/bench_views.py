@@ -568,7 +568,9 @@ def offboarding(bench, rows):
             f".find((b) => b.textContent.includes('{HEIR_NAME}'))")
     until(page, "the heir's row", heir)
     list_element(page, f"{heir}.click()")
-    plan_steps = "[...main().querySelectorAll('ul')].reduce((n, u) => n + listCount(u), 0)"
+    # The review's own lists: the picker's list, as long, goes with the step before.
+    review = "[...main().querySelectorAll('h3')].some((h) => h.textContent.startsWith('Dry run'))"
+    plan_steps = f"({review} ? [...main().querySelectorAll('ul')].reduce((n, u) => n + listCount(u), 0) : 0)"
     bench.measure("offboarding review", f"next to the review ({rows} transfers)", "s.button.click()",
                   f"{plan_steps} >= {rows}", "return { button: buttonNamed(main(), 'Next') };", rounds=1,
                   cap=FIRST_ROWS_CAP_S, goal_ms=None, reply_goal_ms=REPLY_GOAL_MS)
