@@ -63,6 +63,9 @@ tarvane::test::SeafileModel::User seeded_user(std::string_view text) {
 // --offboarding seeds a leaver to offboard (with --libraries and --shares);
 // --change-delay-ms N holds every change that long, so a run can be watched
 // (or stopped) between its steps.
+// --list-scale N seeds N rows in each long list a user pages through (the
+// window's benchmark): accounts, groups, one group's members, and one
+// account's libraries.
 std::optional<SeafileServerOptions> parse(int argc, char** argv) {
   SeafileServerOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -118,6 +121,10 @@ std::optional<SeafileServerOptions> parse(int argc, char** argv) {
     }
     if (flag == "--latency") {
       options.latency = std::chrono::milliseconds(std::stoi(value));
+      continue;
+    }
+    if (flag == "--list-scale") {
+      options.list_scale = std::stoul(value);
       continue;
     }
     if (flag == "--change-delay-ms") {

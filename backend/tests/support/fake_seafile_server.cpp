@@ -7,6 +7,7 @@
 #include "support/fake_seafile_dashboard.hpp"
 #include "support/fake_seafile_groups.hpp"
 #include "support/fake_seafile_libraries.hpp"
+#include "support/fake_seafile_list_scale.hpp"
 #include "support/fake_seafile_replies.hpp"
 #include "support/fake_seafile_shares.hpp"
 #include "support/fake_seafile_users.hpp"
@@ -64,6 +65,7 @@ void seed(SeafileModel& model, const SeafileServerOptions& options) {
   if (options.libraries && options.shares && options.offboarding) seed_offboarding(model);
   if (options.dashboard) seed_dashboard(model);
   if (options.share_scale > 0) seed_share_scale(model, options.share_scale);
+  if (options.list_scale > 0) seed_list_scale(model, options.list_scale);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // script the server's faults and timing.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct SeafileServerOptions {
   bool dashboard = false;
   // A leaver to offboard, over the demonstration libraries and shares.
   bool offboarding = false;
+  // Long lists (support/fake_seafile_list_scale.hpp): this many rows each; 0 for none.
+  std::size_t list_scale = 0;
   // Every change (POST, PUT, DELETE) waits this long before it is answered.
   std::chrono::milliseconds change_delay{0};
   // Statistics series ("total-storage", "system-traffic"...) that answer 500.
