@@ -1,4 +1,4 @@
-import { Fragment, useRef, type ReactNode } from 'react';
+import { Fragment, useCallback, useRef, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
@@ -10,12 +10,15 @@ import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;
 
-// Sizes in pixels: the columns are as wide as these (names and badges are cut to fit), so the
-// libraries and people out of view can be left out of the document without the columns moving.
+// Sizes in pixels: the columns are as wide as these and the rows as tall (names and badges are cut to
+// fit), so the libraries and people out of view can be left out of the document without the columns
+// moving, and nothing shown needs measuring.
 const LIBRARY_WIDTH = 256;
 const PERSON_WIDTH = 176;
 const HEADER_HEIGHT = 36;
 const ROW_HEIGHT = 38;
+const rowHeight = () => ROW_HEIGHT;
+const personWidth = () => PERSON_WIDTH;
 
 // Header and body cells share their padding, so a person's column lines up with its name.
 const cellPadding = 'px-3 py-2';
@@ -76,16 +79,18 @@ function GridTable({ model }: { model: AccessGrid }) {
   const { t } = useTranslation();
   const box = useRef<HTMLDivElement>(null);
   const { libraries, people } = model;
+  const libraryKey = useCallback((index: number) => libraries[index]!.repoId, [libraries]);
+  const personKey = useCallback((index: number) => people[index]!.email, [people]);
   const rows = useVirtualRows(box, {
     count: libraries.length,
-    estimateSize: () => ROW_HEIGHT,
-    getKey: (index) => libraries[index]!.repoId,
+    estimateSize: rowHeight,
+    getKey: libraryKey,
     paddingStart: HEADER_HEIGHT,
   });
   const columns = useVirtualRows(box, {
     count: people.length,
-    estimateSize: () => PERSON_WIDTH,
-    getKey: (index) => people[index]!.email,
+    estimateSize: personWidth,
+    getKey: personKey,
     horizontal: true,
     paddingStart: LIBRARY_WIDTH,
   });
@@ -159,12 +164,7 @@ function GridTable({ model }: { model: AccessGrid }) {
             return (
               <Fragment key={item.key}>
                 {rowGap(gapBefore)}
-                <tr
-                  ref={rows.virtualizer.measureElement}
-                  data-index={item.index}
-                  aria-rowindex={item.index + 2}
-                  className="border-b border-border last:border-0"
-                >
+                <tr aria-rowindex={item.index + 2} className="border-b border-border last:border-0">
                   <th
                     scope="row"
                     aria-colindex={1}

@@ -1,6 +1,7 @@
-import { useMemo } from 'react';
+import { useCallback, useMemo } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useShallow } from 'zustand/react/shallow';
 import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -24,8 +25,10 @@ const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [
   { key: 'permission', label: 'shareMap.colPermission' },
 ];
 
-// A row's height before it is measured.
+// A share's row is one line high (its texts are cut to the column) and is drawn this tall, so it is
+// never measured; only the members under an opened group are.
 const ROW_HEIGHT = 38;
+const rowHeight = () => ROW_HEIGHT;
 
 export interface ShareMapTableProps {
   /** The rows to show, filtered and sorted. */
@@ -44,7 +47,15 @@ interface Line {
 
 export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
   const { t } = useTranslation();
-  const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore();
+  const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore(
+    useShallow(({ column, ascending, expanded, toggleSort, toggleExpanded }) => ({
+      column,
+      ascending,
+      expanded,
+      toggleSort,
+      toggleExpanded,
+    })),
+  );
   // Keyed over the whole map, so a row keeps its key through filters and sorting.
   const rowKeys = useMemo(() => uniqueKeys(map.rows, shareMapRowKey), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
@@ -59,6 +70,8 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
   }, [rows, rowKeys, expanded]);
   // An opened group keeps the members it has read while it is scrolled away.
   const openedIndexes = useMemo(() => lines.flatMap((line, index) => (line.members ? [index] : [])), [lines]);
+  const getKey = useCallback((index: number) => lines[index]!.key, [lines]);
+  const measured = useCallback((index: number) => lines[index]!.members, [lines]);
 
   const renderLine = (index: number, place: VirtualRowPlace) => {
     const { row, key, members } = lines[index]!;
@@ -80,9 +93,13 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
     const open = expanded.has(key);
     return (
       <TableRow {...place}>
-        <TableCell className="font-medium">{row.repoName}</TableCell>
-        <TableCell>{ownerLabel(row)}</TableCell>
-        <TableCell>
+        <TableCell title={row.repoName} className="truncate whitespace-nowrap font-medium">
+          {row.repoName}
+        </TableCell>
+        <TableCell title={ownerLabel(row)} className="truncate whitespace-nowrap">
+          {ownerLabel(row)}
+        </TableCell>
+        <TableCell className="truncate whitespace-nowrap">
           {target.kind === 'group' ? (
             <button
               type="button"
@@ -102,7 +119,7 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
             shareTargetLabel(row)
           )}
         </TableCell>
-        <TableCell>{permissionText(t, row.permission)}</TableCell>
+        <TableCell className="truncate whitespace-nowrap">{permissionText(t, row.permission)}</TableCell>
       </TableRow>
     );
   };
@@ -119,10 +136,11 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
       virtual={{
         label: t('shareMap.viewTable'),
         count: lines.length,
-        estimateSize: () => ROW_HEIGHT,
-        getKey: (index) => lines[index]!.key,
+        estimateSize: rowHeight,
+        getKey,
         renderRow: renderLine,
         keptIndexes: openedIndexes,
+        measured,
       }}
     />
   );

@@ -15,7 +15,7 @@ export interface AccessGridCell {
   uncertain: boolean;
   viaGroupOnly: boolean;
   alsoDirect: boolean;
-  unknownCodes: string[];
+  unknownCodes: readonly string[];
 }
 
 export interface AccessGridPerson {
@@ -107,8 +107,19 @@ export function buildAccessGrid(
   }
 
   const compare = collatorCompare(language);
+  // Most cells are reached the same few ways (one direct share of "rw", say): each way is made into a
+  // cell once, and the cells that share it share the object, which no one changes.
+  const cellsByPaths = new Map<string, AccessGridCell>();
   const cells = new Map<string, AccessGridCell>();
-  for (const [key, list] of grants) cells.set(key, cellOf(list));
+  for (const [key, list] of grants) {
+    const paths = list.map((each) => `${each.via}:${each.code}`).join('\n');
+    let cell = cellsByPaths.get(paths);
+    if (!cell) {
+      cell = cellOf(list);
+      cellsByPaths.set(paths, cell);
+    }
+    cells.set(key, cell);
+  }
   return {
     people: [...people].map(([email, label]) => ({ email, label })).sort((a, b) => compare(a.label, b.label)),
     libraries: [...libraries.values()].sort((a, b) => compare(a.repoName, b.repoName)),
