@@ -45,6 +45,33 @@ interface Line {
   members: boolean;
 }
 
+/**
+ * The table's lines, each opened group's row followed by its members. Only the indexes of the
+ * members lines are listed (few, and none at all until a group is opened): a line is worked out
+ * when it is asked for, so a sort or a filter of thousands of rows makes no line of its own.
+ */
+function linesOf(rows: readonly ShareMapRow[], rowKeys: ReadonlyMap<ShareMapRow, string>, opened: ReadonlySet<string>) {
+  const membersIndexes: number[] = [];
+  if (opened.size > 0)
+    rows.forEach((row, position) => {
+      if (row.target.kind === 'group' && opened.has(rowKeys.get(row)!))
+        membersIndexes.push(position + membersIndexes.length + 1);
+    });
+  const at = (index: number): Line => {
+    let before = 0;
+    for (let high = membersIndexes.length; before < high;) {
+      const middle = (before + high) >> 1;
+      if (membersIndexes[middle]! < index) before = middle + 1;
+      else high = middle;
+    }
+    const members = membersIndexes[before] === index;
+    const row = rows[index - before - (members ? 1 : 0)]!;
+    const key = rowKeys.get(row)!;
+    return { row, key: members ? `${key}/members` : key, members };
+  };
+  return { count: rows.length + membersIndexes.length, membersIndexes, at };
+}
+
 export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
   const { t } = useTranslation();
   const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore(
@@ -59,22 +86,12 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
   // Keyed over the whole map, so a row keeps its key through filters and sorting.
   const rowKeys = useMemo(() => uniqueKeys(map.rows, shareMapRowKey), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
-  const lines = useMemo(() => {
-    const list: Line[] = [];
-    for (const row of rows) {
-      const key = rowKeys.get(row)!;
-      list.push({ row, key, members: false });
-      if (row.target.kind === 'group' && expanded.has(key)) list.push({ row, key: `${key}/members`, members: true });
-    }
-    return list;
-  }, [rows, rowKeys, expanded]);
-  // An opened group keeps the members it has read while it is scrolled away.
-  const openedIndexes = useMemo(() => lines.flatMap((line, index) => (line.members ? [index] : [])), [lines]);
-  const getKey = useCallback((index: number) => lines[index]!.key, [lines]);
-  const measured = useCallback((index: number) => lines[index]!.members, [lines]);
+  const lines = useMemo(() => linesOf(rows, rowKeys, expanded), [rows, rowKeys, expanded]);
+  const getKey = useCallback((index: number) => lines.at(index).key, [lines]);
+  const measured = useCallback((index: number) => lines.at(index).members, [lines]);
 
   const renderLine = (index: number, place: VirtualRowPlace) => {
-    const { row, key, members } = lines[index]!;
+    const { row, key, members } = lines.at(index);
     const { target } = row;
     if (members && target.kind === 'group') {
       const entry = membersByGroup.get(target.id);
@@ -135,11 +152,12 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
       }))}
       virtual={{
         label: t('shareMap.viewTable'),
-        count: lines.length,
+        count: lines.count,
         estimateSize: rowHeight,
         getKey,
         renderRow: renderLine,
-        keptIndexes: openedIndexes,
+        // An opened group keeps the members it has read while it is scrolled away.
+        keptIndexes: lines.membersIndexes,
         measured,
       }}
     />
