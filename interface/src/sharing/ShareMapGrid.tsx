@@ -1,10 +1,11 @@
-import { Fragment, useCallback, useRef, type ReactNode } from 'react';
+import { Fragment, memo, useCallback, useRef, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
+import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
 import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type SpacedItem } from '@/components/ui/virtual-rows';
 import { cn } from '@/lib/cn';
-import { accessCellKey, type AccessGrid, type AccessGridCell } from './access-grid';
+import type { AccessGrid, AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
 import { TONE_BADGE, type Tone } from './tones';
 
@@ -41,8 +42,18 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
   );
 }
 
-function GridCell({ cell, libraryUncertain }: { cell: AccessGridCell | undefined; libraryUncertain: boolean }) {
-  const { t } = useTranslation();
+// Cells that stay in view through a scroll or a change of filter are not drawn again: a cell's object
+// is the same for the same paths (see access-grid). The table hands down its `t`, which is the same
+// while the language is, rather than each of the hundreds of cells listening for the language itself.
+const GridCell = memo(function GridCell({
+  cell,
+  libraryUncertain,
+  t,
+}: {
+  cell: AccessGridCell | undefined;
+  libraryUncertain: boolean;
+  t: TFunction;
+}) {
   if (!cell) {
     return libraryUncertain ? (
       <ToneBadge tone="unknown" title={t('shareMap.gridQuestionCell')}>
@@ -73,7 +84,7 @@ function GridCell({ cell, libraryUncertain }: { cell: AccessGridCell | undefined
       {cell.uncertain && <span className="text-xs font-semibold">?</span>}
     </span>
   );
-}
+});
 
 function GridTable({ model }: { model: AccessGrid }) {
   const { t } = useTranslation();
@@ -180,8 +191,9 @@ function GridTable({ model }: { model: AccessGrid }) {
                       className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}
                     >
                       <GridCell
-                        cell={model.cells.get(accessCellKey(library.repoId, people[column.index]!.email))}
+                        cell={model.cellAt(library.repoId, people[column.index]!.email)}
                         libraryUncertain={library.uncertain}
+                        t={t}
                       />
                     </td>
                   ))}
