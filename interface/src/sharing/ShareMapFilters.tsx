@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { useShallow } from 'zustand/react/shallow';
 import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { Select } from '@/components/ui/select';
@@ -10,7 +11,16 @@ import type { PermissionFilter, TargetFilter } from './share-map-model';
 /** The three filters of the map; they narrow the table and the grid, never the report. */
 export function ShareMapFilters() {
   const { t } = useTranslation();
-  const { target, permission, query, setTarget, setPermission, setQuery } = useShareMapStore();
+  const { target, permission, query, setTarget, setPermission, setQuery } = useShareMapStore(
+    useShallow(({ target, permission, query, setTarget, setPermission, setQuery }) => ({
+      target,
+      permission,
+      query,
+      setTarget,
+      setPermission,
+      setQuery,
+    })),
+  );
   return (
     <div className="flex flex-wrap items-end gap-3">
       <FormField id="share-map-target" label={t('shareMap.filterTarget')}>

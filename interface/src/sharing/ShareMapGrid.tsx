@@ -1,21 +1,25 @@
-import { Fragment, useRef, type ReactNode } from 'react';
+import { Fragment, memo, useCallback, useRef, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
+import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
 import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type SpacedItem } from '@/components/ui/virtual-rows';
 import { cn } from '@/lib/cn';
-import { accessCellKey, type AccessGrid, type AccessGridCell } from './access-grid';
+import type { AccessGrid, AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
 import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;
 
-// Sizes in pixels: the columns are as wide as these (names and badges are cut to fit), so the
-// libraries and people out of view can be left out of the document without the columns moving.
+// Sizes in pixels: the columns are as wide as these and the rows as tall (names and badges are cut to
+// fit), so the libraries and people out of view can be left out of the document without the columns
+// moving, and nothing shown needs measuring.
 const LIBRARY_WIDTH = 256;
 const PERSON_WIDTH = 176;
 const HEADER_HEIGHT = 36;
 const ROW_HEIGHT = 38;
+const rowHeight = () => ROW_HEIGHT;
+const personWidth = () => PERSON_WIDTH;
 
 // Header and body cells share their padding, so a person's column lines up with its name.
 const cellPadding = 'px-3 py-2';
@@ -38,8 +42,18 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
   );
 }
 
-function GridCell({ cell, libraryUncertain }: { cell: AccessGridCell | undefined; libraryUncertain: boolean }) {
-  const { t } = useTranslation();
+// Cells that stay in view through a scroll or a change of filter are not drawn again: a cell's object
+// is the same for the same paths (see access-grid). The table hands down its `t`, which is the same
+// while the language is, rather than each of the hundreds of cells listening for the language itself.
+const GridCell = memo(function GridCell({
+  cell,
+  libraryUncertain,
+  t,
+}: {
+  cell: AccessGridCell | undefined;
+  libraryUncertain: boolean;
+  t: TFunction;
+}) {
   if (!cell) {
     return libraryUncertain ? (
       <ToneBadge tone="unknown" title={t('shareMap.gridQuestionCell')}>
@@ -70,22 +84,24 @@ function GridCell({ cell, libraryUncertain }: { cell: AccessGridCell | undefined
       {cell.uncertain && <span className="text-xs font-semibold">?</span>}
     </span>
   );
-}
+});
 
 function GridTable({ model }: { model: AccessGrid }) {
   const { t } = useTranslation();
   const box = useRef<HTMLDivElement>(null);
   const { libraries, people } = model;
+  const libraryKey = useCallback((index: number) => libraries[index]!.repoId, [libraries]);
+  const personKey = useCallback((index: number) => people[index]!.email, [people]);
   const rows = useVirtualRows(box, {
     count: libraries.length,
-    estimateSize: () => ROW_HEIGHT,
-    getKey: (index) => libraries[index]!.repoId,
+    estimateSize: rowHeight,
+    getKey: libraryKey,
     paddingStart: HEADER_HEIGHT,
   });
   const columns = useVirtualRows(box, {
     count: people.length,
-    estimateSize: () => PERSON_WIDTH,
-    getKey: (index) => people[index]!.email,
+    estimateSize: personWidth,
+    getKey: personKey,
     horizontal: true,
     paddingStart: LIBRARY_WIDTH,
   });
@@ -159,12 +175,7 @@ function GridTable({ model }: { model: AccessGrid }) {
             return (
               <Fragment key={item.key}>
                 {rowGap(gapBefore)}
-                <tr
-                  ref={rows.virtualizer.measureElement}
-                  data-index={item.index}
-                  aria-rowindex={item.index + 2}
-                  className="border-b border-border last:border-0"
-                >
+                <tr aria-rowindex={item.index + 2} className="border-b border-border last:border-0">
                   <th
                     scope="row"
                     aria-colindex={1}
@@ -180,8 +191,9 @@ function GridTable({ model }: { model: AccessGrid }) {
                       className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}
                     >
                       <GridCell
-                        cell={model.cells.get(accessCellKey(library.repoId, people[column.index]!.email))}
+                        cell={model.cellAt(library.repoId, people[column.index]!.email)}
                         libraryUncertain={library.uncertain}
+                        t={t}
                       />
                     </td>
                   ))}

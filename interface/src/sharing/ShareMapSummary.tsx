@@ -1,3 +1,4 @@
+import { useMemo } from 'react';
 import { FolderOpen, Share2, UserRound, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { StatCard } from '@/components/ui/stat-card';
@@ -9,7 +10,8 @@ import type { ShareMap } from './types';
 export function ShareMapSummary({ map, loadedAt }: { map: ShareMap; loadedAt: string | null }) {
   const { t } = useTranslation();
   const language = useLanguage();
-  const targets = distinctTargets(map.rows);
+  // Counted once per map, not on each sort or filter of the view above.
+  const targets = useMemo(() => distinctTargets(map.rows), [map.rows]);
   const when = loadedAt === null ? null : formatDateTime(loadedAt, language);
   const unmeasured = failedLibraryCount(map.failures);
   const cards = [

@@ -1,6 +1,7 @@
-import { useMemo } from 'react';
+import { useCallback, useMemo } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useShallow } from 'zustand/react/shallow';
 import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -24,8 +25,10 @@ const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [
   { key: 'permission', label: 'shareMap.colPermission' },
 ];
 
-// A row's height before it is measured.
+// A share's row is one line high (its texts are cut to the column) and is drawn this tall, so it is
+// never measured; only the members under an opened group are.
 const ROW_HEIGHT = 38;
+const rowHeight = () => ROW_HEIGHT;
 
 export interface ShareMapTableProps {
   /** The rows to show, filtered and sorted. */
@@ -42,26 +45,53 @@ interface Line {
   members: boolean;
 }
 
+/**
+ * The table's lines, each opened group's row followed by its members. Only the indexes of the
+ * members lines are listed (few, and none at all until a group is opened): a line is worked out
+ * when it is asked for, so a sort or a filter of thousands of rows makes no line of its own.
+ */
+function linesOf(rows: readonly ShareMapRow[], rowKeys: ReadonlyMap<ShareMapRow, string>, opened: ReadonlySet<string>) {
+  const membersIndexes: number[] = [];
+  if (opened.size > 0)
+    rows.forEach((row, position) => {
+      if (row.target.kind === 'group' && opened.has(rowKeys.get(row)!))
+        membersIndexes.push(position + membersIndexes.length + 1);
+    });
+  const at = (index: number): Line => {
+    let before = 0;
+    for (let high = membersIndexes.length; before < high;) {
+      const middle = (before + high) >> 1;
+      if (membersIndexes[middle]! < index) before = middle + 1;
+      else high = middle;
+    }
+    const members = membersIndexes[before] === index;
+    const row = rows[index - before - (members ? 1 : 0)]!;
+    const key = rowKeys.get(row)!;
+    return { row, key: members ? `${key}/members` : key, members };
+  };
+  return { count: rows.length + membersIndexes.length, membersIndexes, at };
+}
+
 export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
   const { t } = useTranslation();
-  const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore();
+  const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore(
+    useShallow(({ column, ascending, expanded, toggleSort, toggleExpanded }) => ({
+      column,
+      ascending,
+      expanded,
+      toggleSort,
+      toggleExpanded,
+    })),
+  );
   // Keyed over the whole map, so a row keeps its key through filters and sorting.
   const rowKeys = useMemo(() => uniqueKeys(map.rows, shareMapRowKey), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
-  const lines = useMemo(() => {
-    const list: Line[] = [];
-    for (const row of rows) {
-      const key = rowKeys.get(row)!;
-      list.push({ row, key, members: false });
-      if (row.target.kind === 'group' && expanded.has(key)) list.push({ row, key: `${key}/members`, members: true });
-    }
-    return list;
-  }, [rows, rowKeys, expanded]);
-  // An opened group keeps the members it has read while it is scrolled away.
-  const openedIndexes = useMemo(() => lines.flatMap((line, index) => (line.members ? [index] : [])), [lines]);
+  const lines = useMemo(() => linesOf(rows, rowKeys, expanded), [rows, rowKeys, expanded]);
+  const getKey = useCallback((index: number) => lines.at(index).key, [lines]);
+  const measured = useCallback((index: number) => lines.at(index).members, [lines]);
 
   const renderLine = (index: number, place: VirtualRowPlace) => {
-    const { row, key, members } = lines[index]!;
+    const { row, key, members } = lines.at(index);
     const { target } = row;
     if (members && target.kind === 'group') {
       const entry = membersByGroup.get(target.id);
@@ -80,9 +110,13 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
     const open = expanded.has(key);
     return (
       <TableRow {...place}>
-        <TableCell className="font-medium">{row.repoName}</TableCell>
-        <TableCell>{ownerLabel(row)}</TableCell>
-        <TableCell>
+        <TableCell title={row.repoName} className="truncate whitespace-nowrap font-medium">
+          {row.repoName}
+        </TableCell>
+        <TableCell title={ownerLabel(row)} className="truncate whitespace-nowrap">
+          {ownerLabel(row)}
+        </TableCell>
+        <TableCell className="truncate whitespace-nowrap">
           {target.kind === 'group' ? (
             <button
               type="button"
@@ -102,7 +136,7 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
             shareTargetLabel(row)
           )}
         </TableCell>
-        <TableCell>{permissionText(t, row.permission)}</TableCell>
+        <TableCell className="truncate whitespace-nowrap">{permissionText(t, row.permission)}</TableCell>
       </TableRow>
     );
   };
@@ -118,11 +152,13 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
       }))}
       virtual={{
         label: t('shareMap.viewTable'),
-        count: lines.length,
-        estimateSize: () => ROW_HEIGHT,
-        getKey: (index) => lines[index]!.key,
+        count: lines.count,
+        estimateSize: rowHeight,
+        getKey,
         renderRow: renderLine,
-        keptIndexes: openedIndexes,
+        // An opened group keeps the members it has read while it is scrolled away.
+        keptIndexes: lines.membersIndexes,
+        measured,
       }}
     />
   );

@@ -119,6 +119,14 @@ describe('ShareMapView', () => {
     expect(screen.getAllByRole('button', { name: /^Finance/ }).map((row) => row.getAttribute('aria-expanded'))).toEqual(
       ['false', 'true'],
     );
+    // With both open, each one's members come right under it.
+    fireEvent.click(screen.getAllByRole('button', { name: /^Finance/ })[0]!);
+    await waitFor(() => expect(screen.getAllByText('Gail')).toHaveLength(2));
+    const lines = screen.getAllByRole('row').slice(1);
+    expect(lines.map((line) => line.getAttribute('aria-rowindex'))).toEqual(['2', '3', '4', '5']);
+    expect(
+      lines.map((line) => (within(line).queryByRole('button', { name: /^Finance/ }) ? 'share' : 'members')),
+    ).toEqual(['share', 'members', 'share', 'members']);
   });
 
   it('sorts, filters and opens rows of a long map that are not in the document, telling the full count', async () => {

@@ -1,6 +1,7 @@
 import { useEffect, useMemo } from 'react';
 import { FileDown, Map as MapIcon } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useShallow } from 'zustand/react/shallow';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -10,7 +11,7 @@ import { ProgressBar } from '@/components/ui/progress-bar';
 import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { useLanguage } from '@/i18n/useLanguage';
 import { progressView } from '@/ipc/progress';
-import { buildAccessGrid } from './access-grid';
+import { buildAccessGrid, type AccessGrid } from './access-grid';
 import { useShareMapStore, type MapMode } from './share-map-store';
 import { ShareMapFailures } from './ShareMapFailures';
 import { ShareMapFilters } from './ShareMapFilters';
@@ -32,7 +33,29 @@ function MessageCard({ text }: { text: string }) {
 export function ShareMapView() {
   const { t } = useTranslation();
   const language = useLanguage();
-  const store = useShareMapStore();
+  // Only what the view shows: an opened group row or a scroll of the table re-renders the table alone.
+  const store = useShareMapStore(
+    useShallow((state) => ({
+      map: state.map,
+      loading: state.loading,
+      error: state.error,
+      loadedAt: state.loadedAt,
+      phaseKey: state.phaseKey,
+      done: state.done,
+      total: state.total,
+      mapMode: state.mapMode,
+      membersByGroup: state.membersByGroup,
+      resolving: state.resolving,
+      target: state.target,
+      permission: state.permission,
+      query: state.query,
+      column: state.column,
+      ascending: state.ascending,
+      load: state.load,
+      resolve: state.resolve,
+      setMapMode: state.setMapMode,
+    })),
+  );
   const { map, loading, error, loadedAt, mapMode, membersByGroup, resolving, target, permission, query } = store;
   const { column, ascending, load, resolve, setMapMode } = store;
   const exporting = useShareMapExport();
@@ -52,15 +75,17 @@ export function ShareMapView() {
     () => filterShareMapRows(sorted, { target, permission, query }),
     [sorted, target, permission, query],
   );
-  const gridShown = mapMode === 'grid';
-  // The grid takes the filtered rows in the map's order; it is built only while it is shown.
-  const grid = useMemo(
-    () =>
-      gridShown && map
-        ? buildAccessGrid(filterShareMapRows(map.rows, { target, permission, query }), membersByGroup, language)
-        : null,
-    [gridShown, map, target, permission, query, membersByGroup, language],
-  );
+  // The grid takes the filtered rows in the map's order. It is built when it is first shown and kept
+  // for this map, filter and members, so going back and forth between the views builds it once.
+  const gridOf = useMemo(() => {
+    let built: AccessGrid | null = null;
+    return (): AccessGrid | null => {
+      if (map && !built)
+        built = buildAccessGrid(filterShareMapRows(map.rows, { target, permission, query }), membersByGroup, language);
+      return built;
+    };
+  }, [map, target, permission, query, membersByGroup, language]);
+  const grid = mapMode === 'grid' ? gridOf() : null;
 
   const busy = loading || exporting.running;
   const progress = progressView(store, t, { initialKey: 'shareMap.libraries', soFarKey: 'shareMap.soFar' });

@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
-import { accessCellKey, buildAccessGrid } from './access-grid';
+import { buildAccessGrid } from './access-grid';
 import { failedEntry, groupRow, member, resolved, userRow } from './share-map-test-support';
 import { gridCellText } from './share-report';
 import type { GroupMembersEntry, ShareMapRow } from './types';
@@ -14,7 +14,7 @@ const t = i18n.t.bind(i18n);
 function cellOf(rows: ShareMapRow[], members: Record<number, GroupMembersEntry>, repo: string, email: string) {
   const grid = buildAccessGrid(rows, new Map(Object.entries(members).map(([id, e]) => [Number(id), e])), 'en');
   const library = grid.libraries.find((each) => each.repoName === repo)!;
-  const cell = grid.cells.get(accessCellKey(library.repoId, email));
+  const cell = grid.cellAt(library.repoId, email);
   return { grid, cell, text: gridCellText(cell, library.uncertain, t) };
 }
 

@@ -15,7 +15,7 @@ export interface AccessGridCell {
   uncertain: boolean;
   viaGroupOnly: boolean;
   alsoDirect: boolean;
-  unknownCodes: string[];
+  unknownCodes: readonly string[];
 }
 
 export interface AccessGridPerson {
@@ -33,11 +33,10 @@ export interface AccessGridLibrary {
 export interface AccessGrid {
   people: AccessGridPerson[];
   libraries: AccessGridLibrary[];
-  cells: ReadonlyMap<string, AccessGridCell>;
+  /** What a person has of a library; undefined where no path reaches them. */
+  cellAt: (repoId: string, email: string) => AccessGridCell | undefined;
   unresolvedGroups: { id: number; name: string }[];
 }
-
-export const accessCellKey = (repoId: string, email: string) => `${repoId}:${email}`;
 
 interface Grant {
   code: string;
@@ -59,6 +58,44 @@ function cellOf(grants: readonly Grant[]): AccessGridCell {
   return { code, tone, uncertain, viaGroupOnly: viaGroup && !direct, alsoDirect: viaGroup && direct, unknownCodes };
 }
 
+// Most cells are reached the same few ways (one direct share of "rw", say): each way is made into a
+// cell once, kept for every grid, and the cells that share it share the object, which no one changes.
+// So a cell is the same object from one grid to the next, and a view drawn from it can tell it is.
+const cellsByPaths = new Map<string, AccessGridCell>();
+
+// The cells of one library, from its rows: only the libraries a grid shows are ever worked out, and each once.
+function libraryCells(
+  rows: readonly ShareMapRow[],
+  membersByGroup: ReadonlyMap<number, GroupMembersEntry>,
+): Map<string, AccessGridCell> {
+  const grants = new Map<string, Grant[]>();
+  const grant = (email: string, code: string, via: Grant['via']) => {
+    const list = grants.get(email);
+    if (list) list.push({ code, via });
+    else grants.set(email, [{ code, via }]);
+  };
+  for (const row of rows) {
+    const { target } = row;
+    if (target.kind === 'user') {
+      grant(target.email, row.permission, 'direct');
+      continue;
+    }
+    const entry = membersByGroup.get(target.id);
+    if (entry?.kind === 'resolved') for (const member of entry.members) grant(member.email, row.permission, 'group');
+  }
+  const cells = new Map<string, AccessGridCell>();
+  for (const [email, list] of grants) {
+    const paths = list.map((each) => `${each.via}:${each.code}`).join('\n');
+    let cell = cellsByPaths.get(paths);
+    if (!cell) {
+      cell = cellOf(list);
+      cellsByPaths.set(paths, cell);
+    }
+    cells.set(email, cell);
+  }
+  return cells;
+}
+
 /** People by libraries: who reaches which library, directly or through a group whose members are known. */
 export function buildAccessGrid(
   rows: readonly ShareMapRow[],
@@ -66,53 +103,51 @@ export function buildAccessGrid(
   language: string,
 ): AccessGrid {
   const people = new Map<string, string>();
-  const libraries = new Map<string, AccessGridLibrary>();
-  const grants = new Map<string, Grant[]>();
+  const libraries = new Map<string, { library: AccessGridLibrary; rows: ShareMapRow[] }>();
   const unresolved = new Map<number, string>();
 
   // The first label that is not empty wins.
   const recordPerson = (email: string, label: string) => {
     if (!people.get(email)) people.set(email, label);
   };
-  const grant = (repoId: string, email: string, code: string, via: Grant['via']) => {
-    const key = accessCellKey(repoId, email);
-    const list = grants.get(key);
-    if (list) list.push({ code, via });
-    else grants.set(key, [{ code, via }]);
-  };
 
   for (const row of rows) {
-    let library = libraries.get(row.repoId);
-    if (!library) {
-      library = { repoId: row.repoId, repoName: row.repoName, uncertain: false };
-      libraries.set(row.repoId, library);
+    let entry = libraries.get(row.repoId);
+    if (!entry) {
+      entry = { library: { repoId: row.repoId, repoName: row.repoName, uncertain: false }, rows: [] };
+      libraries.set(row.repoId, entry);
     }
+    entry.rows.push(row);
     const { target } = row;
     if (target.kind === 'user') {
       recordPerson(target.email, target.name !== '' ? target.name : target.email);
-      grant(row.repoId, target.email, row.permission, 'direct');
       continue;
     }
-    const entry = membersByGroup.get(target.id);
-    if (!entry || entry.kind === 'failed') {
-      library.uncertain = true;
+    const members = membersByGroup.get(target.id);
+    if (!members || members.kind === 'failed') {
+      entry.library.uncertain = true;
       // Named as its first row names it.
       if (!unresolved.has(target.id)) unresolved.set(target.id, target.name !== '' ? target.name : String(target.id));
       continue;
     }
-    for (const member of entry.members) {
+    for (const member of members.members)
       recordPerson(member.email, member.name !== '' ? member.name : displayNameOf(member.contactEmail, member.email));
-      grant(row.repoId, member.email, row.permission, 'group');
-    }
   }
 
   const compare = collatorCompare(language);
-  const cells = new Map<string, AccessGridCell>();
-  for (const [key, list] of grants) cells.set(key, cellOf(list));
+  const cellsByLibrary = new Map<string, Map<string, AccessGridCell>>();
+  const cellAt = (repoId: string, email: string) => {
+    let cells = cellsByLibrary.get(repoId);
+    if (!cells) {
+      cells = libraryCells(libraries.get(repoId)?.rows ?? [], membersByGroup);
+      cellsByLibrary.set(repoId, cells);
+    }
+    return cells.get(email);
+  };
   return {
     people: [...people].map(([email, label]) => ({ email, label })).sort((a, b) => compare(a.label, b.label)),
-    libraries: [...libraries.values()].sort((a, b) => compare(a.repoName, b.repoName)),
-    cells,
+    libraries: [...libraries.values()].map((each) => each.library).sort((a, b) => compare(a.repoName, b.repoName)),
+    cellAt,
     unresolvedGroups: [...unresolved].map(([id, name]) => ({ id, name })),
   };
 }

@@ -9,7 +9,7 @@ const rows: ShareMapRow[] = [
   groupRow('Budget', 9, 'admin', 'Finance'),
   userRow('Zoo', 'cy@x.test', 'cloud-edit'),
 ];
-const names = (list: ShareMapRow[]) => list.map((row) => `${row.repoName}/${row.permission}`);
+const names = (list: readonly ShareMapRow[]) => list.map((row) => `${row.repoName}/${row.permission}`);
 const all: ShareMapFilters = { target: 'all', permission: 'all', query: '' };
 
 describe('filterShareMapRows', () => {

@@ -46,8 +46,10 @@ function searchTextOf(row: ShareMapRow): string {
   return text;
 }
 
-export function filterShareMapRows(rows: readonly ShareMapRow[], filters: ShareMapFilters): ShareMapRow[] {
+/** The rows that pass the filters, in their order; with no filter set, the list itself. */
+export function filterShareMapRows(rows: readonly ShareMapRow[], filters: ShareMapFilters): readonly ShareMapRow[] {
   const needle = filters.query.trim().toLowerCase();
+  if (filters.target === 'all' && filters.permission === 'all' && needle === '') return rows;
   return rows.filter(
     (row) =>
       (filters.target === 'all' || filters.target === row.target.kind) &&
@@ -83,17 +85,32 @@ function ranksOf(rows: readonly ShareMapRow[], column: ShareMapColumn, language:
   return ranks;
 }
 
-/** A sorted copy; equal values keep their order in both directions. */
+// The sorted copies, kept the same way: sorting back to an order seen before hands out the same list,
+// so nothing made of it has to be made again.
+const sortedCache = new WeakMap<readonly ShareMapRow[], Map<string, readonly ShareMapRow[]>>();
+
+/** A sorted copy, not to be changed; equal values keep their order in both directions. */
 export function sortShareMapRows(
   rows: readonly ShareMapRow[],
   column: ShareMapColumn,
   ascending: boolean,
   language: string,
-): ShareMapRow[] {
-  const ranks = ranksOf(rows, column, language);
-  const direction = ascending ? 1 : -1;
-  const order = Array.from(rows.keys()).sort((a, b) => direction * (ranks[a]! - ranks[b]!));
-  return order.map((index) => rows[index]!);
+): readonly ShareMapRow[] {
+  let byOrder = sortedCache.get(rows);
+  if (!byOrder) {
+    byOrder = new Map();
+    sortedCache.set(rows, byOrder);
+  }
+  const id = `${language}\u0000${column}\u0000${ascending}`;
+  let sorted = byOrder.get(id);
+  if (!sorted) {
+    const ranks = ranksOf(rows, column, language);
+    const direction = ascending ? 1 : -1;
+    const order = Array.from(rows.keys()).sort((a, b) => direction * (ranks[a]! - ranks[b]!));
+    sorted = order.map((index) => rows[index]!);
+    byOrder.set(id, sorted);
+  }
+  return sorted;
 }
 
 /** What an opened group row needs of its library, found without walking the map. */

@@ -2,7 +2,7 @@ import type { TFunction } from 'i18next';
 import { errorMessage } from '@/ipc/errors';
 import { collatorCompare } from '@/lib/collator';
 import { formatDateTime } from '@/lib/format';
-import { accessCellKey, buildAccessGrid, type AccessGridCell } from './access-grid';
+import { buildAccessGrid, type AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
 import { ownerLabel, shareTargetLabel } from './share-map-model';
 import type { GroupMembersEntry, ReportSheet, ShareMap, ShareMapFailure, ShareReport } from './types';
@@ -72,9 +72,7 @@ export function buildGridSheet({ map, membersByGroup, locale, t }: ShareReportIn
     headers: [t('shareMap.reportColLibrary'), ...grid.people.map((person) => person.label)],
     rows: grid.libraries.map((library) => [
       library.repoName,
-      ...grid.people.map((person) =>
-        gridCellText(grid.cells.get(accessCellKey(library.repoId, person.email)), library.uncertain, t),
-      ),
+      ...grid.people.map((person) => gridCellText(grid.cellAt(library.repoId, person.email), library.uncertain, t)),
     ]),
   };
 }

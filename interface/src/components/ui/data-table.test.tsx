@@ -10,7 +10,7 @@ const COLUMNS = [
   { key: 'open', label: 'Open', srOnly: true },
 ];
 
-function table(names: readonly string[], keptIndexes?: readonly number[]) {
+function table(names: readonly string[], keptIndexes?: readonly number[], change: Partial<VirtualRows> = {}) {
   const virtual: VirtualRows = {
     label: 'Everyone',
     keptIndexes,
@@ -25,6 +25,7 @@ function table(names: readonly string[], keptIndexes?: readonly number[]) {
         </TableCell>
       </TableRow>
     ),
+    ...change,
   };
   return <DataTable columns={COLUMNS} virtual={virtual} />;
 }
@@ -48,6 +49,17 @@ describe('DataTable, virtual', () => {
     expect(rows.length).toBeLessThan(40);
     expect(rows.map((row) => row.getAttribute('aria-rowindex'))).toEqual(rows.map((_, index) => String(index + 2)));
     expect(box()).toHaveAttribute('tabindex', '0');
+  });
+
+  it('keeps the estimate of rows it is told not to measure, whatever they are drawn at', () => {
+    // The test window draws every row VIRTUAL_ITEM_SIZE tall; these are estimated at half that.
+    const half = VIRTUAL_ITEM_SIZE / 2;
+    const { container } = render(table(people(10_000), undefined, { estimateSize: () => half, measured: () => false }));
+    scrollVirtualBox(box(), { top: 1_000 * half });
+    const first = Number(screen.getAllByRole('row')[1]!.getAttribute('aria-rowindex')) - 2;
+    expect(first).toBeGreaterThan(900);
+    const spacer = container.querySelector('tbody > tr[aria-hidden="true"] > td') as HTMLElement;
+    expect(spacer.style.height).toBe(`${first * half}px`);
   });
 
   it('shows the rows of the place scrolled to, the last one with its place, and the room above held', () => {

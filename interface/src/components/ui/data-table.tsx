@@ -6,12 +6,14 @@
 //     label: t('…'),                       // names the scroll box, which takes the keyboard's focus
 //     count: rows.length,
 //     estimateSize: () => 38,              // a row's height before it is measured
-//     getKey: (index) => keyOf(rows[index]),
+//     getKey: (index) => keyOf(rows[index]),  // kept while the rows are (useCallback)
 //     renderRow: (index, place) => <TableRow {...place}>…</TableRow>,
 //   }} />
 //
 // `place` must reach the row's `<tr>`: it measures the row and gives screen readers its place
-// (`aria-rowindex`; the table tells the full count through `aria-rowcount`). One item may be any
+// (`aria-rowindex`; the table tells the full count through `aria-rowcount`). Rows whose height
+// never changes can skip the measuring (`measured`): a measure reads the page's layout, and each
+// row found other than its estimate lays the table out again. One item may be any
 // single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
 // stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`.
 import { Fragment, useRef, type Key, type ReactNode, type Ref } from 'react';
@@ -69,7 +71,7 @@ export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVarian
 
 /** What one shown row of a virtual table spreads onto its `<tr>`. */
 export interface VirtualRowPlace {
-  ref: Ref<HTMLTableRowElement>;
+  ref: Ref<HTMLTableRowElement> | undefined;
   'data-index': number;
   'aria-rowindex': number;
 }
@@ -83,6 +85,8 @@ export interface VirtualRows {
   renderRow: (index: number, place: VirtualRowPlace) => ReactNode;
   /** Rows kept in the document while scrolled away, such as an opened row's loaded details. */
   keptIndexes?: readonly number[];
+  /** Whether a row is measured once shown; one that is not keeps `estimateSize`. All are by default. */
+  measured?: (index: number) => boolean;
 }
 
 interface DataTableBase extends VariantProps<typeof tableVariants> {
@@ -188,7 +192,7 @@ function VirtualDataTable({
             <Fragment key={item.key}>
               <SpacerRow height={gapBefore} columnCount={columnCount} />
               {virtual.renderRow(item.index, {
-                ref: virtualizer.measureElement,
+                ref: virtual.measured?.(item.index) === false ? undefined : virtualizer.measureElement,
                 'data-index': item.index,
                 'aria-rowindex': item.index + 2,
               })}

@@ -79,9 +79,22 @@ function withKept(indexes: number[], kept: readonly number[]): number[] {
   return extra.length === 0 ? indexes : [...indexes, ...new Set(extra)].sort((a, b) => a - b);
 }
 
+const NONE_KEPT: readonly number[] = [];
+
+// The virtualizer lays out every item again whenever `getKey` is a new function, and works out its
+// range again for a new `rangeExtractor`: callers keep `getKey` while their list is the same (a
+// `useCallback` over it), so that a scroll costs only the items it shows.
 export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: VirtualRowsOptions) {
-  const { count, estimateSize, getKey, horizontal = false, paddingStart = 0, keptIndexes = [] } = options;
+  const { count, estimateSize, getKey, horizontal = false, paddingStart = 0, keptIndexes = NONE_KEPT } = options;
   const focused = useRef<KeptFocus | null>(null);
+  const rangeExtractor = useCallback(
+    (range: Range) =>
+      withKept(defaultRangeExtractor(range), [
+        ...focusedIndex(range, focused.current, getKey),
+        ...keptIndexes.filter((index) => index < range.count),
+      ]),
+    [getKey, keptIndexes],
+  );
   const virtualizer = useVirtualizer({
     count,
     getScrollElement: () => scrollRef.current,
@@ -90,11 +103,7 @@ export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: Virtu
     horizontal,
     paddingStart,
     overscan: OVERSCAN,
-    rangeExtractor: (range) =>
-      withKept(defaultRangeExtractor(range), [
-        ...focusedIndex(range, focused.current, getKey),
-        ...keptIndexes.filter((index) => index < range.count),
-      ]),
+    rangeExtractor,
   });
 
   // Focus events bubble in React: the container of the items records which one holds the focus.
