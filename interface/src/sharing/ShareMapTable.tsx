@@ -44,7 +44,10 @@ interface Line {
 
 export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
   const { t } = useTranslation();
-  const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore();
+  const store = useShareMapStore();
+  const { column, ascending, expanded, toggleSort, toggleExpanded } = store;
+  // Another map, sort, filter or search replaces the rows as a whole: the box starts at its top then.
+  const resetKey = JSON.stringify([store.loadedAt, column, ascending, store.target, store.permission, store.query]);
   // Keyed over the whole map, so a row keeps its key through filters and sorting.
   const rowKeys = useMemo(() => uniqueKeys(map.rows, shareMapRowKey), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
@@ -123,6 +126,7 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
         getKey: (index) => lines[index]!.key,
         renderRow: renderLine,
         keptIndexes: openedIndexes,
+        resetKey,
       }}
     />
   );

@@ -13,8 +13,10 @@
 // `place` must reach the row's `<tr>`: it measures the row and gives screen readers its place
 // (`aria-rowindex`; the table tells the full count through `aria-rowcount`). One item may be any
 // single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
-// stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`.
-import { Fragment, useRef, type Key, type ReactNode, type Ref } from 'react';
+// stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`. A table whose
+// rows are replaced as a whole while it stays shown (another sort, filter or search) names that
+// state in `resetKey`: a new value takes the box back to its top.
+import { Fragment, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT } from './virtual-rows';
@@ -83,6 +85,8 @@ export interface VirtualRows {
   renderRow: (index: number, place: VirtualRowPlace) => ReactNode;
   /** Rows kept in the document while scrolled away, such as an opened row's loaded details. */
   keptIndexes?: readonly number[];
+  /** Stands for the rows as a whole; when it changes, the box scrolls back to its top. */
+  resetKey?: Key;
 }
 
 interface DataTableBase extends VariantProps<typeof tableVariants> {
@@ -176,6 +180,13 @@ function VirtualDataTable({
 }: DataTableBase & { virtual: VirtualRows; boxHeight?: keyof typeof VIRTUAL_BOX_HEIGHT }) {
   const box = useRef<HTMLDivElement>(null);
   const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, virtual);
+  // Before the paint, so the new rows never show at the old rows' place.
+  const shownFor = useRef(virtual.resetKey);
+  useLayoutEffect(() => {
+    if (shownFor.current === virtual.resetKey || box.current === null) return;
+    shownFor.current = virtual.resetKey;
+    box.current.scrollTop = 0;
+  }, [virtual.resetKey]);
   const columnCount = columns.filter(Boolean).length;
   return (
     <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
