@@ -94,7 +94,7 @@ export function LibraryShareMatrix({
         { key: 'noAccess', label: t('shares.colNoAccess'), align: 'end' },
       ]}
       virtual={{
-        label: t('shares.matrixHeading'),
+        label: t('shares.matrixRows'),
         count: lines.length,
         estimateSize: () => ROW_HEIGHT,
         getKey: (index) => lines[index]!.key,

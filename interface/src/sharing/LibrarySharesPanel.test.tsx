@@ -181,8 +181,7 @@ describe('LibrarySharesPanel', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Show who this group lets in' }));
     await screen.findByText('Gail');
     expect(table).toHaveAttribute('aria-rowcount', String(1 + 1 + 1 + 1 + 300));
-    // The section and its scroll box are both named after the matrix.
-    const box = table.closest<HTMLElement>('[data-virtual-scroll]')!;
+    const box = screen.getByRole('region', { name: 'Parties and their permissions' });
     // Past the end, as rows not yet measured are guessed taller than they are.
     scrollVirtualBox(box, { top: 400 * VIRTUAL_ITEM_SIZE });
     expect(rowOf('u299@x.hu')).toHaveAttribute('aria-rowindex', String(1 + 1 + 1 + 1 + 300));

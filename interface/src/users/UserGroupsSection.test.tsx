@@ -17,8 +17,7 @@ const groupOf = (id: number, name: string, role: UserGroupDto['role'] = 'Member'
   role,
 });
 
-// The card, the first of the two regions named so: its table's scroll box bears the same name.
-const section = () => within(screen.getAllByRole('region', { name: 'Groups' })[0]!);
+const section = () => within(screen.getByRole('region', { name: 'Groups' }));
 const show = (email = 'bob@x.test') => (
   <UserGroupsSection email={email} grants={new Map([[3, 2]])} unknownGroupIds={new Set()} />
 );
@@ -93,7 +92,7 @@ describe('UserGroupsSection', () => {
     expect(table).toHaveAttribute('aria-rowcount', '401');
     expect(section().getAllByRole('row').length).toBeLessThan(40);
     // Past the end, as rows not yet measured are guessed taller than they are.
-    scrollVirtualBox(table.closest<HTMLElement>('[data-virtual-scroll]')!, { top: 500 * VIRTUAL_ITEM_SIZE });
+    scrollVirtualBox(section().getByRole('region', { name: "The account's groups" }), { top: 500 * VIRTUAL_ITEM_SIZE });
     expect(section().getByText('Team 400').closest('tr')).toHaveAttribute('aria-rowindex', '401');
     expect(section().queryByText('Team 1')).toBeNull();
     expect(section().getByRole('button', { name: 'Remove: Team 400' })).toBeEnabled();

@@ -93,7 +93,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
               { key: 'actions', label: t('groups.actions'), srOnly: true },
             ]}
             virtual={{
-              label: heading,
+              label: t('users.groupsTable'),
               count: groups.length,
               estimateSize: () => 45,
               getKey: (index) => groups[index]!.id,
