@@ -49,9 +49,7 @@ export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
             >
               <CheckMark checked={chosen} />
               <span className="min-w-0 flex-1 truncate">{group.name}</span>{' '}
-              <span className="hidden text-xs text-muted-foreground sm:inline">
-                {groupOwnerIdentity(group).label}
-              </span>
+              <span className="hidden text-xs text-muted-foreground sm:inline">{groupOwnerIdentity(group).label}</span>
             </button>
           );
         }}
