@@ -180,7 +180,7 @@ function VirtualDataTable({
 }: DataTableBase & { virtual: VirtualRows; boxHeight?: keyof typeof VIRTUAL_BOX_HEIGHT }) {
   const box = useRef<HTMLDivElement>(null);
   const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, virtual);
-  // Before the paint, so the new rows never show at the old rows' place.
+  // Before the paint, so the window never shows the new rows at the old rows' scroll place.
   const shownFor = useRef(virtual.resetKey);
   useLayoutEffect(() => {
     if (shownFor.current === virtual.resetKey || box.current === null) return;
