@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { DataTable } from '@/components/ui/data-table';
+import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
 import { uniqueKeys } from '@/lib/unique-keys';
 import { permissionText } from './permission-text';
 import { ShareGroupMembers } from './ShareGroupMembers';
@@ -8,6 +8,9 @@ import { countPermissionColumns, PERMISSION_COLUMNS, type ShareMatrixRow } from 
 import type { ShareEntry } from './types';
 
 const COLUMN_COUNT = 5;
+
+// A row's height before it is measured.
+const ROW_HEIGHT = 45;
 
 export interface LibraryShareMatrixProps {
   rows: ShareMatrixRow[];
@@ -19,6 +22,15 @@ export interface LibraryShareMatrixProps {
   onSetLevel: (row: ShareMatrixRow, code: string) => void;
   onRevoke: (row: ShareMatrixRow) => void;
 }
+
+/** One line of the table: a party, or the members under an opened group's row. */
+interface Line {
+  row: ShareMatrixRow;
+  key: string;
+  members: boolean;
+}
+
+const isGroupRow = (row: ShareMatrixRow) => row.kind === 'group' && row.target?.kind === 'group';
 
 /** Parties by permission level, each level's header counting its parties; a group's row unfolds into its members. */
 export function LibraryShareMatrix({
@@ -34,6 +46,42 @@ export function LibraryShareMatrix({
   const counts = countPermissionColumns(rows);
   // A target the server lists twice still gets rows that open and close apart.
   const rowKeys = uniqueKeys(rows, (row) => row.key);
+  const lines: Line[] = [];
+  for (const row of rows) {
+    const key = rowKeys.get(row)!;
+    lines.push({ row, key, members: false });
+    if (isGroupRow(row) && row.permission !== null && expanded.has(key))
+      lines.push({ row, key: `${key}/members`, members: true });
+  }
+  // An opened group keeps the members it has read while it is scrolled away.
+  const openedIndexes = lines.flatMap((line, index) => (line.members ? [index] : []));
+
+  const renderLine = (index: number, place: VirtualRowPlace) => {
+    const { row, key, members } = lines[index]!;
+    if (members && row.target?.kind === 'group' && row.permission !== null)
+      return (
+        <ShareGroupMembers
+          place={place}
+          groupId={row.target.id}
+          permission={row.permission}
+          directShares={directShares}
+          columnCount={COLUMN_COUNT}
+        />
+      );
+    const isGroup = isGroupRow(row);
+    return (
+      <ShareRow
+        place={place}
+        row={row}
+        busy={busy}
+        onSetLevel={onSetLevel}
+        onRevoke={onRevoke}
+        expanded={isGroup ? expanded.has(key) : undefined}
+        onToggleExpand={isGroup ? () => onToggle(key) : undefined}
+      />
+    );
+  };
+
   return (
     <DataTable
       columns={[
@@ -45,33 +93,14 @@ export function LibraryShareMatrix({
         })),
         { key: 'noAccess', label: t('shares.colNoAccess'), align: 'end' },
       ]}
-    >
-      {rows.map((row) => {
-        const key = rowKeys.get(row)!;
-        const isGroup = row.kind === 'group' && row.target?.kind === 'group';
-        const open = isGroup && expanded.has(key);
-        return (
-          <ShareRow
-            key={key}
-            row={row}
-            busy={busy}
-            onSetLevel={onSetLevel}
-            onRevoke={onRevoke}
-            expanded={isGroup ? open : undefined}
-            onToggleExpand={isGroup ? () => onToggle(key) : undefined}
-            expansion={
-              open && row.target?.kind === 'group' && row.permission !== null ? (
-                <ShareGroupMembers
-                  groupId={row.target.id}
-                  permission={row.permission}
-                  directShares={directShares}
-                  columnCount={COLUMN_COUNT}
-                />
-              ) : undefined
-            }
-          />
-        );
-      })}
-    </DataTable>
+      virtual={{
+        label: t('shares.matrixRows'),
+        count: lines.length,
+        estimateSize: () => ROW_HEIGHT,
+        getKey: (index) => lines[index]!.key,
+        renderRow: renderLine,
+        keptIndexes: openedIndexes,
+      }}
+    />
   );
 }

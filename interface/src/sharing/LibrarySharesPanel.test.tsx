@@ -4,6 +4,7 @@ import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import type { LibraryDto } from '@/libraries/types';
 import { commandError, installBridge } from '@/test/fake-bridge';
+import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { LibrarySharesPanel } from './LibrarySharesPanel';
 import type { LibraryShares } from './types';
 
@@ -136,6 +137,57 @@ describe('LibrarySharesPanel', () => {
     expect(first).toHaveAttribute('aria-expanded', 'false');
     expect(second).toHaveAttribute('aria-expanded', 'true');
     await screen.findByText(/members get in through this group/);
+  });
+
+  it("shows the loading line, drops a former library's late reply, and shows a failed read as an alert", async () => {
+    const bridge = installBridge();
+    const view = render(<LibrarySharesPanel library={library} disabled={false} onBusyChange={() => {}} />);
+    expect(screen.getByText('Loading shares…')).toBeInTheDocument();
+    view.rerender(<LibrarySharesPanel library={{ ...library, id: 'r2' }} disabled={false} onBusyChange={() => {}} />);
+    await act(async () => bridge.named('list_library_shares')[1]!.resolve(shares({ users: [], groups: [] })));
+    await act(async () => bridge.named('list_library_shares')[0]!.resolve(shares()));
+    expect(screen.queryByText('Sales')).not.toBeInTheDocument();
+    expect(screen.getByText('This library is not shared with anyone.')).toBeInTheDocument();
+    expect(screen.getByText('Olga')).toBeInTheDocument();
+
+    view.rerender(<LibrarySharesPanel library={{ ...library, id: 'r3' }} disabled={false} onBusyChange={() => {}} />);
+    expect(screen.getByText('Loading shares…')).toBeInTheDocument();
+    await act(async () => bridge.named('list_library_shares')[2]!.reject(commandError('databaseError', 'locked')));
+    expect(screen.getByRole('alert')).toHaveTextContent('Database error: locked');
+  });
+
+  it('renders a long list only in view, telling the full count, and keeps an opened group while scrolled away', async () => {
+    const users = Array.from({ length: 300 }, (_, index) => ({
+      target: { kind: 'user', email: `u${String(index).padStart(3, '0')}@x.hu`, name: '' },
+      permission: 'r',
+    })) satisfies LibraryShares['users'];
+    const bridge = installBridge({
+      list_library_shares: () => shares({ users }),
+      list_group_members: () => ({
+        groupId: 3,
+        groupName: 'Sales',
+        members: [{ email: 'gail@x.hu', name: 'Gail', role: 'Member', isAdmin: false }],
+        hasNext: false,
+        totalCount: 1,
+      }),
+    });
+    render(<LibrarySharesPanel library={library} disabled={false} onBusyChange={() => {}} />);
+    await screen.findByText('Sales');
+    const table = screen.getByRole('table');
+    expect(table).toHaveAttribute('aria-rowcount', String(1 + 1 + 1 + 300));
+    expect(screen.getAllByRole('row').length).toBeLessThan(40);
+    expect(screen.getByRole('columnheader', { name: 'Read only (300)' })).toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Show who this group lets in' }));
+    await screen.findByText('Gail');
+    expect(table).toHaveAttribute('aria-rowcount', String(1 + 1 + 1 + 1 + 300));
+    const box = screen.getByRole('region', { name: 'Parties and their permissions' });
+    // Past the end, as rows not yet measured are guessed taller than they are.
+    scrollVirtualBox(box, { top: 400 * VIRTUAL_ITEM_SIZE });
+    expect(rowOf('u299@x.hu')).toHaveAttribute('aria-rowindex', String(1 + 1 + 1 + 1 + 300));
+    expect(screen.queryByText('u000@x.hu')).toBeNull();
+    expect(screen.getByText('Gail')).toBeInTheDocument();
+    expect(bridge.named('list_group_members')).toHaveLength(1);
   });
 
   it('disables every button while the detail view runs something else', async () => {

@@ -74,15 +74,24 @@ function linesOf(rows: readonly ShareMapRow[], rowKeys: ReadonlyMap<ShareMapRow,
 
 export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
   const { t } = useTranslation();
-  const { column, ascending, expanded, toggleSort, toggleExpanded } = useShareMapStore(
-    useShallow(({ column, ascending, expanded, toggleSort, toggleExpanded }) => ({
-      column,
-      ascending,
-      expanded,
-      toggleSort,
-      toggleExpanded,
-    })),
-  );
+  const { column, ascending, expanded, toggleSort, toggleExpanded, loadedAt, target, permission, query } =
+    useShareMapStore(
+      useShallow(
+        ({ column, ascending, expanded, toggleSort, toggleExpanded, loadedAt, target, permission, query }) => ({
+          column,
+          ascending,
+          expanded,
+          toggleSort,
+          toggleExpanded,
+          loadedAt,
+          target,
+          permission,
+          query,
+        }),
+      ),
+    );
+  // Another map, sort, filter or search replaces the rows as a whole: the box starts at its top then.
+  const resetKey = JSON.stringify([loadedAt, column, ascending, target, permission, query]);
   // Keyed over the whole map, so a row keeps its key through filters and sorting.
   const rowKeys = useMemo(() => uniqueKeys(map.rows, shareMapRowKey), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
@@ -159,6 +168,7 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
         // An opened group keeps the members it has read while it is scrolled away.
         keptIndexes: lines.membersIndexes,
         measured,
+        resetKey,
       }}
     />
   );

@@ -161,6 +161,11 @@ describe('ShareMapView', () => {
     scrollVirtualBox(box, { top: 0 });
     expect(screen.getByText('Gail')).toBeInTheDocument();
     expect(bridge.named('list_group_members')).toHaveLength(1);
+
+    // Another sort starts at the top of the box.
+    scrollVirtualBox(box, { top: 150 * VIRTUAL_ITEM_SIZE });
+    fireEvent.click(screen.getByRole('button', { name: /^Library/ }));
+    expect(box.scrollTop).toBe(0);
   });
 
   it('names the report by the UTC day of the load, saves it, and notifies', async () => {

@@ -1,6 +1,6 @@
-import type { ReactNode } from 'react';
 import { Ban, ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { OwnerCell } from '@/components/ui/owner-cell';
@@ -18,99 +18,97 @@ export interface ShareRowProps {
   /** Group rows only. */
   expanded?: boolean;
   onToggleExpand?: () => void;
-  expansion?: ReactNode;
+  /** Its place among the virtual table's rows. */
+  place: VirtualRowPlace;
 }
 
-export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleExpand, expansion }: ShareRowProps) {
+export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleExpand, place }: ShareRowProps) {
   const { t } = useTranslation();
   return (
-    <>
-      <TableRow>
-        <TableCell>
-          <div className="flex items-center gap-1.5">
-            {onToggleExpand && (
-              <button
-                type="button"
-                aria-expanded={expanded}
-                aria-label={t(expanded ? 'shares.collapseGroup' : 'shares.expandGroup')}
-                className="rounded p-0.5 text-muted-foreground hover:bg-muted"
-                onClick={onToggleExpand}
-              >
-                {expanded ? <ChevronDown className="size-4" /> : <ChevronRight className="size-4" />}
-              </button>
-            )}
-            <OwnerCell owner={row.identity} />
-          </div>
+    <TableRow {...place}>
+      <TableCell>
+        <div className="flex items-center gap-1.5">
+          {onToggleExpand && (
+            <button
+              type="button"
+              aria-expanded={expanded}
+              aria-label={t(expanded ? 'shares.collapseGroup' : 'shares.expandGroup')}
+              className="rounded p-0.5 text-muted-foreground hover:bg-muted"
+              onClick={onToggleExpand}
+            >
+              {expanded ? <ChevronDown className="size-4" /> : <ChevronRight className="size-4" />}
+            </button>
+          )}
+          <OwnerCell owner={row.identity} />
+        </div>
+      </TableCell>
+      {row.kind === 'owner' ? (
+        <TableCell colSpan={4}>
+          <span className={cn('inline-flex items-center gap-1.5 rounded-full px-2 py-0.5 text-xs', TONE_BADGE.full)}>
+            <PermissionIcon kind="owner" />
+            {t('shares.ownerRow')}
+          </span>
         </TableCell>
-        {row.kind === 'owner' ? (
-          <TableCell colSpan={4}>
-            <span className={cn('inline-flex items-center gap-1.5 rounded-full px-2 py-0.5 text-xs', TONE_BADGE.full)}>
-              <PermissionIcon kind="owner" />
-              {t('shares.ownerRow')}
-            </span>
-          </TableCell>
-        ) : (
-          <>
-            {PERMISSION_COLUMNS.map((code) => {
-              const current = row.permission === code;
-              const label = permissionText(t, code);
-              return (
-                <TableCell key={code} align="center">
-                  <button
-                    type="button"
-                    aria-pressed={current}
-                    aria-label={t('shares.setPermission', { permission: label })}
-                    title={t('shares.setPermission', { permission: label })}
-                    disabled={busy || current}
-                    className="inline-flex min-h-7 items-center justify-center rounded-full px-2 hover:bg-muted disabled:cursor-default"
-                    onClick={() => onSetLevel(row, code)}
-                  >
-                    {current ? (
-                      <span
-                        className={cn(
-                          'inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-xs',
-                          TONE_BADGE[permissionTone(code).tone],
-                        )}
-                      >
-                        <PermissionIcon kind={permissionTone(code).iconKind} />
-                        <span className="sr-only lg:not-sr-only">{label}</span>
-                      </span>
-                    ) : (
-                      <span aria-hidden="true" className="size-1.5 rounded-full bg-border" />
-                    )}
-                  </button>
-                </TableCell>
-              );
-            })}
-            <TableCell>
-              <div className="flex items-center justify-end gap-2">
-                {row.isUnknownCode && row.permission !== null && (
-                  <span
-                    className={cn(
-                      'tone-unknown-fill inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-xs',
-                      TONE_BADGE.unknown,
-                    )}
-                  >
-                    <PermissionIcon kind="unknown" />
-                    {permissionText(t, row.permission)}
-                  </span>
-                )}
+      ) : (
+        <>
+          {PERMISSION_COLUMNS.map((code) => {
+            const current = row.permission === code;
+            const label = permissionText(t, code);
+            return (
+              <TableCell key={code} align="center">
                 <button
                   type="button"
-                  aria-label={t('shares.revokeCell')}
-                  title={t('shares.revokeCell')}
-                  disabled={busy}
-                  className="inline-flex size-7 items-center justify-center rounded-full border border-border text-destructive hover:bg-destructive/10 disabled:opacity-50"
-                  onClick={() => onRevoke(row)}
+                  aria-pressed={current}
+                  aria-label={t('shares.setPermission', { permission: label })}
+                  title={t('shares.setPermission', { permission: label })}
+                  disabled={busy || current}
+                  className="inline-flex min-h-7 items-center justify-center rounded-full px-2 hover:bg-muted disabled:cursor-default"
+                  onClick={() => onSetLevel(row, code)}
                 >
-                  <Ban aria-hidden="true" className="size-3.5" />
+                  {current ? (
+                    <span
+                      className={cn(
+                        'inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-xs',
+                        TONE_BADGE[permissionTone(code).tone],
+                      )}
+                    >
+                      <PermissionIcon kind={permissionTone(code).iconKind} />
+                      <span className="sr-only lg:not-sr-only">{label}</span>
+                    </span>
+                  ) : (
+                    <span aria-hidden="true" className="size-1.5 rounded-full bg-border" />
+                  )}
                 </button>
-              </div>
-            </TableCell>
-          </>
-        )}
-      </TableRow>
-      {expansion}
-    </>
+              </TableCell>
+            );
+          })}
+          <TableCell>
+            <div className="flex items-center justify-end gap-2">
+              {row.isUnknownCode && row.permission !== null && (
+                <span
+                  className={cn(
+                    'tone-unknown-fill inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-xs',
+                    TONE_BADGE.unknown,
+                  )}
+                >
+                  <PermissionIcon kind="unknown" />
+                  {permissionText(t, row.permission)}
+                </span>
+              )}
+              <button
+                type="button"
+                aria-label={t('shares.revokeCell')}
+                title={t('shares.revokeCell')}
+                disabled={busy}
+                className="inline-flex size-7 items-center justify-center rounded-full border border-border text-destructive hover:bg-destructive/10 disabled:opacity-50"
+                onClick={() => onRevoke(row)}
+              >
+                <Ban aria-hidden="true" className="size-3.5" />
+              </button>
+            </div>
+          </TableCell>
+        </>
+      )}
+    </TableRow>
   );
 }

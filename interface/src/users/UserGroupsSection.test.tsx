@@ -4,6 +4,7 @@ import { useFeedbackStore } from '@/feedback/store';
 import type { UserGroupDto } from '@/groups/types';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
+import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
 import { UserGroupsSection } from './UserGroupsSection';
 
@@ -80,6 +81,21 @@ describe('UserGroupsSection', () => {
     await waitFor(() => expect(section().getByText('Sales')).toBeInTheDocument());
     expect(bridge.named('set_group_member_admin')[0]?.args).toMatchObject({ groupId: 3, isAdmin: true });
     expect(bridge.named('list_user_groups')).toHaveLength(3);
+  });
+
+  it('renders a long list only in view, telling screen readers the full count and each place', async () => {
+    const groups = Array.from({ length: 400 }, (_, index) => groupOf(index + 1, `Team ${index + 1}`));
+    installBridge({ list_user_groups: () => groups });
+    render(show());
+    await section().findByText('Team 1');
+    const table = section().getByRole('table');
+    expect(table).toHaveAttribute('aria-rowcount', '401');
+    expect(section().getAllByRole('row').length).toBeLessThan(40);
+    // Past the end, as rows not yet measured are guessed taller than they are.
+    scrollVirtualBox(section().getByRole('region', { name: "The account's groups" }), { top: 500 * VIRTUAL_ITEM_SIZE });
+    expect(section().getByText('Team 400').closest('tr')).toHaveAttribute('aria-rowindex', '401');
+    expect(section().queryByText('Team 1')).toBeNull();
+    expect(section().getByRole('button', { name: 'Remove: Team 400' })).toBeEnabled();
   });
 });
 

@@ -92,33 +92,41 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
               { key: 'grants', label: t('users.groupGrantsColumn'), srOnly: true },
               { key: 'actions', label: t('groups.actions'), srOnly: true },
             ]}
-          >
-            {groups.map((group) => (
-              <TableRow key={group.id}>
-                <TableCell className="font-medium">{group.name}</TableCell>
-                <TableCell>{t(roleKeys[group.role] ?? roleKeys.Member)}</TableCell>
-                <TableCell className="text-muted-foreground">
-                  {grantsText(t, group.id, grants, unknownGroupIds)}
-                </TableCell>
-                <TableCell align="end">
-                  {group.role === 'Owner' ? (
-                    <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>
-                  ) : (
-                    <Button
-                      type="button"
-                      variant="outline"
-                      size="sm"
-                      aria-label={`${t('users.removeFromGroup')}: ${group.name}`}
-                      disabled={removingId === group.id}
-                      onClick={() => void leave(group)}
-                    >
-                      {t('users.removeFromGroup')}
-                    </Button>
-                  )}
-                </TableCell>
-              </TableRow>
-            ))}
-          </DataTable>
+            virtual={{
+              label: t('users.groupsTable'),
+              count: groups.length,
+              estimateSize: () => 45,
+              getKey: (index) => groups[index]!.id,
+              renderRow: (index, place) => {
+                const group = groups[index]!;
+                return (
+                  <TableRow {...place}>
+                    <TableCell className="font-medium">{group.name}</TableCell>
+                    <TableCell>{t(roleKeys[group.role] ?? roleKeys.Member)}</TableCell>
+                    <TableCell className="text-muted-foreground">
+                      {grantsText(t, group.id, grants, unknownGroupIds)}
+                    </TableCell>
+                    <TableCell align="end">
+                      {group.role === 'Owner' ? (
+                        <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>
+                      ) : (
+                        <Button
+                          type="button"
+                          variant="outline"
+                          size="sm"
+                          aria-label={`${t('users.removeFromGroup')}: ${group.name}`}
+                          disabled={removingId === group.id}
+                          onClick={() => void leave(group)}
+                        >
+                          {t('users.removeFromGroup')}
+                        </Button>
+                      )}
+                    </TableCell>
+                  </TableRow>
+                );
+              },
+            }}
+          />
         )}
         {adding ? (
           <AddUserToGroupPanel

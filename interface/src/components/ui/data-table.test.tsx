@@ -103,6 +103,21 @@ describe('DataTable, virtual', () => {
     expect(shownNames()).not.toContain('person 4');
   });
 
+  it('goes back to its top when its rows are replaced as a whole, and keeps its place through other changes', () => {
+    const names = people(2_000);
+    const { rerender } = render(table(names, undefined, { resetKey: 'page 1' }));
+    scrollVirtualBox(box(), { top: 1_000 * VIRTUAL_ITEM_SIZE });
+    rerender(table([...names, 'someone new'], undefined, { resetKey: 'page 1' }));
+    expect(box().scrollTop).toBe(1_000 * VIRTUAL_ITEM_SIZE);
+    expect(shownNames()).toContain('person 1000');
+
+    rerender(table(people(3_000).slice(2_000), undefined, { resetKey: 'page 2' }));
+    expect(box().scrollTop).toBe(0);
+    // The browser tells the list of its new place.
+    scrollVirtualBox(box(), {});
+    expect(shownNames()[0]).toBe('person 2000');
+  });
+
   it('moves a page down and back to the top by the keyboard once the box holds the focus', () => {
     render(table(people(2_000)));
     fireEvent.keyDown(box(), { key: 'PageDown' });

@@ -15,8 +15,10 @@
 // never changes can skip the measuring (`measured`): a measure reads the page's layout, and each
 // row found other than its estimate lays the table out again. One item may be any
 // single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
-// stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`.
-import { Fragment, useRef, type Key, type ReactNode, type Ref } from 'react';
+// stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`. A table whose
+// rows are replaced as a whole while it stays shown (another sort, filter or search) names that
+// state in `resetKey`: a new value takes the box back to its top.
+import { Fragment, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT } from './virtual-rows';
@@ -87,6 +89,8 @@ export interface VirtualRows {
   keptIndexes?: readonly number[];
   /** Whether a row is measured once shown; one that is not keeps `estimateSize`. All are by default. */
   measured?: (index: number) => boolean;
+  /** Stands for the rows as a whole; when it changes, the box scrolls back to its top. */
+  resetKey?: Key;
 }
 
 interface DataTableBase extends VariantProps<typeof tableVariants> {
@@ -180,6 +184,13 @@ function VirtualDataTable({
 }: DataTableBase & { virtual: VirtualRows; boxHeight?: keyof typeof VIRTUAL_BOX_HEIGHT }) {
   const box = useRef<HTMLDivElement>(null);
   const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, virtual);
+  // Before the paint, so the window never shows the new rows at the old rows' scroll place.
+  const shownFor = useRef(virtual.resetKey);
+  useLayoutEffect(() => {
+    if (shownFor.current === virtual.resetKey || box.current === null) return;
+    shownFor.current = virtual.resetKey;
+    box.current.scrollTop = 0;
+  }, [virtual.resetKey]);
   const columnCount = columns.filter(Boolean).length;
   return (
     <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>

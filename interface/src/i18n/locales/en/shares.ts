@@ -6,6 +6,7 @@ const shares: Texts = {
   permissionAdmin: 'Folder administrator',
   permissionUnknown: "The server's own permission: {{code}}",
   matrixHeading: 'Access',
+  matrixRows: 'Parties and their permissions',
   rootOnlyHint:
     'These are the library-level shares. The server would only reveal sub-folder shares by walking the whole tree.',
   publicSharesNotShown:

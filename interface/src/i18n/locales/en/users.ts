@@ -73,6 +73,7 @@ const users: Texts = {
   accountData: 'Account',
 
   groups: 'Groups',
+  groupsTable: "The account's groups",
   groupsLoading: 'Loading groups…',
   noGroups: 'This user is not a member of any group.',
   groupRole: 'Role',

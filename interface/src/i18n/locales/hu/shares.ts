@@ -6,6 +6,7 @@ const shares: Texts = {
   permissionAdmin: 'Mappa-adminisztrátor',
   permissionUnknown: 'A szerver saját jogosultsága: {{code}}',
   matrixHeading: 'Hozzáférés',
+  matrixRows: 'Felek és jogosultságaik',
   rootOnlyHint:
     'Ezek a könyvtár szintű megosztások. Az almappák megosztásait a szerver csak a teljes fa bejárásával adná ki.',
   publicSharesNotShown:

@@ -73,6 +73,7 @@ const users: Texts = {
   accountData: 'Fiók',
 
   groups: 'Csoportok',
+  groupsTable: 'A fiók csoportjai',
   groupsLoading: 'Csoportok betöltése…',
   noGroups: 'Ez a felhasználó egyetlen csoportnak sem tagja.',
   groupRole: 'Szerepkör',

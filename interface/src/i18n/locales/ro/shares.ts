@@ -6,6 +6,7 @@ const shares: Texts = {
   permissionAdmin: 'Administrator de dosar',
   permissionUnknown: 'Permisiunea proprie a serverului: {{code}}',
   matrixHeading: 'Acces',
+  matrixRows: 'Părțile și permisiunile lor',
   rootOnlyHint:
     'Acestea sunt partajările la nivel de bibliotecă. Serverul ar dezvălui partajările subdosarelor doar parcurgând tot arborele.',
   publicSharesNotShown:

@@ -73,6 +73,7 @@ const users: Texts = {
   accountData: 'Cont',
 
   groups: 'Grupuri',
+  groupsTable: 'Grupurile contului',
   groupsLoading: 'Se încarcă grupurile…',
   noGroups: 'Acest utilizator nu este membru al niciunui grup.',
   groupRole: 'Rol',
