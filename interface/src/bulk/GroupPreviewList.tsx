@@ -6,6 +6,9 @@ import { TableRow } from '@/components/ui/table-row';
 import { permissionLabel } from '@/lib/permission-label';
 import type { GroupLibraryPreview } from './types';
 
+// A preview's libraries keep the order they were read in, so a library's place is its key.
+const byPlace = (index: number) => index;
+
 /** The libraries each picked group grants, as the onboarding plan read them. */
 export function GroupPreviewList({ previews }: { previews: GroupLibraryPreview[] }) {
   const { t } = useTranslation();
@@ -34,8 +37,7 @@ export function GroupPreviewList({ previews }: { previews: GroupLibraryPreview[]
                 label: t('groups.libraryCount', { count: preview.libraries.length }),
                 count: preview.libraries.length,
                 estimateSize: () => 29,
-                // A preview's libraries keep the order they were read in.
-                getKey: (index) => index,
+                getKey: byPlace,
                 renderRow: (index, place) => {
                   const library = preview.libraries[index]!;
                   const permission = permissionLabel(library.permission);

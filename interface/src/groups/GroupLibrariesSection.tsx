@@ -2,6 +2,7 @@ import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { DataTable } from '@/components/ui/data-table';
+import { useIndexKey } from '@/components/ui/virtual-rows';
 import { InlineError } from '@/components/ui/inline-error';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -9,6 +10,7 @@ import { useLanguage } from '@/i18n/useLanguage';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { formatBytes } from '@/lib/format';
 import { listGroupLibraries } from './commands';
+import type { GroupLibraryDto } from './types';
 import { permissionLabel } from '@/lib/permission-label';
 
 export interface GroupLibrariesSectionProps {
@@ -16,17 +18,21 @@ export interface GroupLibrariesSectionProps {
   onCountChange?: (count: number) => void;
 }
 
+const NO_LIBRARIES: readonly GroupLibraryDto[] = [];
+const libraryKey = (library: GroupLibraryDto) => library.repoId;
+
 function useGroupLibraries(groupId: number, onCountChange: ((count: number) => void) | undefined) {
   const { data, loading, error } = useCommandRead(() => listGroupLibraries(groupId), [groupId], {
     onData: (list) => onCountChange?.(list.length),
   });
-  return { libraries: data ?? [], loading, error };
+  return { libraries: data ?? NO_LIBRARIES, loading, error };
 }
 
 export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibrariesSectionProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   const { libraries, loading, error } = useGroupLibraries(groupId, onCountChange);
+  const getKey = useIndexKey(libraries, libraryKey);
   const heading = t('groups.libraries');
 
   return (
@@ -51,7 +57,7 @@ export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibraries
                 label: t('groups.libraryCount', { count: libraries.length }),
                 count: libraries.length,
                 estimateSize: () => 41,
-                getKey: (index) => libraries[index]!.repoId,
+                getKey,
                 renderRow: (index, place) => {
                   const library = libraries[index]!;
                   const permission = permissionLabel(library.permission);

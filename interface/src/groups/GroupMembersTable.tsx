@@ -1,6 +1,7 @@
 import { Lock, ShieldCheck, ShieldOff, UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
+import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -17,8 +18,11 @@ export interface GroupMembersTableProps {
   onRemove: (member: GroupMemberDto) => void;
 }
 
+const memberKey = (member: GroupMemberDto) => member.email;
+
 export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemove }: GroupMembersTableProps) {
   const { t } = useTranslation();
+  const getKey = useIndexKey(members, memberKey);
   return (
     <DataTable
       columns={[
@@ -31,7 +35,7 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
         label: t('groups.colMembers'),
         count: members.length,
         estimateSize: () => 53,
-        getKey: (index) => members[index]!.email,
+        getKey,
         renderRow: (index, place) => {
           const member = members[index]!;
           const address = shownAddressOf(member);

@@ -1,6 +1,7 @@
 import { Eye } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
+import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
@@ -23,8 +24,11 @@ export interface GroupsTableProps {
 const pickMembers = (entry: GroupCount) => entry.members;
 const pickLibraries = (entry: GroupCount) => entry.libraries;
 
+const groupKey = (group: GroupDto) => group.id;
+
 export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsTableProps) {
   const { t } = useTranslation();
+  const getKey = useIndexKey(groups, groupKey);
   const language = useLanguage();
   const at = now ?? Date.now();
 
@@ -43,7 +47,7 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
         label: t('groups.heading'),
         count: groups.length,
         estimateSize: () => 57,
-        getKey: (index) => groups[index]!.id,
+        getKey,
         renderRow: (index, place) => {
           const group = groups[index]!;
           const created = group.createdAt === null ? null : formatRelativeTime(group.createdAt, language, at);

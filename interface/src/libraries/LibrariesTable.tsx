@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
+import { useIndexKey } from '@/components/ui/virtual-rows';
 import { useLanguage } from '@/i18n/useLanguage';
 import { LibraryRow } from './LibraryRow';
 import type { LibraryDto } from './types';
@@ -11,9 +12,12 @@ export interface LibrariesTableProps {
   now?: number;
 }
 
+const libraryKey = (library: LibraryDto) => library.id;
+
 /** The rows as received, a page or every match of a search: the table does not sort. */
 export function LibrariesTable({ libraries, onOpen, now }: LibrariesTableProps) {
   const { t } = useTranslation();
+  const getKey = useIndexKey(libraries, libraryKey);
   const language = useLanguage();
   const at = now ?? Date.now();
   return (
@@ -31,7 +35,7 @@ export function LibrariesTable({ libraries, onOpen, now }: LibrariesTableProps) 
         label: t('libraries.heading'),
         count: libraries.length,
         estimateSize: () => 61,
-        getKey: (index) => libraries[index]!.id,
+        getKey,
         renderRow: (index, place) => (
           <LibraryRow library={libraries[index]!} language={language} now={at} onOpen={onOpen} place={place} />
         ),

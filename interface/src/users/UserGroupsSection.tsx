@@ -5,6 +5,7 @@ import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { DataTable } from '@/components/ui/data-table';
+import { useIndexKey } from '@/components/ui/virtual-rows';
 import { InlineError } from '@/components/ui/inline-error';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -25,6 +26,9 @@ export interface UserGroupsSectionProps {
 
 const roleKeys = { Owner: 'groups.roleOwner', Admin: 'groups.roleAdmin', Member: 'groups.roleMember' } as const;
 
+const NO_GROUPS: readonly UserGroupDto[] = [];
+const groupKey = (group: UserGroupDto) => group.id;
+
 function grantsText(
   t: TFunction,
   groupId: number,
@@ -43,7 +47,8 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
   const [removingId, setRemovingId] = useState<number | null>(null);
   const [adding, setAdding] = useState(false);
   const { clearError } = removal;
-  const groups = read.data ?? [];
+  const groups = read.data ?? NO_GROUPS;
+  const getKey = useIndexKey(groups, groupKey);
   const loading = read.loading;
   const error = read.error ?? removal.error;
 
@@ -96,7 +101,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
               label: t('users.groupsTable'),
               count: groups.length,
               estimateSize: () => 45,
-              getKey: (index) => groups[index]!.id,
+              getKey,
               renderRow: (index, place) => {
                 const group = groups[index]!;
                 return (

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
+import { useIndexKey } from '@/components/ui/virtual-rows';
 import { useLanguage } from '@/i18n/useLanguage';
 import type { UserDto } from './types';
 import { UserRow, type UserRowActions } from './UserRow';
@@ -11,8 +12,11 @@ export interface UsersTableProps extends UserRowActions {
   now?: number;
 }
 
+const userKey = (user: UserDto) => user.email;
+
 export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableProps) {
   const { t } = useTranslation();
+  const getKey = useIndexKey(users, userKey);
   const language = useLanguage();
   const moment = now ?? Date.now();
   return (
@@ -30,7 +34,7 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
         label: t('users.heading'),
         count: users.length,
         estimateSize: () => 65,
-        getKey: (index) => users[index]!.email,
+        getKey,
         renderRow: (index, place) => {
           const user = users[index]!;
           return (

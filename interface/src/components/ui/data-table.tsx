@@ -6,7 +6,7 @@
 //     label: t('…'),                       // names the scroll box, which takes the keyboard's focus
 //     count: rows.length,
 //     estimateSize: () => 38,              // a row's height before it is measured
-//     getKey: (index) => keyOf(rows[index]),  // kept while the rows are (useCallback)
+//     getKey: useIndexKey(rows, keyOf),    // the same function while the rows are the same  // kept while the rows are (useCallback)
 //     renderRow: (index, place) => <TableRow {...place}>…</TableRow>,
 //   }} />
 //

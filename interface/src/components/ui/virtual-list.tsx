@@ -1,6 +1,6 @@
-import { useCallback, useRef, type Key, type ReactNode } from 'react';
+import { useRef, type Key, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
-import { useVirtualRows } from './virtual-rows';
+import { useIndexKey, useVirtualRows } from './virtual-rows';
 
 // A list of the kit that can run to thousands of items: it scrolls in a box of its own and only the
 // items in view are in the document, each telling screen readers the list's full length
@@ -34,7 +34,7 @@ export function VirtualList<T>({
   children,
 }: VirtualListProps<T>) {
   const box = useRef<HTMLDivElement>(null);
-  const getKey = useCallback((index: number) => itemKey(items[index] as T, index), [items, itemKey]);
+  const getKey = useIndexKey(items, itemKey);
   const {
     virtualizer,
     items: shown,

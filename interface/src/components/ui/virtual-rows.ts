@@ -81,9 +81,17 @@ function withKept(indexes: number[], kept: readonly number[]): number[] {
 
 const NONE_KEPT: readonly number[] = [];
 
+/**
+ * A `getKey` over an array that stays the same function while the array is the same one (give
+ * `keyOf` from outside the component), so that a render which changes no row lays out nothing.
+ */
+export function useIndexKey<T>(rows: readonly T[], keyOf: (row: T, index: number) => Key) {
+  return useCallback((index: number) => keyOf(rows[index] as T, index), [rows, keyOf]);
+}
+
 // The virtualizer lays out every item again whenever `getKey` is a new function, and works out its
-// range again for a new `rangeExtractor`: callers keep `getKey` while their list is the same (a
-// `useCallback` over it), so that a scroll costs only the items it shows.
+// range again for a new `rangeExtractor`: callers keep `getKey` while their list is the same
+// (`useIndexKey`), so that a scroll costs only the items it shows.
 export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: VirtualRowsOptions) {
   const { count, estimateSize, getKey, horizontal = false, paddingStart = 0, keptIndexes = NONE_KEPT } = options;
   const focused = useRef<KeptFocus | null>(null);
