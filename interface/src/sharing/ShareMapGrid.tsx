@@ -1,9 +1,15 @@
-import { Fragment, memo, useCallback, useRef, type ReactNode } from 'react';
+import { Fragment, memo, useRef, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
-import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type SpacedItem } from '@/components/ui/virtual-rows';
+import {
+  useIndexKey,
+  useVirtualRows,
+  virtualBoxProps,
+  VIRTUAL_BOX_HEIGHT,
+  type SpacedItem,
+} from '@/components/ui/virtual-rows';
 import { cn } from '@/lib/cn';
 import type { AccessGrid, AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
@@ -86,12 +92,15 @@ const GridCell = memo(function GridCell({
   );
 });
 
+const repoIdOf = (library: AccessGrid['libraries'][number]) => library.repoId;
+const emailOf = (person: AccessGrid['people'][number]) => person.email;
+
 function GridTable({ model }: { model: AccessGrid }) {
   const { t } = useTranslation();
   const box = useRef<HTMLDivElement>(null);
   const { libraries, people } = model;
-  const libraryKey = useCallback((index: number) => libraries[index]!.repoId, [libraries]);
-  const personKey = useCallback((index: number) => people[index]!.email, [people]);
+  const libraryKey = useIndexKey(libraries, repoIdOf);
+  const personKey = useIndexKey(people, emailOf);
   const rows = useVirtualRows(box, {
     count: libraries.length,
     estimateSize: rowHeight,
