@@ -10,7 +10,9 @@ namespace {
 // __TARVANE_IPC__. A channel message carries its index: one that arrives
 // ahead of an earlier one waits for it, and a repeated one is dropped. A
 // reply carries the final count of the channels its call named; once that
-// many messages are delivered the channel is let go.
+// many messages are delivered the channel is let go. A reply's value comes as
+// JSON text: the page parses a string of megabytes several times faster than
+// the same value written out as a script.
 constexpr std::string_view source = R"js((() => {{
   if (window.location.protocol !== "tarvane:" || window.location.host !== "localhost") return;
   if (window.__TARVANE__) return;
@@ -39,10 +41,17 @@ constexpr std::string_view source = R"js((() => {{
       channel.pending.set(index, message);
       deliver(id, channel);
     }},
-    reply(id, success, value, ends) {{
+    reply(id, success, text, ends) {{
       const call = calls.get(id);
       if (!call) return;
       calls.delete(id);
+      let value;
+      try {{
+        value = JSON.parse(text);
+      }} catch (error) {{
+        success = false;
+        value = String(error);
+      }}
       for (const [key, count] of Object.entries(ends)) {{
         const channel = channels.get(Number(key));
         if (channel) {{

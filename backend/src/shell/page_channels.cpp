@@ -9,6 +9,9 @@ namespace {
 
 std::string page_json(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// The reply's value as a string the bridge parses (see the bridge script).
+std::string page_json_text(const Json& value) { return page_json(Json(page_json(value))); }
+
 }  // namespace
 
 std::string message_script(std::uint64_t channel, std::uint64_t index, std::string_view json_message) {
@@ -19,8 +22,8 @@ std::string reply_script(std::uint64_t id, bool success, const Json& value,
                          const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ends) {
   Json marks = Json::object();
   for (const auto& [channel, count] : ends) marks[std::to_string(channel)] = count;
-  return fmt::format("window.__TARVANE_IPC__.reply({},{},{},{});", id, success ? "true" : "false", page_json(value),
-                     marks.dump());
+  return fmt::format("window.__TARVANE_IPC__.reply({},{},{},{});", id, success ? "true" : "false",
+                     page_json_text(value), marks.dump());
 }
 
 bool PageChannels::send(std::uint64_t channel, std::string json_message) {

@@ -52,7 +52,7 @@ TEST(PageChannels, MessagesFromManyThreadsKeepOneIndexOrderPerChannel) {
 
   // The reply carries the end mark: how many messages its channels got.
   ASSERT_TRUE(page->reply(4, true, Json(1000), {1, 9}));
-  EXPECT_EQ(delivered.scripts.back(), R"(window.__TARVANE_IPC__.reply(4,true,1000,{"1":1000,"9":0});)");
+  EXPECT_EQ(delivered.scripts.back(), R"(window.__TARVANE_IPC__.reply(4,true,"1000",{"1":1000,"9":0});)");
 }
 
 TEST(PageChannels, AClosedPageTakesNothingMore) {
@@ -68,7 +68,11 @@ TEST(PageChannels, RepliesAreScriptSafeJson) {
   Json error = {{"code", "network"}, {"detail", "</script>\u2028"}, {"message", std::string("bad \xff byte")}};
   const std::string script = reply_script(3, false, error, {});
   EXPECT_EQ(script.rfind("window.__TARVANE_IPC__.reply(3,false,", 0), 0u);
-  // Text that is not UTF-8 is replaced rather than ending the reply.
-  EXPECT_NE(script.find("bad \xef\xbf\xbd byte"), std::string::npos);
-  EXPECT_EQ(reply_script(5, true, "1.2.0", {}), R"(window.__TARVANE_IPC__.reply(5,true,"1.2.0",{});)");
+  // The value travels as JSON text inside a string; text that is not UTF-8 is replaced rather than
+  // ending the reply.
+  const std::string text = script.substr(script.find(',', script.find(',') + 1) + 1);
+  const Json value = Json::parse(Json::parse(text.substr(0, text.rfind(",{}"))).get<std::string>());
+  EXPECT_EQ(value["detail"], "</script>\u2028");
+  EXPECT_EQ(value["message"], "bad \xef\xbf\xbd byte");
+  EXPECT_EQ(reply_script(5, true, "1.2.0", {}), R"(window.__TARVANE_IPC__.reply(5,true,"\"1.2.0\"",{});)");
 }
