@@ -1,18 +1,17 @@
-import { useCallback, useMemo } from 'react';
+import { memo, useCallback, useMemo } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
 import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
-import { uniqueKeys } from '@/lib/unique-keys';
 import { permissionText } from './permission-text';
 import { useShareMapStore } from './share-map-store';
 import { ShareGroupMembers } from './ShareGroupMembers';
 import {
   ownerLabel,
   shareMapLibraryIndex,
-  shareMapRowKey,
+  shareMapRowKeys,
   shareTargetLabel,
   type ShareMapColumn,
 } from './share-map-model';
@@ -72,7 +71,8 @@ function linesOf(rows: readonly ShareMapRow[], rowKeys: ReadonlyMap<ShareMapRow,
   return { count: rows.length + membersIndexes.length, membersIndexes, at };
 }
 
-export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
+// Drawn again only when its rows, map or members change, not with the view's load progress.
+export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps) {
   const { t } = useTranslation();
   const { column, ascending, expanded, toggleSort, toggleExpanded, loadedAt, target, permission, query } =
     useShareMapStore(
@@ -93,7 +93,7 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
   // Another map, sort, filter or search replaces the rows as a whole: the box starts at its top then.
   const resetKey = JSON.stringify([loadedAt, column, ascending, target, permission, query]);
   // Keyed over the whole map, so a row keeps its key through filters and sorting.
-  const rowKeys = useMemo(() => uniqueKeys(map.rows, shareMapRowKey), [map.rows]);
+  const rowKeys = useMemo(() => shareMapRowKeys(map.rows), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
   const lines = useMemo(() => linesOf(rows, rowKeys, expanded), [rows, rowKeys, expanded]);
   const getKey = useCallback((index: number) => lines.at(index).key, [lines]);
@@ -172,4 +172,4 @@ export function ShareMapTable({ rows, map, membersByGroup }: ShareMapTableProps)
       }}
     />
   );
-}
+});

@@ -1,4 +1,5 @@
 import { collationRanks } from '@/lib/collator';
+import { uniqueKeys } from '@/lib/unique-keys';
 import { isKnownPermission, shareTargetKey } from './share-matrix';
 import type { ShareEntry, ShareMap, ShareMapFailure, ShareMapRow } from './types';
 
@@ -27,6 +28,19 @@ export function ownerLabel(row: Pick<ShareMapRow, 'owner' | 'ownerName' | 'owner
 /** One table row's identity: the library and whom it is shared with. */
 export const shareMapRowKey = (row: Pick<ShareMapRow, 'repoId' | 'target'>) =>
   `${row.repoId}:${shareTargetKey(row.target)}`;
+
+// Made once per map: the table is drawn afresh each time the view comes back from the grid.
+const rowKeyCache = new WeakMap<readonly ShareMapRow[], ReadonlyMap<ShareMapRow, string>>();
+
+/** Each row's key over the whole map, so that a row keeps it through filters and sorting. */
+export function shareMapRowKeys(rows: readonly ShareMapRow[]): ReadonlyMap<ShareMapRow, string> {
+  let keys = rowKeyCache.get(rows);
+  if (!keys) {
+    keys = uniqueKeys(rows, shareMapRowKey);
+    rowKeyCache.set(rows, keys);
+  }
+  return keys;
+}
 
 function matchesPermission(filter: PermissionFilter, permission: string): boolean {
   if (filter === 'all') return true;
@@ -123,21 +137,33 @@ export interface ShareMapLibraryIndex {
 
 const NO_SHARES: readonly ShareEntry[] = [];
 
-export function shareMapLibraryIndex(map: ShareMap): ShareMapLibraryIndex {
+function directSharesByLibrary(rows: readonly ShareMapRow[]): Map<string, ShareEntry[]> {
   const shares = new Map<string, ShareEntry[]>();
-  for (const row of map.rows) {
+  for (const row of rows) {
     if (row.target.kind !== 'user') continue;
     const entry = { target: row.target, permission: row.permission };
     const list = shares.get(row.repoId);
     if (list) list.push(entry);
     else shares.set(row.repoId, [entry]);
   }
-  const failed = new Set(
-    map.failures.filter((failure) => failure.shareType === 'user').map((failure) => failure.repoId),
-  );
+  return shares;
+}
+
+/** The index is made when a group is first opened, not with the map, whose rows it walks. */
+export function shareMapLibraryIndex(map: ShareMap): ShareMapLibraryIndex {
+  let shares: Map<string, ShareEntry[]> | null = null;
+  let failed: Set<string> | null = null;
   return {
-    directShares: (repoId) => shares.get(repoId) ?? NO_SHARES,
-    userSharesFailed: (repoId) => failed.has(repoId),
+    directShares: (repoId) => {
+      shares ??= directSharesByLibrary(map.rows);
+      return shares.get(repoId) ?? NO_SHARES;
+    },
+    userSharesFailed: (repoId) => {
+      failed ??= new Set(
+        map.failures.filter((failure) => failure.shareType === 'user').map((failure) => failure.repoId),
+      );
+      return failed.has(repoId);
+    },
   };
 }
 
