@@ -1,8 +1,9 @@
-import { Fragment, memo, useRef, type ReactNode } from 'react';
+import { Fragment, memo, useMemo, useRef, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
+import { MaskIcon } from '@/components/ui/mask-icon';
 import {
   useIndexKey,
   useVirtualRows,
@@ -83,9 +84,9 @@ const GridCell = memo(function GridCell({
       <ToneBadge tone={cell.tone} title={title}>
         {cell.code === null ? <span className="max-w-[6rem] truncate">{codes}</span> : permissionText(t, cell.code)}
       </ToneBadge>
-      {cell.viaGroupOnly && <UsersRound role="img" aria-label={t('shareMap.gridViaGroup')} className="size-3.5" />}
+      {cell.viaGroupOnly && <MaskIcon icon={UsersRound} label={t('shareMap.gridViaGroup')} className="size-3.5" />}
       {cell.alsoDirect && (
-        <AlertTriangle role="img" aria-label={t('shareMap.gridBothPaths')} className="size-3.5 text-status-warning" />
+        <MaskIcon icon={AlertTriangle} label={t('shareMap.gridBothPaths')} className="size-3.5 text-status-warning" />
       )}
       {cell.uncertain && <span className="text-xs font-semibold">?</span>}
     </span>
@@ -94,6 +95,92 @@ const GridCell = memo(function GridCell({
 
 const repoIdOf = (library: AccessGrid['libraries'][number]) => library.repoId;
 const emailOf = (person: AccessGrid['people'][number]) => person.email;
+
+// The libraries and people drawn beyond those in view: each row or column is many cells the page lays
+// out, so a few are enough to scroll into.
+const ROW_OVERSCAN = 3;
+const COLUMN_OVERSCAN = 2;
+
+/** The people in view, and the room of those left out before and after them. */
+interface ColumnWindow {
+  items: readonly SpacedItem[];
+  gapAfter: number;
+}
+
+/** The cells of one row: a gap, the people shown, a gap; `cell` draws one person's. */
+function PersonCells({
+  columns,
+  header = false,
+  cell,
+}: {
+  columns: ColumnWindow;
+  header?: boolean;
+  cell: (item: SpacedItem['item']) => ReactNode;
+}) {
+  return (
+    <>
+      {columns.items.map(({ item, gapBefore }) => (
+        <Fragment key={item.key}>
+          <ColumnGap width={gapBefore} header={header} />
+          {cell(item)}
+        </Fragment>
+      ))}
+      <ColumnGap width={columns.gapAfter} header={header} />
+    </>
+  );
+}
+
+// A library's row. It is drawn again only when the people in view change, not when the rows around it
+// come and go with a vertical scroll.
+const GridRow = memo(function GridRow({
+  model,
+  index,
+  columns,
+  t,
+}: {
+  model: AccessGrid;
+  index: number;
+  columns: ColumnWindow;
+  t: TFunction;
+}) {
+  const library = model.libraries[index]!;
+  return (
+    <tr aria-rowindex={index + 2} className="border-b border-border last:border-0">
+      <th
+        scope="row"
+        aria-colindex={1}
+        title={library.repoName}
+        className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium')}
+      >
+        {library.repoName}
+      </th>
+      <PersonCells
+        columns={columns}
+        cell={(column) => (
+          <td
+            key={column.key}
+            aria-colindex={column.index + 2}
+            className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}
+          >
+            <GridCell
+              cell={model.cellAt(library.repoId, model.people[column.index]!.email)}
+              libraryUncertain={library.uncertain}
+              t={t}
+            />
+          </td>
+        )}
+      />
+    </tr>
+  );
+});
+
+// The column window stays the same object while the same people are in view at the same places, so
+// that a vertical scroll leaves the rows already shown alone.
+function useColumnWindow(items: readonly SpacedItem[], gapAfter: number): ColumnWindow {
+  const shape = `${items.map(({ item, gapBefore }) => `${item.index}:${gapBefore}`).join(',')}|${gapAfter}`;
+  // The shape names everything the window holds, so it alone decides when the window is new.
+  return useMemo(() => ({ items, gapAfter }), [shape]);
+}
 
 function GridTable({ model }: { model: AccessGrid }) {
   const { t } = useTranslation();
@@ -106,27 +193,21 @@ function GridTable({ model }: { model: AccessGrid }) {
     estimateSize: rowHeight,
     getKey: libraryKey,
     paddingStart: HEADER_HEIGHT,
+    overscan: ROW_OVERSCAN,
+    box: 'tall',
   });
-  const columns = useVirtualRows(box, {
+  const virtualColumns = useVirtualRows(box, {
     count: people.length,
     estimateSize: personWidth,
     getKey: personKey,
     horizontal: true,
     paddingStart: LIBRARY_WIDTH,
+    overscan: COLUMN_OVERSCAN,
+    box: 'tall',
   });
+  const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
   // Every row holds the same cells: the library, a gap, the people shown, a gap.
   const cellsPerRow = 1 + columns.items.length + (columns.items[0]?.gapBefore ? 1 : 0) + (columns.gapAfter ? 1 : 0);
-  const personCells = (cell: (item: SpacedItem['item']) => ReactNode, header = false) => (
-    <>
-      {columns.items.map(({ item, gapBefore }) => (
-        <Fragment key={item.key}>
-          <ColumnGap width={gapBefore} header={header} />
-          {cell(item)}
-        </Fragment>
-      ))}
-      <ColumnGap width={columns.gapAfter} header={header} />
-    </>
-  );
   const rowGap = (height: number) =>
     height > 0 && (
       <tr aria-hidden="true">
@@ -142,7 +223,7 @@ function GridTable({ model }: { model: AccessGrid }) {
     >
       <table
         className="table-fixed text-left text-sm"
-        style={{ width: columns.virtualizer.getTotalSize() }}
+        style={{ width: virtualColumns.virtualizer.getTotalSize() }}
         aria-rowcount={libraries.length + 1}
         aria-colcount={people.length + 1}
       >
@@ -156,8 +237,10 @@ function GridTable({ model }: { model: AccessGrid }) {
             >
               {t('shareMap.colLibrary')}
             </th>
-            {personCells(
-              (item) => (
+            <PersonCells
+              columns={columns}
+              header
+              cell={(item) => (
                 // A person is named as written: in capitals or spaced out an address would read another way.
                 <th
                   key={item.key}
@@ -173,43 +256,17 @@ function GridTable({ model }: { model: AccessGrid }) {
                 >
                   {people[item.index]!.label}
                 </th>
-              ),
-              true,
-            )}
+              )}
+            />
           </tr>
         </thead>
         <tbody>
-          {rows.items.map(({ item, gapBefore }) => {
-            const library = libraries[item.index]!;
-            return (
-              <Fragment key={item.key}>
-                {rowGap(gapBefore)}
-                <tr aria-rowindex={item.index + 2} className="border-b border-border last:border-0">
-                  <th
-                    scope="row"
-                    aria-colindex={1}
-                    title={library.repoName}
-                    className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium')}
-                  >
-                    {library.repoName}
-                  </th>
-                  {personCells((column) => (
-                    <td
-                      key={column.key}
-                      aria-colindex={column.index + 2}
-                      className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}
-                    >
-                      <GridCell
-                        cell={model.cellAt(library.repoId, people[column.index]!.email)}
-                        libraryUncertain={library.uncertain}
-                        t={t}
-                      />
-                    </td>
-                  ))}
-                </tr>
-              </Fragment>
-            );
-          })}
+          {rows.items.map(({ item, gapBefore }) => (
+            <Fragment key={item.key}>
+              {rowGap(gapBefore)}
+              <GridRow model={model} index={item.index} columns={columns} t={t} />
+            </Fragment>
+          ))}
           {rowGap(rows.gapAfter)}
         </tbody>
       </table>
@@ -218,7 +275,13 @@ function GridTable({ model }: { model: AccessGrid }) {
 }
 
 /** People by libraries: the strongest known permission of each person in each library. */
-export function ShareMapGrid({ model, resolvedPeopleCount }: { model: AccessGrid; resolvedPeopleCount: number }) {
+export const ShareMapGrid = memo(function ShareMapGrid({
+  model,
+  resolvedPeopleCount,
+}: {
+  model: AccessGrid;
+  resolvedPeopleCount: number;
+}) {
   const { t } = useTranslation();
   return (
     <div className="space-y-3">
@@ -249,4 +312,4 @@ export function ShareMapGrid({ model, resolvedPeopleCount }: { model: AccessGrid
       </div>
     </div>
   );
-}
+});

@@ -21,7 +21,7 @@
 import { Fragment, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
-import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT } from './virtual-rows';
+import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type VirtualBoxHeight } from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
   variants: {
@@ -107,7 +107,7 @@ export type DataTableProps = DataTableBase &
         children: ReactNode;
         virtual?: never;
       }
-    | { virtual: VirtualRows; boxHeight?: keyof typeof VIRTUAL_BOX_HEIGHT; capped?: never; children?: never }
+    | { virtual: VirtualRows; boxHeight?: VirtualBoxHeight; capped?: never; children?: never }
   );
 
 function sortState(sort: ColumnSort): 'ascending' | 'descending' | 'none' {
@@ -181,9 +181,9 @@ function VirtualDataTable({
   layout,
   virtual,
   boxHeight = 'tall',
-}: DataTableBase & { virtual: VirtualRows; boxHeight?: keyof typeof VIRTUAL_BOX_HEIGHT }) {
+}: DataTableBase & { virtual: VirtualRows; boxHeight?: VirtualBoxHeight }) {
   const box = useRef<HTMLDivElement>(null);
-  const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, virtual);
+  const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, { ...virtual, box: boxHeight });
   // Before the paint, so the window never shows the new rows at the old rows' scroll place.
   const shownFor = useRef(virtual.resetKey);
   useLayoutEffect(() => {

@@ -7,6 +7,7 @@ import { ConfirmPanel } from './confirm-panel';
 import { DataTable } from './data-table';
 import { IconButton } from './icon-button';
 import { IconTile, brandTileClasses } from './icon-tile';
+import { MaskIcon } from './mask-icon';
 import { PlaceholderRows } from './placeholder-rows';
 import { ProgressBar } from './progress-bar';
 import { Radio } from './radio';
@@ -164,6 +165,24 @@ describe('DataTable', () => {
     expect(screen.getByRole('button', { name: 'Name' })).toHaveAttribute('aria-pressed', 'true');
     fireEvent.click(screen.getByRole('button', { name: 'Size' }));
     expect(onSort).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('MaskIcon', () => {
+  it("is the icon's picture as a mask over the text colour, named only when given a label", () => {
+    render(
+      <>
+        <MaskIcon icon={TriangleAlert} label="Direct and via group" className="size-3.5" />
+        <MaskIcon icon={TriangleAlert} />
+      </>,
+    );
+    const named = screen.getByRole('img', { name: 'Direct and via group' });
+    const mask = decodeURIComponent(named.style.maskImage);
+    expect(mask).toMatch(/^url\("data:image\/svg\+xml,<svg[^>]*stroke="currentColor".*<path d="/);
+    expect(named).toHaveClass('size-3.5', 'bg-current');
+    const hidden = named.nextElementSibling as HTMLElement;
+    expect(hidden).toHaveAttribute('aria-hidden', 'true');
+    expect(hidden.style.maskImage).toBe(named.style.maskImage);
   });
 });
 

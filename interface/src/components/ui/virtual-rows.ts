@@ -16,6 +16,10 @@ export interface VirtualRowsOptions {
   paddingStart?: number;
   /** Items kept in the document wherever the box is scrolled, so that what they hold (a loaded list) lives on. */
   keptIndexes?: readonly number[];
+  /** Items drawn beyond each end of the view; fewer where every item is costly to draw (a grid's columns). */
+  overscan?: number;
+  /** The box's height cap, so that the first render already holds the items in view (see `firstRect`). */
+  box?: VirtualBoxHeight;
 }
 
 /** A shown item and the empty room between it and the item shown before it. */
@@ -28,6 +32,21 @@ const OVERSCAN = 6;
 
 /** A virtual scroll box's height: short beside other content, tall where the list is the page's body. */
 export const VIRTUAL_BOX_HEIGHT = { short: 'max-h-56', tall: 'max-h-[70vh]' } as const;
+export type VirtualBoxHeight = keyof typeof VIRTUAL_BOX_HEIGHT;
+
+// The caps above in pixels, for the window the box is drawn in.
+const BOX_CAP_PX: Readonly<Record<VirtualBoxHeight, () => number>> = {
+  short: () => 224,
+  tall: () => window.innerHeight * 0.7,
+};
+
+// The box's size before it is laid out: as wide as the window and as tall as its cap, which it fills
+// once its items run past it. Without it the first render holds no item, and the items in view come
+// only with a second render and layout after the box is measured.
+function firstRect(box: VirtualBoxHeight | undefined) {
+  if (box === undefined) return undefined;
+  return { width: window.innerWidth, height: BOX_CAP_PX[box]() };
+}
 
 // Where the paging keys take a focused box. The window leaves them to the page for a box that holds
 // no text field, so the box moves itself; a control inside it keeps its own keys.
@@ -94,6 +113,7 @@ export function useIndexKey<T>(rows: readonly T[], keyOf: (row: T, index: number
 // (`useIndexKey`), so that a scroll costs only the items it shows.
 export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: VirtualRowsOptions) {
   const { count, estimateSize, getKey, horizontal = false, paddingStart = 0, keptIndexes = NONE_KEPT } = options;
+  const { overscan = OVERSCAN, box } = options;
   const focused = useRef<KeptFocus | null>(null);
   const rangeExtractor = useCallback(
     (range: Range) =>
@@ -110,8 +130,9 @@ export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: Virtu
     getItemKey: getKey,
     horizontal,
     paddingStart,
-    overscan: OVERSCAN,
+    overscan,
     rangeExtractor,
+    initialRect: firstRect(box),
   });
 
   // Focus events bubble in React: the container of the items records which one holds the focus.
