@@ -68,7 +68,10 @@ function linesOf(rows: readonly ShareMapRow[], rowKeys: ReadonlyMap<ShareMapRow,
     const key = rowKeys.get(row)!;
     return { row, key: members ? `${key}/members` : key, members };
   };
-  return { count: rows.length + membersIndexes.length, membersIndexes, at };
+  // The virtualizer asks every line's key whenever the lines change: with no group opened a line is its row.
+  const keyAt =
+    membersIndexes.length === 0 ? (index: number) => rowKeys.get(rows[index]!)! : (index: number) => at(index).key;
+  return { count: rows.length + membersIndexes.length, membersIndexes, at, keyAt };
 }
 
 // Drawn again only when its rows, map or members change, not with the view's load progress.
@@ -96,7 +99,7 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
   const rowKeys = useMemo(() => shareMapRowKeys(map.rows), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
   const lines = useMemo(() => linesOf(rows, rowKeys, expanded), [rows, rowKeys, expanded]);
-  const getKey = useCallback((index: number) => lines.at(index).key, [lines]);
+  const getKey = lines.keyAt;
   const measured = useCallback((index: number) => lines.at(index).members, [lines]);
 
   const renderLine = (index: number, place: VirtualRowPlace) => {
