@@ -39,6 +39,13 @@ export default {
     },
     extend: {
       colors: colours,
+      // A card's shadow is drawn with sharp edges, no blur. The window paints without compositing,
+      // where a blurred shadow is worked out again over the whole of every area repainted inside its
+      // card (a list scrolled, rows arriving), and that took most of a long list's frame. Three sharp
+      // layers read as the soft small shadow they stand for.
+      boxShadow: {
+        card: '0 1px 0 0 rgb(0 0 0 / 0.06), 0 2px 0 0 rgb(0 0 0 / 0.03), 0 0 0 1px rgb(0 0 0 / 0.02)',
+      },
       borderRadius: {
         lg: 'var(--radius)',
         md: 'calc(var(--radius) - 2px)',

@@ -16,6 +16,8 @@ export interface BulkGroupPickerProps {
 }
 
 const groupKey = (group: GroupDto) => group.id;
+// A row is one line of text between the button's padding.
+const GROUP_ROW_HEIGHT = 36;
 
 /** Any number of groups from the whole server, found by browsing or searching. */
 export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
@@ -34,6 +36,7 @@ export function BulkGroupPicker({ selected, onToggle }: BulkGroupPickerProps) {
         onLoadMore={list.loadMore}
         rows={list.rows}
         rowKey={groupKey}
+        rowHeight={GROUP_ROW_HEIGHT}
       >
         {(group) => {
           const chosen = selected.has(group.id);

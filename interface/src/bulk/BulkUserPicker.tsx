@@ -1,4 +1,4 @@
-import { AccountPickRow } from '@/components/ui/account-pick-row';
+import { ACCOUNT_PICK_ROW_HEIGHT, AccountPickRow } from '@/components/ui/account-pick-row';
 import { useTranslation } from 'react-i18next';
 import { usePagedSearch } from '@/ipc/usePagedSearch';
 import { accountPages } from '@/users/commands';
@@ -38,6 +38,7 @@ export function BulkUserPicker({ selected, onSelect, exclude }: BulkUserPickerPr
       onLoadMore={list.loadMore}
       rows={shown}
       rowKey={userKey}
+      rowHeight={ACCOUNT_PICK_ROW_HEIGHT}
     >
       {(user) => <AccountPickRow account={user} selected={user.email === selected} onClick={() => onSelect(user)} />}
     </PickerFrame>

@@ -17,6 +17,8 @@ export interface PickerFrameProps<T> {
   /** The rows to offer; none means "No match." */
   rows: readonly T[];
   rowKey: (row: T) => Key;
+  /** Every row's height in pixels: one line, its texts cut, so rows are never measured. */
+  rowHeight: number;
   /** One row's content, inside its list item. */
   children: (row: T) => ReactNode;
   canLoadMore: boolean;
@@ -24,6 +26,8 @@ export interface PickerFrameProps<T> {
 }
 
 const BOX = 'max-h-72 rounded-md border border-border p-1';
+// The room under each row, as `pb-0.5` gives it.
+const ROW_GAP = 2;
 
 /** What both bulk pickers share: the search, the scrolling list with its states, and "Load more". */
 export function PickerFrame<T>({
@@ -34,6 +38,7 @@ export function PickerFrame<T>({
   placeholder,
   rows,
   rowKey,
+  rowHeight,
   children,
   canLoadMore,
   onLoadMore,
@@ -64,7 +69,8 @@ export function PickerFrame<T>({
       <VirtualList
         items={rows}
         itemKey={rowKey}
-        estimateSize={38}
+        estimateSize={rowHeight + ROW_GAP}
+        measured={false}
         label={searchLabel}
         boxClassName={BOX}
         itemClassName="pb-0.5"

@@ -1,3 +1,5 @@
+import { relativeTimeFormat } from '@/lib/intl-formatters';
+
 const units: ReadonlyArray<{ unit: Intl.RelativeTimeFormatUnit; length: number; limit: number }> = [
   { unit: 'second', length: 1_000, limit: 60 },
   { unit: 'minute', length: 60_000, limit: 60 },
@@ -12,7 +14,7 @@ export function formatRelativeTime(iso: string, language: string, now: number): 
   const time = Date.parse(iso);
   if (Number.isNaN(time)) return null;
   const difference = time - now;
-  const format = new Intl.RelativeTimeFormat(language, { numeric: 'auto' });
+  const format = relativeTimeFormat(language, { numeric: 'auto' });
   for (const { unit, length, limit } of units) {
     // Half-way values round upwards; "+ 0" turns a negative zero into zero.
     const value = Math.floor(difference / length + 0.5) + 0;

@@ -1,10 +1,12 @@
+import { dateTimeFormat, numberFormat } from './intl-formatters';
+
 // Sizes are decimal throughout: 1 KB = 1000 bytes, 1 GB = 10^9 bytes.
 const GIGABYTE = 1_000_000_000;
 const byteUnits = ['KB', 'MB', 'GB', 'TB'] as const;
 
 function decimal(value: number, locale: string, maximumFractionDigits: number): string {
   // Intl rounds half away from zero ("halfExpand"), its default.
-  return new Intl.NumberFormat(locale, { maximumFractionDigits }).format(value);
+  return numberFormat(locale, { maximumFractionDigits }).format(value);
 }
 
 function roundToTenth(value: number): number {
@@ -107,12 +109,12 @@ function readDateTime(text: string): Date | null {
 
 export function formatDateTime(text: string, locale: string): string | null {
   const date = readDateTime(text);
-  return date ? new Intl.DateTimeFormat(locale, { dateStyle: 'medium', timeStyle: 'short' }).format(date) : null;
+  return date ? dateTimeFormat(locale, { dateStyle: 'medium', timeStyle: 'short' }).format(date) : null;
 }
 
 export function formatDate(text: string, locale: string): string | null {
   const date = readDateTime(text);
-  return date ? new Intl.DateTimeFormat(locale, { dateStyle: 'medium' }).format(date) : null;
+  return date ? dateTimeFormat(locale, { dateStyle: 'medium' }).format(date) : null;
 }
 
 export function displayNameOf(preferred: string | null | undefined, fallback: string): string {

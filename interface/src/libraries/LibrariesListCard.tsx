@@ -1,4 +1,5 @@
 import { Library } from 'lucide-react';
+import { useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { EmptyList } from '@/components/ui/empty-list';
@@ -12,6 +13,8 @@ export interface LibrariesListCardProps {
   libraries: LibraryDto[];
   trash: TrashLibraryDto[];
   search: LibrarySearch | null;
+  /** The page shown; a new one brings the card's top back into view. */
+  page: number;
   loading: boolean;
   failed: boolean;
   pendingRestoreId: string | null;
@@ -20,12 +23,30 @@ export interface LibrariesListCardProps {
   onPurge: (item: TrashLibraryDto) => void;
 }
 
+// A new page starts at the table's top, but the window's own scroll stays where the pager was: once
+// the new rows are in, before they are painted, a card whose top sits above the window (under the
+// shell's header, which the root's scroll padding holds) is scrolled back to it.
+function useTopInViewOnNewPage(page: number) {
+  const card = useRef<HTMLDivElement>(null);
+  const shownPage = useRef(page);
+  useLayoutEffect(() => {
+    if (shownPage.current === page) return;
+    shownPage.current = page;
+    const element = card.current;
+    if (element === null) return;
+    const headerRoom = parseFloat(getComputedStyle(document.documentElement).scrollPaddingTop) || 0;
+    if (element.getBoundingClientRect().top < headerRoom) element.scrollIntoView({ block: 'start' });
+  }, [page]);
+  return card;
+}
+
 /** The list's card: placeholder rows while loading, nothing after a failure, else a table or why it is empty. */
 export function LibrariesListCard({
   inTrash,
   libraries,
   trash,
   search,
+  page,
   loading,
   failed,
   pendingRestoreId,
@@ -34,6 +55,7 @@ export function LibrariesListCard({
   onPurge,
 }: LibrariesListCardProps) {
   const { t } = useTranslation();
+  const card = useTopInViewOnNewPage(page);
   const rows = inTrash ? trash.length : libraries.length;
   const emptyText = inTrash
     ? t('libraries.trashEmpty')
@@ -41,7 +63,7 @@ export function LibrariesListCard({
       ? t('libraries.emptySearch', { query: search.query })
       : t('libraries.empty');
   return (
-    <Card>
+    <Card ref={card}>
       {loading ? (
         <PlaceholderRows label={t('libraries.loading')} />
       ) : failed ? null : rows === 0 ? (

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
@@ -250,5 +250,48 @@ describe('LibrariesPage', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Previous' }));
     await screen.findByText('Page 2');
     expect(bridge.named('list_libraries').map((call) => call.args.page)).toEqual([3, 2]);
+  });
+});
+
+describe('LibrariesPage after a page change', () => {
+  // The test window has no scrolling of its own to bring an element into view.
+  const scrolled = vi.fn<(this: HTMLElement, options?: ScrollIntoViewOptions) => void>();
+  beforeEach(() => {
+    scrolled.mockReset();
+    HTMLElement.prototype.scrollIntoView = scrolled;
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+    delete (HTMLElement.prototype as Partial<HTMLElement>).scrollIntoView;
+    document.documentElement.style.removeProperty('scroll-padding-top');
+  });
+
+  // The window lays nothing out here: every element reads as standing at `cardTop`.
+  it.each([
+    ['above the window', -400, '0px', true],
+    ['under the shell header', 30, '64px', true],
+    ['in view below the header', 120, '64px', false],
+  ])('scrolls the list card to its top when the card sits %s', async (_, cardTop, headerRoom, scrolls) => {
+    installBridge({
+      list_libraries: (args) => ({
+        libraries: [library(`p${String(args.page)}`)],
+        hasNextPage: true,
+        currentPage: args.page,
+        perPage: 25,
+      }),
+    });
+    document.documentElement.style.setProperty('scroll-padding-top', headerRoom);
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, cardTop, 800, 900));
+    render(<LibrariesPage />);
+    await screen.findByText('Lib p1');
+    // Opening the tab leaves the window's scroll alone.
+    expect(scrolled).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: 'Next' }));
+    await screen.findByText('Lib p2');
+    expect(scrolled).toHaveBeenCalledTimes(scrolls ? 1 : 0);
+    if (scrolls) {
+      expect(scrolled.mock.contexts[0]).toContainElement(screen.getByRole('table'));
+      expect(scrolled).toHaveBeenCalledWith({ block: 'start' });
+    }
   });
 });

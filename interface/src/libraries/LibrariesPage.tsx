@@ -104,6 +104,7 @@ export function LibrariesPage() {
         libraries={libraries}
         trash={trash}
         search={search}
+        page={page}
         loading={loading}
         failed={error !== null}
         pendingRestoreId={pendingId}

@@ -14,6 +14,12 @@ export interface LibrariesTableProps {
 
 const libraryKey = (library: LibraryDto) => library.id;
 
+// Every cell holds at most two lines (the size over the file count, an owner over "group"), the name
+// cut to its column and the others kept on one line, so each row stands this tall and is never measured.
+const ROW_HEIGHT = 53;
+const rowHeight = () => ROW_HEIGHT;
+const unmeasured = () => false;
+
 /** The rows as received, a page or every match of a search: the table does not sort. */
 export function LibrariesTable({ libraries, onOpen, now }: LibrariesTableProps) {
   const { t } = useTranslation();
@@ -34,7 +40,8 @@ export function LibrariesTable({ libraries, onOpen, now }: LibrariesTableProps) 
       virtual={{
         label: t('libraries.heading'),
         count: libraries.length,
-        estimateSize: () => 61,
+        estimateSize: rowHeight,
+        measured: unmeasured,
         getKey,
         renderRow: (index, place) => (
           <LibraryRow library={libraries[index]!} language={language} now={at} onOpen={onOpen} place={place} />

@@ -13,6 +13,9 @@ export interface AccountPickRowProps {
   onClick: () => void;
 }
 
+/** A row's height: the avatar between the button's padding, on one line whatever the texts (they are cut). */
+export const ACCOUNT_PICK_ROW_HEIGHT = 44;
+
 /** One account of a picker's list: pressed while chosen. */
 export function AccountPickRow({ account, selected, check = false, onClick }: AccountPickRowProps) {
   const { t } = useTranslation();

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { scrollVirtualBox, VIRTUAL_BOX, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
-import { DataTable, type VirtualRows } from './data-table';
+import { DataTable, type VirtualRowPlace, type VirtualRows } from './data-table';
 import { TableCell } from './table-cell';
 import { TableRow } from './table-row';
 
@@ -60,6 +60,43 @@ describe('DataTable, virtual', () => {
     expect(first).toBeGreaterThan(900);
     const spacer = container.querySelector('tbody > tr[aria-hidden="true"] > td') as HTMLElement;
     expect(spacer.style.height).toBe(`${first * half}px`);
+  });
+
+  it('draws on a scroll only the rows it brings into view, and every shown row again for a new renderRow', () => {
+    const names = people(2_000);
+    const drawn: number[] = [];
+    const counted = (): Partial<VirtualRows> => ({
+      renderRow: (index: number, place: VirtualRowPlace) => {
+        drawn.push(index);
+        return (
+          <TableRow {...place}>
+            <TableCell>{names[index]}</TableCell>
+          </TableRow>
+        );
+      },
+    });
+    const first = counted();
+    const { rerender } = render(table(names, undefined, first));
+    // The rows in the document once the box is laid out: the first render, made for the box's cap,
+    // may have drawn a few more.
+    const shownFirst = new Set(
+      screen
+        .getAllByRole('row')
+        .slice(1)
+        .map((row) => Number(row.getAttribute('aria-rowindex')) - 2),
+    );
+    drawn.length = 0;
+    rerender(table(names, undefined, first));
+    expect(drawn).toEqual([]);
+
+    scrollVirtualBox(box(), { top: 10 * VIRTUAL_ITEM_SIZE });
+    expect(shownNames()).toContain('person 25');
+    expect(drawn.length).toBeGreaterThan(0);
+    expect(drawn.filter((index) => shownFirst.has(index))).toEqual([]);
+
+    drawn.length = 0;
+    rerender(table(names, undefined, counted()));
+    expect(drawn.map((index) => names[index])).toEqual(shownNames());
   });
 
   it('shows the rows of the place scrolled to, the last one with its place, and the room above held', () => {

@@ -17,10 +17,13 @@
 // single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
 // stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`. A table whose
 // rows are replaced as a whole while it stays shown (another sort, filter or search) names that
-// state in `resetKey`: a new value takes the box back to its top.
-import { Fragment, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
+// state in `resetKey`: a new value takes the box back to its top. A row is drawn as it comes into
+// view and kept while `renderRow` is the same function, so a scroll draws only the rows it brings in:
+// whatever a row shows must come through `renderRow` (a new function when it changes).
+import { Fragment, useCallback, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
+import { useDrawnRows } from './drawn-rows';
 import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type VirtualBoxHeight } from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
@@ -184,6 +187,19 @@ function VirtualDataTable({
 }: DataTableBase & { virtual: VirtualRows; boxHeight?: VirtualBoxHeight }) {
   const box = useRef<HTMLDivElement>(null);
   const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, { ...virtual, box: boxHeight });
+  const { renderRow, measured } = virtual;
+  const { measureElement } = virtualizer;
+  const drawRow = useDrawnRows(
+    useCallback(
+      (index: number) =>
+        renderRow(index, {
+          ref: measured?.(index) === false ? undefined : measureElement,
+          'data-index': index,
+          'aria-rowindex': index + 2,
+        }),
+      [renderRow, measured, measureElement],
+    ),
+  );
   // Before the paint, so the window never shows the new rows at the old rows' scroll place.
   const shownFor = useRef(virtual.resetKey);
   useLayoutEffect(() => {
@@ -202,11 +218,7 @@ function VirtualDataTable({
           {items.map(({ item, gapBefore }) => (
             <Fragment key={item.key}>
               <SpacerRow height={gapBefore} columnCount={columnCount} />
-              {virtual.renderRow(item.index, {
-                ref: virtual.measured?.(item.index) === false ? undefined : virtualizer.measureElement,
-                'data-index': item.index,
-                'aria-rowindex': item.index + 2,
-              })}
+              {drawRow(item.index)}
             </Fragment>
           ))}
           <SpacerRow height={gapAfter} columnCount={columnCount} />

@@ -1,16 +1,33 @@
 import { act, render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { scrollVirtualBox } from '@/test/virtual-layout';
+import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { VirtualList } from './virtual-list';
 
 const names = Array.from({ length: 5000 }, (_, index) => `Item ${index}`);
 const nameKey = (name: string) => name;
 
-function List({ items = names }: { items?: readonly string[] }) {
+const button = (name: string) => <button type="button">{name}</button>;
+
+function List({
+  items = names,
+  draw = button,
+  measured,
+}: {
+  items?: readonly string[];
+  draw?: typeof button;
+  measured?: boolean;
+}) {
   return (
     <>
-      <VirtualList items={items} itemKey={nameKey} estimateSize={40} label="Things" boxClassName="max-h-96">
-        {(name) => <button type="button">{name}</button>}
+      <VirtualList
+        items={items}
+        itemKey={nameKey}
+        estimateSize={measured === false ? VIRTUAL_ITEM_SIZE / 2 : VIRTUAL_ITEM_SIZE}
+        measured={measured}
+        label="Things"
+        boxClassName="max-h-96"
+      >
+        {draw}
       </VirtualList>
       <button type="button">Elsewhere</button>
     </>
@@ -61,5 +78,33 @@ describe('VirtualList', () => {
     expect(document.activeElement).toBe(kept);
     expect(kept.closest('li')).toHaveAttribute('aria-posinset', '1');
     expect(kept.closest('li')).toHaveAttribute('aria-setsize', '4999');
+  });
+
+  it('draws an item once while it stays shown, and every shown item again for new content', () => {
+    const drawn: string[] = [];
+    const counted = () => (name: string) => {
+      drawn.push(name);
+      return button(name);
+    };
+    const first = counted();
+    const { rerender } = render(<List draw={first} />);
+    const shownFirst = new Set(drawn);
+    scrollTo(10 * VIRTUAL_ITEM_SIZE);
+    expect(screen.getByText('Item 25')).toBeInTheDocument();
+    expect(drawn.filter((name) => shownFirst.has(name))).toEqual([...shownFirst]);
+
+    drawn.length = 0;
+    rerender(<List draw={counted()} />);
+    expect(drawn).toEqual(screen.getAllByRole('listitem').map((item) => item.textContent));
+  });
+
+  it('keeps the estimate of items it is told not to measure, whatever they are drawn at', () => {
+    render(<List measured={false} />);
+    scrollTo(1000 * (VIRTUAL_ITEM_SIZE / 2));
+    const item = screen.getAllByRole('listitem')[0]!;
+    const first = Number(item.getAttribute('aria-posinset')) - 1;
+    expect(first).toBeGreaterThan(900);
+    // The items drawn at the top before the scroll kept their estimate too.
+    expect(item.style.marginTop).toBe(`${first * (VIRTUAL_ITEM_SIZE / 2)}px`);
   });
 });

@@ -1,11 +1,14 @@
-import { useRef, type Key, type ReactNode } from 'react';
+import { useCallback, useRef, type Key, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
+import { useDrawnRows } from './drawn-rows';
 import { useIndexKey, useVirtualRows } from './virtual-rows';
 
 // A list of the kit that can run to thousands of items: it scrolls in a box of its own and only the
 // items in view are in the document, each telling screen readers the list's full length
 // (`aria-setsize`) and its own place (`aria-posinset`). A focused item stays rendered while it is
-// scrolled out of view. The table's counterpart is `DataTable`'s virtual mode.
+// scrolled out of view. An item's content is drawn as it comes into view and kept while `children`
+// and `items` are the same, so a scroll draws only the items it brings in. The table's counterpart is
+// `DataTable`'s virtual mode.
 
 export interface VirtualListProps<T> {
   items: readonly T[];
@@ -13,6 +16,11 @@ export interface VirtualListProps<T> {
   itemKey: (item: T, index: number) => Key;
   /** One item's height in pixels before it is measured. */
   estimateSize: number;
+  /**
+   * Whether items are measured once shown; a list whose items all stand one height (their texts cut
+   * to one line) keeps `estimateSize` for each, which spares reading the page's layout. By default they are.
+   */
+  measured?: boolean;
   /** Names the list and its scroll box, which takes the keyboard's focus. */
   label: string;
   /** The scroll box's height cap and frame. */
@@ -27,6 +35,7 @@ export function VirtualList<T>({
   items,
   itemKey,
   estimateSize,
+  measured = true,
   label,
   boxClassName,
   className,
@@ -45,6 +54,7 @@ export function VirtualList<T>({
     estimateSize: () => estimateSize,
     getKey,
   });
+  const drawItem = useDrawnRows(useCallback((index: number) => children(items[index] as T, index), [children, items]));
   return (
     <div
       ref={box}
@@ -58,14 +68,14 @@ export function VirtualList<T>({
         {shown.map(({ item, gapBefore }) => (
           <li
             key={item.key}
-            ref={virtualizer.measureElement}
+            ref={measured ? virtualizer.measureElement : undefined}
             data-index={item.index}
             aria-setsize={items.length}
             aria-posinset={item.index + 1}
             className={itemClassName}
             style={{ marginTop: gapBefore }}
           >
-            {children(items[item.index] as T, item.index)}
+            {drawItem(item.index)}
           </li>
         ))}
       </ul>
