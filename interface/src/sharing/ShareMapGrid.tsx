@@ -1,8 +1,9 @@
-import { Fragment, memo, useMemo, useRef, type ReactNode } from 'react';
+import { Fragment, memo, useCallback, useMemo, useRef, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
+import { useDrawnRows } from '@/components/ui/drawn-rows';
 import { MaskIcon } from '@/components/ui/mask-icon';
 import {
   useIndexKey,
@@ -130,9 +131,8 @@ function PersonCells({
   );
 }
 
-// A library's row. It is drawn again only when the people in view change, not when the rows around it
-// come and go with a vertical scroll.
-const GridRow = memo(function GridRow({
+/** A library's row: its name, then its cell for each person in view. */
+function GridRow({
   model,
   index,
   columns,
@@ -172,7 +172,7 @@ const GridRow = memo(function GridRow({
       />
     </tr>
   );
-});
+}
 
 // The column window stays the same object while the same people are in view at the same places, so
 // that a vertical scroll leaves the rows already shown alone.
@@ -206,6 +206,14 @@ function GridTable({ model }: { model: AccessGrid }) {
     box: 'tall',
   });
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
+  // A row is drawn again only when the people in view change, not when the rows around it come and go
+  // with a vertical scroll.
+  const drawRow = useDrawnRows(
+    useCallback(
+      (index: number) => <GridRow model={model} index={index} columns={columns} t={t} />,
+      [model, columns, t],
+    ),
+  );
   // Every row holds the same cells: the library, a gap, the people shown, a gap.
   const cellsPerRow = 1 + columns.items.length + (columns.items[0]?.gapBefore ? 1 : 0) + (columns.gapAfter ? 1 : 0);
   const rowGap = (height: number) =>
@@ -264,7 +272,7 @@ function GridTable({ model }: { model: AccessGrid }) {
           {rows.items.map(({ item, gapBefore }) => (
             <Fragment key={item.key}>
               {rowGap(gapBefore)}
-              <GridRow model={model} index={item.index} columns={columns} t={t} />
+              {drawRow(item.index)}
             </Fragment>
           ))}
           {rowGap(rows.gapAfter)}
