@@ -19,6 +19,7 @@ import { ShareMapGrid } from './ShareMapGrid';
 import { filterShareMapRows, sortShareMapRows } from './share-map-model';
 import { ShareMapSummary } from './ShareMapSummary';
 import { ShareMapTable } from './ShareMapTable';
+import type { ShareMapRow } from './types';
 import { useShareMapExport } from './useShareMapExport';
 
 function MessageCard({ text }: { text: string }) {
@@ -76,15 +77,20 @@ export function ShareMapView() {
     [sorted, target, permission, query],
   );
   // The grid takes the filtered rows in the map's order. It is built when it is first shown and kept
-  // for this map, filter and members, so going back and forth between the views builds it once.
+  // for this map, filter and members, so going back and forth between the views builds it once. Its
+  // rows stay the same list while the filters do, so a grid built again as members arrive reuses
+  // what it keeps per list (the libraries' order).
+  const gridRowsOf = useMemo(() => {
+    let filtered: readonly ShareMapRow[] | null = null;
+    return () => (filtered ??= map ? filterShareMapRows(map.rows, { target, permission, query }) : []);
+  }, [map, target, permission, query]);
   const gridOf = useMemo(() => {
     let built: AccessGrid | null = null;
     return (): AccessGrid | null => {
-      if (map && !built)
-        built = buildAccessGrid(filterShareMapRows(map.rows, { target, permission, query }), membersByGroup, language);
+      if (map && !built) built = buildAccessGrid(gridRowsOf(), membersByGroup, language);
       return built;
     };
-  }, [map, target, permission, query, membersByGroup, language]);
+  }, [map, gridRowsOf, membersByGroup, language]);
   const grid = mapMode === 'grid' ? gridOf() : null;
 
   const busy = loading || exporting.running;

@@ -96,6 +96,27 @@ function libraryCells(
   return cells;
 }
 
+// The libraries' order by name, kept per list of rows and language: the grid is built again with each
+// group whose members arrive, and the order does not depend on them.
+const libraryOrders = new WeakMap<readonly ShareMapRow[], Map<string, readonly string[]>>();
+
+function libraryOrder(rows: readonly ShareMapRow[], language: string): readonly string[] {
+  let byLanguage = libraryOrders.get(rows);
+  if (!byLanguage) {
+    byLanguage = new Map();
+    libraryOrders.set(rows, byLanguage);
+  }
+  let order = byLanguage.get(language);
+  if (!order) {
+    const names = new Map<string, string>();
+    for (const row of rows) if (!names.has(row.repoId)) names.set(row.repoId, row.repoName);
+    const compare = collatorCompare(language);
+    order = [...names].sort((a, b) => compare(a[1], b[1])).map(([repoId]) => repoId);
+    byLanguage.set(language, order);
+  }
+  return order;
+}
+
 /** People by libraries: who reaches which library, directly or through a group whose members are known. */
 export function buildAccessGrid(
   rows: readonly ShareMapRow[],
@@ -146,7 +167,7 @@ export function buildAccessGrid(
   };
   return {
     people: [...people].map(([email, label]) => ({ email, label })).sort((a, b) => compare(a.label, b.label)),
-    libraries: [...libraries.values()].map((each) => each.library).sort((a, b) => compare(a.repoName, b.repoName)),
+    libraries: libraryOrder(rows, language).map((repoId) => libraries.get(repoId)!.library),
     cellAt,
     unresolvedGroups: [...unresolved].map(([id, name]) => ({ id, name })),
   };
