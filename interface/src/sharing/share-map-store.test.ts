@@ -6,6 +6,8 @@ import { groupRow, shareMap, userRow } from './share-map-test-support';
 
 const store = () => useShareMapStore.getState();
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+// Resolved members are shown at the next frame, all that arrived before it at once.
+const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
@@ -112,13 +114,35 @@ describe('useShareMapStore resolve', () => {
     expect(store().membersByGroup.size).toBe(groups);
   });
 
+  it('shows the member lists that arrive within one frame together', async () => {
+    const bridge = await loaded([1, 2, 3, 4, 5]);
+    const running = store().resolve();
+    const shown: number[] = [];
+    const unsubscribe = useShareMapStore.subscribe((state, before) => {
+      if (state.membersByGroup !== before.membersByGroup) shown.push(state.membersByGroup.size);
+    });
+    for (const call of bridge.open('list_group_members')) call.resolve(membersPage([`m${call.args.groupId}@x.test`]));
+    await settle();
+    await nextFrame();
+    expect(shown).toEqual([4]);
+    expect(store().resolving).toEqual({ done: 4, total: 5 });
+    bridge.open('list_group_members')[0]!.resolve(membersPage(['last@x.test']));
+    await running;
+    unsubscribe();
+    expect(shown).toEqual([4, 5]);
+    expect(store().resolving).toBeNull();
+  });
+
   it('counts progress, keeps a failed group failed until the next load, and stops applying after a load', async () => {
     const bridge = await loaded([1, 2]);
     const running = store().resolve();
     expect(store().resolving).toEqual({ done: 0, total: 2 });
     bridge.open('list_group_members')[0]!.reject(commandError('groupNotFound'));
     await settle();
+    expect(store().resolving).toEqual({ done: 0, total: 2 });
+    await nextFrame();
     expect(store().resolving).toEqual({ done: 1, total: 2 });
+    expect(store().membersByGroup.get(1)?.kind).toBe('failed');
     bridge.open('list_group_members')[0]!.resolve(membersPage(['b@x.test']));
     await running;
     expect(store().membersByGroup.get(1)).toEqual({ kind: 'failed', message: i18n.t('errors.groupNotFound') });

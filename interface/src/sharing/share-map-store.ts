@@ -125,6 +125,13 @@ export const useShareMapStore = create<ShareMapState>()((set, get) => ({
     const working = new Map(membersByGroup);
     let nextIndex = 0;
     let done = 0;
+    // The lists that arrive within one frame are shown together: each new set of members builds the
+    // grid again, and a burst of replies would build it once per group before the window paints.
+    let showing: number | null = null;
+    const show = () => {
+      showing = null;
+      if (resolutions.isCurrent(ticket)) set({ membersByGroup: new Map(working), resolving: { done, total } });
+    };
 
     // The workers share one index, so each group is asked once.
     const worker = async () => {
@@ -140,10 +147,11 @@ export const useShareMapStore = create<ShareMapState>()((set, get) => ({
         if (!resolutions.isCurrent(ticket)) return;
         working.set(id, entry);
         done += 1;
-        set({ membersByGroup: new Map(working), resolving: { done, total } });
+        showing ??= requestAnimationFrame(show);
       }
     };
     await Promise.all(Array.from({ length: Math.min(MAX_MEMBER_LISTINGS, total) }, worker));
-    if (resolutions.isCurrent(ticket)) set({ resolving: null });
+    if (showing !== null) cancelAnimationFrame(showing);
+    if (resolutions.isCurrent(ticket)) set({ membersByGroup: new Map(working), resolving: null });
   },
 }));
