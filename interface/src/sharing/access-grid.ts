@@ -1,4 +1,5 @@
 import { collatorCompare } from '@/lib/collator';
+import { keptPerList } from '@/lib/kept-per-list';
 import { displayNameOf } from '@/lib/format';
 import { strongestTone, type Tone } from './tones';
 import type { GroupMembersEntry, ShareMapRow, StrongestPermission } from './types';
@@ -98,24 +99,15 @@ function libraryCells(
 
 // The libraries' order by name, kept per list of rows and language: the grid is built again with each
 // group whose members arrive, and the order does not depend on them.
-const libraryOrders = new WeakMap<readonly ShareMapRow[], Map<string, readonly string[]>>();
+const libraryOrders = keptPerList<readonly ShareMapRow[], readonly string[]>();
 
-function libraryOrder(rows: readonly ShareMapRow[], language: string): readonly string[] {
-  let byLanguage = libraryOrders.get(rows);
-  if (!byLanguage) {
-    byLanguage = new Map();
-    libraryOrders.set(rows, byLanguage);
-  }
-  let order = byLanguage.get(language);
-  if (!order) {
+const libraryOrder = (rows: readonly ShareMapRow[], language: string): readonly string[] =>
+  libraryOrders(rows, language, () => {
     const names = new Map<string, string>();
     for (const row of rows) if (!names.has(row.repoId)) names.set(row.repoId, row.repoName);
     const compare = collatorCompare(language);
-    order = [...names].sort((a, b) => compare(a[1], b[1])).map(([repoId]) => repoId);
-    byLanguage.set(language, order);
-  }
-  return order;
-}
+    return [...names].sort((a, b) => compare(a[1], b[1])).map(([repoId]) => repoId);
+  });
 
 /** People by libraries: who reaches which library, directly or through a group whose members are known. */
 export function buildAccessGrid(

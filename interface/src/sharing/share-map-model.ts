@@ -1,4 +1,5 @@
 import { collationRanks } from '@/lib/collator';
+import { keptPerList } from '@/lib/kept-per-list';
 import { uniqueKeys } from '@/lib/unique-keys';
 import { isKnownPermission, shareTargetKey } from './share-matrix';
 import type { ShareEntry, ShareMap, ShareMapFailure, ShareMapRow } from './types';
@@ -30,17 +31,11 @@ export const shareMapRowKey = (row: Pick<ShareMapRow, 'repoId' | 'target'>) =>
   `${row.repoId}:${shareTargetKey(row.target)}`;
 
 // Made once per map: the table is drawn afresh each time the view comes back from the grid.
-const rowKeyCache = new WeakMap<readonly ShareMapRow[], ReadonlyMap<ShareMapRow, string>>();
+const rowKeyCache = keptPerList<readonly ShareMapRow[], ReadonlyMap<ShareMapRow, string>>();
 
 /** Each row's key over the whole map, so that a row keeps it through filters and sorting. */
-export function shareMapRowKeys(rows: readonly ShareMapRow[]): ReadonlyMap<ShareMapRow, string> {
-  let keys = rowKeyCache.get(rows);
-  if (!keys) {
-    keys = uniqueKeys(rows, shareMapRowKey);
-    rowKeyCache.set(rows, keys);
-  }
-  return keys;
-}
+export const shareMapRowKeys = (rows: readonly ShareMapRow[]): ReadonlyMap<ShareMapRow, string> =>
+  rowKeyCache(rows, '', () => uniqueKeys(rows, shareMapRowKey));
 
 function matchesPermission(filter: PermissionFilter, permission: string): boolean {
   if (filter === 'all') return true;
@@ -82,26 +77,14 @@ const sortValue: Readonly<Record<ShareMapColumn, (row: ShareMapRow) => string>> 
 
 // The collation ranks of a list's values by column and language, kept while the list lives: the view
 // sorts the same map again on every change of column or direction.
-const rankCache = new WeakMap<readonly ShareMapRow[], Map<string, Int32Array>>();
+const rankCache = keptPerList<readonly ShareMapRow[], Int32Array>();
 
-function ranksOf(rows: readonly ShareMapRow[], column: ShareMapColumn, language: string): Int32Array {
-  let byColumn = rankCache.get(rows);
-  if (!byColumn) {
-    byColumn = new Map();
-    rankCache.set(rows, byColumn);
-  }
-  const id = `${language}\u0000${column}`;
-  let ranks = byColumn.get(id);
-  if (!ranks) {
-    ranks = collationRanks(rows.map(sortValue[column]), language);
-    byColumn.set(id, ranks);
-  }
-  return ranks;
-}
+const ranksOf = (rows: readonly ShareMapRow[], column: ShareMapColumn, language: string): Int32Array =>
+  rankCache(rows, `${language}\u0000${column}`, () => collationRanks(rows.map(sortValue[column]), language));
 
 // The sorted copies, kept the same way: sorting back to an order seen before hands out the same list,
 // so nothing made of it has to be made again.
-const sortedCache = new WeakMap<readonly ShareMapRow[], Map<string, readonly ShareMapRow[]>>();
+const sortedCache = keptPerList<readonly ShareMapRow[], readonly ShareMapRow[]>();
 
 /** A sorted copy, not to be changed; equal values keep their order in both directions. */
 export function sortShareMapRows(
@@ -110,21 +93,12 @@ export function sortShareMapRows(
   ascending: boolean,
   language: string,
 ): readonly ShareMapRow[] {
-  let byOrder = sortedCache.get(rows);
-  if (!byOrder) {
-    byOrder = new Map();
-    sortedCache.set(rows, byOrder);
-  }
-  const id = `${language}\u0000${column}\u0000${ascending}`;
-  let sorted = byOrder.get(id);
-  if (!sorted) {
+  return sortedCache(rows, `${language}\u0000${column}\u0000${ascending}`, () => {
     const ranks = ranksOf(rows, column, language);
     const direction = ascending ? 1 : -1;
     const order = Array.from(rows.keys()).sort((a, b) => direction * (ranks[a]! - ranks[b]!));
-    sorted = order.map((index) => rows[index]!);
-    byOrder.set(id, sorted);
-  }
-  return sorted;
+    return order.map((index) => rows[index]!);
+  });
 }
 
 /** What an opened group row needs of its library, found without walking the map. */
