@@ -1,6 +1,6 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { scrollVirtualBox, VIRTUAL_BOX, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { VirtualList } from './virtual-list';
 
 const names = Array.from({ length: 5000 }, (_, index) => `Item ${index}`);
@@ -37,6 +37,17 @@ function List({
 const scrollTo = (top: number) => act(() => scrollVirtualBox(screen.getByRole('region', { name: 'Things' }), { top }));
 
 describe('VirtualList', () => {
+  it('moves its box by the paging keys once the box holds the focus, leaving an item its own keys', () => {
+    render(<List />);
+    const box = screen.getByRole('region', { name: 'Things' });
+    fireEvent.keyDown(box, { key: 'PageDown' });
+    expect(box.scrollTop).toBe(VIRTUAL_BOX.height * 0.9);
+    fireEvent.keyDown(screen.getByRole('button', { name: 'Item 0' }), { key: 'Home' });
+    expect(box.scrollTop).toBe(VIRTUAL_BOX.height * 0.9);
+    fireEvent.keyDown(box, { key: 'Home' });
+    expect(box.scrollTop).toBe(0);
+  });
+
   it('puts only the items in view into the document, each telling the whole length and its place', () => {
     render(<List />);
     const items = screen.getAllByRole('listitem');

@@ -1,11 +1,12 @@
 import { useCallback, useRef, type Key, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
-import { useIndexKey, useVirtualRows } from './virtual-rows';
+import { useIndexKey, useVirtualRows, virtualBoxProps } from './virtual-rows';
 
 // A list of the kit that can run to thousands of items: it scrolls in a box of its own and only the
 // items in view are in the document, each telling screen readers the list's full length
-// (`aria-setsize`) and its own place (`aria-posinset`). A focused item stays rendered while it is
+// (`aria-setsize`) and its own place (`aria-posinset`). Its box, once focused, moves by Home, End,
+// Page Up and Page Down, as a virtual table's does. A focused item stays rendered while it is
 // scrolled out of view. An item's content is drawn as it comes into view and kept while `children`
 // and `items` are the same, so a scroll draws only the items it brings in. The table's counterpart is
 // `DataTable`'s virtual mode.
@@ -56,14 +57,7 @@ export function VirtualList<T>({
   });
   const drawItem = useDrawnRows(useCallback((index: number) => children(items[index] as T, index), [children, items]));
   return (
-    <div
-      ref={box}
-      role="region"
-      aria-label={label}
-      tabIndex={0}
-      data-virtual-scroll=""
-      className={cn('overflow-y-auto', boxClassName)}
-    >
+    <div ref={box} {...virtualBoxProps(label)} className={cn('overflow-y-auto', boxClassName)}>
       <ul aria-label={label} className={className} style={{ paddingBottom: gapAfter }} {...focusHandlers}>
         {shown.map(({ item, gapBefore }) => (
           <li
