@@ -1,5 +1,6 @@
 import { useCallback, useRef, type FocusEvent, type Key, type KeyboardEvent, type RefObject } from 'react';
 import { defaultRangeExtractor, useVirtualizer, type Range, type VirtualItem } from '@tanstack/react-virtual';
+import { routeWheelThroughWindow } from '@/lib/window-wheel';
 
 // The windowing of the kit's long lists: only the items in a scroll box's view (and a few around
 // them) are in the document; the space of the others is held by spacers. `DataTable`'s virtual mode
@@ -125,7 +126,8 @@ export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: Virtu
   );
   const virtualizer = useVirtualizer({
     count,
-    getScrollElement: () => scrollRef.current,
+    // The wheel listener it adds to the box goes through the window's, which costs the page no restyle.
+    getScrollElement: () => scrollRef.current && routeWheelThroughWindow(scrollRef.current),
     estimateSize,
     getItemKey: getKey,
     horizontal,
