@@ -12,7 +12,8 @@ namespace {
 // reply carries the final count of the channels its call named; once that
 // many messages are delivered the channel is let go. A reply's value comes as
 // JSON text: the page parses a string of megabytes several times faster than
-// the same value written out as a script.
+// the same value written out as a script. A long text comes in parts before
+// its reply, in order; the call keeps them until the reply joins them.
 constexpr std::string_view source = R"js((() => {{
   if (window.location.protocol !== "tarvane:" || window.location.host !== "localhost") return;
   if (window.__TARVANE__) return;
@@ -41,13 +42,17 @@ constexpr std::string_view source = R"js((() => {{
       channel.pending.set(index, message);
       deliver(id, channel);
     }},
+    part(id, text) {{
+      const call = calls.get(id);
+      if (call) call.parts.push(text);
+    }},
     reply(id, success, text, ends) {{
       const call = calls.get(id);
       if (!call) return;
       calls.delete(id);
       let value;
       try {{
-        value = JSON.parse(text);
+        value = JSON.parse(call.parts.length === 0 ? text : call.parts.join("") + text);
       }} catch (error) {{
         success = false;
         value = String(error);
@@ -67,7 +72,7 @@ constexpr std::string_view source = R"js((() => {{
     invoke(command, args) {{
       return new Promise((resolve, reject) => {{
         const id = nextCall++;
-        calls.set(id, {{ resolve, reject }});
+        calls.set(id, {{ resolve, reject, parts: [] }});
         try {{
           handler.postMessage(JSON.stringify({{ token, id, command: String(command), args: args ?? {{}} }}));
         }} catch (error) {{

@@ -5,10 +5,13 @@
 // the channels its call named, the end mark after which the page lets the
 // channel go.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/channel.hpp"
@@ -41,7 +44,17 @@ class PageChannels final : public ChannelSink {
 
 // The scripts that hand messages and replies to the bridge in the page.
 std::string message_script(std::uint64_t channel, std::uint64_t index, std::string_view json_message);
-std::string reply_script(std::uint64_t id, bool success, const Json& value,
-                         const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ends);
+
+// The page takes a script of megabytes in far longer than the same text in
+// parts: a reply of 4.7 MB waited 70 ms before it began to run, and in parts of
+// 256 KiB under 20 ms. So a reply's JSON text goes in parts of at most this
+// many bytes (before escapes).
+inline constexpr std::size_t reply_part_bytes = 256 * 1024;
+
+// The scripts that answer call `id`, to be handed on in this order: each part
+// of the value's JSON text but the last for the bridge to keep, then the reply
+// with the last part and the end marks of its channels.
+std::vector<std::string> reply_scripts(std::uint64_t id, bool success, const Json& value,
+                                       const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ends);
 
 }  // namespace tarvane::shell
