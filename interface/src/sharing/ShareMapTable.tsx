@@ -12,6 +12,7 @@ import {
   ownerLabel,
   shareMapLibraryIndex,
   shareMapRowKeys,
+  shareMapRowPlaces,
   shareTargetLabel,
   type ShareMapColumn,
 } from './share-map-model';
@@ -40,7 +41,8 @@ export interface ShareMapTableProps {
 /** One line of the table: a share, or the members under an opened group share. */
 interface Line {
   row: ShareMapRow;
-  key: string;
+  /** The virtualizer's key: the row's place in the map, or that place's members line. */
+  key: number | string;
   members: boolean;
 }
 
@@ -49,11 +51,16 @@ interface Line {
  * members lines are listed (few, and none at all until a group is opened): a line is worked out
  * when it is asked for, so a sort or a filter of thousands of rows makes no line of its own.
  */
-function linesOf(rows: readonly ShareMapRow[], rowKeys: ReadonlyMap<ShareMapRow, string>, opened: ReadonlySet<string>) {
+function linesOf(
+  rows: readonly ShareMapRow[],
+  places: ReadonlyMap<ShareMapRow, number>,
+  keyOf: (row: ShareMapRow) => string,
+  opened: ReadonlySet<string>,
+) {
   const membersIndexes: number[] = [];
   if (opened.size > 0)
     rows.forEach((row, position) => {
-      if (row.target.kind === 'group' && opened.has(rowKeys.get(row)!))
+      if (row.target.kind === 'group' && opened.has(keyOf(row)))
         membersIndexes.push(position + membersIndexes.length + 1);
     });
   const at = (index: number): Line => {
@@ -65,12 +72,12 @@ function linesOf(rows: readonly ShareMapRow[], rowKeys: ReadonlyMap<ShareMapRow,
     }
     const members = membersIndexes[before] === index;
     const row = rows[index - before - (members ? 1 : 0)]!;
-    const key = rowKeys.get(row)!;
-    return { row, key: members ? `${key}/members` : key, members };
+    const place = places.get(row)!;
+    return { row, key: members ? `${place}/members` : place, members };
   };
   // The virtualizer asks every line's key whenever the lines change: with no group opened a line is its row.
   const keyAt =
-    membersIndexes.length === 0 ? (index: number) => rowKeys.get(rows[index]!)! : (index: number) => at(index).key;
+    membersIndexes.length === 0 ? (index: number) => places.get(rows[index]!)! : (index: number) => at(index).key;
   return { count: rows.length + membersIndexes.length, membersIndexes, at, keyAt };
 }
 
@@ -95,15 +102,18 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
     );
   // Another map, sort, filter or search replaces the rows as a whole: the box starts at its top then.
   const resetKey = JSON.stringify([loadedAt, column, ascending, target, permission, query]);
-  // Keyed over the whole map, so a row keeps its key through filters and sorting.
-  const rowKeys = useMemo(() => shareMapRowKeys(map.rows), [map.rows]);
+  // The virtualizer knows a line by its row's place in the whole map. The share's own key, which
+  // names an opened group in the store, is made over the whole map only once a group is opened: most
+  // maps are looked at with none, and making the keys of thousands of rows delays the first rows.
+  const places = useMemo(() => shareMapRowPlaces(map.rows), [map.rows]);
+  const keyOf = useCallback((row: ShareMapRow) => shareMapRowKeys(map.rows).get(row)!, [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
-  const lines = useMemo(() => linesOf(rows, rowKeys, expanded), [rows, rowKeys, expanded]);
+  const lines = useMemo(() => linesOf(rows, places, keyOf, expanded), [rows, places, keyOf, expanded]);
   const getKey = lines.keyAt;
   const measured = useCallback((index: number) => lines.at(index).members, [lines]);
 
   const renderLine = (index: number, place: VirtualRowPlace) => {
-    const { row, key, members } = lines.at(index);
+    const { row, members } = lines.at(index);
     const { target } = row;
     if (members && target.kind === 'group') {
       const entry = membersByGroup.get(target.id);
@@ -119,7 +129,7 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
         />
       );
     }
-    const open = expanded.has(key);
+    const open = expanded.size > 0 && expanded.has(keyOf(row));
     return (
       <TableRow {...place}>
         <TableCell title={row.repoName} className="truncate whitespace-nowrap font-medium">
@@ -134,7 +144,7 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
               type="button"
               aria-expanded={open}
               aria-label={`${shareTargetLabel(row)}: ${t(open ? 'shares.collapseGroup' : 'shares.expandGroup')}`}
-              onClick={() => toggleExpanded(key)}
+              onClick={() => toggleExpanded(keyOf(row))}
               className="inline-flex items-center gap-1 hover:underline"
             >
               {open ? (
