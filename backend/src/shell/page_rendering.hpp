@@ -8,7 +8,11 @@
 // GL before it loads the page. The pages are forms and tables, with no 3-D,
 // video or canvas, and look the same either way. Under WebDriver the stack's
 // own compositing stays: its screenshots wait for a composited frame, and of
-// an uncomposited view they may wait for ever.
+// an uncomposited view they may wait for ever. Its layers are still painted
+// on the CPU, as the window a user runs is: painted with GL, under software
+// GL, the web process keeps a cache of textures that grows with each screen
+// painted anew (over a large sharing map, twice what painting on the CPU
+// takes).
 // Header-only, so the start-up benchmark's bare window draws and runs the
 // same way without linking the program.
 
@@ -31,6 +35,7 @@ inline constexpr const char* script_optimizing_threshold = "10000";
 // get the environment from before this call (remember_start).
 inline void choose_page_rendering(bool automation) {
   if (!automation) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   g_setenv("JSC_thresholdForOptimizeAfterWarmUp", script_optimizing_threshold, FALSE);
 }
 

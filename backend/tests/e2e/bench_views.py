@@ -21,9 +21,10 @@ each: the elements in the document, and the web process's resident memory
 last line is the whole as JSON.
 
 The program runs twice: with WebDriver's page settings (the stack's GL
-compositing, which WebDriver's screenshots need), and with the program's own
-(no compositing and no DMA-BUF renderer, as a user runs it), which the
-environment switches on under automation too; this run takes no screenshots.
+compositing, which WebDriver's screenshots need, its layers painted on the CPU
+as the program paints under automation), and with the program's own (no
+compositing and no DMA-BUF renderer, as a user runs it), which the environment
+switches on under automation too; this run takes no screenshots.
 An action that takes longer than its cap is reported "over cap"; a web process
 beyond 3 GiB is stopped and the rest of its run reported as not run."""
 

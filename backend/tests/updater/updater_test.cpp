@@ -340,15 +340,18 @@ std::vector<std::string> variables_named(const std::string& written, const std::
 // started; the installer and a restart get the environment from before, so
 // a restarted program does not take them for the user's own.
 TEST_F(UpdaterTest, TheInstallerAndARestartGetTheEnvironmentTheProgramStartedWith) {
-  const std::vector<std::string> names = {"JSC_thresholdForOptimizeAfterWarmUp", "WEBKIT_DISABLE_DMABUF_RENDERER"};
+  const std::vector<std::string> names = {"JSC_thresholdForOptimizeAfterWarmUp", "WEBKIT_DISABLE_DMABUF_RENDERER",
+                                          "WEBKIT_SKIA_ENABLE_CPU_RENDERING"};
   const fs::path restarted = work / "restarted-environment";
   struct Case {
-    std::optional<std::string> users_value;  // of both variables, when the user set them
+    std::optional<std::string> users_value;  // of every variable, when the user set them
     std::vector<std::string> expected;
   };
   const Case cases[] = {
       {std::nullopt, {}},
-      {"7", {"JSC_thresholdForOptimizeAfterWarmUp=7", "WEBKIT_DISABLE_DMABUF_RENDERER=7"}},
+      {"7",
+       {"JSC_thresholdForOptimizeAfterWarmUp=7", "WEBKIT_DISABLE_DMABUF_RENDERER=7",
+        "WEBKIT_SKIA_ENABLE_CPU_RENDERING=7"}},
   };
   for (const Case& c : cases) {
     const std::string label = c.users_value.value_or("unset");
@@ -366,6 +369,7 @@ TEST_F(UpdaterTest, TheInstallerAndARestartGetTheEnvironmentTheProgramStartedWit
     ::unsetenv(restart_record_variable);
     shell::choose_page_rendering(false);
     ASSERT_NE(std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER"), nullptr);
+    ASSERT_NE(std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING"), nullptr);
 
     const auto operations = updater_operations(make_updater("1.2.0", shell::start_environment()));
     auto sink = std::make_shared<RecordingSink>();
