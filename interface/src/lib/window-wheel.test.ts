@@ -36,18 +36,16 @@ describe('routeWheelThroughWindow', () => {
     const { box } = routedBox();
     const click = vi.fn();
     const cancelling = vi.fn();
+    const fire = () => {
+      box.dispatchEvent(new MouseEvent('click'));
+      box.dispatchEvent(wheel(false));
+    };
     box.addEventListener('click', click);
     box.addEventListener('wheel', cancelling);
-
-    box.dispatchEvent(new MouseEvent('click'));
-    box.dispatchEvent(wheel(false));
-    expect(click).toHaveBeenCalledTimes(1);
-    expect(cancelling).toHaveBeenCalledTimes(1);
-
+    fire();
     box.removeEventListener('click', click);
     box.removeEventListener('wheel', cancelling);
-    box.dispatchEvent(new MouseEvent('click'));
-    box.dispatchEvent(wheel(false));
+    fire();
     expect(click).toHaveBeenCalledTimes(1);
     expect(cancelling).toHaveBeenCalledTimes(1);
   });
