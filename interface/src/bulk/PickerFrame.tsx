@@ -1,5 +1,6 @@
 import type { Key, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { PICK_ROW_GAP } from '@/components/ui/account-pick-row';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { LoadingStatus } from '@/components/ui/loading-status';
@@ -26,8 +27,6 @@ export interface PickerFrameProps<T> {
 }
 
 const BOX = 'max-h-72 rounded-md border border-border p-1';
-// The room under each row, as `pb-0.5` gives it.
-const ROW_GAP = 2;
 
 /** What both bulk pickers share: the search, the scrolling list with its states, and "Load more". */
 export function PickerFrame<T>({
@@ -69,11 +68,11 @@ export function PickerFrame<T>({
       <VirtualList
         items={rows}
         itemKey={rowKey}
-        estimateSize={rowHeight + ROW_GAP}
+        estimateSize={rowHeight + PICK_ROW_GAP.px}
         measured={false}
         label={searchLabel}
         boxClassName={BOX}
-        itemClassName="pb-0.5"
+        itemClassName={PICK_ROW_GAP.itemClassName}
       >
         {children}
       </VirtualList>

@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { ACCOUNT_PICK_ROW_HEIGHT, AccountPickRow } from '@/components/ui/account-pick-row';
+import { ACCOUNT_PICK_ROW_HEIGHT, AccountPickRow, PICK_ROW_GAP } from '@/components/ui/account-pick-row';
 import { Button } from '@/components/ui/button';
 import { InlineError } from '@/components/ui/inline-error';
 import { PlaceholderRows } from '@/components/ui/placeholder-rows';
@@ -14,8 +14,6 @@ import { splitAddableUsers } from './members';
 
 const NO_MEMBERS: ReadonlySet<string> = new Set();
 const BOX = 'max-h-72 rounded-md border border-border p-1';
-// The room under each row, as `pb-0.5` gives it.
-const ROW_GAP = 2;
 const emailKey = (account: { email: string }) => account.email;
 
 export interface GroupMemberPickerProps {
@@ -87,11 +85,11 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
         <VirtualList
           items={addable}
           itemKey={emailKey}
-          estimateSize={ACCOUNT_PICK_ROW_HEIGHT + ROW_GAP}
+          estimateSize={ACCOUNT_PICK_ROW_HEIGHT + PICK_ROW_GAP.px}
           measured={false}
           label={t('groups.pickFromList')}
           boxClassName={BOX}
-          itemClassName="pb-0.5"
+          itemClassName={PICK_ROW_GAP.itemClassName}
         >
           {(account) => (
             <AccountPickRow

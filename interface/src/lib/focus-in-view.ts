@@ -1,3 +1,9 @@
+/** The room the shell's header and the notifications take at the window's top and bottom. */
+export function shellRoom(): { top: number; bottom: number } {
+  const padding = getComputedStyle(document.documentElement);
+  return { top: parseFloat(padding.scrollPaddingTop) || 0, bottom: parseFloat(padding.scrollPaddingBottom) || 0 };
+}
+
 /**
  * Focuses a field that a step or panel has just shown and scrolls it to the middle of what is free
  * to see: below the shell's header and above the notifications, whose heights the document root's
@@ -7,9 +13,7 @@ export function focusInView(element: HTMLElement | null) {
   if (element === null) return;
   element.focus({ preventScroll: true });
   const scroller = document.scrollingElement ?? document.documentElement;
-  const padding = getComputedStyle(document.documentElement);
-  const top = parseFloat(padding.scrollPaddingTop) || 0;
-  const bottom = parseFloat(padding.scrollPaddingBottom) || 0;
+  const { top, bottom } = shellRoom();
   const box = element.getBoundingClientRect();
   const middle = top + (window.innerHeight - top - bottom) / 2;
   scroller.scrollTop += box.top + box.height / 2 - middle;

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { EmptyList } from '@/components/ui/empty-list';
 import { PlaceholderRows } from '@/components/ui/placeholder-rows';
+import { shellRoom } from '@/lib/focus-in-view';
 import { LibrariesTable } from './LibrariesTable';
 import { TrashTable } from './TrashTable';
 import type { LibraryDto, LibrarySearch, TrashLibraryDto } from './types';
@@ -34,8 +35,7 @@ function useTopInViewOnNewPage(page: number) {
     shownPage.current = page;
     const element = card.current;
     if (element === null) return;
-    const headerRoom = parseFloat(getComputedStyle(document.documentElement).scrollPaddingTop) || 0;
-    if (element.getBoundingClientRect().top < headerRoom) element.scrollIntoView({ block: 'start' });
+    if (element.getBoundingClientRect().top < shellRoom().top) element.scrollIntoView({ block: 'start' });
   }, [page]);
   return card;
 }

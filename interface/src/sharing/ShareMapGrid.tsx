@@ -157,11 +157,7 @@ function GridRow({
       <PersonCells
         columns={columns}
         cell={(column) => (
-          <td
-            key={column.key}
-            aria-colindex={column.index + 2}
-            className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}
-          >
+          <td aria-colindex={column.index + 2} className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}>
             <GridCell
               cell={model.cellAt(library.repoId, model.people[column.index]!.email)}
               libraryUncertain={library.uncertain}
@@ -251,7 +247,6 @@ function GridTable({ model }: { model: AccessGrid }) {
               cell={(item) => (
                 // A person is named as written: in capitals or spaced out an address would read another way.
                 <th
-                  key={item.key}
                   scope="col"
                   aria-colindex={item.index + 2}
                   title={people[item.index]!.label}

@@ -16,6 +16,9 @@ export interface AccountPickRowProps {
 /** A row's height: the avatar between the button's padding, on one line whatever the texts (they are cut). */
 export const ACCOUNT_PICK_ROW_HEIGHT = 44;
 
+/** The room a picker's list leaves under each of its rows, and the class of its items that makes it. */
+export const PICK_ROW_GAP = { px: 2, itemClassName: 'pb-0.5' } as const;
+
 /** One account of a picker's list: pressed while chosen. */
 export function AccountPickRow({ account, selected, check = false, onClick }: AccountPickRowProps) {
   const { t } = useTranslation();
