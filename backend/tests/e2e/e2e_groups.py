@@ -58,6 +58,19 @@ def make_admin(page):
     page.screenshot("groups-detail")
 
 
+def rows_stay_as_a_notification_leaves(page):
+    """On a page scrolled to its foot, a notification that leaves must not pull the rows down under
+    the pointer: a click aimed at one member's Remove would land on the member above."""
+    remove = page.find("button", "Remove", within=("row", contains("bob@example.org")))
+    page.script("window.scrollTo(0, document.scrollingElement.scrollHeight);")
+    top = "return arguments[0].getBoundingClientRect().top;"
+    before = page.script(top, remove)
+    page.click("button", "Dismiss", within=("status", contains("created.")))
+    page.wait_gone("status", contains("created."))
+    page.settle()
+    expect(page.script(top, remove) == before, "the member rows kept their place in the window")
+
+
 def remove_and_undo(page):
     page.click("button", "Remove", within=("row", contains("bob@example.org")))
     page.wait_until("bob gone from the members",
@@ -101,6 +114,7 @@ def checks(page):
         ("create a group", lambda: create(page)),
         ("add members", lambda: add_members(page)),
         ("make one admin", lambda: make_admin(page)),
+        ("rows stay as a notification leaves", lambda: rows_stay_as_a_notification_leaves(page)),
         ("remove one and undo", lambda: remove_and_undo(page)),
         ("transfer", lambda: transfer(page)),
         ("rename", lambda: rename(page)),

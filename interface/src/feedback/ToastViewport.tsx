@@ -19,7 +19,8 @@ export function ToastViewport() {
 function ToastStack({ toasts }: { toasts: Toast[] }) {
   const stack = useRef<HTMLDivElement>(null);
   // The pages keep this much room under their content, so nothing of theirs has to stay under the stack.
-  useHeightProperty(stack, '--toast-room', STACK_OFFSET_PX);
+  // A toast that leaves must not pull a page scrolled to its foot down under the pointer.
+  useHeightProperty(stack, '--toast-room', { extraPx: STACK_OFFSET_PX, keepView: true });
   return (
     <div ref={stack} className="pointer-events-none fixed bottom-4 right-4 z-50 flex w-80 flex-col gap-2">
       {toasts.map((toast) => (
