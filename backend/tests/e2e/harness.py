@@ -188,7 +188,8 @@ def run_checks(checks, flow=False, page=None, name="e2e"):
     """Runs (name, check) pairs in order, each reported; returns the exit status.
     In a flow each check starts where the last ended, so after a failure the
     rest are reported as not run instead of timing out one by one. With a page,
-    a failed check leaves a screenshot of the window as it was."""
+    a failed check leaves a screenshot of the window as it was, and its text
+    in the log."""
     passed = failed = 0
     for check_name, check in checks:
         if flow and failed:
@@ -208,6 +209,7 @@ def run_checks(checks, flow=False, page=None, name="e2e"):
         failed += 1
         if page is not None:
             keep_failure_screenshot(page, f"{name}-failed-{check_name.replace(' ', '-')}")
+            print_shown_text(page)
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 
@@ -217,6 +219,18 @@ def keep_failure_screenshot(page, file_name):
         print(f"  screenshot: {page.capture(file_name)}", flush=True)
     except Exception as error:  # noqa: BLE001 - the window may be gone
         print(f"  no screenshot: {error}", flush=True)
+
+
+# Enough of the window's text to tell, from a log alone, which screen and rows a failure met.
+SHOWN_TEXT_CHARS = 1500
+
+
+def print_shown_text(page):
+    try:
+        shown = " ".join(page.script("return document.body.innerText;").split())
+    except Exception as error:  # noqa: BLE001 - the window may be gone
+        shown = f"(not read: {error})"
+    print(f"  window text: {shown[:SHOWN_TEXT_CHARS]}", flush=True)
 
 
 def main_guard(body):
