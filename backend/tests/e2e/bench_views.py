@@ -513,6 +513,8 @@ def user_access(bench, rows):
     scroll_by_pages(bench, f"user access ({count(page, ACCESS_ROWS)} rows shown)",
                     list_element(page, "document.querySelector('[aria-label=\"Permissions\"] ul')"))
     page.script("window.scrollTo(0, 0);")
+    # The users tab keeps an open account: the views after this one start from the list.
+    click(page, "Back to users", "main")
 
 
 def group_members(bench, rows):
