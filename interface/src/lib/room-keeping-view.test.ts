@@ -15,6 +15,12 @@ function scrollTo(top: number) {
   window.dispatchEvent(new Event('scroll'));
 }
 
+// A page given `px` of room and scrolled to its foot.
+function atFootWithRoom(px: number) {
+  setRoomKeepingView(ROOM, px);
+  scrollTo(CONTENT_PX + px - WINDOW_PX);
+}
+
 describe('setRoomKeepingView', () => {
   beforeEach(() => {
     const page = document.documentElement;
@@ -39,8 +45,7 @@ describe('setRoomKeepingView', () => {
   });
 
   it('on a page scrolled to its foot takes room away only as the page is scrolled up', () => {
-    setRoomKeepingView(ROOM, 150);
-    scrollTo(CONTENT_PX + 150 - WINDOW_PX);
+    atFootWithRoom(150);
 
     setRoomKeepingView(ROOM, 70);
     expect(room()).toBe('150px');
@@ -56,8 +61,7 @@ describe('setRoomKeepingView', () => {
   });
 
   it('gives up the room it held once more room is asked for', () => {
-    setRoomKeepingView(ROOM, 150);
-    scrollTo(CONTENT_PX + 150 - WINDOW_PX);
+    atFootWithRoom(150);
     setRoomKeepingView(ROOM, 70);
     setRoomKeepingView(ROOM, 200);
     scrollTo(scrollTop - 300);
