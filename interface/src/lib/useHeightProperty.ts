@@ -11,7 +11,8 @@ export interface HeightPropertyOptions {
 /**
  * Keeps an element's height, and `extraPx` more, in a custom property of the document root for as
  * long as the element is mounted: what stands over the page (the shell's header, the notification
- * stack) tells the page how much room to keep clear.
+ * stack) tells the page how much room to keep clear. With `keepView`, room that the window's view
+ * still reaches into outlives the element until the page is scrolled up.
  */
 export function useHeightProperty(
   ref: RefObject<HTMLElement>,
