@@ -58,15 +58,22 @@ def make_admin(page):
     page.screenshot("groups-detail")
 
 
-def rows_stay_as_a_notification_leaves(page):
-    """On a page scrolled to its foot, a notification that leaves must not pull the rows down under
+def rows_stay_as_notifications_leave(page):
+    """On a page scrolled to its foot, notifications that leave must not pull the rows down under
     the pointer: a click aimed at one member's Remove would land on the member above."""
-    remove = page.find("button", "Remove", within=("row", contains("bob@example.org")))
+    bob = ("row", contains("bob@example.org"))
+    dismiss_all = "document.querySelectorAll('[role=status] button[aria-label=Dismiss]').forEach((b) => b.click());"
+    page.script(dismiss_all)
+    # Bob's admin rights given and taken back: two fresh notifications, and bob a member as before.
+    page.click("button", "Make admin", within=bob)
+    page.click("button", "Revoke admin", within=bob)
+    page.wait_for_text("Bob Brown is no longer an administrator.")
+    remove = page.find("button", "Remove", within=bob)
     page.script("window.scrollTo(0, document.scrollingElement.scrollHeight);")
     top = "return arguments[0].getBoundingClientRect().top;"
     before = page.script(top, remove)
-    page.click("button", "Dismiss", within=("status", contains("created.")))
-    page.wait_gone("status", contains("created."))
+    page.script(dismiss_all)
+    page.wait_gone("status")
     page.settle()
     expect(page.script(top, remove) == before, "the member rows kept their place in the window")
 
@@ -114,7 +121,7 @@ def checks(page):
         ("create a group", lambda: create(page)),
         ("add members", lambda: add_members(page)),
         ("make one admin", lambda: make_admin(page)),
-        ("rows stay as a notification leaves", lambda: rows_stay_as_a_notification_leaves(page)),
+        ("rows stay as notifications leave", lambda: rows_stay_as_notifications_leave(page)),
         ("remove one and undo", lambda: remove_and_undo(page)),
         ("transfer", lambda: transfer(page)),
         ("rename", lambda: rename(page)),
