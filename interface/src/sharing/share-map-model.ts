@@ -38,7 +38,7 @@ const rowPlaceCache = keptPerList<readonly ShareMapRow[], ReadonlyMap<ShareMapRo
 export const shareMapRowKeys = (rows: readonly ShareMapRow[]): ReadonlyMap<ShareMapRow, string> =>
   rowKeyCache(rows, '', () => uniqueKeys(rows, shareMapRowKey));
 
-/** Each row's place in the whole map: like its key, kept through filters and sorting, and made at no cost. */
+/** Each row's place in the whole map: like its key, kept through filters and sorting, and far cheaper to make. */
 export const shareMapRowPlaces = (rows: readonly ShareMapRow[]): ReadonlyMap<ShareMapRow, number> =>
   rowPlaceCache(rows, '', () => {
     const places = new Map<ShareMapRow, number>();
