@@ -1,5 +1,6 @@
-import { useEffect, useRef, type ComponentType, type KeyboardEvent, type ReactNode } from 'react';
+import { useEffect, useRef, type ComponentType, type ReactNode } from 'react';
 import { Button } from './button';
+import { useEscapeCloses } from './escape-closes';
 
 export interface ConfirmPanelProps {
   icon: ComponentType<{ className?: string; 'aria-hidden'?: boolean | 'true' | 'false' }>;
@@ -36,20 +37,11 @@ export function ConfirmPanel({
     cancelRef.current?.focus();
   }, []);
 
-  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== 'Escape' || busy) return;
-    event.stopPropagation();
-    event.preventDefault();
-    onCancel();
-  };
+  const panel = useRef<HTMLDivElement>(null);
+  useEscapeCloses(() => panel.current, onCancel, !busy);
 
   return (
-    <div
-      role="group"
-      aria-label={title}
-      className="space-y-3 rounded-md border border-status-error p-4"
-      onKeyDown={onKeyDown}
-    >
+    <div ref={panel} role="group" aria-label={title} className="space-y-3 rounded-md border border-status-error p-4">
       <Heading className="flex items-center gap-2 font-medium text-status-error">
         <Icon className="size-4 shrink-0" aria-hidden="true" />
         {title}
