@@ -24,7 +24,7 @@ const newestToastControl = (stack: HTMLElement) => {
 
 /** Takes the focus back out of the stack, to where the key found it, or else to the page's heading. */
 function leaveStack() {
-  const mark = cameFrom ?? { element: null, key: null };
+  const mark = cameFrom ?? { element: null, key: null, name: '' };
   cameFrom = null;
   (document.activeElement as HTMLElement | null)?.blur();
   returnFocus(mark);

@@ -1,22 +1,37 @@
 import { focusInView, shellRoom } from './focus-in-view';
 
 /**
- * The attribute that names a control by what it acts on ("details:alice@example.org"), so that the
- * focus can find its way back to it after the control's element was replaced: a list that left the
- * page for a detail renders its rows afresh on return.
+ * The attribute that names a row or view by what it shows ("user:alice@example.org"), so that the
+ * focus can find its way back to a control in it after the control's element was replaced: a list
+ * that left the page for a detail draws its rows afresh on return.
  */
 export const FOCUS_KEY = 'data-focus-key';
+
+export function focusKeyOf(kind: string, id: string | number): { [FOCUS_KEY]: string } {
+  return { [FOCUS_KEY]: `${kind}:${id}` };
+}
 
 /** Where the focus stood when a view or panel opened, to go back to when it closes. */
 export interface FocusMark {
   element: HTMLElement | null;
+  /** The key of the row or view the control stood in, if any. */
   key: string | null;
+  /** The control's accessible name, to find its new element by. */
+  name: string;
 }
+
+const CONTROLS = 'button, a[href], input, select, textarea, [tabindex]';
+
+const nameOf = (element: Element) => (element.getAttribute('aria-label') ?? element.textContent ?? '').trim();
 
 export function markFocus(): FocusMark {
   const active = document.activeElement;
-  if (!(active instanceof HTMLElement) || active === document.body) return { element: null, key: null };
-  return { element: active, key: active.closest(`[${FOCUS_KEY}]`)?.getAttribute(FOCUS_KEY) ?? null };
+  if (!(active instanceof HTMLElement) || active === document.body) return { element: null, key: null, name: '' };
+  return {
+    element: active,
+    key: active.closest(`[${FOCUS_KEY}]`)?.getAttribute(FOCUS_KEY) ?? null,
+    name: nameOf(active),
+  };
 }
 
 /** Focuses an element, letting a heading or a row take the focus from a script (not from Tab). */
@@ -31,37 +46,65 @@ export function focusElement(element: Element | null | undefined): boolean {
   return document.activeElement === element;
 }
 
+/** The mark's control, or the one of the same name in the same row or view, or the only one of that name. */
 function markedElement(mark: FocusMark): Element | null {
   if (mark.element?.isConnected) return mark.element;
-  if (mark.key === null) return null;
-  return document.querySelector(`[${FOCUS_KEY}="${CSS.escape(mark.key)}"]`);
+  if (mark.name === '') return null;
+  const scope = mark.key === null ? document : document.querySelector(`[${FOCUS_KEY}="${CSS.escape(mark.key)}"]`);
+  if (scope === null) return null;
+  const named = [...scope.querySelectorAll(CONTROLS)].filter((element) => nameOf(element) === mark.name);
+  return (mark.key !== null || named.length === 1 ? named[0] : null) ?? null;
 }
 
-// A list drawn afresh may place its rows a frame or two after it mounts; the way back waits that long.
-const FRAMES_TO_WAIT = 5;
+/** The heading of the page in view: the first level-one heading of the main area. */
+export function pageHeading(): Element | null {
+  return document.querySelector('main h1');
+}
 
-/**
- * Returns the focus to where the mark stood, or, once that control is gone for good, to the
- * fallback: the row's place, the list, the page's heading. Nothing moves when something else has
- * taken the focus meanwhile, and the focus is never left on the page's body.
- */
-export function returnFocus(mark: FocusMark, fallback: () => Element | null | undefined = pageHeading): void {
-  let frames = 0;
+const lastResort = () => pageHeading() ?? document.querySelector('h1') ?? document.querySelector('main');
+
+// A view drawn afresh may place its rows, or load its page, a little after it mounts: the way back
+// looks again every frame for this long, taking the fallback once a few frames have passed.
+const WAIT_MS = 1000;
+const FRAME_MS = 16;
+const FRAMES_BEFORE_FALLBACK = 5;
+
+/** Moves the focus to what `find` gives, as soon as it is drawn (within a short while). */
+export function focusWhenShown(find: () => Element | null | undefined): void {
+  const started = Date.now();
   const attempt = () => {
-    const active = document.activeElement;
-    if (active !== null && active !== document.body && active.isConnected) return;
-    if (focusElement(markedElement(mark))) return;
-    if (frames < FRAMES_TO_WAIT) {
-      frames += 1;
-      requestAnimationFrame(attempt);
-      return;
-    }
-    if (!focusElement(fallback())) focusElement(pageHeading());
+    if (focusElement(find()) || Date.now() - started >= WAIT_MS) return;
+    setTimeout(attempt, FRAME_MS);
   };
   attempt();
 }
 
-/** The heading of the page in view: the first level-one heading of the main area, or of the window. */
-export function pageHeading(): Element | null {
-  return document.querySelector('main h1') ?? document.querySelector('h1');
+/** Whether the focus is lost: on the page's body, or on an element no longer in the page. */
+export function focusLost(): boolean {
+  const active = document.activeElement;
+  return active === null || active === document.body || !active.isConnected;
+}
+
+/**
+ * Returns the focus to where the mark stood once it is lost (its control closed, replaced or
+ * disabled), or, while that control stays gone, to the fallback (the row's list, the page's
+ * heading). It watches for a short while only; nothing moves while something holds the focus.
+ */
+export function returnFocus(mark: FocusMark, fallback: () => Element | null | undefined = pageHeading): void {
+  const started = Date.now();
+  let frames = 0;
+  const attempt = () => {
+    const timedOut = Date.now() - started >= WAIT_MS;
+    if (focusLost()) {
+      if (focusElement(markedElement(mark))) return;
+      if (frames >= FRAMES_BEFORE_FALLBACK && focusElement(fallback())) return;
+      if (timedOut) {
+        focusElement(lastResort());
+        return;
+      }
+    } else if (timedOut) return;
+    frames += 1;
+    setTimeout(attempt, FRAME_MS);
+  };
+  attempt();
 }

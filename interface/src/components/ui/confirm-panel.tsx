@@ -1,4 +1,5 @@
-import { useEffect, useRef, type ComponentType, type ReactNode } from 'react';
+import { useRef, type ComponentType, type ReactNode } from 'react';
+import { useViewFocus } from '@/lib/useViewFocus';
 import { Button } from './button';
 import { useEscapeCloses } from './escape-closes';
 
@@ -32,10 +33,8 @@ export function ConfirmPanel({
   const Heading = headingLevel === 2 ? 'h2' : 'h3';
   const cancelRef = useRef<HTMLButtonElement>(null);
 
-  // The safe choice gets the focus when the panel appears.
-  useEffect(() => {
-    cancelRef.current?.focus();
-  }, []);
+  // The safe choice gets the focus when the panel appears; it goes back to the opener when it closes.
+  useViewFocus(() => cancelRef.current);
 
   const panel = useRef<HTMLDivElement>(null);
   useEscapeCloses(() => panel.current, onCancel, !busy);

@@ -24,6 +24,7 @@ import { Fragment, useCallback, useLayoutEffect, useRef, type Key, type ReactNod
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
+import { SkipPast } from './skip-past';
 import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type VirtualBoxHeight } from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
@@ -209,22 +210,24 @@ function VirtualDataTable({
   }, [virtual.resetKey]);
   const columnCount = columns.filter(Boolean).length;
   return (
-    <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
-      <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
-        <thead className={cn(headClasses, stickyHead)}>
-          <HeaderRow columns={columns} density={density} rowIndex={1} />
-        </thead>
-        <tbody {...focusHandlers}>
-          {items.map(({ item, gapBefore }) => (
-            <Fragment key={item.key}>
-              <SpacerRow height={gapBefore} columnCount={columnCount} />
-              {drawRow(item.index)}
-            </Fragment>
-          ))}
-          <SpacerRow height={gapAfter} columnCount={columnCount} />
-        </tbody>
-      </table>
-    </div>
+    <SkipPast>
+      <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
+        <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
+          <thead className={cn(headClasses, stickyHead)}>
+            <HeaderRow columns={columns} density={density} rowIndex={1} />
+          </thead>
+          <tbody {...focusHandlers}>
+            {items.map(({ item, gapBefore }) => (
+              <Fragment key={item.key}>
+                <SpacerRow height={gapBefore} columnCount={columnCount} />
+                {drawRow(item.index)}
+              </Fragment>
+            ))}
+            <SpacerRow height={gapAfter} columnCount={columnCount} />
+          </tbody>
+        </table>
+      </div>
+    </SkipPast>
   );
 }
 

@@ -1,6 +1,7 @@
 import type { Texts } from '../../types';
 
 const app: Texts = {
+  skipList: 'Salt după listă',
   title: 'Tarvane Admin',
 };
 
