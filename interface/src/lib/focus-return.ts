@@ -18,6 +18,8 @@ export interface FocusMark {
   key: string | null;
   /** The control's accessible name, to find its new element by. */
   name: string;
+  /** The control's place among the controls of its row or view, for one whose name changed (Deactivate, Activate). */
+  index?: number;
 }
 
 const CONTROLS = 'button, a[href], input, select, textarea, [tabindex]';
@@ -27,10 +29,12 @@ const nameOf = (element: Element) => (element.getAttribute('aria-label') ?? elem
 export function markFocus(): FocusMark {
   const active = document.activeElement;
   if (!(active instanceof HTMLElement) || active === document.body) return { element: null, key: null, name: '' };
+  const scope = active.closest(`[${FOCUS_KEY}]`);
   return {
     element: active,
-    key: active.closest(`[${FOCUS_KEY}]`)?.getAttribute(FOCUS_KEY) ?? null,
+    key: scope?.getAttribute(FOCUS_KEY) ?? null,
     name: nameOf(active),
+    index: scope ? [...scope.querySelectorAll(CONTROLS)].indexOf(active) : undefined,
   };
 }
 
@@ -52,8 +56,10 @@ function markedElement(mark: FocusMark): Element | null {
   if (mark.name === '') return null;
   const scope = mark.key === null ? document : document.querySelector(`[${FOCUS_KEY}="${CSS.escape(mark.key)}"]`);
   if (scope === null) return null;
-  const named = [...scope.querySelectorAll(CONTROLS)].filter((element) => nameOf(element) === mark.name);
-  return (mark.key !== null || named.length === 1 ? named[0] : null) ?? null;
+  const controls = [...scope.querySelectorAll(CONTROLS)];
+  const named = controls.filter((element) => nameOf(element) === mark.name);
+  if (mark.key === null) return named.length === 1 ? (named[0] ?? null) : null;
+  return named[0] ?? (mark.index === undefined ? null : controls[mark.index]) ?? null;
 }
 
 /** The heading of the page in view: the first level-one heading of the main area. */
