@@ -1,7 +1,8 @@
 // The permission report's workbook as it lands on disk, read back through
 // its zip parts: sheets, names, bold headers, widths, frozen panes and text
-// cells; the writer's refusals; a target that is either the whole new file
-// or untouched.
+// cells as a reader decodes them; the writer's refusals; a target that is
+// either the whole new file or untouched; and, in a child process, exports
+// over a small temporary directory, without /proc and short of descriptors.
 
 #include <gtest/gtest.h>
 
