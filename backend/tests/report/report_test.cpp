@@ -295,12 +295,16 @@ TEST_F(ReportExport, FinishedAndFullDiskExportsLeaveNoDescriptorOpen) {
   EXPECT_EQ(open_descriptors(), before);
 }
 
+// "ok", or the failure's code and detail.
+std::string outcome_of(const Status& written) {
+  return written ? "ok" : std::string(written.error().code()) + ": " + written.error().detail().value_or("");
+}
+
 // A report as the command writes it (beside the target, then moved), run in
 // a child by the tests that change what the system gives it.
 std::string exported(const ShareReport& report, const fs::path& target) {
-  const Status written =
-      write_beside_then_move(target, [&report](const fs::path& file) { return write_report_workbook(report, file); });
-  return written ? "ok" : written.error().detail().value_or(std::string(written.error().code()));
+  return outcome_of(
+      write_beside_then_move(target, [&report](const fs::path& file) { return write_report_workbook(report, file); }));
 }
 
 std::size_t entries_in(const fs::path& directory) {
@@ -337,7 +341,7 @@ TEST(ReportTemporaryFiles, AFullTemporaryDirectoryFailsTheReportAndRoomWritesItW
   const std::string full = export_over("2m");
   if (full.starts_with(refused_mark)) GTEST_SKIP() << "a tmpfs of its own could not be had: " << full;
   std::cout << "2 MB free: " << full << "\n";
-  EXPECT_EQ(full, "No space left on device; left in the temporary directory: 0");
+  EXPECT_EQ(full, "reportWriteFailed: No space left on device; left in the temporary directory: 0");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"tmp"});
 
   const std::string room = export_over("256m");
@@ -384,11 +388,11 @@ TEST(ReportTemporaryFiles, AnExportOutOfDescriptorsClosesWhatItOpened) {
       const int after = open_descriptors_below(1024);
       const std::string descriptors =
           before == after ? "as before" : std::to_string(before) + " before, " + std::to_string(after) + " after";
-      return (failed ? std::string("ok") : failed.error().detail().value_or("")) + "; descriptors " + descriptors +
+      return outcome_of(failed) + "; descriptors " + descriptors +
              "; later: " + exported(shares_of(2), folder.path() / "later.xlsx");
     });
     if (outcome.starts_with(refused_mark)) GTEST_SKIP() << outcome;
-    EXPECT_EQ(outcome, "Too many open files; descriptors as before; later: ok") << free << " free";
+    EXPECT_EQ(outcome, "reportWriteFailed: Too many open files; descriptors as before; later: ok") << free << " free";
   }
   EXPECT_EQ(folder.names(), std::vector<std::string>{"later.xlsx"});
 }
