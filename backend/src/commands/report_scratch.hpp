@@ -38,10 +38,8 @@ class WriterScratch {
   // writer made its files elsewhere, unchecked.
   std::size_t made() const { return files_.size(); }
 
-  struct File;
-
  private:
-  friend struct File;
+  struct File;
   void keep_failure(int error_number);
 
   std::vector<std::unique_ptr<File>> files_;
