@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { IconButton } from '@/components/ui/icon-button';
 import { cn } from '@/lib/cn';
-import { focusElement, markFocus, returnFocus, type FocusMark } from '@/lib/focus-return';
+import { focusElement, focusMarked, markFocus, pageHeading, type FocusMark } from '@/lib/focus-return';
 import { useHeightProperty } from '@/lib/useHeightProperty';
 import { useFeedbackStore, type Toast } from './store';
 
@@ -24,10 +24,9 @@ const newestToastControl = (stack: HTMLElement) => {
 
 /** Takes the focus back out of the stack, to where the key found it, or else to the page's heading. */
 function leaveStack() {
-  const mark = cameFrom ?? { element: null, key: null, name: '' };
+  const mark = cameFrom;
   cameFrom = null;
-  (document.activeElement as HTMLElement | null)?.blur();
-  returnFocus(mark);
+  if (mark === null || !focusMarked(mark)) focusElement(pageHeading());
 }
 
 export function ToastViewport() {

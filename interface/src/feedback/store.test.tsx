@@ -183,7 +183,12 @@ describe('ToastViewport', () => {
   });
 
   it('holds a toast while the focus is inside it, even after the pointer has come and gone', () => {
-    render(<ToastViewport />);
+    render(
+      <>
+        <button type="button">Outside</button>
+        <ToastViewport />
+      </>,
+    );
     act(() => notify('Saved'));
     const toast = screen.getByRole('status');
     act(() => screen.getByRole('button', { name: 'Dismiss' }).focus());
@@ -191,7 +196,7 @@ describe('ToastViewport', () => {
     fireEvent.pointerLeave(toast);
     act(() => vi.advanceTimersByTime(2 * TOAST_LIFETIME_MS));
     expect(screen.getByRole('status')).toHaveTextContent('Saved');
-    act(() => screen.getByRole('button', { name: 'Dismiss' }).blur());
+    act(() => screen.getByRole('button', { name: 'Outside' }).focus());
     act(() => vi.advanceTimersByTime(TOAST_LIFETIME_MS));
     expect(screen.queryByRole('status')).toBeNull();
   });

@@ -62,6 +62,11 @@ function markedElement(mark: FocusMark): Element | null {
   return named[0] ?? (mark.index === undefined ? null : controls[mark.index]) ?? null;
 }
 
+/** Focuses the mark's control, or its like in the same row or view, at once; false when there is none. */
+export function focusMarked(mark: FocusMark): boolean {
+  return focusElement(markedElement(mark));
+}
+
 /** The heading of the page in view: the first level-one heading of the main area. */
 export function pageHeading(): Element | null {
   return document.querySelector('main h1');

@@ -12,6 +12,7 @@ import { MaskIcon } from './mask-icon';
 import { PlaceholderRows } from './placeholder-rows';
 import { ProgressBar } from './progress-bar';
 import { Radio } from './radio';
+import { SkipPast } from './skip-past';
 import { StatusPill } from './status-pill';
 
 describe('ProgressBar', () => {
@@ -124,6 +125,29 @@ describe('FormFooter', () => {
     render(form(onCancel, vi.fn(), true));
     fireEvent.keyDown(screen.getByRole('textbox', { name: 'Name' }), { key: 'Escape' });
     expect(onCancel).not.toHaveBeenCalled();
+  });
+});
+
+describe('SkipPast', () => {
+  it('takes the focus past the list to the first control after it', () => {
+    render(
+      <>
+        <SkipPast>
+          <ul>
+            <li>
+              <button type="button">Row one</button>
+            </li>
+          </ul>
+        </SkipPast>
+        <button type="button" disabled>
+          Previous
+        </button>
+        <button type="button">Next</button>
+      </>,
+    );
+    // The skip is the list's first stop.
+    fireEvent.click(screen.getAllByRole('button')[0]!);
+    expect(screen.getByRole('button', { name: 'Next' })).toHaveFocus();
   });
 });
 

@@ -24,13 +24,13 @@ export function SkipPast({ children }: { children: ReactNode }) {
     <div ref={anchor} className="contents">
       <button
         type="button"
-        className="sr-only rounded-md bg-background px-3 py-1 text-sm focus:not-sr-only focus:mb-2"
+        className="sr-only rounded-md bg-background px-3 py-1 text-sm focus:not-sr-only"
         onClick={() => {
           const list = anchor.current?.lastElementChild;
           if (list) focusElement(nextControlAfter(list));
         }}
       >
-        {t('app.skipList')}
+        {t('shell.skipList')}
       </button>
       {children}
     </div>

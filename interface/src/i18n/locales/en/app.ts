@@ -1,7 +1,6 @@
 import type { Texts } from '../../types';
 
 const app: Texts = {
-  skipList: 'Skip past the list',
   title: 'Tarvane Admin',
 };
 

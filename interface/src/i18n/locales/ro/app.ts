@@ -1,7 +1,6 @@
 import type { Texts } from '../../types';
 
 const app: Texts = {
-  skipList: 'Salt după listă',
   title: 'Tarvane Admin',
 };
 
