@@ -5,7 +5,7 @@ const feedback: Texts = {
   undoFailedTitle: 'Anularea nu a reușit.',
   dismiss: 'Închide',
   region: 'Notificări',
-  regionKey: 'Apăsați {{key}} pentru a ajunge la cea mai nouă notificare și din nou {{key}} pentru a reveni.',
+  regionKey: 'Apasă {{key}} ca să ajungi la cea mai nouă notificare și din nou {{key}} ca să revii.',
   profileSaved: 'Conexiunea a fost salvată.',
   profileDeleted: 'Conexiunea {{name}} a fost ștearsă.',
   userActivated: 'Contul {{name}} a fost activat.',
