@@ -45,6 +45,19 @@ describe('returnFocus', () => {
     await waitFor(() => expect(document.activeElement).toBe(document.querySelector('h1')));
   });
 
+  it('waits for its control to be enabled again rather than taking the fallback', async () => {
+    drawList(rowHtml('a@x', 'Deactivate'));
+    button('a@x', 1).focus();
+    const mark = markFocus();
+    drawList(rowHtml('a@x', 'Deactivate'));
+    const toggle = button('a@x', 1);
+    toggle.disabled = true;
+    returnFocus(mark);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    toggle.disabled = false;
+    await waitFor(() => expect(document.activeElement).toBe(toggle));
+  });
+
   it('leaves the focus where something else took it', async () => {
     drawList(rowHtml('a@x', 'Deactivate'));
     button('a@x', 0).focus();

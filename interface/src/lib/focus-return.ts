@@ -107,8 +107,10 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
   const attempt = () => {
     const timedOut = Date.now() - started >= WAIT_MS;
     if (focusLost()) {
-      if (focusElement(markedElement(mark))) return;
-      if (frames >= FRAMES_BEFORE_FALLBACK && focusElement(fallback())) return;
+      const marked = markedElement(mark);
+      if (focusElement(marked)) return;
+      // A control still there but not yet enabled again is waited for; only a gone one gives way.
+      if (marked === null && frames >= FRAMES_BEFORE_FALLBACK && focusElement(fallback())) return;
       if (timedOut) {
         focusElement(lastResort());
         return;
