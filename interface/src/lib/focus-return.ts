@@ -101,10 +101,15 @@ export function focusLost(): boolean {
  * disabled), or, while that control stays gone, to the fallback (the row's list, the page's
  * heading). It watches for a short while only; nothing moves while something holds the focus.
  */
+// Only the latest way back is followed: an older one still watching would take the focus from it.
+let latestReturn = 0;
+
 export function returnFocus(mark: FocusMark, fallback: () => Element | null | undefined = pageHeading): void {
   const started = Date.now();
+  const ticket = ++latestReturn;
   let frames = 0;
   const attempt = () => {
+    if (ticket !== latestReturn) return;
     const timedOut = Date.now() - started >= WAIT_MS;
     if (focusLost()) {
       const marked = markedElement(mark);
@@ -112,7 +117,7 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
       // A control still there but not yet enabled again is waited for; only a gone one gives way.
       if (marked === null && frames >= FRAMES_BEFORE_FALLBACK && focusElement(fallback())) return;
       if (timedOut) {
-        focusElement(lastResort());
+        if (marked === null) focusElement(lastResort());
         return;
       }
     } else if (timedOut) return;
