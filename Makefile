@@ -6,7 +6,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps interface-packages interface backend format format-check rules-check
+.PHONY: run test release deps interface-packages interface backend format format-check rules-check
 
 deps:
 	bash scripts/install-deps
@@ -36,3 +36,8 @@ run: backend
 
 test: format-check rules-check backend
 	bash scripts/run-tests $(BUILD_DIR)
+
+# The update package, its signature and latest.json, in $(BUILD_DIR)/release:
+#   make release RELEASE_KEY=<minisign secret key> RELEASE_NOTES=<folder of <language>.md>
+release: backend
+	python3 scripts/make-release --build-dir $(BUILD_DIR) --secret-key "$(RELEASE_KEY)" --notes "$(RELEASE_NOTES)"
