@@ -256,6 +256,12 @@ GtkWidget* make_window() {
 
 }  // namespace
 
+void name_program() {
+  const std::string identifier(config::identifier);
+  g_set_prgname(identifier.c_str());
+  gdk_set_program_class(identifier.c_str());
+}
+
 Status open_main_window(const WindowSetup& setup) {
   auto* main = new MainWindow;  // lives as long as the process
   main->context = &setup.context;
