@@ -3,16 +3,13 @@
 # interface's imports), builds everything and runs every test. Both install
 # what is missing first, and build only what changed since the last time.
 # `make format` lays the sources out as the check wants them. `make package`
-# makes the Debian package of the program, `make demo` starts it against the
-# fake server filled with a small organisation.
+# makes the Debian package of the program, `make release` the update package
+# with its signature and manifest, `make demo` starts it against the fake
+# server filled with a small organisation.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-<<<<<<< HEAD
-.PHONY: run test release deps interface-packages interface backend format format-check rules-check
-=======
-.PHONY: run test package demo deps interface-packages interface backend format format-check rules-check
->>>>>>> package
+.PHONY: run test package release demo deps interface-packages interface backend format format-check rules-check
 
 deps:
 	bash scripts/install-deps
