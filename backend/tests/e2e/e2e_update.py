@@ -200,9 +200,9 @@ def install_silently(package, user, record):
 def offer_and_download(page, version):
     """From the offered update, through its notes, to the downloaded package."""
     page.click("button", f"Update to {version}")
-    page.find("heading", f"What's new in {version}")
+    page.wait_for_text(f"What's new in {version}")
     page.wait_for_text("Lists load sooner")
-    expect(page.script("return [...document.querySelectorAll('strong, b')].some((e) => e.innerText === 'Faster');"),
+    expect(page.script("return [...document.querySelectorAll('strong')].some((e) => e.innerText === 'Faster');"),
            "the notes' bold mark-up is shown bold")
     page.script(RECORD_STATUSES)
     page.click("button", "Download")
@@ -214,11 +214,16 @@ def check_by_hand(page, running_version):
 
 def main(options):
     scratch = tempfile.mkdtemp(prefix="e2e-update-")
-    seafile = FakeServer(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD)
-    release_server = FakeServer(options.fake_release_server, "--root", os.path.join(scratch, "served"))
+    servers = []
     program = None
     current_version = None
     try:
+        seafile = FakeServer(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD)
+        servers.append(seafile)
+        served = os.path.join(scratch, "served")
+        os.makedirs(served)
+        release_server = FakeServer(options.fake_release_server, "--root", served)
+        servers.append(release_server)
         releases = Releases(scratch, options.build_dir, release_server.url + "/tarvane-admin")
         user = ScratchUser(scratch, ca_bundle(scratch, seafile.ca_file, release_server.ca_file),
                            release_server.url + "/tarvane-admin/latest.json", releases.public_key)
@@ -253,6 +258,7 @@ def main(options):
             offer_and_download(page, options.next_version)
             alert = page.find("alert", contains("Update check failed "))
             expect("aláírása érvénytelen" in page.text(alert), f"the signature is what failed: {page.text(alert)}")
+            print(f"  shown: {page.text(alert)}", flush=True)
             expect_current_running()
 
         def failing_installer():
@@ -270,6 +276,7 @@ def main(options):
             alert = page.find("alert", contains("Update check failed "))
             expect(page.text(alert).endswith("a telepítő kilépési kódja 1: no room for the new version"),
                    f"the failure says so: {page.text(alert)}")
+            print(f"  shown: {page.text(alert)}", flush=True)
             expect_current_running()
 
         def expect_current_running():
@@ -288,6 +295,7 @@ def main(options):
             statuses = page.script("return window.__statuses;")
             expect(any(status.startswith("Downloading update…") for status in statuses),
                    f"the download's progress is shown: {statuses}")
+            print(f"  shown while downloading: {statuses[:3]} … {statuses[-2:]}", flush=True)
             page.wait_for_text(f"{options.next_version} ready")
             page.click("button", "Restart now")
             next_program = os.path.join(user.home, ".local", "lib", "tarvane-admin", options.next_version, "bin",
@@ -301,13 +309,14 @@ def main(options):
             page = state["page"] = program.attach()
             page.wait_for_text(f"v{options.next_version}")
             expect(not page.find_all("button", f"Update to {options.next_version}"), "no update is offered now")
-            path = page.capture("e2e-update-after-update")
-            print(f"  screenshot: {path}", flush=True)
+            page.find("listitem", contains(PROFILE))
             expect(user.data() == state["data"], "the profiles and the audit are those of the version before")
             # The stored token signs in without a password.
             page.click("button", "Connect", within=("listitem", PROFILE))
             page.find("navigation")
-            page.wait_for_text(f"v{options.next_version}")
+            page.find("button", f"v{options.next_version}")
+            page.settle()
+            print(f"  screenshot: {page.capture('e2e-update-after-update')}", flush=True)
 
         checks = [
             ("this version installed by its own package", install_current),
@@ -321,8 +330,8 @@ def main(options):
     finally:
         if program is not None:
             program.stop()
-        release_server.stop()
-        seafile.stop()
+        for server in servers:
+            server.stop()
         shutil.rmtree(scratch, ignore_errors=True)
 
 

@@ -24,7 +24,12 @@ int main(int argc, char** argv) {
     std::cerr << "usage: fake-release-server --root FOLDER\n";
     return 2;
   }
-  const fs::path root = fs::canonical(argv[2]);
+  std::error_code error;
+  const fs::path root = fs::canonical(argv[2], error);
+  if (error) {
+    std::cerr << "fake-release-server: " << argv[2] << ": " << error.message() << "\n";
+    return 2;
+  }
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
