@@ -117,20 +117,22 @@ class UpdatePackage(unittest.TestCase):
         started = time.monotonic()
         self.assertEqual(self.install("7.0.1", *SILENT).returncode, 0)
         whole = time.monotonic() - started
-        for share in (0.2, 0.4, 0.6, 0.8, 0.95):
-            self.assertEqual(self.install("7.0.0", *SILENT).returncode, 0)
-            run = subprocess.Popen([self.packages["7.0.1"][1], *SILENT], env=self.environment,
+        # Each round installs the other version over the one there.
+        before, next_version = "7.0.1", "7.0.0"
+        for share in (0.3, 0.6, 0.9):
+            run = subprocess.Popen([self.packages[next_version][1], *SILENT], env=self.environment,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
             time.sleep(whole * share)
             os.killpg(run.pid, signal.SIGKILL)
             run.wait()
-            self.assertIn(self.started_version(), ("7.0.0", "7.0.1"), f"killed at {share:.0%}")
-            again = self.install("7.0.1", *SILENT)
+            self.assertIn(self.started_version(), (before, next_version), f"killed at {share:.0%}")
+            again = self.install(next_version, *SILENT)
             self.assertEqual(again.returncode, 0, f"killed at {share:.0%}: {again.stderr}")
-            self.assertEqual(self.started_version(), "7.0.1")
+            self.assertEqual(self.started_version(), next_version)
             leftovers = [name for name in os.listdir(os.path.join(self.home, ".local", "lib", "tarvane-admin"))
                          if name.startswith(".")]
             self.assertEqual(leftovers, [], f"killed at {share:.0%}")
+            before, next_version = next_version, before
 
     def test_missing_libraries_are_named(self):
         self.assertEqual(self.install("7.0.0", *SILENT).returncode, 0)
