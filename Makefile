@@ -41,6 +41,10 @@ run: backend
 package: backend
 	cmake --build $(BUILD_DIR) --target package
 
+# The program against the fake servers, in a scratch home and keyring.
+demo: backend
+	bash scripts/with-test-services python3 scripts/demo $(BUILD_DIR)
+
 test: format-check rules-check backend
 	bash scripts/run-tests $(BUILD_DIR)
 

@@ -48,8 +48,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${TARVANE_SUMMARY}
-A desktop administration client for Seafile servers: users, groups,
+# The summary above is the synopsis line; this is the text below it.
+set(CPACK_PACKAGE_DESCRIPTION "A desktop administration client for Seafile servers: users, groups,
 libraries, shares and links, a sharing map with its permission report,
 reviewed onboarding and offboarding runs, a dashboard, and a NAS folder.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -20,8 +20,9 @@ struct WindowSetup {
 
 // Names the program after its identifier, the name of its desktop entry, so
 // the desktop groups the window under the launcher and shows the launcher's
-// icon for it (the X11 window class, the Wayland application id). Called
-// before GTK starts, which otherwise names it after the program file.
+// icon for it (the X11 window instance and class, the Wayland application
+// id). Called before GTK starts, which otherwise names it after the program
+// file.
 void name_program();
 
 // Creates the window, shows it and starts loading the interface. The window

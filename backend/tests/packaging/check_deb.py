@@ -5,13 +5,14 @@ name no compiler and no development package and bring in every library the
 program loads. Leaves the package's files unpacked under <out>/root for the
 suite that starts the program from them."""
 
-import argparse
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+
+from checks import Checks
+from checks import options as checks_options
 
 # What a machine that only runs the program must never be asked to install.
 BUILD_ONLY = re.compile(r"(-dev$|^(gcc|g\+\+|cpp|clang|llvm|build-essential|make|cmake|ninja-build)(-[0-9.]+)?$)")
@@ -74,21 +75,13 @@ def owners(paths):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--version-file", required=True)
-    parser.add_argument("--out", required=True)
-    options = parser.parse_args()
-    with open(options.version_file) as file:
-        version = json.load(file)["version"]
+    options, product = checks_options("--out")
+    version = product["version"]
     shutil.rmtree(options.out, ignore_errors=True)
     os.makedirs(options.out)
 
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
+    checks = Checks()
+    check = checks.check
 
     made = run("cpack", "--config", os.path.join(options.build, "CPackConfig.cmake"), "-B", options.out)
     deb = os.path.join(options.out, f"tarvane-admin_{version}_amd64.deb")
@@ -121,10 +114,7 @@ def main():
                        if owned.get(path) not in pulled)
     check(not uncovered, f"libraries the Depends do not bring in: {uncovered}")
 
-    for failure in failures:
-        print(f"FAILED: {failure}")
-    print(f"{'failed' if failures else 'passed'}: {os.path.basename(deb)}, Depends: {', '.join(direct)}")
-    return 1 if failures else 0
+    return checks.report(f"{os.path.basename(deb)}, Depends: {', '.join(direct)}")
 
 
 if __name__ == "__main__":

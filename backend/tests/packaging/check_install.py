@@ -4,15 +4,16 @@ there: the program, its launcher entry, its icons at every size drawn from one
 drawing, and its AppStream description, the last two passing their
 validators."""
 
-import argparse
 import configparser
-import json
 import os
 import struct
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
+
+from checks import Checks
+from checks import options as checks_options
 
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 
@@ -25,19 +26,11 @@ def png_size(path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--version-file", required=True)
-    options = parser.parse_args()
-    with open(options.version_file) as file:
-        product = json.load(file)
+    options, product = checks_options()
     identifier, version = product["identifier"], product["version"]
 
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
+    checks = Checks()
+    check = checks.check
 
     with tempfile.TemporaryDirectory(prefix="install-") as prefix:
         subprocess.run(["cmake", "--install", options.build, "--prefix", prefix], check=True,
@@ -65,10 +58,7 @@ def main():
         check(os.path.isfile(os.path.join(icons, "scalable", "apps", f"{identifier}.svg")), "no scalable icon")
         for size in ICON_SIZES:
             png = os.path.join(icons, f"{size}x{size}", "apps", f"{identifier}.png")
-            if not os.path.isfile(png):
-                failures.append(f"no {size}x{size} icon")
-                continue
-            check(png_size(png) == (size, size), f"the {size}x{size} icon is {png_size(png)}")
+            check(os.path.isfile(png) and png_size(png) == (size, size), f"no {size}x{size} icon")
 
         metainfo_path = os.path.join(share, "metainfo", f"{identifier}.metainfo.xml")
         validated = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo_path],
@@ -80,10 +70,7 @@ def main():
         releases = [release.get("version") for release in component.iter("release")]
         check(releases == [version], f"metainfo releases are {releases}, the version is {version}")
 
-    for failure in failures:
-        print(f"FAILED: {failure}")
-    print(f"{'failed' if failures else 'passed'}: the install into a scratch prefix")
-    return 1 if failures else 0
+    return checks.report("the install into a scratch prefix")
 
 
 if __name__ == "__main__":
