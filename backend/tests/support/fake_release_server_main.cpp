@@ -7,7 +7,6 @@
 //   fake-release-server --root FOLDER
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,7 +14,7 @@
 #include <string_view>
 
 #include "support/fake_https_server.hpp"
-#include "support/test_ca.hpp"
+#include "support/standalone_server.hpp"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +29,7 @@ int main(int argc, char** argv) {
     std::cerr << "fake-release-server: " << argv[2] << ": " << error.message() << "\n";
     return 2;
   }
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  // Blocked before the server's threads start, so they inherit the mask.
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const tarvane::test::StopSignals stop;
 
   tarvane::test::FakeHttpsServer server;
   server.route("GET", "/.*", [&root](const httplib::Request& request, httplib::Response& response) {
@@ -52,9 +46,6 @@ int main(int argc, char** argv) {
     content << in.rdbuf();
     response.set_content(content.str(), file.extension() == ".json" ? "application/json" : "application/octet-stream");
   });
-  std::cout << "port=" << server.port() << "\n"
-            << "ca=" << tarvane::test::TestCa::shared().ca_file() << std::endl;
-  int received = 0;
-  sigwait(&signals, &received);
+  stop.announce_and_wait(server.port());
   return 0;
 }
