@@ -149,11 +149,13 @@ std::string home_directory(const Environment& environment) {
   return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
 
-}  // namespace
-
+// For the user whose home directory `environment` names (HOME, else the
+// user's entry in the password file).
 std::string installed_launcher(const Environment& environment) {
   return home_directory(environment) + "/.local/bin/tarvane-admin";
 }
+
+}  // namespace
 
 Status run_installer(std::span<const std::uint8_t> package, const std::vector<std::string>& arguments,
                      const Environment& environment) {

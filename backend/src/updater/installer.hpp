@@ -13,16 +13,13 @@ namespace tarvane::updater {
 // An environment as "NAME=value" texts.
 using Environment = std::vector<std::string>;
 
-// The launcher an update package leaves for the user whose home directory
-// `environment` names (HOME, else the user's entry in the password file):
-// ~/.local/bin/tarvane-admin, which starts the version installed last.
-std::string installed_launcher(const Environment& environment);
-
 // Writes the package to a new file in a fresh directory that only this user
 // can enter, runs it with `arguments` and `environment`, waits for it, and
 // removes both. Fails when the installer cannot be written or started or
 // exits with a status other than 0. Once one has succeeded, a restart starts
-// the program it installed.
+// the program it installed: the launcher an update package leaves in the
+// user's home (~/.local/bin/tarvane-admin, which starts the version installed
+// last).
 Status run_installer(std::span<const std::uint8_t> package, const std::vector<std::string>& arguments,
                      const Environment& environment);
 
