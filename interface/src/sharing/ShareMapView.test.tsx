@@ -129,6 +129,47 @@ describe('ShareMapView', () => {
     ).toEqual(['share', 'members', 'share', 'members']);
   });
 
+  it('keeps each open group its own members through a reload that moves its share', async () => {
+    // Group 7 reads two pages, group 8 one; the reload lists the two shares the other way round.
+    const pages: Record<string, string[]> = { '7:1': ['ann'], '7:2': ['bob'], '8:1': ['cy'], '8:2': [] };
+    const members = (args: Record<string, unknown>) => ({
+      groupId: args.groupId,
+      groupName: '',
+      members: pages[`${String(args.groupId)}:${String(args.page)}`]!.map((name) => ({
+        email: `${name}@x.test`,
+        name,
+        contactEmail: null,
+        loginId: '',
+        isAdmin: false,
+        role: 'Member',
+      })),
+      hasNext: args.groupId === 7 && args.page === 1,
+      totalCount: args.groupId === 7 ? 2 : 1,
+    });
+    const seven = groupRow('Alpha', 7, 'rw', 'Seven');
+    const eight = groupRow('Beta', 8, 'r', 'Eight');
+    let map = shareMap([seven, eight]);
+    await loadedPage({ list_share_map: () => map, list_group_members: members });
+    fireEvent.click(screen.getByRole('button', { name: /^Seven/ }));
+    fireEvent.click(screen.getByRole('button', { name: /^Eight/ }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Load more' }));
+    await screen.findByText('bob');
+
+    map = shareMap([{ ...eight }, { ...seven }]);
+    fireEvent.click(screen.getByRole('button', { name: 'Load the map' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Load the map' })).toBeEnabled());
+    const blocks = screen.getAllByRole('list');
+    await waitFor(() =>
+      expect(
+        blocks.map((list) =>
+          within(list)
+            .queryAllByRole('listitem')
+            .map((item) => item.textContent),
+        ),
+      ).toEqual([['Aann', 'Bbob'], ['Ccy']]),
+    );
+  });
+
   it('sorts, filters and opens rows of a long map that are not in the document, telling the full count', async () => {
     // 200 libraries in no order, each shared with one person, and a group share of the last.
     const libraries = Array.from({ length: 200 }, (_, index) => `lib ${String((index * 7) % 200).padStart(3, '0')}`);
