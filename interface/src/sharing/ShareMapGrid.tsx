@@ -1,4 +1,4 @@
-import { Fragment, memo, useCallback, useMemo, useRef, type ReactNode } from 'react';
+import { Fragment, memo, useCallback, useMemo, useRef, type FocusEvent, type ReactNode } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
@@ -13,6 +13,7 @@ import {
   type SpacedItem,
 } from '@/components/ui/virtual-rows';
 import { cn } from '@/lib/cn';
+import { scrollTopUnderHeader } from '@/lib/focus-in-view';
 import type { AccessGrid, AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
 import { TONE_BADGE, type Tone } from './tones';
@@ -190,7 +191,7 @@ function GridTable({ model }: { model: AccessGrid }) {
     getKey: libraryKey,
     paddingStart: HEADER_HEIGHT,
     overscan: ROW_OVERSCAN,
-    box: 'tall',
+    box: 'free',
   });
   const virtualColumns = useVirtualRows(box, {
     count: people.length,
@@ -199,7 +200,7 @@ function GridTable({ model }: { model: AccessGrid }) {
     horizontal: true,
     paddingStart: LIBRARY_WIDTH,
     overscan: COLUMN_OVERSCAN,
-    box: 'tall',
+    box: 'free',
   });
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
   // A row is drawn again only when the people in view change, not when the rows around it come and go
@@ -219,11 +220,17 @@ function GridTable({ model }: { model: AccessGrid }) {
       </tr>
     );
 
+  // Focused from outside, the box comes whole into the window, its top under the shell's header.
+  const placeOnFocus = (event: FocusEvent<HTMLDivElement>) => {
+    if (event.target === event.currentTarget) scrollTopUnderHeader(event.currentTarget);
+  };
+
   return (
     <div
       ref={box}
       {...virtualBoxProps(t('shareMap.viewGrid'))}
-      className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT.tall)}
+      onFocus={placeOnFocus}
+      className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT.free)}
     >
       <table
         className="table-fixed text-left text-sm"
@@ -299,7 +306,6 @@ export const ShareMapGrid = memo(function ShareMapGrid({
       {resolvedPeopleCount > MANY_GRID_COLUMNS && (
         <p className="text-sm text-status-warning">{t('shareMap.gridManyColumns')}</p>
       )}
-      <GridTable model={model} />
       <div className="flex flex-wrap items-center gap-3 text-xs text-muted-foreground">
         <ToneBadge tone="full">{t('shareMap.gridLegendWritable')}</ToneBadge>
         <ToneBadge tone="readOnly">{t('shareMap.gridLegendReadOnly')}</ToneBadge>
@@ -313,6 +319,8 @@ export const ShareMapGrid = memo(function ShareMapGrid({
           {t('shareMap.gridBothPaths')}
         </span>
       </div>
+      {/* The grid's box is the page's last block, sized to the window's free area. */}
+      <GridTable model={model} />
     </div>
   );
 });

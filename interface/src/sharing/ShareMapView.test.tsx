@@ -4,7 +4,7 @@ import { useSessionStore } from '@/connection/store';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
-import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { useShareMapStore } from './share-map-store';
 import { failure, groupRow, shareMap, userRow } from './share-map-test-support';
 import { SharesPage } from './SharesPage';
@@ -179,7 +179,6 @@ describe('ShareMapView', () => {
     ];
     const bridge = await loadedPage({}, shareMap(rows));
     const table = () => screen.getByRole('table');
-    const box = screen.getByRole('region', { name: 'Table' });
     const firstShown = () => within(screen.getAllByRole('row')[1]!).getAllByRole('cell')[0]!.textContent;
     expect(table()).toHaveAttribute('aria-rowcount', '202');
     expect(screen.getAllByRole('row').length).toBeLessThan(40);
@@ -196,17 +195,17 @@ describe('ShareMapView', () => {
     fireEvent.click(screen.getByRole('button', { name: /^Finance/ }));
     await screen.findByText('Gail');
     expect(table()).toHaveAttribute('aria-rowcount', '203');
-    scrollVirtualBox(box, { top: 150 * VIRTUAL_ITEM_SIZE });
+    scrollPage(150 * VIRTUAL_ITEM_SIZE);
     expect(screen.queryByText('lib 198')).toBeNull();
     expect(screen.getByText('Gail')).toBeInTheDocument();
-    scrollVirtualBox(box, { top: 0 });
+    scrollPage(0);
     expect(screen.getByText('Gail')).toBeInTheDocument();
     expect(bridge.named('list_group_members')).toHaveLength(1);
 
-    // Another sort starts at the top of the box.
-    scrollVirtualBox(box, { top: 150 * VIRTUAL_ITEM_SIZE });
+    // Another sort brings the table's top back into the window.
+    scrollPage(150 * VIRTUAL_ITEM_SIZE);
     fireEvent.click(screen.getByRole('button', { name: /^Library/ }));
-    expect(box.scrollTop).toBe(0);
+    expect(window.scrollY).toBe(0);
   });
 
   it('names the report by the UTC day of the load, saves it, and notifies', async () => {
