@@ -2,10 +2,11 @@ import { memo, useCallback, useMemo } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
+import { CutText } from '@/components/ui/cut-text';
 import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
-import { permissionText } from './permission-text';
+import { permissionTextParts } from './permission-text';
 import { useShareMapStore } from './share-map-store';
 import { ShareGroupMembers } from './ShareGroupMembers';
 import {
@@ -24,8 +25,8 @@ const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [
   { key: 'permission', label: 'shareMap.colPermission' },
 ];
 
-// A share's row is one line high (its texts are cut to the column) and is drawn this tall, so it is
-// never measured; only the members under an opened group are.
+// A share's row is one line high (its texts are cut to the column, each whole in its tooltip) and is
+// drawn this tall, so it is never measured; only the members under an opened group are.
 const ROW_HEIGHT = 38;
 const rowHeight = () => ROW_HEIGHT;
 
@@ -124,33 +125,35 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
     const open = expanded.size > 0 && expanded.has(keys.get(row)!);
     return (
       <TableRow {...place}>
-        <TableCell title={row.repoName} className="truncate whitespace-nowrap font-medium">
-          {row.repoName}
+        <TableCell className="whitespace-nowrap font-medium">
+          <CutText text={row.repoName} />
         </TableCell>
-        <TableCell title={ownerLabel(row)} className="truncate whitespace-nowrap">
-          {ownerLabel(row)}
+        <TableCell className="whitespace-nowrap">
+          <CutText text={ownerLabel(row)} />
         </TableCell>
-        <TableCell className="truncate whitespace-nowrap">
+        <TableCell className="whitespace-nowrap">
           {target.kind === 'group' ? (
             <button
               type="button"
               aria-expanded={open}
               aria-label={`${shareTargetLabel(row)}: ${t(open ? 'shares.collapseGroup' : 'shares.expandGroup')}`}
               onClick={() => toggleExpanded(keys.get(row)!)}
-              className="inline-flex items-center gap-1 hover:underline"
+              className="inline-flex max-w-full items-center gap-1 hover:underline"
             >
               {open ? (
-                <ChevronDown aria-hidden="true" className="size-4" />
+                <ChevronDown aria-hidden="true" className="size-4 shrink-0" />
               ) : (
-                <ChevronRight aria-hidden="true" className="size-4" />
+                <ChevronRight aria-hidden="true" className="size-4 shrink-0" />
               )}
-              {shareTargetLabel(row)}
+              <CutText text={shareTargetLabel(row)} />
             </button>
           ) : (
-            shareTargetLabel(row)
+            <CutText text={shareTargetLabel(row)} />
           )}
         </TableCell>
-        <TableCell className="truncate whitespace-nowrap">{permissionText(t, row.permission)}</TableCell>
+        <TableCell className="whitespace-nowrap">
+          <CutText {...permissionTextParts(t, row.permission)} />
+        </TableCell>
       </TableRow>
     );
   };

@@ -129,6 +129,18 @@ describe('ShareMapView', () => {
     ).toEqual(['share', 'members', 'share', 'members']);
   });
 
+  it('names each cut cell by its whole text, shown on hover, and keeps a permission code whole', async () => {
+    const name = 'Ann Longname-Withmanyparts of the Eastern Regional Office';
+    await loadedPage({}, shareMap([userRow('Budget', 'ann@x.test', 'custom-7', name)]));
+    const permission = screen.getByRole('cell', { name: "The server's own permission: custom-7" });
+    expect(within(permission).getByTitle("The server's own permission: custom-7")).toBeInTheDocument();
+    // The code stands apart from the text that is cut, and is not cut itself.
+    expect(within(permission).getByText('custom-7')).toHaveClass('shrink-0');
+    expect(within(permission).getByText("The server's own permission:")).toHaveClass('truncate');
+    const target = screen.getByRole('cell', { name });
+    expect(within(target).getByTitle(name)).toHaveTextContent(name);
+  });
+
   it('keeps each open group its own members through a reload that moves its share', async () => {
     // Group 7 reads two pages, group 8 one; the reload lists the two shares the other way round.
     const pages: Record<string, string[]> = { '7:1': ['ann'], '7:2': ['bob'], '8:1': ['cy'], '8:2': [] };
