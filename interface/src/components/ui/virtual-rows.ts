@@ -214,20 +214,21 @@ export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: Virtu
   return { virtualizer, ...shown };
 }
 
-// Where the list's first item stands in the page, read after each render and as the page's height
-// changes: whatever stands above the list (a notice, a filter row) moves it.
+// Where the list's first item stands in the page, read as the list mounts and whenever the page's
+// height changes: whatever stands above the list (a notice, a filter row) moves it. Not read on
+// each render: the list's own rows coming and going would read it again on every scroll.
 function usePageOffset(listRef: RefObject<HTMLElement>) {
   const [offset, setOffset] = useState(0);
-  const read = useCallback(() => {
-    const list = listRef.current;
-    if (list !== null) setOffset(Math.round(list.getBoundingClientRect().top + window.scrollY));
-  }, [listRef]);
-  useLayoutEffect(read);
   useLayoutEffect(() => {
+    const read = () => {
+      const list = listRef.current;
+      if (list !== null) setOffset(Math.round(list.getBoundingClientRect().top + window.scrollY));
+    };
+    read();
     const observer = new ResizeObserver(read);
     observer.observe(document.body);
     return () => observer.disconnect();
-  }, [read]);
+  }, [listRef]);
   return offset;
 }
 
