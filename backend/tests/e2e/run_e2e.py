@@ -13,7 +13,7 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import SKIP, can_run, expect, open_session, start_driver, suite_options  # noqa: E402
+from harness import SKIP, can_run, expect, invoke, open_session, start_driver, suite_options  # noqa: E402
 from webdriver import WebDriverError  # noqa: E402
 
 ORIGIN = "tarvane://localhost/"
@@ -48,24 +48,12 @@ class RecordingServer:
         self.server.shutdown()
 
 
-INVOKE = """
-const done = arguments[arguments.length - 1];
-window.__TARVANE__.invoke(arguments[0], arguments[1]).then(
-  (value) => done({ ok: true, value }),
-  (value) => done({ ok: false, value }));
-"""
-
-
 LONE_SURROGATE = """
 const done = arguments[arguments.length - 1];
 window.__TARVANE__.invoke("list_profiles", { name: String.fromCharCode(0xd83d) }).then(
   (value) => done({ ok: true, value }),
   (value) => done({ ok: false, value }));
 """
-
-
-def invoke(session, command, args=None):
-    return session.execute_async(INVOKE, command, args or {})
 
 
 def window_size_after(session, reached, limit=30):
