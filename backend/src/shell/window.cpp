@@ -104,7 +104,8 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   auto call = read_page_call(message, main->context->bridge_token);
   if (!call && call.error().answer_to) {
     log::warn(target, "a híd hívása nem olvasható, elutasítva", {{"reason", call.error().reason}});
-    main->page->reply(*call.error().answer_to, false, Json(unreadable_call_text(call.error().reason)), {});
+    main->page->reply(*call.error().answer_to, false, Json(unreadable_call_text(call.error().reason)),
+                      call.error().channels);
     return;
   }
   if (!call) {
