@@ -13,7 +13,9 @@ For each view and action it prints the time from the action to the second
 painted frame after the action's result is in the document (median of three),
 measured inside the page: the action is taken in a script that reads the clock,
 then checks on every animation frame for the result, and reads the clock again
-one frame after the first frame that holds it. Where rows arrive with a reply,
+one frame after the first frame that holds it. The sharing map's first switch
+to the grid is reported apart from the later ones, and a scroll by a page is
+taken five times, each a page further, every one reported. Where rows arrive with a reply,
 "from the reply" counts from the last frame before the rows: the reply came
 after it, so this bounds the page's own work from above by one frame. Beside
 each: the elements in the document, and the web process's resident memory
@@ -339,6 +341,9 @@ def row_line(result):
         timing = f"{figure(result['ms'])} ms"
     else:
         timing = f"{figure(result['ms'])} ms (goal {result['goal_ms']}) {verdict(result['ms'], result['goal_ms'])}"
+    if len(result["runs_ms"]) > 1:
+        slowest = max(result["runs_ms"])
+        timing += f", each {result['runs_ms']}, slowest {slowest:.0f} {verdict(slowest, result['goal_ms'])}"
     if result["reply_goal_ms"] and not result["over_cap"]:
         timing += (f"; from the reply {figure(result['from_reply_ms'])} ms (goal {result['reply_goal_ms']}) "
                    f"{verdict(result['from_reply_ms'], result['reply_goal_ms'])}")
@@ -370,10 +375,15 @@ def count(page, expression):
     return page.script(PRELUDE + f"return {expression};")
 
 
+# Each scroll goes a page further than the one before; every one is reported, the slowest beside the median.
+SCROLL_PAGES = 5
+
+
 def scroll_by_pages(bench, view, element=None, what="scroll by a page"):
     if element:
         bench.page.script("arguments[0].scrollIntoView({block: 'start'});", element)
-    return bench.measure(view, what, SCROLL_ACTION, SCROLL_CONDITION, SCROLL_SETUP, args=(element,) if element else ())
+    return bench.measure(view, what, SCROLL_ACTION, SCROLL_CONDITION, SCROLL_SETUP, args=(element,) if element else (),
+                         rounds=SCROLL_PAGES)
 
 
 def load_more_until(bench, view, rows, list_expression, scope):
@@ -450,12 +460,13 @@ def map_views(bench, _rows):
     to_table = ("s.button.click()", f"{IS_MAP_TABLE} && bodyRowOf({TABLE}.tBodies[0])",
                 "return { button: buttonNamed(document, 'Table') };")
 
-    def back_to_table(round_index):
-        if round_index > 0:
-            bench.measure_once(*to_table, (), ACTION_CAP_S)
-            page.script("window.scrollTo(0, 0);")
+    def back_to_table(_):
+        bench.measure_once(*to_table, (), ACTION_CAP_S)
+        page.script("window.scrollTo(0, 0);")
 
-    bench.measure("sharing map", "switch to the grid", *to_grid, before_each=back_to_table)
+    # The first switch builds what the grid needs of the map; a later one finds it made.
+    bench.measure("sharing map", "first switch to the grid", *to_grid, rounds=1)
+    bench.measure("sharing map", "later switch to the grid", *to_grid, before_each=back_to_table)
     until(page, "the group members resolved", "!document.body.textContent.includes('Resolving group members')")
     bench.remember_memory("after the map, grid")
     scroll_by_pages(bench, "sharing map grid", list_element(page, TABLE))

@@ -1,9 +1,10 @@
 // A table of the kit. Its rows come as `TableRow` children, or, for a list that can run to thousands,
-// through `virtual`: then the table scrolls in a box of its own under a header that stands still, and
-// only the rows in view are in the document.
+// through `virtual`: then the table scrolls with the page under a header that stands under the
+// shell's (or, given `boxHeight`, in a short box of its own), and only the rows in view are in the
+// document.
 //
 //   <DataTable columns={columns} virtual={{
-//     label: t('…'),                       // names the scroll box, which takes the keyboard's focus
+//     label: t('…'),                       // names the table's region (a box's, which takes the focus)
 //     count: rows.length,
 //     estimateSize: () => 38,              // a row's height before it is measured
 //     getKey: useIndexKey(rows, keyOf),    // the same function while the rows are the same  // kept while the rows are (useCallback)
@@ -17,14 +18,22 @@
 // single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
 // stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`. A table whose
 // rows are replaced as a whole while it stays shown (another sort, filter or search) names that
-// state in `resetKey`: a new value takes the box back to its top. A row is drawn as it comes into
+// state in `resetKey`: a new value takes the list back to its top. A row is drawn as it comes into
 // view and kept while `renderRow` is the same function, so a scroll draws only the rows it brings in:
 // whatever a row shows must come through `renderRow` (a new function when it changes).
 import { Fragment, useCallback, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
-import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type VirtualBoxHeight } from './virtual-rows';
+import { bringTopIntoView } from '@/lib/focus-in-view';
+import {
+  usePageRows,
+  useVirtualRows,
+  virtualBoxProps,
+  VIRTUAL_BOX_HEIGHT,
+  type VirtualBoxHeight,
+  type ShownRows,
+} from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
   variants: {
@@ -110,7 +119,13 @@ export type DataTableProps = DataTableBase &
         children: ReactNode;
         virtual?: never;
       }
-    | { virtual: VirtualRows; boxHeight?: VirtualBoxHeight; capped?: never; children?: never }
+    | {
+        virtual: VirtualRows;
+        /** A short table beside other content scrolls in a box of this height; by default the page scrolls it. */
+        boxHeight?: VirtualBoxHeight;
+        capped?: never;
+        children?: never;
+      }
   );
 
 function sortState(sort: ColumnSort): 'ascending' | 'descending' | 'none' {
@@ -164,8 +179,9 @@ function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns'
 }
 
 const headClasses = 'border-b border-border text-muted-foreground';
-// The header stands still over rows scrolling under it.
+// The header stands still over rows scrolling under it: at the box's top, or under the shell's header.
 const stickyHead = 'sticky top-0 z-10 bg-card';
+const pageStickyHead = 'sticky top-[var(--shell-header,0px)] z-10 bg-card';
 
 /** Empty room standing in for rows out of view. */
 function SpacerRow({ height, columnCount }: { height: number; columnCount: number }) {
@@ -177,18 +193,33 @@ function SpacerRow({ height, columnCount }: { height: number; columnCount: numbe
   );
 }
 
-function VirtualDataTable({
+type VirtualTableProps = DataTableBase & { virtual: VirtualRows };
+
+// Calls `reset` before the paint whenever the rows are replaced as a whole (`resetKey`), so the
+// window never shows the new rows at the old rows' scroll place.
+function useResetOnReplace(resetKey: Key | undefined, reset: () => void) {
+  const shownFor = useRef(resetKey);
+  useLayoutEffect(() => {
+    if (shownFor.current === resetKey) return;
+    shownFor.current = resetKey;
+    reset();
+    // Only a new key resets; `reset` is a new function each render.
+  }, [resetKey]);
+}
+
+/** The table of a virtual mode: the header row and the rows in view between their spacers. */
+function VirtualTable({
   columns,
   minWidth,
   density,
   layout,
   virtual,
-  boxHeight = 'tall',
-}: DataTableBase & { virtual: VirtualRows; boxHeight?: VirtualBoxHeight }) {
-  const box = useRef<HTMLDivElement>(null);
-  const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, { ...virtual, box: boxHeight });
+  shown,
+  headClassName,
+  bodyRef,
+}: VirtualTableProps & { shown: ShownRows; headClassName: string; bodyRef?: Ref<HTMLTableSectionElement> }) {
   const { renderRow, measured } = virtual;
-  const { measureElement } = virtualizer;
+  const { measureElement } = shown;
   const drawRow = useDrawnRows(
     useCallback(
       (index: number) =>
@@ -200,36 +231,61 @@ function VirtualDataTable({
       [renderRow, measured, measureElement],
     ),
   );
-  // Before the paint, so the window never shows the new rows at the old rows' scroll place.
-  const shownFor = useRef(virtual.resetKey);
-  useLayoutEffect(() => {
-    if (shownFor.current === virtual.resetKey || box.current === null) return;
-    shownFor.current = virtual.resetKey;
-    box.current.scrollTop = 0;
-  }, [virtual.resetKey]);
   const columnCount = columns.filter(Boolean).length;
   return (
+    <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
+      <thead className={cn(headClasses, headClassName)}>
+        <HeaderRow columns={columns} density={density} rowIndex={1} />
+      </thead>
+      <tbody ref={bodyRef} {...shown.focusHandlers}>
+        {shown.items.map(({ item, gapBefore }) => (
+          <Fragment key={item.key}>
+            <SpacerRow height={gapBefore} columnCount={columnCount} />
+            {drawRow(item.index)}
+          </Fragment>
+        ))}
+        <SpacerRow height={shown.gapAfter} columnCount={columnCount} />
+      </tbody>
+    </table>
+  );
+}
+
+// A long table scrolls with the page, its header standing under the shell's; the page's own keys move it.
+function PageDataTable(props: VirtualTableProps) {
+  const { virtual } = props;
+  const body = useRef<HTMLTableSectionElement>(null);
+  const shown = usePageRows(body, virtual);
+  useResetOnReplace(virtual.resetKey, () => {
+    if (body.current !== null) bringTopIntoView(body.current.parentElement ?? body.current);
+  });
+  return (
+    <div role="region" aria-label={virtual.label}>
+      <VirtualTable {...props} shown={shown} headClassName={pageStickyHead} bodyRef={body} />
+    </div>
+  );
+}
+
+// A short table beside other content scrolls in a box of its own.
+function BoxDataTable({ boxHeight, ...props }: VirtualTableProps & { boxHeight: VirtualBoxHeight }) {
+  const { virtual } = props;
+  const box = useRef<HTMLDivElement>(null);
+  const shown = useVirtualRows(box, { ...virtual, box: boxHeight });
+  useResetOnReplace(virtual.resetKey, () => {
+    if (box.current !== null) box.current.scrollTop = 0;
+  });
+  return (
     <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
-      <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
-        <thead className={cn(headClasses, stickyHead)}>
-          <HeaderRow columns={columns} density={density} rowIndex={1} />
-        </thead>
-        <tbody {...focusHandlers}>
-          {items.map(({ item, gapBefore }) => (
-            <Fragment key={item.key}>
-              <SpacerRow height={gapBefore} columnCount={columnCount} />
-              {drawRow(item.index)}
-            </Fragment>
-          ))}
-          <SpacerRow height={gapAfter} columnCount={columnCount} />
-        </tbody>
-      </table>
+      <VirtualTable {...props} shown={shown} headClassName={stickyHead} />
     </div>
   );
 }
 
 export function DataTable(props: DataTableProps) {
-  if (props.virtual) return <VirtualDataTable {...props} virtual={props.virtual} />;
+  if (props.virtual) {
+    const { boxHeight, ...rest } = props;
+    if (boxHeight === undefined) return <PageDataTable {...rest} virtual={props.virtual} />;
+    return <BoxDataTable {...rest} virtual={props.virtual} boxHeight={boxHeight} />;
+  }
   const { columns, minWidth, density, layout, capped = false, children } = props;
   return (
     // A capped box scrolls, so it takes the focus for the keyboard to scroll it.
