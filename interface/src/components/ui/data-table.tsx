@@ -24,7 +24,13 @@ import { Fragment, useCallback, useLayoutEffect, useRef, type Key, type ReactNod
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
-import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type VirtualBoxHeight } from './virtual-rows';
+import {
+  SCROLL_BOX_RING,
+  useVirtualRows,
+  virtualBoxProps,
+  VIRTUAL_BOX_HEIGHT,
+  type VirtualBoxHeight,
+} from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
   variants: {
@@ -52,8 +58,11 @@ export const columnHeaderVariants = cva('text-xs font-semibold uppercase trackin
     fill: { true: 'w-full', false: '' },
     nowrap: { true: 'whitespace-nowrap', false: '' },
     width: { auto: '', '6rem': 'w-24', '7rem': 'w-28', '9rem': 'w-36', '12rem': 'w-48' },
+    // The rule under a header that stands still over the rows, drawn on its cells: a table's collapsed
+    // border stays where the header started and scrolls away with the rows.
+    standing: { true: 'shadow-[inset_0_-1px_0_hsl(var(--border))]', false: '' },
   },
-  defaultVariants: { density: 'regular', align: 'start', fill: false, nowrap: false, width: 'auto' },
+  defaultVariants: { density: 'regular', align: 'start', fill: false, nowrap: false, width: 'auto', standing: false },
 });
 
 const sortButtonAlignment = { start: 'justify-start', center: 'justify-center', end: 'justify-end' } as const;
@@ -65,7 +74,7 @@ export interface ColumnSort {
   onSort: () => void;
 }
 
-export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVariants>, 'density'> {
+export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVariants>, 'density' | 'standing'> {
   key: string;
   label: string;
   /** Read only by screen readers, as for a column of row actions. */
@@ -137,7 +146,12 @@ function HeaderLabel({ column }: { column: TableColumn }) {
   );
 }
 
-function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns' | 'density'> & { rowIndex?: number }) {
+function HeaderRow({
+  columns,
+  density,
+  rowIndex,
+  standing,
+}: Pick<DataTableBase, 'columns' | 'density'> & { rowIndex?: number; standing?: boolean }) {
   return (
     <tr aria-rowindex={rowIndex}>
       {columns.map(
@@ -153,6 +167,7 @@ function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns'
                 fill: column.fill,
                 nowrap: column.nowrap,
                 width: column.width,
+                standing,
               })}
             >
               <HeaderLabel column={column} />
@@ -163,8 +178,9 @@ function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns'
   );
 }
 
-const headClasses = 'border-b border-border text-muted-foreground';
-// The header stands still over rows scrolling under it.
+const headClasses = 'text-muted-foreground';
+const headRule = 'border-b border-border';
+// The header stands still over rows scrolling under it; its cells draw its rule (`standing`).
 const stickyHead = 'sticky top-0 z-10 bg-card';
 
 /** Empty room standing in for rows out of view. */
@@ -209,10 +225,10 @@ function VirtualDataTable({
   }, [virtual.resetKey]);
   const columnCount = columns.filter(Boolean).length;
   return (
-    <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
+    <div ref={box} {...virtualBoxProps(virtual.label, cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight]))}>
       <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
         <thead className={cn(headClasses, stickyHead)}>
-          <HeaderRow columns={columns} density={density} rowIndex={1} />
+          <HeaderRow columns={columns} density={density} rowIndex={1} standing />
         </thead>
         <tbody {...focusHandlers}>
           {items.map(({ item, gapBefore }) => (
@@ -233,10 +249,13 @@ export function DataTable(props: DataTableProps) {
   const { columns, minWidth, density, layout, capped = false, children } = props;
   return (
     // A capped box scrolls, so it takes the focus for the keyboard to scroll it.
-    <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'} tabIndex={capped ? 0 : undefined}>
+    <div
+      className={capped ? cn('max-h-56 overflow-auto', SCROLL_BOX_RING) : 'overflow-x-auto'}
+      tabIndex={capped ? 0 : undefined}
+    >
       <table className={tableVariants({ minWidth, density, layout })}>
-        <thead className={cn(headClasses, capped && stickyHead)}>
-          <HeaderRow columns={columns} density={density} />
+        <thead className={cn(headClasses, capped ? stickyHead : headRule)}>
+          <HeaderRow columns={columns} density={density} standing={capped} />
         </thead>
         <tbody>{children}</tbody>
       </table>

@@ -57,7 +57,7 @@ export function VirtualList<T>({
   });
   const drawItem = useDrawnRows(useCallback((index: number) => children(items[index] as T, index), [children, items]));
   return (
-    <div ref={box} {...virtualBoxProps(label)} className={cn('overflow-y-auto', boxClassName)}>
+    <div ref={box} {...virtualBoxProps(label, cn('overflow-y-auto', boxClassName))}>
       <ul aria-label={label} className={className} style={{ paddingBottom: gapAfter }} {...focusHandlers}>
         {shown.map(({ item, gapBefore }) => (
           <li
