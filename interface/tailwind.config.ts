@@ -30,41 +30,10 @@ for (const tone of statusTones) {
   colours[`status-${tone}-bg`] = plainColour(`status-${tone}-bg`);
 }
 
-// "animate-pulse": down to half opacity at the middle of a 2 s cycle and back, on the curve
-// cubic-bezier(.4, 0, .6, 1), drawn as PULSE_STEPS still frames a cycle, each held until the next.
-// The window paints without compositing: a fade drawn at the screen's rate paints the dot and hands
-// the window to the display sixty times a second, which in a window left alone all day (the shell's
-// "Connected" pill) cost a tenth of a core; a frame held a quarter of a second costs a fifteenth of
-// that and still reads as the same pulse.
-const PULSE_STEPS = 8;
-const PULSE_CURVE = [0.4, 0, 0.6, 1] as const;
-
-// The curve's progress at time x (0..1), found by halving on its parameter.
-function eased(x: number) {
-  const [x1, y1, x2, y2] = PULSE_CURVE;
-  const along = (s: number, a: number, b: number) => 3 * (1 - s) ** 2 * s * a + 3 * (1 - s) * s ** 2 * b + s ** 3;
-  let low = 0;
-  let high = 1;
-  for (let round = 0; round < 40; round += 1) {
-    const middle = (low + high) / 2;
-    if (along(middle, x1, x2) < x) low = middle;
-    else high = middle;
-  }
-  return along((low + high) / 2, y1, y2);
-}
-
-function pulseFrames() {
-  const frames: Record<string, { opacity: string }> = {};
-  for (let step = 0; step < PULSE_STEPS; step += 1) {
-    const at = step / PULSE_STEPS;
-    const faded = at <= 0.5 ? eased(at * 2) : 1 - eased(at * 2 - 1);
-    frames[`${at * 100}%`] = { opacity: (1 - faded / 2).toFixed(3) };
-  }
-  return frames;
-}
-
 export default {
   content: ['./index.html', './src/**/*.{ts,tsx}'],
+  // Words of the code that read as utilities but are none: the window's blur event.
+  blocklist: ['blur'],
   theme: {
     screens: {
       sm: '640px',
@@ -72,8 +41,6 @@ export default {
     },
     extend: {
       colors: colours,
-      keyframes: { pulse: pulseFrames() },
-      animation: { pulse: 'pulse 2s step-end infinite' },
       // A card's shadow is drawn with sharp edges, no blur. The window paints without compositing,
       // where a blurred shadow is worked out again over the whole of every area repainted inside its
       // card (a list scrolled, rows arriving), and that took most of a long list's frame. Three sharp

@@ -40,10 +40,14 @@ from processes import PROGRAM_RENDERING, cpu_seconds, descendants  # noqa: E402
 WINDOW_TITLE = b"Tarvane Admin"
 REST_GOAL_PERCENT = 1.0
 HIDDEN_GOAL_PERCENT = 0.2
-# After a screen change or a state change, before the reading starts: loads end
-# and the window takes in the new state.
-SETTLE_S = 3
+# Before the readings of a screen, once its loads have ended: what they set going
+# (drawing the rows, collecting the garbage) dies down. Before each reading: the
+# window takes in its new state.
+SCREEN_SETTLE_S = 10
+STATE_SETTLE_S = 3
 TABS = ["Server details", "Users", "Groups", "Libraries", "Shares", "System library"]
+# Something on every tab: libraries with shares and links, the server's figures and devices.
+SEAFILE_CONTENT = ("--libraries", "--shares", "--dashboard")
 NAS_ACCOUNT = "nasadmin"
 NAS_PASSWORD = "nas pass"
 NAS_CODE = "246810"
@@ -59,7 +63,9 @@ return !document.querySelector('[aria-busy="true"], [role="progressbar"], .anima
 # What still runs once the page is at rest, to read beside the figures.
 PAGE_STATE = """
 const running = document.getAnimations().filter((a) => a.playState === 'running');
-return { visibility: document.visibilityState, focused: document.hasFocus(), animations: running.length };
+const active = document.activeElement;
+return { visibility: document.visibilityState, focused: document.hasFocus(), animations: running.length,
+         focus: active === document.body ? 'body' : `${active.tagName.toLowerCase()} ${active.getAttribute('aria-label') || active.id || ''}` };
 """
 
 
@@ -73,12 +79,18 @@ class Display:
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
-        ready, _, _ = select.select([read], [], [], 30)
-        number = os.read(read, 64).decode().strip() if ready else ""
-        os.close(read)
-        if not number:
-            stop_process(self.process)
-            raise RuntimeError("Xvfb did not start")
+        # The number comes once the server listens, ended by a newline; the pipe stays open while the
+        # server runs, which may fail on a closed one.
+        self.number_pipe = read
+        number = b""
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read], [], [], 30)
+            part = os.read(read, 64) if ready else b""
+            if not part:
+                stop_process(self.process)
+                raise RuntimeError("Xvfb did not start")
+            number += part
+        number = number.decode().strip()
         self.name = f":{number}"
         self.x = ctypes.CDLL("libX11.so.6")
         self.x.XOpenDisplay.restype = ctypes.c_void_p
@@ -125,8 +137,8 @@ class Display:
         self.x.XSync(self.connection, 0)
 
     def unfocus(self):
-        # PointerRoot would hand the focus back to the window under the pointer: the root itself.
-        self.x.XSetInputFocus(self.connection, self.x.XDefaultRootWindow(self.connection), 2, 0)
+        # None: no window holds the focus (PointerRoot would give it to the window under the pointer).
+        self.x.XSetInputFocus(self.connection, 0, 0, 0)
         self.x.XSync(self.connection, 0)
 
     def hide(self, window):
@@ -141,6 +153,7 @@ class Display:
         if self.connection:
             self.x.XCloseDisplay(self.connection)
         stop_process(self.process)
+        os.close(self.number_pipe)
 
 
 def cpu_by_part(program, display):
@@ -182,9 +195,10 @@ class Bench:
 
     def measure(self, screen):
         self.page.wait_until("the screen loaded", lambda: self.page.script(LOADED), 120)
+        time.sleep(SCREEN_SETTLE_S)
         for state in self.states:
             self.enter(state)
-            time.sleep(SETTLE_S)
+            time.sleep(STATE_SETTLE_S)
             # Read while the window is in its state; the script runs before the reading starts.
             seen = self.page.script(PAGE_STATE)
             before, started = cpu_by_part(self.program, self.display), time.monotonic()
@@ -201,7 +215,7 @@ class Bench:
             parts = ", ".join(f"{part} {value:.2f}" for part, value in percent.items())
             print(f"  {screen:<22} {state:<9} {whole:5.2f} % of a core (goal {goal}) {'ok' if result['ok'] else 'MISSED'};"
                   f" {parts}; page {seen['visibility']}, focused {seen['focused']}, {seen['animations']} running"
-                  f" animations; load {result['load']}", flush=True)
+                  f" animations, focus on {seen['focus']}; load {result['load']}", flush=True)
             time.sleep(1)
 
 
@@ -220,7 +234,7 @@ def connect_nas(page, dsm_port):
 
 
 def run(options, display):
-    seafile = FakeServer(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD)
+    seafile = FakeServer(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD, *SEAFILE_CONTENT)
     dsm = FakeServer(options.fake_dsm, "--account", NAS_ACCOUNT, "--password", NAS_PASSWORD, "--otp", NAS_CODE,
                      "--add", f"{NAS_SHARE}/", "--add", f"{NAS_SHARE}/docs/", "--add", f"{NAS_SHARE}/notes.txt")
     scratch = tempfile.mkdtemp(prefix="bench-idle-")
