@@ -7,12 +7,15 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "commands/report_file.hpp"
+#include "commands/report_scratch.hpp"
 #include "core/encoding.hpp"
 
 namespace tarvane {
@@ -48,34 +51,50 @@ std::string sheet_name_message(lxw_error code, const std::string& name) {
 bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 // U+FFFE and U+FFFF in UTF-8. XML 1.0 allows neither, nor the C0 controls
-// but tab, line feed and carriage return; the writer passes them through
-// as they come, except the controls in cells.
+// but tab, line feed and carriage return (which a reader takes as a line
+// feed).
 constexpr std::string_view noncharacter_lead = "\xEF\xBF";
 bool is_noncharacter_at(std::string_view text, std::size_t at) {
   return text.substr(at, 2) == noncharacter_lead && at + 2 < text.size() &&
          (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
 }
 
-bool holds_noncharacter(std::string_view text) {
-  for (std::size_t at = text.find(noncharacter_lead); at != std::string_view::npos;
-       at = text.find(noncharacter_lead, at + 1)) {
-    if (is_noncharacter_at(text, at)) return true;
-  }
-  return false;
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n'; }
+
+// What a cell's text cannot hold as it is, so written as "_xHHHH_".
+bool escaped_at(std::string_view text, std::size_t at) {
+  return at < text.size() && (is_control(text[at]) || is_noncharacter_at(text, at));
 }
 
-// A cell's text as the writer writes the controls in it: U+FFFE and U+FFFF
-// as "_xFFFE_" and "_xFFFF_", which a spreadsheet reads back as the
-// character.
-std::string noncharacters_escaped(std::string_view text) {
+bool is_hex_digit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// "_x" and four hex digits (either case) at `at`.
+bool escape_head_at(std::string_view text, std::size_t at) {
+  return text.substr(at, 2) == "_x" && at + 6 <= text.size() &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                     text.begin() + static_cast<std::ptrdiff_t>(at + 6), is_hex_digit);
+}
+
+// A cell's text as the format stores it: a reader takes every "_xHHHH_" for
+// the character U+HHHH, so the controls, U+FFFE and U+FFFF are written that
+// way, and the underscore of every "_xHHHH" that would read as one (a literal
+// "_xHHHH_", or one whose next character is written as an escape) as
+// "_x005F_". What reads back is the text as sent.
+std::string cell_text_escaped(std::string_view text) {
   std::string escaped;
+  escaped.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (!is_noncharacter_at(text, at)) {
-      escaped += text[at];
-      continue;
+    const char c = text[at];
+    if (is_control(c)) {
+      escaped += fmt::format("_x{:04X}_", static_cast<unsigned char>(c));
+    } else if (is_noncharacter_at(text, at)) {
+      escaped += text[at + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
+      at += 2;
+    } else if (escape_head_at(text, at) && (text.substr(at + 6, 1) == "_" || escaped_at(text, at + 6))) {
+      escaped += "_x005F_";
+    } else {
+      escaped += c;
     }
-    escaped += text[at + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
-    at += 2;
   }
   return escaped;
 }
@@ -88,55 +107,44 @@ AppError nul_in_cell(const std::string& sheet, lxw_row_t row, lxw_col_t column) 
       row + 1, column_name));
 }
 
-// In constant-memory mode each worksheet keeps its rows in a temporary file
-// until the workbook is packed. Packing closes it only for a worksheet that
-// holds a cell, and freeing a workbook never does: these close it.
-void close_row_file(lxw_worksheet* worksheet) {
-  if (worksheet->optimize_tmpfile == nullptr) return;
-  if (worksheet->file == worksheet->optimize_tmpfile) worksheet->file = nullptr;
-  std::fclose(worksheet->optimize_tmpfile);
-  worksheet->optimize_tmpfile = nullptr;
-}
-
-// Before packing: a worksheet without a cell packs without its row file.
-void close_row_files_of_empty_sheets(lxw_workbook* workbook) {
-  lxw_worksheet* worksheet = nullptr;
-  STAILQ_FOREACH(worksheet, workbook->worksheets, list_pointers) {
-    if (worksheet->dim_rowmin == LXW_ROW_MAX) close_row_file(worksheet);
-  }
-}
-
-// A workbook given up before it was packed.
+// A workbook given up before it was packed; the scratch closes the files
+// it leaves open.
 struct DiscardWorkbook {
-  void operator()(lxw_workbook* workbook) const {
-    lxw_worksheet* worksheet = nullptr;
-    STAILQ_FOREACH(worksheet, workbook->worksheets, list_pointers) close_row_file(worksheet);
-    lxw_workbook_free(workbook);
-  }
+  void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
 };
 using WorkbookHandle = std::unique_ptr<lxw_workbook, DiscardWorkbook>;
 
-// The packed workbook in memory: the writer packs it into an anonymous file
-// in memory, opened by its name under /proc, and it reaches the disk in one
-// write of the program's own. So a disk that fills fails that write, with
-// the system's text, and never the packing, which would leave the row files
-// of the sheets not yet packed open.
-class MemoryFile {
+// Where the writer packs the workbook: an anonymous file in memory, named
+// under /proc, whose bytes reach the file in one write of the program's own,
+// so a disk that fills fails with the system's text. Where /proc does not
+// name it (not mounted), the writer packs straight into the file.
+class PackedWorkbook {
  public:
-  static Result<MemoryFile> create() {
+  static Result<PackedWorkbook> create(const std::filesystem::path& file) {
     const int descriptor = ::memfd_create("tarvane-report", MFD_CLOEXEC);
     if (descriptor < 0) return fail(os_write_failure(errno));
-    return MemoryFile(descriptor);
+    PackedWorkbook packed(descriptor, fmt::format("/proc/self/fd/{}", descriptor));
+    struct stat by_name {};
+    struct stat in_memory {};
+    if (::fstat(descriptor, &in_memory) != 0) return fail(os_write_failure(errno));
+    if (::stat(packed.path_.c_str(), &by_name) != 0 || by_name.st_dev != in_memory.st_dev ||
+        by_name.st_ino != in_memory.st_ino) {
+      return PackedWorkbook(-1, file.string());
+    }
+    return packed;
   }
-  MemoryFile(MemoryFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-  MemoryFile& operator=(MemoryFile&&) = delete;
-  ~MemoryFile() {
+  PackedWorkbook(PackedWorkbook&& other) noexcept
+      : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+  PackedWorkbook& operator=(PackedWorkbook&&) = delete;
+  ~PackedWorkbook() {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
 
-  std::string path() const { return fmt::format("/proc/self/fd/{}", descriptor_); }
+  // What the writer packs into.
+  const std::string& path() const { return path_; }
 
   Status write_to(const std::filesystem::path& file) const {
+    if (descriptor_ < 0) return {};
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) return fail(os_write_failure(errno));
     const auto size = static_cast<std::size_t>(status.st_size);
@@ -149,8 +157,9 @@ class MemoryFile {
   }
 
  private:
-  explicit MemoryFile(int descriptor) : descriptor_(descriptor) {}
+  PackedWorkbook(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {}
   int descriptor_;
+  std::string path_;
 };
 
 // Cells beyond the writer's columns fail the write of the cell first.
@@ -186,14 +195,31 @@ Status check_texts(const ShareReport& report, const std::vector<std::string>& na
   return {};
 }
 
+AppError out_of_memory() { return writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)); }
+
+// The writer measures the text it is handed, escapes and all, against the
+// cell limit, where a reader counts the characters that read back (which the
+// texts were checked for): a text whose escaped form is longer than the
+// writer takes is written as a stand-in, and its cell, which the worksheet
+// holds by column until the row is done, then given the escaped form.
 Status write_text(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t column, const std::string& text,
                   lxw_format* format) {
   // An empty text writes no cell, or an empty cell with the format.
-  const std::string escaped = holds_noncharacter(text) ? noncharacters_escaped(text) : std::string();
-  const char* written = escaped.empty() ? text.c_str() : escaped.c_str();
-  if (lxw_error error = worksheet_write_string(worksheet, row, column, written, format); error != LXW_NO_ERROR) {
+  const std::string escaped = cell_text_escaped(text);
+  const bool beyond_writer = escaped.size() > cell_text_limit && utf8_length(escaped) > cell_text_limit;
+  if (lxw_error error = worksheet_write_string(worksheet, row, column, beyond_writer ? "_" : escaped.c_str(), format);
+      error != LXW_NO_ERROR) {
     return fail(writer_failure(writer_message(error)));
   }
+  if (!beyond_writer) return {};
+  lxw_cell* cell = worksheet->array[column];
+  char* stored = ::strdup(escaped.c_str());
+  if (cell == nullptr || stored == nullptr) {
+    std::free(stored);
+    return fail(out_of_memory());
+  }
+  std::free(cell->u.string);
+  cell->u.string = stored;
   return {};
 }
 
@@ -202,7 +228,7 @@ Status write_sheet(lxw_workbook* workbook, lxw_format* bold, const ReportSheet& 
     return fail(writer_failure(sheet_name_message(error, name)));
   }
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
-  if (worksheet == nullptr) return fail(writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+  if (worksheet == nullptr) return fail(out_of_memory());
   for (std::size_t column = 0; column < sheet.headers.size(); ++column) {
     if (auto written = write_text(worksheet, 0, column_at(column), sheet.headers[column], bold); !written) {
       return written;
@@ -289,28 +315,36 @@ Status write_report_workbook(const ShareReport& report, const std::filesystem::p
   std::vector<std::string> names;
   for (const ReportSheet& sheet : report.sheets) names.push_back(report_sheet_name(sheet.name, names));
   if (auto checked = check_texts(report, names); !checked) return checked;
-  auto packed = MemoryFile::create();
+  std::error_code no_directory;
+  std::string scratch_directory = std::filesystem::temp_directory_path(no_directory).string();
+  if (no_directory) return fail(writer_failure(no_directory.message()));
+  auto packed = PackedWorkbook::create(file);
   if (!packed) return fail(packed);
+  // Made before the workbook, so it ends after it and closes what the writer
+  // leaves open. A failure of its files is the cause of whatever the writer
+  // reports after it.
+  WriterScratch scratch;
+  const auto failure = [&scratch](Status reported) {
+    if (auto kept = scratch.status(); !kept) return kept;
+    return reported;
+  };
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  options.tmpdir = scratch_directory.data();
   WorkbookHandle workbook(workbook_new_opt(packed->path().c_str(), &options));
-  if (!workbook) return fail(writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+  if (!workbook) return failure(fail(out_of_memory()));
   lxw_format* bold = workbook_add_format(workbook.get());
   format_set_bold(bold);
   for (std::size_t index = 0; index < report.sheets.size(); ++index) {
-    if (auto written = write_sheet(workbook.get(), bold, report.sheets[index], names[index]); !written) return written;
+    if (auto written = write_sheet(workbook.get(), bold, report.sheets[index], names[index]); !written) {
+      return failure(written);
+    }
   }
-  // The one empty worksheet of a report without sheets, added here as the
-  // writer would add it when it packs ("Sheet1"), so its row file is closed
-  // as any empty sheet's.
-  if (report.sheets.empty() && workbook_add_worksheet(workbook.get(), nullptr) == nullptr) {
-    return fail(writer_failure(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
-  }
-  close_row_files_of_empty_sheets(workbook.get());
   // Closing packs the workbook and frees it, whatever it returns.
-  if (lxw_error error = workbook_close(workbook.release()); error != LXW_NO_ERROR) {
-    return fail(writer_failure(writer_message(error)));
-  }
+  const lxw_error packing = workbook_close(workbook.release());
+  if (auto kept = scratch.status(); !kept) return kept;
+  if (packing != LXW_NO_ERROR) return fail(writer_failure(writer_message(packing)));
+  if (scratch.made() == 0) return fail(writer_failure("The workbook writer's temporary files could not be checked."));
   return packed->write_to(file);
 }
 

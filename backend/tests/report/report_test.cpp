@@ -1,12 +1,15 @@
 // The permission report's workbook as it lands on disk, read back through
 // its zip parts: sheets, names, bold headers, widths, frozen panes and text
-// cells; the writer's refusals; a target that is either the whole new file
-// or untouched.
+// cells as a reader decodes them; the writer's refusals; a target that is
+// either the whole new file or untouched; and, in a child process, exports
+// over a small temporary directory, without /proc and short of descriptors.
 
 #include <gtest/gtest.h>
 
 #include "commands/report.hpp"
+#include "commands/report_file.hpp"
 #include "commands/report_workbook.hpp"
+#include "report/child_process.hpp"
 #include "report/workbook_parts.hpp"
 #include "support/command_fixture.hpp"
 
@@ -194,13 +197,55 @@ TEST_F(ReportExport, WriterRefusalsLeaveNothingBehind) {
   }
 }
 
-TEST_F(ReportExport, TheCellLimitCountsCharactersNotBytes) {
-  std::string at_limit;
-  for (int i = 0; i < 32767; ++i) at_limit += "\xc3\xa9";  // é, two bytes
-  EXPECT_EQ(code_of(write(Json::array({sheet("S", {}, {{at_limit}})}), target)), "ok");
-  const auto over = write(Json::array({sheet("S", {}, {{at_limit + "\xc3\xa9"}})}), target);
-  EXPECT_EQ(code_of(over), "reportWriteFailed");
-  EXPECT_EQ(detail_of(over), "String exceeds Excel's limit of 32,767 characters.");
+// The limit counts characters as they read back: a byte is not one, and
+// neither is an escape the workbook writes for one character.
+TEST_F(ReportExport, TheCellLimitCountsCharactersAsTheyReadBack) {
+  std::string accented;
+  for (int i = 0; i < 32767; ++i) accented += "\xc3\xa9";  // é, two bytes
+  const std::string escaped = std::string(32758, 'x') + "\xEF\xBF\xBE" + "\x01" + "_x0041_";
+  ASSERT_EQ(utf8_length(escaped), 32767u);
+  ASSERT_EQ(code_of(write(Json::array({sheet("S", {escaped}, {{accented, escaped}})}), target)), "ok");
+  EXPECT_EQ(cells_read_back(target, 1),
+            Json::array({Json::array({"A1", escaped}), Json::array({"A2", accented}), Json::array({"B2", escaped})}));
+  for (const std::string& over : {accented + "\xc3\xa9", escaped + "x"}) {
+    const auto refused = write(Json::array({sheet("S", {}, {{over}})}), target);
+    EXPECT_EQ(code_of(refused), "reportWriteFailed");
+    EXPECT_EQ(detail_of(refused), "String exceeds Excel's limit of 32,767 characters.");
+  }
+}
+
+// A reader takes every "_xHHHH_" in a cell for one character: a text that
+// holds one, or makes one where it meets an escape the workbook writes,
+// reads back as it was sent, in cells and headers alike.
+TEST_F(ReportExport, TextsReadBackAsTheyWereSent) {
+  const std::vector<std::string> texts = {
+      "_x0041_",
+      "_xFFFE_",
+      "\xEF\xBF\xBE",
+      "_xFFFE\x01",
+      "_xffff\xEF\xBF\xBF",
+      "lit _x005F_ end",
+      "__x0041__x0042__",
+      "_x004 _x00G1_ x0041_ _X0041_",
+      "=1+1",
+      "0042",
+      "a\x01\x1f\tb\r\nc",
+      " two  blanks ",
+      "\xF0\x9F\x98\x80 <&>\"'",
+  };
+  ASSERT_EQ(code_of(write(Json::array({sheet("Tricky", texts, {texts})}), target)), "ok");
+  EXPECT_EQ(malformed_parts(target), std::vector<std::string>{});
+  Json expected = Json::array();
+  for (int row = 1; row <= 2; ++row) {
+    for (std::size_t column = 0; column < texts.size(); ++column) {
+      expected.push_back(
+          Json::array({std::string(1, static_cast<char>('A' + column)) + std::to_string(row), texts[column]}));
+    }
+  }
+  EXPECT_EQ(cells_read_back(target, 1), expected);
+  const std::string part = workbook_parts(target)["xl/worksheets/sheet1.xml"];
+  EXPECT_NE(part.find("<t>_x005F_x0041_</t>"), std::string::npos);
+  EXPECT_NE(part.find("<t>_x005F_xFFFE_x0001_</t>"), std::string::npos);
 }
 
 std::size_t open_descriptors() {
@@ -248,6 +293,108 @@ TEST_F(ReportExport, FinishedAndFullDiskExportsLeaveNoDescriptorOpen) {
     EXPECT_EQ(written.error().detail().value_or(""), "No space left on device");
   }
   EXPECT_EQ(open_descriptors(), before);
+}
+
+// "ok", or the failure's code and detail.
+std::string outcome_of(const Status& written) {
+  return written ? "ok" : std::string(written.error().code()) + ": " + written.error().detail().value_or("");
+}
+
+// A report as the command writes it (beside the target, then moved), run in
+// a child by the tests that change what the system gives it.
+std::string exported(const ShareReport& report, const fs::path& target) {
+  return outcome_of(
+      write_beside_then_move(target, [&report](const fs::path& file) { return write_report_workbook(report, file); }));
+}
+
+std::size_t entries_in(const fs::path& directory) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+}
+
+ShareReport shares_of(std::size_t rows) {
+  ReportSheet shares{.name = "Shares", .headers = {"Library", "Owner", "Target type", "Target", "Permission"}};
+  for (std::size_t row = 1; row <= rows; ++row) {
+    const std::string n = std::to_string(row);
+    shares.rows.push_back({"Library " + n, "owner" + n + "@example.com", "Person", "User " + n, "Read only"});
+  }
+  return ShareReport{{shares}};
+}
+
+// The writer keeps the rows in the temporary directory until it packs them:
+// with 2 MB there, a report of 100,000 rows fails with the system's text and
+// leaves nothing at the target nor in the directory; with room it opens with
+// every row.
+TEST(ReportTemporaryFiles, AFullTemporaryDirectoryFailsTheReportAndRoomWritesItWhole) {
+  TempFolder folder;
+  const fs::path scratch = folder.path() / "tmp";
+  const fs::path target = folder.path() / "report.xlsx";
+  fs::create_directories(scratch);
+  const ShareReport report = shares_of(100'000);
+  const auto export_over = [&](const std::string& size) {
+    return in_child([&] {
+      if (std::string refused = private_tmpfs(scratch, size); !refused.empty()) return refused;
+      ::setenv("TMPDIR", scratch.c_str(), 1);
+      const std::string outcome = exported(report, target);
+      return outcome + "; left in the temporary directory: " + std::to_string(entries_in(scratch));
+    });
+  };
+  const std::string full = export_over("2m");
+  if (full.starts_with(refused_mark)) GTEST_SKIP() << "a tmpfs of its own could not be had: " << full;
+  std::cout << "2 MB free: " << full << "\n";
+  EXPECT_EQ(full, "reportWriteFailed: No space left on device; left in the temporary directory: 0");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"tmp"});
+
+  const std::string room = export_over("256m");
+  std::cout << "with room: " << room << "\n";
+  EXPECT_EQ(room, "ok; left in the temporary directory: 0");
+  const std::string opened = opened_by_openpyxl(target);
+  std::cout << "read back: " << opened;
+  EXPECT_EQ(opened,
+            "Shares 100001 ['Library 100000', 'owner100000@example.com', 'Person', 'User 100000', 'Read only']\n");
+}
+
+// Where /proc is not mounted the workbook cannot be packed in memory under
+// its name there, and is packed straight into the file.
+TEST(ReportTemporaryFiles, WithoutProcTheReportIsStillWritten) {
+  TempFolder folder;
+  const fs::path target = folder.path() / "report.xlsx";
+  const std::string outcome = in_child([&] {
+    if (std::string refused = private_tmpfs("/proc", "1m"); !refused.empty()) return refused;
+    return exported(shares_of(3), target) + "; /proc/self: " + (fs::exists("/proc/self") ? "there" : "gone");
+  });
+  if (outcome.starts_with(refused_mark)) GTEST_SKIP() << "/proc could not be hidden: " << outcome;
+  EXPECT_EQ(outcome, "ok; /proc/self: gone");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"report.xlsx"});
+  EXPECT_EQ(opened_by_openpyxl(target),
+            "Shares 4 ['Library 3', 'owner3@example.com', 'Person', 'User 3', 'Read only']\n");
+}
+
+// Out of descriptors while the sheets are added, or once packing has begun
+// (each of the 58 sheets holds its row file until it is packed), the export
+// says so, closes every file it opened, and a later one is written.
+TEST(ReportTemporaryFiles, AnExportOutOfDescriptorsClosesWhatItOpened) {
+  TempFolder folder;
+  ShareReport many;
+  for (int sheet = 0; sheet < 58; ++sheet)
+    many.sheets.push_back({.name = "S", .headers = {"Library"}, .rows = {{"x"}}});
+  // With 30 free the row files run out; with 60 the packed workbook in
+  // memory, the 58 row files and the packed file fit, and packing fails at
+  // the first temporary file of a part.
+  for (const int free : {30, 60}) {
+    const std::string outcome = in_child([&] {
+      if (std::string refused = leave_descriptors(free); !refused.empty()) return refused;
+      const int before = open_descriptors_below(1024);
+      const Status failed = write_report_workbook(many, folder.path() / "many.xlsx");
+      const int after = open_descriptors_below(1024);
+      const std::string descriptors =
+          before == after ? "as before" : std::to_string(before) + " before, " + std::to_string(after) + " after";
+      return outcome_of(failed) + "; descriptors " + descriptors +
+             "; later: " + exported(shares_of(2), folder.path() / "later.xlsx");
+    });
+    if (outcome.starts_with(refused_mark)) GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, "reportWriteFailed: Too many open files; descriptors as before; later: ok") << free << " free";
+  }
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"later.xlsx"});
 }
 
 // Texts as a server and the page pass them on: what XML 1.0 does not allow

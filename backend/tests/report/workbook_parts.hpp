@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "core/json.hpp"
+
 namespace tarvane::report_test {
 
 namespace fs = std::filesystem;
@@ -70,23 +72,60 @@ inline std::map<std::string, std::string> workbook_parts(const fs::path& workboo
   return parts;
 }
 
+// What a Python script prints when given `workbook` as its one argument, run
+// by the system's Python, which has the system's openpyxl.
+inline std::string python_output(const std::string& script, const fs::path& workbook) {
+  const std::string command = "/usr/bin/python3 -c '" + script + "' '" + workbook.string() + "'";
+  std::string printed;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr) << command;
+  if (pipe == nullptr) return printed;
+  char buffer[4096];
+  for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;) printed.append(buffer, count);
+  EXPECT_EQ(::pclose(pipe), 0) << command;
+  return printed;
+}
+
 // The XML parts of the workbook that Python's XML parser refuses, each with
 // the parser's reason.
 inline std::vector<std::string> malformed_parts(const fs::path& workbook) {
-  const std::string command =
-      "python3 -c 'import sys, zipfile, xml.etree.ElementTree as tree\n"
-      "for name in zipfile.ZipFile(sys.argv[1]).namelist():\n"
-      "    try: tree.fromstring(zipfile.ZipFile(sys.argv[1]).read(name))\n"
-      "    except tree.ParseError as error: print(name, error)' '" +
-      workbook.string() + "'";
   std::vector<std::string> refused;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr) << command;
-  if (pipe == nullptr) return refused;
-  char line[4096];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) refused.emplace_back(line);
-  EXPECT_EQ(::pclose(pipe), 0) << command;
+  std::istringstream lines(
+      python_output("import sys, zipfile, xml.etree.ElementTree as tree\n"
+                    "for name in zipfile.ZipFile(sys.argv[1]).namelist():\n"
+                    "    try: tree.fromstring(zipfile.ZipFile(sys.argv[1]).read(name))\n"
+                    "    except tree.ParseError as error: print(name, error)",
+                    workbook));
+  for (std::string line; std::getline(lines, line);) refused.push_back(line);
   return refused;
+}
+
+// Every cell of the workbook's `sheet`-th worksheet (from 1) as a reader of
+// the format takes it: its reference and its text, each "_xHHHH_" read as the
+// character U+HHHH, as an array of pairs.
+inline Json cells_read_back(const fs::path& workbook, int sheet) {
+  return Json::parse(python_output(
+      "import sys, re, json, zipfile, xml.etree.ElementTree as tree\n"
+      "main = \"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
+      "part = zipfile.ZipFile(sys.argv[1]).read(\"xl/worksheets/sheet" +
+          std::to_string(sheet) +
+          ".xml\")\n"
+          "decode = lambda text: re.sub(\"_x([0-9A-Fa-f]{4})_\", lambda m: chr(int(m.group(1), 16)), text)\n"
+          "print(json.dumps([[c.get(\"r\"), decode(\"\".join(t.text or \"\" for t in c.iter(main + \"t\")))]\n"
+          "                  for c in tree.fromstring(part).iter(main + \"c\")]))",
+      workbook));
+}
+
+// Each worksheet as openpyxl opens it: its name, its number of rows and its
+// last row, one worksheet a line.
+inline std::string opened_by_openpyxl(const fs::path& workbook) {
+  return python_output(
+      "import sys, openpyxl\n"
+      "book = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+      "for sheet in book.worksheets:\n"
+      "    rows = [[cell.value for cell in row] for row in sheet.iter_rows()]\n"
+      "    print(sheet.title, len(rows), rows[-1] if rows else None)",
+      workbook);
 }
 
 // Every match of `pattern`'s first group in `text`, in order.
