@@ -25,15 +25,13 @@ import ctypes
 import json
 import os
 import select
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
-from harness import FakeServer, Program, ca_bundle, can_run, stop_process  # noqa: E402
+from harness import can_run, program_with_seafile_and_dsm, stop_process  # noqa: E402
 from page import Page  # noqa: E402
 from processes import PROGRAM_RENDERING, cpu_seconds, descendants  # noqa: E402
 
@@ -234,14 +232,10 @@ def connect_nas(page, dsm_port):
 
 
 def run(options, display):
-    seafile = FakeServer(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD, *SEAFILE_CONTENT)
-    dsm = FakeServer(options.fake_dsm, "--account", NAS_ACCOUNT, "--password", NAS_PASSWORD, "--otp", NAS_CODE,
-                     "--add", f"{NAS_SHARE}/", "--add", f"{NAS_SHARE}/docs/", "--add", f"{NAS_SHARE}/notes.txt")
-    scratch = tempfile.mkdtemp(prefix="bench-idle-")
-    program = None
-    try:
-        bundle = ca_bundle(scratch, seafile.ca_file, dsm.ca_file)
-        program = Program(options.binary, options.artifacts, "bench-idle", ca_file=bundle)
+    seafile_flags = ["--admin", ADMIN, "--password", PASSWORD, *SEAFILE_CONTENT]
+    dsm_flags = ["--account", NAS_ACCOUNT, "--password", NAS_PASSWORD, "--otp", NAS_CODE,
+                 "--add", f"{NAS_SHARE}/", "--add", f"{NAS_SHARE}/docs/", "--add", f"{NAS_SHARE}/notes.txt"]
+    with program_with_seafile_and_dsm(options, "bench-idle", seafile_flags, dsm_flags) as (program, seafile, dsm, _):
         page = Page(program.open(), options.artifacts, timeout=120)
         display.open()
         bench = Bench(program, page, display, options.seconds, options.states)
@@ -255,12 +249,6 @@ def run(options, display):
         page.find("heading", "Connections")
         bench.measure("connection list")
         return bench.results
-    finally:
-        if program is not None:
-            program.stop()
-        dsm.stop()
-        seafile.stop()
-        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def main():
