@@ -57,7 +57,7 @@ export const columnHeaderVariants = cva('text-xs font-semibold uppercase trackin
     align: { start: 'text-left', center: 'text-center', end: 'text-right' },
     fill: { true: 'w-full', false: '' },
     nowrap: { true: 'whitespace-nowrap', false: '' },
-    width: { auto: '', '6rem': 'w-24', '7rem': 'w-28', '9rem': 'w-36', '12rem': 'w-48' },
+    width: { auto: '', '6rem': 'w-24', '7rem': 'w-28', '9rem': 'w-36', '12rem': 'w-48', '14rem': 'w-56' },
     // The rule under a header that stands still over the rows, drawn on its cells: a table's collapsed
     // border stays where the header started and scrolls away with the rows.
     standing: { true: 'shadow-[inset_0_-1px_0_hsl(var(--border))]', false: '' },
