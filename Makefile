@@ -2,11 +2,13 @@
 # layout of the sources and the house rules (the native floors, the
 # interface's imports), builds everything and runs every test. Both install
 # what is missing first, and build only what changed since the last time.
-# `make format` lays the sources out as the check wants them.
+# `make format` lays the sources out as the check wants them. `make package`
+# makes the Debian package of the program, `make demo` starts it against the
+# fake server filled with a small organisation.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps interface-packages interface backend format format-check rules-check
+.PHONY: run test package demo deps interface-packages interface backend format format-check rules-check
 
 deps:
 	bash scripts/install-deps
@@ -33,6 +35,14 @@ rules-check: deps
 
 run: backend
 	./$(BUILD_DIR)/tarvane-admin
+
+# tarvane-admin_<version>_amd64.deb in the build folder.
+package: backend
+	cmake --build $(BUILD_DIR) --target package
+
+# The program against the fake servers, in a scratch home and keyring.
+demo: backend
+	bash scripts/with-test-services python3 scripts/demo $(BUILD_DIR)
 
 test: format-check rules-check backend
 	bash scripts/run-tests $(BUILD_DIR)

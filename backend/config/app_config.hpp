@@ -13,10 +13,10 @@
 
 namespace tarvane::config {
 
-inline constexpr std::string_view product_name = "Tarvane Admin";
+inline constexpr std::string_view product_name = product::name;
 inline constexpr std::string_view version = product::version;
 inline constexpr std::string_view identifier = product::identifier;
-inline constexpr std::string_view package_name = "tarvane-admin";
+inline constexpr std::string_view package_name = product::package_name;
 inline constexpr std::string_view description = "Tarvane Admin — admin client for Seafile";
 
 struct WindowOptions {

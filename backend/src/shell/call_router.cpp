@@ -27,6 +27,47 @@ Json parse_cut_below_depth_limit(std::string_view message) {
       false);
 }
 
+Json read_json(std::string_view message) {
+  return nests_within_depth_limit(message) ? Json::parse(message, nullptr, false)
+                                           : parse_cut_below_depth_limit(message);
+}
+
+// The channels named by the arguments of a call read as `call`, an object.
+std::vector<std::uint64_t> channels_of_call(const Json& call) {
+  auto args = call.find("args");
+  return args == call.end() ? std::vector<std::uint64_t>{} : channels_named(*args);
+}
+
+// True where `text` starts with the escape of half of a surrogate pair, "\ud83d" say.
+bool starts_with_surrogate_escape(std::string_view text) {
+  constexpr std::size_t length = 6;
+  if (text.size() < length || !text.starts_with("\\u")) return false;
+  unsigned unit = 0;
+  auto [end, error] = std::from_chars(text.data() + 2, text.data() + length, unit, 16);
+  return error == std::errc() && end == text.data() + length && unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// The channels named by a call of the bridge that is not JSON, so that its
+// refusal ends them. The bridge writes JSON.stringify's text, which only half
+// of a surrogate pair makes unreadable: with every surrogate escape read as
+// U+FFFD the text reads, and its arguments name their channels. (Where such
+// an escape is really a backslash written out, "\\ud83d", it stays a
+// backslash followed by letters, and the text reads all the same.)
+std::vector<std::uint64_t> channels_of_unreadable(std::string_view message) {
+  std::string readable;
+  readable.reserve(message.size());
+  for (std::size_t at = 0; at < message.size(); ++at) {
+    if (starts_with_surrogate_escape(message.substr(at))) {
+      readable += "\\ufffd";
+      at += 5;
+    } else {
+      readable += message[at];
+    }
+  }
+  Json parsed = read_json(readable);
+  return parsed.is_object() ? channels_of_call(parsed) : std::vector<std::uint64_t>{};
+}
+
 // The number of a call of the bridge in a message that is not JSON: the
 // bridge writes the token and the number first, as `{"token":"…","id":7,`.
 // Half of a surrogate pair in a text (JSON.stringify writes a lone one as
@@ -53,9 +94,12 @@ bool is_own_origin(std::string_view uri) {
 std::string not_allowed_text(std::string_view name) { return "Command " + std::string(name) + " not allowed by ACL"; }
 
 std::expected<PageCall, UnreadCall> read_page_call(std::string_view message, std::string_view token) {
-  Json parsed =
-      nests_within_depth_limit(message) ? Json::parse(message, nullptr, false) : parse_cut_below_depth_limit(message);
-  if (parsed.is_discarded()) return std::unexpected(UnreadCall{bridge_call_number(message, token), "not valid JSON"});
+  Json parsed = read_json(message);
+  if (parsed.is_discarded()) {
+    std::optional<std::uint64_t> number = bridge_call_number(message, token);
+    if (!number) return std::unexpected(UnreadCall{std::nullopt, "not valid JSON"});
+    return std::unexpected(UnreadCall{number, "not valid JSON", channels_of_unreadable(message)});
+  }
   if (!parsed.is_object()) return std::unexpected(UnreadCall{std::nullopt, "not a JSON object"});
   auto token_field = parsed.find("token");
   if (token_field == parsed.end() || !token_field->is_string() || token_field->get<std::string>() != token) {
@@ -67,7 +111,7 @@ std::expected<PageCall, UnreadCall> read_page_call(std::string_view message, std
   auto command = parsed.find("command");
   auto args = parsed.find("args");
   if (command == parsed.end() || !command->is_string() || args == parsed.end()) {
-    return std::unexpected(UnreadCall{id->get<std::uint64_t>(), "malformed call"});
+    return std::unexpected(UnreadCall{id->get<std::uint64_t>(), "malformed call", channels_of_call(parsed)});
   }
   return PageCall{id->get<std::uint64_t>(), command->get<std::string>(), std::move(*args)};
 }

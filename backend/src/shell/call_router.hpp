@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/commands.hpp"
 
@@ -36,10 +37,13 @@ struct PageCall {
 
 // A message that is no call. `answer_to` is the number of the bridge's call
 // it holds, when it carries the bridge's token: that call is answered with
-// the refusal and not left waiting. Other senders are not answered.
+// the refusal and not left waiting, and with the end marks of `channels`, the
+// channels it names as far as they can be read, so the page lets them go.
+// Other senders are not answered.
 struct UnreadCall {
   std::optional<std::uint64_t> answer_to;
   std::string reason;
+  std::vector<std::uint64_t> channels;
 };
 
 // Reads the page's message; refuses one that does not carry the bridge's

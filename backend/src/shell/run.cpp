@@ -98,6 +98,7 @@ void run_with_commands(int argc, char** argv, CommandTable table) {
   install_logging();
   // Lives as long as the process, which ends with workers still running.
   auto* startup = new Startup{build_context_on_large_stack(), new Dispatcher(std::move(table)), automation};
+  name_program();
   if (!gtk_init_check(&argc, &argv)) fatal("az alkalmazás futtatása sikertelen: a kijelző nem nyitható meg");
   mark_startup("gtk_ready");
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, startup, nullptr);

@@ -104,7 +104,8 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   auto call = read_page_call(message, main->context->bridge_token);
   if (!call && call.error().answer_to) {
     log::warn(target, "a híd hívása nem olvasható, elutasítva", {{"reason", call.error().reason}});
-    main->page->reply(*call.error().answer_to, false, Json(unreadable_call_text(call.error().reason)), {});
+    main->page->reply(*call.error().answer_to, false, Json(unreadable_call_text(call.error().reason)),
+                      call.error().channels);
     return;
   }
   if (!call) {
@@ -239,6 +240,9 @@ void set_window_icon(GtkWindow* window) {
 
 GtkWidget* make_window() {
   const config::WindowOptions& options = config::main_window;
+  // GTK's start makes the window class the program name with a capital
+  // letter; the desktop entry expects the identifier as it is written.
+  gdk_set_program_class(std::string(config::identifier).c_str());
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), std::string(options.title).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), static_cast<gint>(options.width), static_cast<gint>(options.height));
@@ -255,6 +259,8 @@ GtkWidget* make_window() {
 }
 
 }  // namespace
+
+void name_program() { g_set_prgname(std::string(config::identifier).c_str()); }
 
 Status open_main_window(const WindowSetup& setup) {
   auto* main = new MainWindow;  // lives as long as the process

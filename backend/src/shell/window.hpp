@@ -18,6 +18,13 @@ struct WindowSetup {
   bool automation = false;
 };
 
+// Names the program after its identifier, the name of its desktop entry, so
+// the desktop groups the window under the launcher and shows the launcher's
+// icon for it (the X11 window instance and class, the Wayland application
+// id). Called before GTK starts, which otherwise names it after the program
+// file.
+void name_program();
+
 // Creates the window, shows it and starts loading the interface. The window
 // lives until the process ends; closing it ends the process.
 Status open_main_window(const WindowSetup& setup);

@@ -71,6 +71,19 @@ def open_session(base_url, binary):
     raise AssertionError("the bridge never appeared in the page")
 
 
+INVOKE = """
+const done = arguments[arguments.length - 1];
+window.__TARVANE__.invoke(arguments[0], arguments[1]).then(
+  (value) => done({ ok: true, value }),
+  (value) => done({ ok: false, value }));
+"""
+
+
+def invoke(session, command, args=None):
+    """Calls a command through the page's bridge: {"ok": ..., "value": ...}."""
+    return session.execute_async(INVOKE, command, args or {})
+
+
 def wait_for_interface(session, timeout=None):
     """The built interface has drawn its first screen into #root."""
     deadline = time.time() + (timeout or STARTUP_LIMIT)

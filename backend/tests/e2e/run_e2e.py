@@ -13,7 +13,7 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import SKIP, can_run, expect, open_session, start_driver, suite_options  # noqa: E402
+from harness import SKIP, can_run, expect, invoke, open_session, start_driver, suite_options  # noqa: E402
 from webdriver import WebDriverError  # noqa: E402
 
 ORIGIN = "tarvane://localhost/"
@@ -48,24 +48,18 @@ class RecordingServer:
         self.server.shutdown()
 
 
-INVOKE = """
-const done = arguments[arguments.length - 1];
-window.__TARVANE__.invoke(arguments[0], arguments[1]).then(
-  (value) => done({ ok: true, value }),
-  (value) => done({ ok: false, value }));
-"""
-
-
+# The refused call names a channel; a burst sent on that channel afterwards
+# reaches the page only if the page still holds it.
 LONE_SURROGATE = """
 const done = arguments[arguments.length - 1];
-window.__TARVANE__.invoke("list_profiles", { name: String.fromCharCode(0xd83d) }).then(
-  (value) => done({ ok: true, value }),
-  (value) => done({ ok: false, value }));
+const received = [];
+const onProgress = "__CHANNEL__:" + window.__TARVANE__.createChannel((message) => received.push(message));
+const burst = (answer) => window.__TARVANE__.invoke("e2e_channel_burst", { onProgress }).then(
+  () => done({ ...answer, received: received.length }));
+window.__TARVANE__.invoke("list_profiles", { name: String.fromCharCode(0xd83d), onProgress }).then(
+  (value) => burst({ ok: true, value }),
+  (value) => burst({ ok: false, value }));
 """
-
-
-def invoke(session, command, args=None):
-    return session.execute_async(INVOKE, command, args or {})
 
 
 def window_size_after(session, reached, limit=30):
@@ -112,10 +106,10 @@ def test_calls(session):
     expect(got == {"ok": False, "value": "invalid args `options` for command `plugin:dialog|open`: expected an object"},
            f"dialog options are checked: {got}")
     # Half of a surrogate pair makes the call's text unreadable; the call is
-    # still answered, with a refusal.
+    # still answered, with a refusal that ends the channel it names.
     got = session.execute_async(LONE_SURROGATE)
-    expect(got == {"ok": False, "value": "Call could not be read: not valid JSON"},
-           f"a call holding a lone surrogate is refused: {got}")
+    expect(got == {"ok": False, "value": "Call could not be read: not valid JSON", "received": 0},
+           f"a call holding a lone surrogate is refused and its channel let go: {got}")
 
 
 BURST = """

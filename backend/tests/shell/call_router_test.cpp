@@ -126,21 +126,28 @@ TEST(PageCalls, OnlyTheBridgesOwnCallsAreRead) {
   EXPECT_EQ(call->command, "x");
   EXPECT_EQ(call->args, Json({{"a", 1}}));
 
-  // What the bridge sent is answered with the refusal, whatever it holds;
-  // what another sender sent is not answered at all.
+  // What the bridge sent is answered with the refusal, whatever it holds, and
+  // with the end of every channel it names; what another sender sent is not
+  // answered at all.
   struct Case {
     std::string message;
     std::optional<std::uint64_t> answer_to;
+    std::vector<std::uint64_t> channels = {};
   };
   const Case refused[] = {
       // JSON.stringify writes half of a surrogate pair as an escape the reader refuses.
       {R"({"token":"t0k","id":7,"command":"x","args":{"name":"\ud83d"}})", 7},
-      {R"({"token":"t0k","id":8,"command":"x","args":{"deep":)" + test::nested_arrays(100'000) + R"(,"s":"\udc00"}})",
-       8},
-      {R"({"token":"t0k","id":9,"args":{}})", 9},
+      {R"({"token":"t0k","id":7,"command":"x","args":{"name":"\ud83d","on":"__CHANNEL__:3","path":"C:\\ud800"}})",
+       7,
+       {3}},
+      {R"({"token":"t0k","id":8,"command":"x","args":{"deep":)" + test::nested_arrays(100'000) +
+           R"(,"s":"\uDC00","on":"__CHANNEL__:4"}})",
+       8,
+       {4}},
+      {R"({"token":"t0k","id":9,"args":{"on":"__CHANNEL__:5"}})", 9, {5}},
+      {R"({"token":"other","id":7,"command":"x","args":{"name":"\ud83d","on":"__CHANNEL__:3"}})", std::nullopt},
       {R"({"id":7,"command":"x","args":{}})", std::nullopt},                  // no token: not the bridge
       {R"({"token":"other","id":7,"command":"x","args":{}})", std::nullopt},  // someone else's token
-      {R"({"token":"other","id":7,"command":"x","args":{"name":"\ud83d"}})", std::nullopt},
       {R"({"token":"t0k","id":-1,"command":"x","args":{}})", std::nullopt},
       {R"({"token":"t0k","id":7})", 7},
       {R"({"token":"t0k","id":x,"command":"x"})", std::nullopt},
@@ -151,6 +158,7 @@ TEST(PageCalls, OnlyTheBridgesOwnCallsAreRead) {
     auto unread = read_page_call(c.message, "t0k");
     ASSERT_FALSE(unread) << c.message;
     EXPECT_EQ(unread.error().answer_to, c.answer_to) << c.message;
+    EXPECT_EQ(unread.error().channels, c.channels) << c.message;
   }
   EXPECT_EQ(unreadable_call_text(read_page_call(refused[0].message, "t0k").error().reason),
             "Call could not be read: not valid JSON");

@@ -17,9 +17,16 @@ const member = (index: number) => ({
   role: index === 0 ? 'Owner' : 'Member',
 });
 
-function serve(total: number, { withTotal = true, name = 'Sales', failing = [] as string[] } = {}) {
+/** `droppedReads` numbers the members reads that fail (1 is the first), as a lost connection would. */
+function serve(
+  total: number,
+  { withTotal = true, name = 'Sales', failing = [] as string[], droppedReads = [] as number[] } = {},
+) {
+  let reads = 0;
   const routes: Routes = {
     list_group_members: (args) => {
+      reads += 1;
+      if (droppedReads.includes(reads)) throw commandError('network', 'connection reset');
       const page = args.page as number;
       const members = Array.from({ length: total }, (_, index) => member(index)).slice((page - 1) * 50, page * 50);
       return { groupId: 4, groupName: name, members, hasNext: page * 50 < total, totalCount: withTotal ? total : null };
@@ -77,6 +84,49 @@ describe('GroupDetail', () => {
     fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
     expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
   });
+
+  it.each([
+    {
+      size: '100 without a count',
+      total: 100,
+      withTotal: false,
+      first: '50 members',
+      failed: '0 members',
+      more: '100 of 100 members',
+    },
+    {
+      size: '120 with a count',
+      total: 120,
+      withTotal: true,
+      first: '50 of 120 members',
+      failed: '0 of 120 members',
+      more: '100 of 120 members',
+    },
+  ])(
+    'a group of $size: after a failed reload, load more reads page 1 again',
+    async ({ total, withTotal, first, failed, more }) => {
+      const heading = (name: string) => screen.findByRole('heading', { name });
+      serve(total, { withTotal, droppedReads: [2] });
+      render(<GroupDetail group={group} onBack={() => {}} />);
+      expect(await heading(first)).toBeInTheDocument();
+      fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
+      expect(await heading(failed)).toBeInTheDocument();
+      expect(screen.getByText(/connection reset/)).toBeInTheDocument();
+      // The change itself went through, so its notice stands beside the failed reload.
+      expect(useFeedbackStore.getState().toasts).toHaveLength(1);
+
+      fireEvent.click(screen.getByText('Load more'));
+      expect(await heading(first)).toBeInTheDocument();
+      expect(screen.getByText('Member 0')).toBeInTheDocument();
+      expect(screen.queryByText(/connection reset/)).toBeNull();
+      fireEvent.click(screen.getByText('Load more'));
+      expect(await heading(more)).toBeInTheDocument();
+      expect(within(screen.getByRole('region', { name: more })).getByRole('table')).toHaveAttribute(
+        'aria-rowcount',
+        '101',
+      );
+    },
+  );
 
   it('without a total counts the members loaded once no page is left; lists the libraries with their access', async () => {
     serve(3, { withTotal: false });

@@ -138,32 +138,6 @@ describe('the member figure', () => {
   });
 });
 
-describe('a failed reload of the first page', () => {
-  it.each([
-    ["the server's count", page(['a@x.test', 'b@x.test'], true, 120), 120, true],
-    ['the count of a last page', page(['a@x.test', 'b@x.test'], false), 2, false],
-  ])('empties the list and shows the error, keeping %s and the paging', async (_case, first, total, hasNext) => {
-    let down = false;
-    const { hook } = setup(false, {
-      list_group_members: () => {
-        if (down) throw commandError('groupNotFound');
-        return first;
-      },
-    });
-    await waitFor(() => expect(hook.result.current.members).toHaveLength(2));
-    down = true;
-    await act(() => hook.result.current.toggleAdmin(member('a@x.test')));
-    expect(hook.result.current).toMatchObject({
-      members: [],
-      memberTotal: total,
-      hasNext,
-      page: 1,
-      error: 'This group no longer exists on the server.',
-    });
-    expect(toasts()).toHaveLength(1);
-  });
-});
-
 describe("a change's refusal", () => {
   it('stands through the reply of a page begun before it, and goes when the next load starts', async () => {
     const second = deferred<ReturnType<typeof page>>();

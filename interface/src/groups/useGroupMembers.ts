@@ -9,8 +9,8 @@ import { MEMBERS_PAGE_SIZE, isOwner, memberTotalOf } from './members';
 import type { GroupMemberDto, GroupMembersDto } from './types';
 
 /**
- * The pages read so far, as one: their members in order, with the paging of the last and the member
- * figure they give, which a failed first page leaves standing over its emptied list.
+ * The pages read so far, as one: their members in order, with the paging of the last (`page` 0 when
+ * none is read) and the member figure they give.
  */
 type ReadPages = GroupMembersDto & { page: number; total: number | null };
 
@@ -31,9 +31,11 @@ export function useGroupMembers(group: { id: number; name: string }) {
   // The name of the newest reply, for notices written right after a reload and after a failed one.
   const groupName = useRef(group.name);
   // A change's refusal stands on the read's line, which the next read to start clears. A failed first
-  // page empties the list but keeps what the last reply said of the group: its count and its paging.
+  // page empties the list but keeps what the last reply said of the group: its figure, and whether it
+  // has more than a page. No page is read then, so "load more" reads page 1 rather than append a later
+  // page to nothing.
   const read = useCommandRead(() => pageOf(groupId, 1), [groupId], {
-    keepOnFailure: (shown) => shown && { ...shown, members: [] },
+    keepOnFailure: (shown) => shown && { ...shown, members: [], page: 0 },
     onData: (reply) => {
       groupName.current = reply.groupName;
     },

@@ -69,6 +69,17 @@ describe('buildAccessGrid and gridCellText', () => {
     expect(result.text).toBe(text);
   });
 
+  it("keeps a code of the server's own holding a line feed from taking another library's cell", () => {
+    // Alpha reaches Dora directly with "rw" and through a group with "r"; Beta through one code whose
+    // text reads like those two ways joined.
+    const rows = [userRow('Alpha', dora, 'rw'), groupRow('Alpha', 7, 'r'), userRow('Beta', dora, 'rw\ngroup:r')];
+    const members = { 7: resolved(member(dora)) };
+    expect(cellOf(rows, members, 'Alpha', dora).text).toBe('Read and write · Direct and via group');
+    const beta = cellOf(rows, members, 'Beta', dora);
+    expect(beta.cell).toMatchObject({ code: null, alsoDirect: false, unknownCodes: ['rw\ngroup:r'] });
+    expect(beta.text).toBe('rw\ngroup:r ? (unknown) (Unknown code: rw\ngroup:r)');
+  });
+
   it('marks the empty cells of a library an unresolved group shares, and names the group once', () => {
     const rows = [
       userRow('Alpha', 'ann@x.test', 'rw'),

@@ -62,6 +62,7 @@ function cellOf(grants: readonly Grant[]): AccessGridCell {
 // Most cells are reached the same few ways (one direct share of "rw", say): each way is made into a
 // cell once, kept for every grid, and the cells that share it share the object, which no one changes.
 // So a cell is the same object from one grid to the next, and a view drawn from it can tell it is.
+// The ways are keyed as JSON, whose quoting keeps apart codes of the server's own that hold any text.
 const cellsByPaths = new Map<string, AccessGridCell>();
 
 // The cells of one library, from its rows: only the libraries a grid shows are ever worked out, and each once.
@@ -86,7 +87,7 @@ function libraryCells(
   }
   const cells = new Map<string, AccessGridCell>();
   for (const [email, list] of grants) {
-    const paths = list.map((each) => `${each.via}:${each.code}`).join('\n');
+    const paths = JSON.stringify(list.map((each) => [each.via, each.code]));
     let cell = cellsByPaths.get(paths);
     if (!cell) {
       cell = cellOf(list);
