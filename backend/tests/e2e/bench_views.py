@@ -42,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
 from harness import FakeSeafile, Program, can_run  # noqa: E402
 from page import Page, contains  # noqa: E402
+from processes import PROGRAM_RENDERING, rss_mib, web_process_of  # noqa: E402
 from webdriver import WebDriverError  # noqa: E402
 
 MIB = 1024 * 1024
@@ -57,10 +58,6 @@ ROUNDS = 3
 FRAME_GOAL_MS = 100
 REPLY_GOAL_MS = 200
 MAP_MEMORY_GOAL_MIB = 150
-
-# The program's own page settings, under automation: no compositing (as the
-# policy the program sets without automation) and no DMA-BUF renderer.
-PROGRAM_RENDERING = {"WEBKIT_DISABLE_COMPOSITING_MODE": "1", "WEBKIT_DISABLE_DMABUF_RENDERER": "1"}
 
 # Shared by every measuring script: rows, scrollers, typing as input events.
 PRELUDE = """
@@ -166,43 +163,6 @@ SCROLL_CONDITION = ("(s.scroller.scrollTop !== s.from && rowAtMiddle(s.scroller)
 
 def median(values):
     return statistics.median(values) if values else None
-
-
-def rss_mib(pid):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1]) / 1024
-    except OSError:
-        pass
-    return None
-
-
-def children():
-    """Each process's children, from /proc."""
-    tree = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/status") as status:
-                fields = dict(line.split(":", 1) for line in status if ":" in line)
-        except OSError:
-            continue
-        tree.setdefault(int(fields["PPid"].strip()), []).append((int(entry), fields["Name"].strip()))
-    return tree
-
-
-def web_process_of(root_pid):
-    """The largest WebKitWebProcess under the driver (the kernel keeps 15 characters of a name)."""
-    tree, found, stack = children(), [], [root_pid]
-    while stack:
-        for pid, name in tree.get(stack.pop(), []):
-            stack.append(pid)
-            if name.startswith("WebKitWebProces"):
-                found.append(pid)
-    return max(found, key=lambda pid: rss_mib(pid) or 0, default=None)
 
 
 class Watchdog:

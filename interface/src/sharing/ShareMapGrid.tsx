@@ -1,4 +1,14 @@
-import { Fragment, memo, useCallback, useMemo, useRef, type FocusEvent, type ReactNode } from 'react';
+import {
+  Fragment,
+  memo,
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  type FocusEvent,
+  type ReactNode,
+  type RefObject,
+} from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
@@ -46,6 +56,24 @@ function personWidthFor(t: TFunction): number {
 
 // Header and body cells share their padding, so a person's column lines up with its name.
 const cellPadding = 'px-3 py-2';
+
+// The library column stands still while the people scroll sideways under it; once they do, an edge
+// parts the two (the box carries SCROLLED_SIDEWAYS).
+const SCROLLED_SIDEWAYS = 'data-scrolled-sideways';
+const libraryEdge = 'group-data-[scrolled-sideways]/grid:shadow-[inset_-1px_0_0_hsl(var(--border))]';
+const cornerEdge =
+  'group-data-[scrolled-sideways]/grid:shadow-[inset_0_-1px_0_hsl(var(--border)),inset_-1px_0_0_hsl(var(--border))]';
+
+/** Marks the box while it is scrolled sideways, without drawing the grid again. */
+function useScrolledSideways(box: RefObject<HTMLElement>) {
+  useEffect(() => {
+    const element = box.current;
+    if (element === null) return undefined;
+    const mark = () => element.toggleAttribute(SCROLLED_SIDEWAYS, element.scrollLeft > 0);
+    element.addEventListener('scroll', mark, { passive: true });
+    return () => element.removeEventListener('scroll', mark);
+  }, [box]);
+}
 
 /** Empty cells standing in for the people out of view, before and after those shown. */
 function ColumnGap({ width, header = false }: { width: number; header?: boolean }) {
@@ -176,7 +204,7 @@ function GridRow({
         scope="row"
         aria-colindex={1}
         title={library.repoName}
-        className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium')}
+        className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium', libraryEdge)}
       >
         {library.repoName}
       </th>
@@ -230,6 +258,7 @@ function GridTable({ model }: { model: AccessGrid }) {
     box: 'free',
   });
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
+  useScrolledSideways(box);
   // A row is drawn again only when the people in view change, not when the rows around it come and go
   // with a vertical scroll.
   const drawRow = useDrawnRows(
@@ -255,9 +284,8 @@ function GridTable({ model }: { model: AccessGrid }) {
   return (
     <div
       ref={box}
-      {...virtualBoxProps(t('shareMap.viewGrid'))}
+      {...virtualBoxProps(t('shareMap.viewGrid'), cn('group/grid overflow-auto', VIRTUAL_BOX_HEIGHT.free))}
       onFocus={placeOnFocus}
-      className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT.free)}
     >
       <table
         className="table-fixed text-left text-sm"
@@ -266,12 +294,17 @@ function GridTable({ model }: { model: AccessGrid }) {
         aria-colcount={people.length + 1}
       >
         <thead className="text-muted-foreground">
-          <tr aria-rowindex={1} className="border-b border-border">
+          <tr aria-rowindex={1}>
             <th
               scope="col"
               aria-colindex={1}
               style={{ width: LIBRARY_WIDTH }}
-              className={cn(columnHeaderVariants(), cellPadding, 'sticky left-0 top-0 z-30 bg-card')}
+              className={cn(
+                columnHeaderVariants({ standing: true }),
+                cellPadding,
+                'sticky left-0 top-0 z-30 bg-card',
+                cornerEdge,
+              )}
             >
               {t('shareMap.colLibrary')}
             </th>
@@ -286,7 +319,7 @@ function GridTable({ model }: { model: AccessGrid }) {
                   title={people[item.index]!.label}
                   style={{ width: personWidth }}
                   className={cn(
-                    columnHeaderVariants({ nowrap: true }),
+                    columnHeaderVariants({ nowrap: true, standing: true }),
                     cellPadding,
                     'sticky top-0 z-20 truncate bg-card normal-case tracking-normal',
                   )}

@@ -27,6 +27,7 @@ import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
 import { bringTopIntoView } from '@/lib/focus-in-view';
 import {
+  SCROLL_BOX_RING,
   usePageRows,
   useVirtualRows,
   virtualBoxProps,
@@ -60,9 +61,12 @@ export const columnHeaderVariants = cva('text-xs font-semibold uppercase trackin
     align: { start: 'text-left', center: 'text-center', end: 'text-right' },
     fill: { true: 'w-full', false: '' },
     nowrap: { true: 'whitespace-nowrap', false: '' },
-    width: { auto: '', '6rem': 'w-24', '7rem': 'w-28', '9rem': 'w-36', '12rem': 'w-48' },
+    width: { auto: '', '6rem': 'w-24', '7rem': 'w-28', '9rem': 'w-36', '12rem': 'w-48', '14rem': 'w-56' },
+    // The rule under a header that stands still over the rows, drawn on its cells: a table's collapsed
+    // border stays where the header started and scrolls away with the rows.
+    standing: { true: 'shadow-[inset_0_-1px_0_hsl(var(--border))]', false: '' },
   },
-  defaultVariants: { density: 'regular', align: 'start', fill: false, nowrap: false, width: 'auto' },
+  defaultVariants: { density: 'regular', align: 'start', fill: false, nowrap: false, width: 'auto', standing: false },
 });
 
 const sortButtonAlignment = { start: 'justify-start', center: 'justify-center', end: 'justify-end' } as const;
@@ -74,7 +78,7 @@ export interface ColumnSort {
   onSort: () => void;
 }
 
-export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVariants>, 'density'> {
+export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVariants>, 'density' | 'standing'> {
   key: string;
   label: string;
   /** Read only by screen readers, as for a column of row actions. */
@@ -152,7 +156,12 @@ function HeaderLabel({ column }: { column: TableColumn }) {
   );
 }
 
-function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns' | 'density'> & { rowIndex?: number }) {
+function HeaderRow({
+  columns,
+  density,
+  rowIndex,
+  standing,
+}: Pick<DataTableBase, 'columns' | 'density'> & { rowIndex?: number; standing?: boolean }) {
   return (
     <tr aria-rowindex={rowIndex}>
       {columns.map(
@@ -168,6 +177,7 @@ function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns'
                 fill: column.fill,
                 nowrap: column.nowrap,
                 width: column.width,
+                standing,
               })}
             >
               <HeaderLabel column={column} />
@@ -178,8 +188,10 @@ function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns'
   );
 }
 
-const headClasses = 'border-b border-border text-muted-foreground';
-// The header stands still over rows scrolling under it: at the box's top, or under the shell's header.
+const headClasses = 'text-muted-foreground';
+const headRule = 'border-b border-border';
+// The header stands still over rows scrolling under it, at the box's top or under the shell's header;
+// its cells draw its rule (`standing`).
 const stickyHead = 'sticky top-0 z-10 bg-card';
 const pageStickyHead = 'sticky top-[var(--shell-header,0px)] z-10 bg-card';
 
@@ -235,7 +247,7 @@ function VirtualTable({
   return (
     <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
       <thead className={cn(headClasses, headClassName)}>
-        <HeaderRow columns={columns} density={density} rowIndex={1} />
+        <HeaderRow columns={columns} density={density} rowIndex={1} standing />
       </thead>
       <tbody ref={bodyRef} {...shown.focusHandlers}>
         {shown.items.map(({ item, gapBefore }) => (
@@ -274,7 +286,7 @@ function BoxDataTable({ boxHeight, ...props }: VirtualTableProps & { boxHeight: 
     if (box.current !== null) box.current.scrollTop = 0;
   });
   return (
-    <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
+    <div ref={box} {...virtualBoxProps(virtual.label, cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight]))}>
       <VirtualTable {...props} shown={shown} headClassName={stickyHead} />
     </div>
   );
@@ -289,10 +301,13 @@ export function DataTable(props: DataTableProps) {
   const { columns, minWidth, density, layout, capped = false, children } = props;
   return (
     // A capped box scrolls, so it takes the focus for the keyboard to scroll it.
-    <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'} tabIndex={capped ? 0 : undefined}>
+    <div
+      className={capped ? cn('max-h-56 overflow-auto', SCROLL_BOX_RING) : 'overflow-x-auto'}
+      tabIndex={capped ? 0 : undefined}
+    >
       <table className={tableVariants({ minWidth, density, layout })}>
-        <thead className={cn(headClasses, capped && stickyHead)}>
-          <HeaderRow columns={columns} density={density} />
+        <thead className={cn(headClasses, capped ? stickyHead : headRule)}>
+          <HeaderRow columns={columns} density={density} standing={capped} />
         </thead>
         <tbody>{children}</tbody>
       </table>

@@ -98,7 +98,7 @@ function BoxList<T>({ boxClassName, ...props }: ListProps<T> & { boxClassName: s
     rowsOptions(props.items, props.estimateSize, useIndexKey(props.items, props.itemKey)),
   );
   return (
-    <div ref={box} {...virtualBoxProps(props.label)} className={cn('overflow-y-auto', boxClassName)}>
+    <div ref={box} {...virtualBoxProps(props.label, cn('overflow-y-auto', boxClassName))}>
       <ShownList {...props} shown={shown} />
     </div>
   );

@@ -16,6 +16,7 @@ import {
   type VirtualItem,
   type Virtualizer,
 } from '@tanstack/react-virtual';
+import { cn } from '@/lib/cn';
 import { shellRoom } from '@/lib/focus-in-view';
 import { routeWheelThroughWindow } from '@/lib/window-wheel';
 
@@ -107,14 +108,19 @@ function scrollByKey(event: KeyboardEvent<HTMLElement>) {
   event.currentTarget.scrollTop = target(event.currentTarget);
 }
 
+/** The kit's focus ring on a box that takes the focus to be scrolled by the keys: the engine's own
+ * ring is too faint on white. */
+export const SCROLL_BOX_RING = 'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring';
+
 /** What makes an element a virtual list's scroll box: named, and scrolled by the keyboard once focused. */
-export function virtualBoxProps(label: string) {
+export function virtualBoxProps(label: string, className: string) {
   return {
     role: 'region',
     'aria-label': label,
     tabIndex: 0,
     'data-virtual-scroll': '',
     onKeyDown: scrollByKey,
+    className: cn(SCROLL_BOX_RING, className),
   } as const;
 }
 
