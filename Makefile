@@ -3,12 +3,13 @@
 # interface's imports), builds everything and runs every test. Both install
 # what is missing first, and build only what changed since the last time.
 # `make format` lays the sources out as the check wants them. `make package`
-# makes the Debian package of the program, `make demo` starts it against the
-# fake server filled with a small organisation.
+# makes the Debian package of the program, `make release` the update package
+# with its signature and manifest, `make demo` starts it against the fake
+# server filled with a small organisation.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test package demo deps interface-packages interface backend format format-check rules-check
+.PHONY: run test package release demo deps interface-packages interface backend format format-check rules-check
 
 deps:
 	bash scripts/install-deps
@@ -46,3 +47,8 @@ demo: backend
 
 test: format-check rules-check backend
 	bash scripts/run-tests $(BUILD_DIR)
+
+# The update package, its signature and latest.json, in $(BUILD_DIR)/release:
+#   make release RELEASE_KEY=<minisign secret key> RELEASE_NOTES=<folder of <language>.md>
+release: backend
+	python3 scripts/make-release --build-dir $(BUILD_DIR) --secret-key "$(RELEASE_KEY)" --notes "$(RELEASE_NOTES)"

@@ -32,6 +32,8 @@ for (const tone of statusTones) {
 
 export default {
   content: ['./index.html', './src/**/*.{ts,tsx}'],
+  // Words of the code that read as utilities but are none: the window's blur event.
+  blocklist: ['blur'],
   theme: {
     screens: {
       sm: '640px',

@@ -14,7 +14,6 @@
 namespace tarvane::config {
 
 inline constexpr std::string_view product_name = product::name;
-inline constexpr std::string_view version = product::version;
 inline constexpr std::string_view identifier = product::identifier;
 inline constexpr std::string_view package_name = product::package_name;
 inline constexpr std::string_view description = "Tarvane Admin — admin client for Seafile";

@@ -18,7 +18,7 @@ constexpr std::string_view target = log::app_target;
 
 void install_logging() {
   log::install(log::Filter::from_environment(), log::colours_from_environment());
-  log::info(target, std::string("Tarvane Admin v") + std::string(product::version) + " indul");
+  log::info(target, std::string("Tarvane Admin v") + std::string(product::version()) + " indul");
 }
 
 Result<std::filesystem::path> resolve_data_dir() {

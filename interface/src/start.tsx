@@ -3,8 +3,11 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { forgetSentAhead } from '@/ipc/bridge';
 import '@/i18n';
+import { holdMotionWhileAway } from '@/lib/motion-away';
 import '@/styles/index.css';
 import { App } from './App';
+
+holdMotionWhileAway();
 
 const root = document.getElementById('root');
 if (root) {

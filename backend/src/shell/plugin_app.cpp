@@ -5,7 +5,7 @@ namespace tarvane::shell {
 
 void add_app_plugin(PluginTable& table) {
   table["app|version"] = [](const Json&, std::shared_ptr<ChannelSink>, ReplyFn reply) {
-    reply(true, Json(std::string(config::version)));
+    reply(true, Json(std::string(product::version())));
   };
 }
 

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/plugins.hpp"
@@ -20,13 +21,22 @@ updater::Environment& saved_environment() {
   return *environment;
 }
 
+// The desktop's launch tokens: GTK answers the launch that started this
+// process with them and takes them out of its environment, so that a program
+// it starts does not answer a launch that has finished.
+bool is_launch_token(std::string_view variable) {
+  return variable.starts_with("DESKTOP_STARTUP_ID=") || variable.starts_with("XDG_ACTIVATION_TOKEN=");
+}
+
 }  // namespace
 
 void remember_start(int argc, char** argv) {
   saved_arguments().assign(argv, argv + argc);
   updater::Environment& environment = saved_environment();
   environment.clear();
-  for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!is_launch_token(*variable)) environment.emplace_back(*variable);
+  }
 }
 
 const updater::Environment& start_environment() { return saved_environment(); }

@@ -12,7 +12,7 @@ void add_updater_plugin(PluginTable& table) {
       .public_key = std::string(settings.public_key),
       .installer_args = {settings.installer_args.begin(), settings.installer_args.end()},
       .installer_environment = start_environment(),
-      .current_version = std::string(config::version),
+      .current_version = std::string(product::version()),
   });
   if (!updater) {
     // A build with unusable updater settings still runs; its update calls

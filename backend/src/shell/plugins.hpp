@@ -13,7 +13,9 @@ namespace tarvane::shell {
 // The program's arguments and environment as it started, before the window
 // sets variables of its own for its web processes: a restart starts with the
 // same ones, and the installer with that environment, so neither takes the
-// window's settings for the user's.
+// window's settings for the user's. The desktop's launch tokens
+// (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN) are left out: they belong to the
+// launch that has ended.
 void remember_start(int argc, char** argv);
 const updater::Environment& start_environment();
 

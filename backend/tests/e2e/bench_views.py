@@ -13,7 +13,9 @@ For each view and action it prints the time from the action to the second
 painted frame after the action's result is in the document (median of three),
 measured inside the page: the action is taken in a script that reads the clock,
 then checks on every animation frame for the result, and reads the clock again
-one frame after the first frame that holds it. Where rows arrive with a reply,
+one frame after the first frame that holds it. The sharing map's first switch
+to the grid is reported apart from the later ones, and a scroll by a page is
+taken five times, each a page further, every one reported. Where rows arrive with a reply,
 "from the reply" counts from the last frame before the rows: the reply came
 after it, so this bounds the page's own work from above by one frame. Beside
 each: the elements in the document, and the web process's resident memory
@@ -40,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
 from harness import FakeSeafile, Program, can_run  # noqa: E402
 from page import Page, contains  # noqa: E402
+from processes import PROGRAM_RENDERING, rss_mib, web_process_of  # noqa: E402
 from webdriver import WebDriverError  # noqa: E402
 
 MIB = 1024 * 1024
@@ -55,10 +58,6 @@ ROUNDS = 3
 FRAME_GOAL_MS = 100
 REPLY_GOAL_MS = 200
 MAP_MEMORY_GOAL_MIB = 150
-
-# The program's own page settings, under automation: no compositing (as the
-# policy the program sets without automation) and no DMA-BUF renderer.
-PROGRAM_RENDERING = {"WEBKIT_DISABLE_COMPOSITING_MODE": "1", "WEBKIT_DISABLE_DMABUF_RENDERER": "1"}
 
 # Shared by every measuring script: rows, scrollers, typing as input events.
 PRELUDE = """
@@ -164,43 +163,6 @@ SCROLL_CONDITION = ("(s.scroller.scrollTop !== s.from && rowAtMiddle(s.scroller)
 
 def median(values):
     return statistics.median(values) if values else None
-
-
-def rss_mib(pid):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1]) / 1024
-    except OSError:
-        pass
-    return None
-
-
-def children():
-    """Each process's children, from /proc."""
-    tree = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/status") as status:
-                fields = dict(line.split(":", 1) for line in status if ":" in line)
-        except OSError:
-            continue
-        tree.setdefault(int(fields["PPid"].strip()), []).append((int(entry), fields["Name"].strip()))
-    return tree
-
-
-def web_process_of(root_pid):
-    """The largest WebKitWebProcess under the driver (the kernel keeps 15 characters of a name)."""
-    tree, found, stack = children(), [], [root_pid]
-    while stack:
-        for pid, name in tree.get(stack.pop(), []):
-            stack.append(pid)
-            if name.startswith("WebKitWebProces"):
-                found.append(pid)
-    return max(found, key=lambda pid: rss_mib(pid) or 0, default=None)
 
 
 class Watchdog:
@@ -339,6 +301,9 @@ def row_line(result):
         timing = f"{figure(result['ms'])} ms"
     else:
         timing = f"{figure(result['ms'])} ms (goal {result['goal_ms']}) {verdict(result['ms'], result['goal_ms'])}"
+    if len(result["runs_ms"]) > 1:
+        slowest = max(result["runs_ms"])
+        timing += f", each {result['runs_ms']}, slowest {slowest:.0f} {verdict(slowest, result['goal_ms'])}"
     if result["reply_goal_ms"] and not result["over_cap"]:
         timing += (f"; from the reply {figure(result['from_reply_ms'])} ms (goal {result['reply_goal_ms']}) "
                    f"{verdict(result['from_reply_ms'], result['reply_goal_ms'])}")
@@ -370,10 +335,15 @@ def count(page, expression):
     return page.script(PRELUDE + f"return {expression};")
 
 
+# Each scroll goes a page further than the one before; every one is reported, the slowest beside the median.
+SCROLL_PAGES = 5
+
+
 def scroll_by_pages(bench, view, element=None, what="scroll by a page"):
     if element:
         bench.page.script("arguments[0].scrollIntoView({block: 'start'});", element)
-    return bench.measure(view, what, SCROLL_ACTION, SCROLL_CONDITION, SCROLL_SETUP, args=(element,) if element else ())
+    return bench.measure(view, what, SCROLL_ACTION, SCROLL_CONDITION, SCROLL_SETUP, args=(element,) if element else (),
+                         rounds=SCROLL_PAGES)
 
 
 def load_more_until(bench, view, rows, list_expression, scope):
@@ -450,12 +420,13 @@ def map_views(bench, _rows):
     to_table = ("s.button.click()", f"{IS_MAP_TABLE} && bodyRowOf({TABLE}.tBodies[0])",
                 "return { button: buttonNamed(document, 'Table') };")
 
-    def back_to_table(round_index):
-        if round_index > 0:
-            bench.measure_once(*to_table, (), ACTION_CAP_S)
-            page.script("window.scrollTo(0, 0);")
+    def back_to_table(_):
+        bench.measure_once(*to_table, (), ACTION_CAP_S)
+        page.script("window.scrollTo(0, 0);")
 
-    bench.measure("sharing map", "switch to the grid", *to_grid, before_each=back_to_table)
+    # The first switch builds what the grid needs of the map; a later one finds it made.
+    bench.measure("sharing map", "first switch to the grid", *to_grid, rounds=1)
+    bench.measure("sharing map", "later switch to the grid", *to_grid, before_each=back_to_table)
     until(page, "the group members resolved", "!document.body.textContent.includes('Resolving group members')")
     bench.remember_memory("after the map, grid")
     scroll_by_pages(bench, "sharing map grid", list_element(page, TABLE))

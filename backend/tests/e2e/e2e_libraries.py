@@ -29,14 +29,14 @@ def row_count(page):
 
 
 def row_of(page, text):
-    """The row holding a text, scrolled to from the top of the list: only the rows in view are drawn."""
-    box = page.find("region", "Libraries")
-    page.script("arguments[0].scrollTop = 0;", box)
+    """The row holding a text, scrolled to from the top of the page: only the rows in view are drawn,
+    and the page's one scroll moves them."""
+    page.script("window.scrollTo(0, 0);")
 
     def probe():
         rows = page.find_all("row", contains(text))
         if not rows:
-            page.script("arguments[0].scrollTop += arguments[0].clientHeight / 2;", box)
+            page.script("window.scrollBy(0, window.innerHeight / 2);")
         return rows[0] if rows else None
     return page.wait_until(f"the row of {text}", probe)
 
@@ -58,7 +58,7 @@ def list_page(page):
     expect("Encrypted" in page.text(row_of(page, "Finance 2024")), "the encrypted badge")
     expect("Read-only" in page.text(row_of(page, "Contracts archive")), "the read-only pill")
     expect("not known" in page.text(row_of(page, "Photos")), "an unknown modification time")
-    page.script("arguments[0].scrollTop = 0;", page.find("region", "Libraries"))
+    page.script("window.scrollTo(0, 0);")
     page.screenshot("libraries-page")
 
 

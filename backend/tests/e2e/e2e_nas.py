@@ -7,15 +7,13 @@ download and compare the bytes, delete after the confirmation, switch off and
 on, disconnect, and delete the connection."""
 
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_keys import Keyboard  # noqa: E402
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
-from harness import FakeServer, Program, ca_bundle, expect, main_guard, run_checks  # noqa: E402
+from harness import expect, main_guard, program_with_seafile_and_dsm, run_checks  # noqa: E402
 from page import ELEMENT_KEY, ENTER, Page, contains  # noqa: E402
 
 NAS_ACCOUNT = "nasadmin"
@@ -251,16 +249,11 @@ def delete_connection(nas):
 
 
 def run(options):
-    seafile = FakeServer(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD)
     files = [f"{SHARE}/many/f{n:03}.txt" for n in range(1, MANY + 1)]
-    dsm = FakeServer(options.fake_dsm, "--account", NAS_ACCOUNT, "--password", NAS_PASSWORD, "--otp", NAS_CODE,
-                     *[item for path in [f"{SHARE}/", f"{SHARE}/docs/", f"{SHARE}/many/", *files]
-                       for item in ("--add", path)])
-    scratch = tempfile.mkdtemp(prefix="e2e-nas-")
-    program = None
-    try:
-        bundle = ca_bundle(scratch, seafile.ca_file, dsm.ca_file)
-        program = Program(options.binary, options.artifacts, "e2e-nas", ca_file=bundle)
+    dsm_flags = ["--account", NAS_ACCOUNT, "--password", NAS_PASSWORD, "--otp", NAS_CODE,
+                 *[item for path in [f"{SHARE}/", f"{SHARE}/docs/", f"{SHARE}/many/", *files] for item in ("--add", path)]]
+    with program_with_seafile_and_dsm(options, "e2e-nas", ["--admin", ADMIN, "--password", PASSWORD],
+                                      dsm_flags) as (program, seafile, dsm, scratch):
         page = Page(program.open(), options.artifacts)
         nas = Nas(page, dsm.url.rsplit(":", 1)[1], scratch)
         steps = [
@@ -283,12 +276,6 @@ def run(options):
         ]
         checks = [(name, step if name == "sign in" else (lambda step=step: step(nas))) for name, step in steps]
         return run_checks(checks, flow=True, page=page, name="nas")
-    finally:
-        if program is not None:
-            program.stop()
-        dsm.stop()
-        seafile.stop()
-        shutil.rmtree(scratch, ignore_errors=True)
 
 
 if __name__ == "__main__":

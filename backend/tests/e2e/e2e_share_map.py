@@ -161,6 +161,16 @@ return {name: row.querySelector('th').innerText, left: cell.left, top: cell.top,
 """
 
 
+# The table row under the window's middle, and where the table's header and the shell's header end.
+ROW_AT_MIDDLE = """
+const row = document.elementFromPoint(innerWidth / 2, innerHeight / 2)?.closest('tr[aria-rowindex]');
+if (!row || !row.innerText.trim()) return null;
+return {place: row.getAttribute('aria-rowindex'),
+        headerTop: Math.round(row.closest('table').tHead.getBoundingClientRect().top),
+        shellFoot: Math.round(document.querySelector('header').getBoundingClientRect().bottom)};
+"""
+
+
 def count_in_document(selector):
     return f"return document.querySelectorAll({selector!r}).length;"
 
@@ -176,6 +186,15 @@ def scale_table(page):
     page.wait_until("the first rows", lambda: len(table_rows(page)) > 5)
     shown = page.script(count_in_document("tbody tr"))
     expect(shown < MOST_TABLE_ROWS, f"{shown} table rows in the document of {rows}")
+    # The page's one scroll moves the rows: half way down, the rows there are drawn, under a header
+    # that stands below the shell's.
+    page.script("window.scrollTo(0, document.scrollingElement.scrollHeight / 2);")
+    middle = page.wait_until("the rows half way down", lambda: page.script(ROW_AT_MIDDLE))
+    place = int(middle["place"])
+    expect(rows / 4 < place < rows * 3 / 4, f"row {place} of {rows} half way down the page")
+    expect(middle["headerTop"] == middle["shellFoot"], f"the table's header at {middle['headerTop']}, "
+           f"under the shell's header at {middle['shellFoot']}")
+    page.script("window.scrollTo(0, 0);")
     page.screenshot("share-map-scale-table")
 
 

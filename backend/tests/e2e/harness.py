@@ -3,6 +3,7 @@ session on the program's window, the standalone fake Seafile server, and the
 suite runner that reports each check and skips without a display."""
 
 import argparse
+import contextlib
 import os
 import shutil
 import socket
@@ -176,6 +177,26 @@ class Program:
     def stop(self):
         self.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def program_with_seafile_and_dsm(options, name, seafile_flags, dsm_flags):
+    """The program (not yet opened) trusting a fake Seafile and a fake DSM server, each started with
+    its flags, and a scratch folder; all stopped and removed at the end."""
+    seafile = FakeServer(options.fake_seafile, *seafile_flags)
+    dsm = FakeServer(options.fake_dsm, *dsm_flags)
+    scratch = tempfile.mkdtemp(prefix=f"{name}-")
+    program = None
+    try:
+        program = Program(options.binary, options.artifacts, name,
+                          ca_file=ca_bundle(scratch, seafile.ca_file, dsm.ca_file))
+        yield program, seafile, dsm, scratch
+    finally:
+        if program is not None:
+            program.stop()
+        dsm.stop()
+        seafile.stop()
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def suite_options():

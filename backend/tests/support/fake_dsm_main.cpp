@@ -4,21 +4,15 @@
 //   fake-dsm [--account A] [--password P] [--otp CODE] [--add PATH]...
 // A PATH ending in "/" is a folder; the first level of folders are shares.
 
-#include <csignal>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "support/fake_dsm.hpp"
-#include "support/test_ca.hpp"
+#include "support/standalone_server.hpp"
 
 int main(int argc, char** argv) {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  // Blocked before the server's threads start, so they inherit the mask.
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const tarvane::test::StopSignals stop;
 
   tarvane::test::FakeDsm server;
   std::vector<std::string> added;
@@ -50,9 +44,6 @@ int main(int argc, char** argv) {
     }
   }
   server.add(added);
-  std::cout << "port=" << server.port() << "\n"
-            << "ca=" << tarvane::test::TestCa::shared().ca_file() << std::endl;
-  int received = 0;
-  sigwait(&signals, &received);
+  stop.announce_and_wait(server.port());
   return 0;
 }

@@ -3,14 +3,13 @@
 
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "support/fake_seafile_server.hpp"
-#include "support/test_ca.hpp"
+#include "support/standalone_server.hpp"
 
 namespace {
 
@@ -153,18 +152,10 @@ std::optional<SeafileServerOptions> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   const std::optional<SeafileServerOptions> options = parse(argc, argv);
   if (!options) return 2;
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  // Blocked before the server's threads start, so they inherit the mask.
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const tarvane::test::StopSignals stop;
 
   tarvane::test::FakeSeafile server;
   tarvane::test::serve_seafile(server, *options);
-  std::cout << "port=" << server.port() << "\n"
-            << "ca=" << tarvane::test::TestCa::shared().ca_file() << std::endl;
-  int received = 0;
-  sigwait(&signals, &received);
+  stop.announce_and_wait(server.port());
   return 0;
 }

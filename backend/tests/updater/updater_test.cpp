@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,18 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* manifest_path = "/tarvane-admin/latest.json";
 
-// A copy of this program started with this variable writes its environment
-// to the file the variable names and ends before any test runs.
-constexpr const char* restart_record_variable = "TARVANE_TEST_RESTART_RECORD";
-[[maybe_unused]] const bool restarted_copy_recorded = [] {
-  const char* path = std::getenv(restart_record_variable);
-  if (path == nullptr) return false;
-  {
-    std::ofstream out(path);
-    for (char** variable = environ; *variable != nullptr; ++variable) out << *variable << '\n';
-  }
-  std::_Exit(0);
-}();
 constexpr const char* package_path = "/releases/tarvane-admin-setup.exe";
 
 class RecordingSink final : public ChannelSink {
@@ -81,10 +68,15 @@ class UpdaterTest : public ::testing::Test {
     fs::create_directories(work);
     record = work / "installer-record";
     installer_environment = work / "installer-environment";
-    // Large enough to arrive in several pieces.
+    home = work / "home";
+    launched = work / "launched";
+    // Large enough to arrive in several pieces. It leaves a launcher that
+    // writes down how it was started, and its environment after that.
     package = "#!/bin/sh\nstat -c %a \"$(dirname \"$0\")\" > '" + record.string() + "'\nprintf '%s\\n' \"$@\" >> '" +
-              record.string() + "'\nenv > '" + installer_environment.string() + "'\nexit 0\n#" +
-              std::string(300'000, 'x') + "\n";
+              record.string() + "'\nenv > '" + installer_environment.string() +
+              "'\nmkdir -p \"$HOME/.local/bin\"\nprintf '#!/bin/sh\\nprintf \"%%s\\\\n\" \"$0\" \"$@\" > " +
+              launched.string() + "\\nenv >> " + launched.string() + "\\n' > \"$HOME/.local/bin/tarvane-admin\"\n" +
+              "chmod 700 \"$HOME/.local/bin/tarvane-admin\"\nexit 0\n#" + std::string(300'000, 'x') + "\n";
     serve_release("1.3.0", signer.signature_file_base64(package));
     server.route("GET", package_path, [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(package, "application/octet-stream");
@@ -115,6 +107,8 @@ class UpdaterTest : public ::testing::Test {
   fs::path work;
   fs::path record;
   fs::path installer_environment;
+  fs::path home;
+  fs::path launched;
   std::string package;
   Json manifest;
 };
@@ -252,11 +246,14 @@ TEST_F(UpdaterTest, NeverStartsTheInstallerOfAPackageWhoseSignatureFails) {
   }
 }
 
-TEST(Installer, ReportsAnInstallerThatFails) {
-  const std::string script = "#!/bin/sh\nexit 3\n";
+// The failure names the exit status and the last line the installer wrote
+// to its error output, which says why.
+TEST(Installer, ReportsAnInstallerThatFailsWithItsLastErrorLine) {
+  const std::string script = "#!/bin/sh\necho first >&2\necho 'missing libraries: libfoo.so.1' >&2\nexit 3\n";
   auto ran = run_installer({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, {}, {});
   ASSERT_FALSE(ran);
-  EXPECT_NE(ran.error().message().find("kilépési kódja 3"), std::string::npos) << ran.error().message();
+  EXPECT_TRUE(ran.error().message().ends_with("a telepítő kilépési kódja 3: missing libraries: libfoo.so.1"))
+      << ran.error().message();
 }
 
 std::pair<bool, Json> call(const std::vector<std::pair<std::string, UpdaterOperation>>& operations,
@@ -275,7 +272,7 @@ std::pair<bool, Json> call(const std::vector<std::pair<std::string, UpdaterOpera
 
 // As the page drives it: check, download with progress, install, restart.
 TEST_F(UpdaterTest, UpdatesEndToEndThroughThePluginOperations) {
-  const auto operations = updater_operations(make_updater());
+  const auto operations = updater_operations(make_updater("1.2.0", {"HOME=" + home.string()}));
   auto sink = std::make_shared<RecordingSink>();
 
   auto [checked, handle] = call(operations, "updater|check", Json::object(), sink);
@@ -304,22 +301,22 @@ TEST_F(UpdaterTest, UpdatesEndToEndThroughThePluginOperations) {
   // Started from a directory only this user may enter, with the two arguments.
   EXPECT_EQ(read_file(record), "700\n/VERYSILENT\n/NORESTART\n");
 
-  // The restart replaces the process with a fresh start of the same program:
-  // here the test program itself, asked only to list its tests.
-  const fs::path listing = work / "restarted";
+  // After an install the restart starts the program that was installed, not
+  // the file this process runs.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const int out = ::open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, STDOUT_FILENO);
-    (void)restart_program({"test_updater", "--gtest_list_tests", "--gtest_filter=UpdaterTest.*"}, {});
+    (void)restart_program({"tarvane-admin", "--automation"}, {"HOME=" + home.string(), "LANG=C.UTF-8"});
     ::_exit(99);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(read_file(listing).find("UpdatesEndToEndThroughThePluginOperations"), std::string::npos);
+  // A script started as a program sees its own path as $0.
+  const std::string started = read_file(launched);
+  EXPECT_TRUE(started.starts_with((home / ".local/bin/tarvane-admin").string() + "\n--automation\n")) << started;
+  EXPECT_NE(started.find("\nLANG=C.UTF-8\n"), std::string::npos) << started;
 }
 
 // The lines of an environment written one variable a line that name one of
@@ -337,12 +334,17 @@ std::vector<std::string> variables_named(const std::string& written, const std::
 }
 
 // The window sets variables for its web processes once the program has
-// started; the installer and a restart get the environment from before, so
-// a restarted program does not take them for the user's own.
+// started, and GTK takes the desktop's launch tokens out of the environment;
+// the installer and a restart get the environment from before, without the
+// tokens of a launch that has ended, so a restarted program takes neither
+// for the user's own.
 TEST_F(UpdaterTest, TheInstallerAndARestartGetTheEnvironmentTheProgramStartedWith) {
   const std::vector<std::string> names = {"JSC_thresholdForOptimizeAfterWarmUp", "WEBKIT_DISABLE_DMABUF_RENDERER",
                                           "WEBKIT_SKIA_ENABLE_CPU_RENDERING"};
-  const fs::path restarted = work / "restarted-environment";
+  const std::vector<std::string> launch_tokens = {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"};
+  // Set only while the start is remembered: present in an environment shows it is that one.
+  constexpr const char* start_mark = "TARVANE_TEST_START_MARK";
+  const std::string users_home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
   struct Case {
     std::optional<std::string> users_value;  // of every variable, when the user set them
     std::vector<std::string> expected;
@@ -362,11 +364,15 @@ TEST_F(UpdaterTest, TheInstallerAndARestartGetTheEnvironmentTheProgramStartedWit
         ::unsetenv(name.c_str());
       }
     }
-    ::setenv(restart_record_variable, restarted.c_str(), 1);
+    ::setenv(start_mark, "1", 1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("DESKTOP_STARTUP_ID", "launcher-1234_TIME5678", 1);
+    ::setenv("XDG_ACTIVATION_TOKEN", "activation-token", 1);
     char program[] = "test_updater";
     char* argv[] = {program, nullptr};
     shell::remember_start(1, argv);
-    ::unsetenv(restart_record_variable);
+    ::unsetenv(start_mark);
+    ::setenv("HOME", users_home.c_str(), 1);
     shell::choose_page_rendering(false);
     ASSERT_NE(std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER"), nullptr);
     ASSERT_NE(std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING"), nullptr);
@@ -381,25 +387,28 @@ TEST_F(UpdaterTest, TheInstallerAndARestartGetTheEnvironmentTheProgramStartedWit
     auto [installed, nothing] =
         call(operations, "updater|install", {{"updateRid", handle["rid"]}, {"bytesRid", bytes_rid}}, sink);
     ASSERT_TRUE(installed) << nothing.dump();
-    // Both environments are the one remembered, the recording variable with it.
-    EXPECT_NE(read_file(installer_environment).find(restart_record_variable), std::string::npos) << label;
-    EXPECT_EQ(variables_named(read_file(installer_environment), names), c.expected) << label;
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      (void)restart_program({"test_updater"}, shell::start_environment());
+      (void)restart_program({"tarvane-admin"}, shell::start_environment());
       ::_exit(99);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << label;
-    EXPECT_NE(read_file(restarted).find(restart_record_variable), std::string::npos) << label;
-    EXPECT_EQ(variables_named(read_file(restarted), names), c.expected) << label;
-    fs::remove(restarted);
+    for (const fs::path& written : {installer_environment, launched}) {
+      const std::string environment = read_file(written);
+      EXPECT_EQ(variables_named(environment, {start_mark}), std::vector<std::string>{std::string(start_mark) + "=1"})
+          << label << written;
+      EXPECT_EQ(variables_named(environment, names), c.expected) << label << written;
+      EXPECT_EQ(variables_named(environment, launch_tokens), std::vector<std::string>()) << label << written;
+    }
+    fs::remove(launched);
   }
   for (const std::string& name : names) ::unsetenv(name.c_str());
+  for (const std::string& name : launch_tokens) ::unsetenv(name.c_str());
 }
 
 }  // namespace

@@ -58,8 +58,13 @@ describe('SignInForm', () => {
     expect(code).toHaveAttribute('inputmode', 'numeric');
     expect(screen.getByRole('heading', { name: 'Verify' })).toBeInTheDocument();
 
-    fireEvent.change(code, { target: { value: '000000' } });
+    // Verify waits for a code, as the NAS's does: blanks are none.
     const verify = screen.getByRole('button', { name: 'Verify' });
+    expect(verify).toBeDisabled();
+    fireEvent.change(code, { target: { value: '   ' } });
+    expect(verify).toBeDisabled();
+    fireEvent.change(code, { target: { value: '000000' } });
+    expect(verify).toBeEnabled();
     verify.focus();
     fireEvent.click(verify);
     expect(await screen.findByRole('alert')).toHaveTextContent('Incorrect or expired one-time code.');

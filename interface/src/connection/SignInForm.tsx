@@ -1,7 +1,7 @@
 import { useId, useState, type FormEvent } from 'react';
 import { KeyRound, Server, ShieldCheck } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { CodeField } from '@/components/ui/code-field';
+import { CodeField, codeEntered } from '@/components/ui/code-field';
 import { FormCard } from '@/components/ui/form-card';
 import { FormField } from '@/components/ui/form-field';
 import { FormFooter } from '@/components/ui/form-footer';
@@ -74,7 +74,7 @@ export function SignInForm() {
         {!otpStep && phase.error !== undefined && <InlineError message={phase.error} />}
         <FormFooter
           submitLabel={title}
-          submitDisabled={busy}
+          submitDisabled={busy || (otpStep && !codeEntered(value))}
           cancelLabel={t('profiles.cancel')}
           cancelVariant="outline"
           onCancel={reset}

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { EmptyList } from '@/components/ui/empty-list';
 import { PlaceholderRows } from '@/components/ui/placeholder-rows';
-import { shellRoom } from '@/lib/focus-in-view';
+import { bringTopIntoView } from '@/lib/focus-in-view';
 import { LibrariesTable } from './LibrariesTable';
 import { TrashTable } from './TrashTable';
 import type { LibraryDto, LibrarySearch, TrashLibraryDto } from './types';
@@ -33,9 +33,7 @@ function useTopInViewOnNewPage(page: number) {
   useLayoutEffect(() => {
     if (shownPage.current === page) return;
     shownPage.current = page;
-    const element = card.current;
-    if (element === null) return;
-    if (element.getBoundingClientRect().top < shellRoom().top) element.scrollIntoView({ block: 'start' });
+    if (card.current !== null) bringTopIntoView(card.current);
   }, [page]);
   return card;
 }

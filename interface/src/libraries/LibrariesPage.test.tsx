@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, deferred, installBridge } from '@/test/fake-bridge';
-import { scrollVirtualBox } from '@/test/virtual-layout';
+import { scrollPage } from '@/test/virtual-layout';
 import { LibrariesPage } from './LibrariesPage';
 import { useLibrariesStore } from './store';
 import type { LibraryDto, TrashLibraryDto } from './types';
@@ -126,7 +126,7 @@ describe('LibrariesPage', () => {
     expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '5001');
     expect(screen.getAllByRole('row').length).toBeLessThan(40);
     expect(screen.getByText('Lib m0').closest('tr')).toHaveAttribute('aria-rowindex', '2');
-    act(() => scrollVirtualBox(screen.getByRole('region', { name: 'Libraries' }), { top: 5000 * 61 }));
+    act(() => scrollPage(5000 * 61));
     // The matches stand in the server's order: the last one is the last row.
     expect(screen.getByText('Lib m4999').closest('tr')).toHaveAttribute('aria-rowindex', '5001');
     expect(screen.queryByText('Lib m0')).toBeNull();
@@ -254,19 +254,19 @@ describe('LibrariesPage', () => {
 });
 
 describe('LibrariesPage after a page change', () => {
-  // The test window has no scrolling of its own to bring an element into view.
-  const scrolled = vi.fn<(this: HTMLElement, options?: ScrollIntoViewOptions) => void>();
+  let scrolled: { mock: { calls: unknown[][] } };
+  // The table's own writes to the page's scroll (keeping its rows in place as they are measured) name a behaviour.
+  const cardScrolls = () =>
+    scrolled.mock.calls.map(([options]) => options).filter((options) => !Object.hasOwn(Object(options), 'behavior'));
   beforeEach(() => {
-    scrolled.mockReset();
-    HTMLElement.prototype.scrollIntoView = scrolled;
+    scrolled = vi.spyOn(window, 'scrollTo');
   });
   afterEach(() => {
     vi.restoreAllMocks();
-    delete (HTMLElement.prototype as Partial<HTMLElement>).scrollIntoView;
     document.documentElement.style.removeProperty('scroll-padding-top');
   });
 
-  // The window lays nothing out here: every element reads as standing at `cardTop`.
+  // The window lays nothing out here: every element around the table reads as standing at `cardTop`.
   it.each([
     ['above the window', -400, '0px', true],
     ['under the shell header', 30, '64px', true],
@@ -281,17 +281,17 @@ describe('LibrariesPage after a page change', () => {
       }),
     });
     document.documentElement.style.setProperty('scroll-padding-top', headerRoom);
-    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, cardTop, 800, 900));
+    const rect = HTMLElement.prototype.getBoundingClientRect;
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      return this.matches('table, table *') ? rect.call(this) : new DOMRect(0, cardTop, 800, 900);
+    });
     render(<LibrariesPage />);
     await screen.findByText('Lib p1');
     // Opening the tab leaves the window's scroll alone.
-    expect(scrolled).not.toHaveBeenCalled();
+    expect(cardScrolls()).toEqual([]);
     fireEvent.click(screen.getByRole('button', { name: 'Next' }));
     await screen.findByText('Lib p2');
-    expect(scrolled).toHaveBeenCalledTimes(scrolls ? 1 : 0);
-    if (scrolls) {
-      expect(scrolled.mock.contexts[0]).toContainElement(screen.getByRole('table'));
-      expect(scrolled).toHaveBeenCalledWith({ block: 'start' });
-    }
+    // The card's top comes to stand right under the header.
+    expect(cardScrolls()).toEqual(scrolls ? [{ top: cardTop - parseFloat(headerRoom) }] : []);
   });
 });

@@ -1,7 +1,7 @@
 import { useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { CodeField } from '@/components/ui/code-field';
+import { CodeField, codeEntered } from '@/components/ui/code-field';
 
 export interface NasOtpPromptProps {
   /** Gets the code as typed; the field is emptied at once, so no code stays on screen. */
@@ -29,7 +29,7 @@ export function NasOtpPrompt({ onSubmit, error }: NasOtpPromptProps) {
       onChange={setCode}
       error={error}
       action={
-        <Button type="button" disabled={code.trim() === ''} onClick={submit}>
+        <Button type="button" disabled={!codeEntered(code)} onClick={submit}>
           {t('nas.submitOtp')}
         </Button>
       }

@@ -191,7 +191,6 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
           itemKey={repoKey}
           estimateSize={110}
           label={t('access.libraryCount', { count: shown.length })}
-          boxClassName="max-h-[40rem]"
           itemClassName="pb-2"
         >
           {(row) => (

@@ -4,7 +4,7 @@ import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import type { LibraryDto } from '@/libraries/types';
 import { commandError, installBridge } from '@/test/fake-bridge';
-import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { LibrarySharesPanel } from './LibrarySharesPanel';
 import type { LibraryShares } from './types';
 
@@ -181,9 +181,8 @@ describe('LibrarySharesPanel', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Show who this group lets in' }));
     await screen.findByText('Gail');
     expect(table).toHaveAttribute('aria-rowcount', String(1 + 1 + 1 + 1 + 300));
-    const box = screen.getByRole('region', { name: 'Parties and their permissions' });
-    // Past the end, as rows not yet measured are guessed taller than they are.
-    scrollVirtualBox(box, { top: 400 * VIRTUAL_ITEM_SIZE });
+    // Past the end, as rows not yet measured are guessed taller than they are; the page scrolls the rows.
+    scrollPage(400 * VIRTUAL_ITEM_SIZE);
     expect(rowOf('u299@x.hu')).toHaveAttribute('aria-rowindex', String(1 + 1 + 1 + 1 + 300));
     expect(screen.queryByText('u000@x.hu')).toBeNull();
     expect(screen.getByText('Gail')).toBeInTheDocument();

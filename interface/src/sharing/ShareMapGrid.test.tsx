@@ -45,9 +45,12 @@ describe('ShareMapGrid', () => {
     expect(last).toHaveAttribute('aria-rowindex', '301');
     expect(screen.getByRole('columnheader', { name: 'Person 040' })).toHaveAttribute('aria-colindex', '42');
     expect(within(last).getAllByText('Read only').at(-1)!.closest('td')).toHaveAttribute('aria-colindex', '42');
-    // The library column stands in every row, whatever is scrolled sideways.
+    // The library column stands in every row, whatever is scrolled sideways, and is edged off while it is.
     expect(screen.getByRole('columnheader', { name: 'Library' })).toHaveAttribute('aria-colindex', '1');
     expect(screen.queryByRole('columnheader', { name: 'Person 000' })).toBeNull();
+    expect(box).toHaveAttribute('data-scrolled-sideways');
+    scrollVirtualBox(box, { left: 0 });
+    expect(box).not.toHaveAttribute('data-scrolled-sideways');
   });
 
   it('gives 40 people no hint, pads its header as its body and writes names unspaced', () => {
@@ -59,7 +62,7 @@ describe('ShareMapGrid', () => {
     expect(screen.getAllByRole('cell')[0]).toHaveClass('px-3', 'py-2');
     expect(screen.getByRole('alert')).toHaveTextContent('unresolved groups: Finance');
     const uncertain = screen.getByRole('rowheader', { name: 'lib 001' }).closest('tr') as HTMLElement;
-    expect(within(uncertain).getAllByText('Read only')[0]).toHaveAttribute(
+    expect(within(uncertain).getAllByText('Read only')[0]!.parentElement).toHaveAttribute(
       'title',
       'An unresolved group also shares this library — the real permission could be stronger.',
     );

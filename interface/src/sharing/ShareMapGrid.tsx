@@ -1,4 +1,14 @@
-import { Fragment, memo, useCallback, useMemo, useRef, type ReactNode } from 'react';
+import {
+  Fragment,
+  memo,
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  type FocusEvent,
+  type ReactNode,
+  type RefObject,
+} from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
@@ -13,8 +23,10 @@ import {
   type SpacedItem,
 } from '@/components/ui/virtual-rows';
 import { cn } from '@/lib/cn';
+import { scrollTopUnderHeader } from '@/lib/focus-in-view';
 import type { AccessGrid, AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
+import { PERMISSION_COLUMNS } from './share-matrix';
 import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;
@@ -27,10 +39,41 @@ const PERSON_WIDTH = 176;
 const HEADER_HEIGHT = 36;
 const ROW_HEIGHT = 38;
 const rowHeight = () => ROW_HEIGHT;
-const personWidth = () => PERSON_WIDTH;
+// A cell's room besides its label: the cell's padding, the badge's, and the marks beside it (the
+// people or warning icon and the "?", with their gaps).
+const CELL_ROOM_BESIDE_LABEL = 24 + 16 + (4 + 14) * 2 + 4 + 8;
+
+// The widest permission label of the language in the badge's font (12 px, semibold), so that a
+// person's column holds every badge and its marks whole. Without a canvas to measure in, the columns
+// keep their least width and a badge's label is cut (the marks are laid out first).
+function personWidthFor(t: TFunction): number {
+  const context = document.createElement('canvas').getContext?.('2d');
+  if (!context) return PERSON_WIDTH;
+  context.font = `600 12px ${getComputedStyle(document.body).fontFamily}`;
+  const widest = Math.max(...PERMISSION_COLUMNS.map((code) => context.measureText(permissionText(t, code)).width));
+  return Math.max(PERSON_WIDTH, Math.ceil(widest) + CELL_ROOM_BESIDE_LABEL);
+}
 
 // Header and body cells share their padding, so a person's column lines up with its name.
 const cellPadding = 'px-3 py-2';
+
+// The library column stands still while the people scroll sideways under it; once they do, an edge
+// parts the two (the box carries SCROLLED_SIDEWAYS).
+const SCROLLED_SIDEWAYS = 'data-scrolled-sideways';
+const libraryEdge = 'group-data-[scrolled-sideways]/grid:shadow-[inset_-1px_0_0_hsl(var(--border))]';
+const cornerEdge =
+  'group-data-[scrolled-sideways]/grid:shadow-[inset_0_-1px_0_hsl(var(--border)),inset_-1px_0_0_hsl(var(--border))]';
+
+/** Marks the box while it is scrolled sideways, without drawing the grid again. */
+function useScrolledSideways(box: RefObject<HTMLElement>) {
+  useEffect(() => {
+    const element = box.current;
+    if (element === null) return undefined;
+    const mark = () => element.toggleAttribute(SCROLLED_SIDEWAYS, element.scrollLeft > 0);
+    element.addEventListener('scroll', mark, { passive: true });
+    return () => element.removeEventListener('scroll', mark);
+  }, [box]);
+}
 
 /** Empty cells standing in for the people out of view, before and after those shown. */
 function ColumnGap({ width, header = false }: { width: number; header?: boolean }) {
@@ -43,7 +86,10 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
   return (
     <span
       title={title}
-      className={cn('inline-flex items-center rounded-full px-2 py-0.5 text-xs font-semibold', TONE_BADGE[tone])}
+      className={cn(
+        'inline-flex min-w-0 items-center rounded-full px-2 py-0.5 text-xs font-semibold',
+        TONE_BADGE[tone],
+      )}
     >
       {children}
     </span>
@@ -80,16 +126,24 @@ const GridCell = memo(function GridCell({
       : cell.code !== null && libraryUncertain
         ? t('shareMap.gridCouldBeStronger')
         : undefined;
+  const label = cell.code === null ? codes : permissionText(t, cell.code);
+  // The marks keep their room; only the badge's label gives way, its whole text then its tooltip.
   return (
-    <span className="inline-flex items-center gap-1">
-      <ToneBadge tone={cell.tone} title={title}>
-        {cell.code === null ? <span className="max-w-[6rem] truncate">{codes}</span> : permissionText(t, cell.code)}
+    <span className="flex items-center gap-1">
+      <ToneBadge tone={cell.tone} title={title ?? label}>
+        <span className={cn('truncate', cell.code === null && 'max-w-[6rem]')}>{label}</span>
       </ToneBadge>
-      {cell.viaGroupOnly && <MaskIcon icon={UsersRound} label={t('shareMap.gridViaGroup')} className="size-3.5" />}
-      {cell.alsoDirect && (
-        <MaskIcon icon={AlertTriangle} label={t('shareMap.gridBothPaths')} className="size-3.5 text-status-warning" />
+      {cell.viaGroupOnly && (
+        <MaskIcon icon={UsersRound} label={t('shareMap.gridViaGroup')} className="size-3.5 shrink-0" />
       )}
-      {cell.uncertain && <span className="text-xs font-semibold">?</span>}
+      {cell.alsoDirect && (
+        <MaskIcon
+          icon={AlertTriangle}
+          label={t('shareMap.gridBothPaths')}
+          className="size-3.5 shrink-0 text-status-warning"
+        />
+      )}
+      {cell.uncertain && <span className="shrink-0 text-xs font-semibold">?</span>}
     </span>
   );
 });
@@ -150,7 +204,7 @@ function GridRow({
         scope="row"
         aria-colindex={1}
         title={library.repoName}
-        className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium')}
+        className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium', libraryEdge)}
       >
         {library.repoName}
       </th>
@@ -184,24 +238,27 @@ function GridTable({ model }: { model: AccessGrid }) {
   const { libraries, people } = model;
   const libraryKey = useIndexKey(libraries, repoIdOf);
   const personKey = useIndexKey(people, emailOf);
+  const personWidth = useMemo(() => personWidthFor(t), [t]);
+  const estimatePersonWidth = useCallback(() => personWidth, [personWidth]);
   const rows = useVirtualRows(box, {
     count: libraries.length,
     estimateSize: rowHeight,
     getKey: libraryKey,
     paddingStart: HEADER_HEIGHT,
     overscan: ROW_OVERSCAN,
-    box: 'tall',
+    box: 'free',
   });
   const virtualColumns = useVirtualRows(box, {
     count: people.length,
-    estimateSize: personWidth,
+    estimateSize: estimatePersonWidth,
     getKey: personKey,
     horizontal: true,
     paddingStart: LIBRARY_WIDTH,
     overscan: COLUMN_OVERSCAN,
-    box: 'tall',
+    box: 'free',
   });
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
+  useScrolledSideways(box);
   // A row is drawn again only when the people in view change, not when the rows around it come and go
   // with a vertical scroll.
   const drawRow = useDrawnRows(
@@ -219,11 +276,16 @@ function GridTable({ model }: { model: AccessGrid }) {
       </tr>
     );
 
+  // Focused from outside, the box comes whole into the window, its top under the shell's header.
+  const placeOnFocus = (event: FocusEvent<HTMLDivElement>) => {
+    if (event.target === event.currentTarget) scrollTopUnderHeader(event.currentTarget);
+  };
+
   return (
     <div
       ref={box}
-      {...virtualBoxProps(t('shareMap.viewGrid'))}
-      className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT.tall)}
+      {...virtualBoxProps(t('shareMap.viewGrid'), cn('group/grid overflow-auto', VIRTUAL_BOX_HEIGHT.free))}
+      onFocus={placeOnFocus}
     >
       <table
         className="table-fixed text-left text-sm"
@@ -232,12 +294,17 @@ function GridTable({ model }: { model: AccessGrid }) {
         aria-colcount={people.length + 1}
       >
         <thead className="text-muted-foreground">
-          <tr aria-rowindex={1} className="border-b border-border">
+          <tr aria-rowindex={1}>
             <th
               scope="col"
               aria-colindex={1}
               style={{ width: LIBRARY_WIDTH }}
-              className={cn(columnHeaderVariants(), cellPadding, 'sticky left-0 top-0 z-30 bg-card')}
+              className={cn(
+                columnHeaderVariants({ standing: true }),
+                cellPadding,
+                'sticky left-0 top-0 z-30 bg-card',
+                cornerEdge,
+              )}
             >
               {t('shareMap.colLibrary')}
             </th>
@@ -250,9 +317,9 @@ function GridTable({ model }: { model: AccessGrid }) {
                   scope="col"
                   aria-colindex={item.index + 2}
                   title={people[item.index]!.label}
-                  style={{ width: PERSON_WIDTH }}
+                  style={{ width: personWidth }}
                   className={cn(
-                    columnHeaderVariants({ nowrap: true }),
+                    columnHeaderVariants({ nowrap: true, standing: true }),
                     cellPadding,
                     'sticky top-0 z-20 truncate bg-card normal-case tracking-normal',
                   )}
@@ -299,7 +366,6 @@ export const ShareMapGrid = memo(function ShareMapGrid({
       {resolvedPeopleCount > MANY_GRID_COLUMNS && (
         <p className="text-sm text-status-warning">{t('shareMap.gridManyColumns')}</p>
       )}
-      <GridTable model={model} />
       <div className="flex flex-wrap items-center gap-3 text-xs text-muted-foreground">
         <ToneBadge tone="full">{t('shareMap.gridLegendWritable')}</ToneBadge>
         <ToneBadge tone="readOnly">{t('shareMap.gridLegendReadOnly')}</ToneBadge>
@@ -313,6 +379,8 @@ export const ShareMapGrid = memo(function ShareMapGrid({
           {t('shareMap.gridBothPaths')}
         </span>
       </div>
+      {/* The grid's box is the page's last block, sized to the window's free area. */}
+      <GridTable model={model} />
     </div>
   );
 });

@@ -2,17 +2,17 @@ import { memo, useCallback, useMemo } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
+import { CutText } from '@/components/ui/cut-text';
 import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
-import { permissionText } from './permission-text';
+import { permissionTextParts } from './permission-text';
 import { useShareMapStore } from './share-map-store';
 import { ShareGroupMembers } from './ShareGroupMembers';
 import {
   ownerLabel,
   shareMapLibraryIndex,
   shareMapRowKeys,
-  shareMapRowPlaces,
   shareTargetLabel,
   type ShareMapColumn,
 } from './share-map-model';
@@ -25,8 +25,8 @@ const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [
   { key: 'permission', label: 'shareMap.colPermission' },
 ];
 
-// A share's row is one line high (its texts are cut to the column) and is drawn this tall, so it is
-// never measured; only the members under an opened group are.
+// A share's row is one line high (its texts are cut to the column, each whole in its tooltip) and is
+// drawn this tall, so it is never measured; only the members under an opened group are.
 const ROW_HEIGHT = 38;
 const rowHeight = () => ROW_HEIGHT;
 
@@ -41,8 +41,8 @@ export interface ShareMapTableProps {
 /** One line of the table: a share, or the members under an opened group share. */
 interface Line {
   row: ShareMapRow;
-  /** The virtualizer's key: the row's place in the map, or that place's members line. */
-  key: number | string;
+  /** The share's own key, or that key's members line: a reload that moves the share moves its line too. */
+  key: string;
   members: boolean;
 }
 
@@ -51,16 +51,11 @@ interface Line {
  * members lines are listed (few, and none at all until a group is opened): a line is worked out
  * when it is asked for, so a sort or a filter of thousands of rows makes no line of its own.
  */
-function linesOf(
-  rows: readonly ShareMapRow[],
-  places: ReadonlyMap<ShareMapRow, number>,
-  keyOf: (row: ShareMapRow) => string,
-  opened: ReadonlySet<string>,
-) {
+function linesOf(rows: readonly ShareMapRow[], keys: ReadonlyMap<ShareMapRow, string>, opened: ReadonlySet<string>) {
   const membersIndexes: number[] = [];
   if (opened.size > 0)
     rows.forEach((row, position) => {
-      if (row.target.kind === 'group' && opened.has(keyOf(row)))
+      if (row.target.kind === 'group' && opened.has(keys.get(row)!))
         membersIndexes.push(position + membersIndexes.length + 1);
     });
   const at = (index: number): Line => {
@@ -72,12 +67,12 @@ function linesOf(
     }
     const members = membersIndexes[before] === index;
     const row = rows[index - before - (members ? 1 : 0)]!;
-    const place = places.get(row)!;
-    return { row, key: members ? `${place}/members` : place, members };
+    const key = keys.get(row)!;
+    return { row, key: members ? `${key}/members` : key, members };
   };
   // The virtualizer asks every line's key whenever the lines change: with no group opened a line is its row.
   const keyAt =
-    membersIndexes.length === 0 ? (index: number) => places.get(rows[index]!)! : (index: number) => at(index).key;
+    membersIndexes.length === 0 ? (index: number) => keys.get(rows[index]!)! : (index: number) => at(index).key;
   return { count: rows.length + membersIndexes.length, membersIndexes, at, keyAt };
 }
 
@@ -102,13 +97,11 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
     );
   // Another map, sort, filter or search replaces the rows as a whole: the box starts at its top then.
   const resetKey = JSON.stringify([loadedAt, column, ascending, target, permission, query]);
-  // The virtualizer knows a line by its row's place in the whole map. The share's own key, which
-  // names an opened group in the store, is made over the whole map only once a group is opened: most
-  // maps are looked at with none, and making the keys of thousands of rows delays the first rows.
-  const places = useMemo(() => shareMapRowPlaces(map.rows), [map.rows]);
-  const keyOf = useCallback((row: ShareMapRow) => shareMapRowKeys(map.rows).get(row)!, [map.rows]);
+  // A line is known by its share's own key (the one that names an opened group in the store), so a
+  // line's state, a group's read members above all, stays with its share whatever the map's order.
+  const keys = useMemo(() => shareMapRowKeys(map.rows), [map.rows]);
   const libraries = useMemo(() => shareMapLibraryIndex(map), [map]);
-  const lines = useMemo(() => linesOf(rows, places, keyOf, expanded), [rows, places, keyOf, expanded]);
+  const lines = useMemo(() => linesOf(rows, keys, expanded), [rows, keys, expanded]);
   const getKey = lines.keyAt;
   const measured = useCallback((index: number) => lines.at(index).members, [lines]);
 
@@ -129,36 +122,38 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
         />
       );
     }
-    const open = expanded.size > 0 && expanded.has(keyOf(row));
+    const open = expanded.size > 0 && expanded.has(keys.get(row)!);
     return (
       <TableRow {...place}>
-        <TableCell title={row.repoName} className="truncate whitespace-nowrap font-medium">
-          {row.repoName}
+        <TableCell className="whitespace-nowrap font-medium">
+          <CutText text={row.repoName} />
         </TableCell>
-        <TableCell title={ownerLabel(row)} className="truncate whitespace-nowrap">
-          {ownerLabel(row)}
+        <TableCell className="whitespace-nowrap">
+          <CutText text={ownerLabel(row)} />
         </TableCell>
-        <TableCell className="truncate whitespace-nowrap">
+        <TableCell className="whitespace-nowrap">
           {target.kind === 'group' ? (
             <button
               type="button"
               aria-expanded={open}
               aria-label={`${shareTargetLabel(row)}: ${t(open ? 'shares.collapseGroup' : 'shares.expandGroup')}`}
-              onClick={() => toggleExpanded(keyOf(row))}
-              className="inline-flex items-center gap-1 hover:underline"
+              onClick={() => toggleExpanded(keys.get(row)!)}
+              className="inline-flex max-w-full items-center gap-1 hover:underline"
             >
               {open ? (
-                <ChevronDown aria-hidden="true" className="size-4" />
+                <ChevronDown aria-hidden="true" className="size-4 shrink-0" />
               ) : (
-                <ChevronRight aria-hidden="true" className="size-4" />
+                <ChevronRight aria-hidden="true" className="size-4 shrink-0" />
               )}
-              {shareTargetLabel(row)}
+              <CutText text={shareTargetLabel(row)} />
             </button>
           ) : (
-            shareTargetLabel(row)
+            <CutText text={shareTargetLabel(row)} />
           )}
         </TableCell>
-        <TableCell className="truncate whitespace-nowrap">{permissionText(t, row.permission)}</TableCell>
+        <TableCell className="whitespace-nowrap">
+          <CutText {...permissionTextParts(t, row.permission)} />
+        </TableCell>
       </TableRow>
     );
   };

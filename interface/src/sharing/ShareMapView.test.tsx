@@ -4,7 +4,7 @@ import { useSessionStore } from '@/connection/store';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
-import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { useShareMapStore } from './share-map-store';
 import { failure, groupRow, shareMap, userRow } from './share-map-test-support';
 import { SharesPage } from './SharesPage';
@@ -129,6 +129,59 @@ describe('ShareMapView', () => {
     ).toEqual(['share', 'members', 'share', 'members']);
   });
 
+  it('names each cut cell by its whole text, shown on hover, and keeps a permission code whole', async () => {
+    const name = 'Ann Longname-Withmanyparts of the Eastern Regional Office';
+    await loadedPage({}, shareMap([userRow('Budget', 'ann@x.test', 'custom-7', name)]));
+    const permission = screen.getByRole('cell', { name: "The server's own permission: custom-7" });
+    expect(within(permission).getByTitle("The server's own permission: custom-7")).toBeInTheDocument();
+    // The code stands apart from the text that is cut, and is not cut itself.
+    expect(within(permission).getByText('custom-7')).toHaveClass('shrink-0');
+    expect(within(permission).getByText("The server's own permission:")).toHaveClass('truncate');
+    const target = screen.getByRole('cell', { name });
+    expect(within(target).getByTitle(name)).toHaveTextContent(name);
+  });
+
+  it('keeps each open group its own members through a reload that moves its share', async () => {
+    // Group 7 reads two pages, group 8 one; the reload lists the two shares the other way round.
+    const pages: Record<string, string[]> = { '7:1': ['ann'], '7:2': ['bob'], '8:1': ['cy'], '8:2': [] };
+    const members = (args: Record<string, unknown>) => ({
+      groupId: args.groupId,
+      groupName: '',
+      members: pages[`${String(args.groupId)}:${String(args.page)}`]!.map((name) => ({
+        email: `${name}@x.test`,
+        name,
+        contactEmail: null,
+        loginId: '',
+        isAdmin: false,
+        role: 'Member',
+      })),
+      hasNext: args.groupId === 7 && args.page === 1,
+      totalCount: args.groupId === 7 ? 2 : 1,
+    });
+    const seven = groupRow('Alpha', 7, 'rw', 'Seven');
+    const eight = groupRow('Beta', 8, 'r', 'Eight');
+    let map = shareMap([seven, eight]);
+    await loadedPage({ list_share_map: () => map, list_group_members: members });
+    fireEvent.click(screen.getByRole('button', { name: /^Seven/ }));
+    fireEvent.click(screen.getByRole('button', { name: /^Eight/ }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Load more' }));
+    await screen.findByText('bob');
+
+    map = shareMap([{ ...eight }, { ...seven }]);
+    fireEvent.click(screen.getByRole('button', { name: 'Load the map' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Load the map' })).toBeEnabled());
+    const blocks = screen.getAllByRole('list');
+    await waitFor(() =>
+      expect(
+        blocks.map((list) =>
+          within(list)
+            .queryAllByRole('listitem')
+            .map((item) => item.textContent),
+        ),
+      ).toEqual([['Aann', 'Bbob'], ['Ccy']]),
+    );
+  });
+
   it('sorts, filters and opens rows of a long map that are not in the document, telling the full count', async () => {
     // 200 libraries in no order, each shared with one person, and a group share of the last.
     const libraries = Array.from({ length: 200 }, (_, index) => `lib ${String((index * 7) % 200).padStart(3, '0')}`);
@@ -138,7 +191,6 @@ describe('ShareMapView', () => {
     ];
     const bridge = await loadedPage({}, shareMap(rows));
     const table = () => screen.getByRole('table');
-    const box = screen.getByRole('region', { name: 'Table' });
     const firstShown = () => within(screen.getAllByRole('row')[1]!).getAllByRole('cell')[0]!.textContent;
     expect(table()).toHaveAttribute('aria-rowcount', '202');
     expect(screen.getAllByRole('row').length).toBeLessThan(40);
@@ -155,17 +207,17 @@ describe('ShareMapView', () => {
     fireEvent.click(screen.getByRole('button', { name: /^Finance/ }));
     await screen.findByText('Gail');
     expect(table()).toHaveAttribute('aria-rowcount', '203');
-    scrollVirtualBox(box, { top: 150 * VIRTUAL_ITEM_SIZE });
+    scrollPage(150 * VIRTUAL_ITEM_SIZE);
     expect(screen.queryByText('lib 198')).toBeNull();
     expect(screen.getByText('Gail')).toBeInTheDocument();
-    scrollVirtualBox(box, { top: 0 });
+    scrollPage(0);
     expect(screen.getByText('Gail')).toBeInTheDocument();
     expect(bridge.named('list_group_members')).toHaveLength(1);
 
-    // Another sort starts at the top of the box.
-    scrollVirtualBox(box, { top: 150 * VIRTUAL_ITEM_SIZE });
+    // Another sort brings the table's top back into the window.
+    scrollPage(150 * VIRTUAL_ITEM_SIZE);
     fireEvent.click(screen.getByRole('button', { name: /^Library/ }));
-    expect(box.scrollTop).toBe(0);
+    expect(window.scrollY).toBe(0);
   });
 
   it('names the report by the UTC day of the load, saves it, and notifies', async () => {

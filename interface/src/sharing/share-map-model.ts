@@ -32,19 +32,10 @@ export const shareMapRowKey = (row: Pick<ShareMapRow, 'repoId' | 'target'>) =>
 
 // Made once per map: the table is drawn afresh each time the view comes back from the grid.
 const rowKeyCache = keptPerList<readonly ShareMapRow[], ReadonlyMap<ShareMapRow, string>>();
-const rowPlaceCache = keptPerList<readonly ShareMapRow[], ReadonlyMap<ShareMapRow, number>>();
 
 /** Each row's key over the whole map, so that a row keeps it through filters and sorting. */
 export const shareMapRowKeys = (rows: readonly ShareMapRow[]): ReadonlyMap<ShareMapRow, string> =>
   rowKeyCache(rows, '', () => uniqueKeys(rows, shareMapRowKey));
-
-/** Each row's place in the whole map: like its key, kept through filters and sorting, and far cheaper to make. */
-export const shareMapRowPlaces = (rows: readonly ShareMapRow[]): ReadonlyMap<ShareMapRow, number> =>
-  rowPlaceCache(rows, '', () => {
-    const places = new Map<ShareMapRow, number>();
-    rows.forEach((row, place) => places.set(row, place));
-    return places;
-  });
 
 function matchesPermission(filter: PermissionFilter, permission: string): boolean {
   if (filter === 'all') return true;

@@ -1,7 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
-import { installVirtualLayout } from './virtual-layout';
+import { installVirtualLayout, scrollPage } from './virtual-layout';
 
 // Area pages are lazy chunks: on a loaded machine the first import of one takes well over the
 // library's default 1 s, so every findBy…/waitFor waits as long as a slow machine needs (the
@@ -21,5 +21,6 @@ globalThis.ResizeObserver ??= class {
 // sees the bridge of the one before.
 afterEach(() => {
   cleanup();
+  scrollPage(0);
   delete window.__TARVANE__;
 });

@@ -23,8 +23,31 @@ function sized(property: 'clientWidth' | 'clientHeight' | 'offsetWidth' | 'offse
   });
 }
 
+// The page's scroll, which the test window does not keep.
+function setPageScroll(top: number) {
+  Object.defineProperty(window, 'scrollY', { configurable: true, writable: true, value: top });
+  Object.defineProperty(window, 'pageYOffset', { configurable: true, writable: true, value: top });
+}
+
 export function installVirtualLayout() {
   for (const property of ['clientWidth', 'clientHeight', 'offsetWidth', 'offsetHeight'] as const) sized(property);
+  // Every element stands at the page's top, so the page's scroll moves it up out of the window.
+  const rect = Element.prototype.getBoundingClientRect;
+  Element.prototype.getBoundingClientRect = function (this: Element) {
+    const { x, width, height } = rect.call(this);
+    return new DOMRect(x, -window.scrollY, width, height);
+  };
+  // A script's scroll moves the page at once and tells it later, as a browser does.
+  window.scrollTo = ((first: ScrollToOptions | number, y?: number) => {
+    setPageScroll(typeof first === 'number' ? (y ?? 0) : (first.top ?? window.scrollY));
+    queueMicrotask(() => fireEvent.scroll(window));
+  }) as typeof window.scrollTo;
+}
+
+/** Scrolls the page as the user would, to a place in pixels; its lists follow it. */
+export function scrollPage(top: number) {
+  setPageScroll(top);
+  fireEvent.scroll(window);
 }
 
 /** Scrolls a virtual box as the user would, to a place in pixels. */

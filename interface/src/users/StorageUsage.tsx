@@ -20,14 +20,16 @@ export function StorageUsage({ user, language }: { user: UserDto; language: stri
       {usage === null || user.quotaTotal === null ? (
         <div className="whitespace-nowrap text-xs text-muted-foreground">{t('users.quotaNotSet')}</div>
       ) : (
-        <div className="space-y-0.5">
+        // The bar stands beside its figures, on the line of "Quota not set", so that a row with a quota
+        // is as tall as one without.
+        <div className="flex items-center gap-2">
           <div
             role="progressbar"
             aria-label={t('users.colStorage')}
             aria-valuemin={0}
             aria-valuemax={100}
             aria-valuenow={Math.round(usage.rawPercent)}
-            className="h-1.5 w-28 overflow-hidden rounded-full bg-muted"
+            className="h-1.5 w-12 shrink-0 overflow-hidden rounded-full bg-muted"
           >
             <div
               className={cn('h-full rounded-full', barColours[storageTone(usage.rawPercent)])}

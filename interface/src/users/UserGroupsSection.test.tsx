@@ -4,7 +4,7 @@ import { useFeedbackStore } from '@/feedback/store';
 import type { UserGroupDto } from '@/groups/types';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
-import { scrollVirtualBox, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
 import { UserGroupsSection } from './UserGroupsSection';
 
@@ -91,8 +91,8 @@ describe('UserGroupsSection', () => {
     const table = section().getByRole('table');
     expect(table).toHaveAttribute('aria-rowcount', '401');
     expect(section().getAllByRole('row').length).toBeLessThan(40);
-    // Past the end, as rows not yet measured are guessed taller than they are.
-    scrollVirtualBox(section().getByRole('region', { name: "The account's groups" }), { top: 500 * VIRTUAL_ITEM_SIZE });
+    // Past the end, as rows not yet measured are guessed taller than they are; the page scrolls the rows.
+    scrollPage(500 * VIRTUAL_ITEM_SIZE);
     expect(section().getByText('Team 400').closest('tr')).toHaveAttribute('aria-rowindex', '401');
     expect(section().queryByText('Team 1')).toBeNull();
     expect(section().getByRole('button', { name: 'Remove: Team 400' })).toBeEnabled();

@@ -22,13 +22,16 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
   return (
     <DataTable
       minWidth="52rem"
+      // Fixed widths, the account's column taking the rest: the columns stand still whatever the rows
+      // in view hold (a quota bar or none, a long relative time), as rows come and go with a scroll.
+      layout="fixed"
       columns={[
-        { key: 'user', label: t('users.colUser'), fill: true },
+        { key: 'user', label: t('users.colUser') },
         { key: 'storage', label: t('users.colStorage'), width: '12rem' },
-        // Widths of their own, so the columns stand still whatever a page's rows hold.
         { key: 'lastActivity', label: t('users.colLastActivity'), nowrap: true, width: '9rem' },
         { key: 'status', label: t('users.colStatus'), width: '7rem' },
-        { key: 'actions', label: t('users.colActions'), srOnly: true },
+        // Five icon buttons side by side.
+        { key: 'actions', label: t('users.colActions'), srOnly: true, width: '14rem' },
       ]}
       virtual={{
         label: t('users.heading'),

@@ -20,6 +20,9 @@ export interface CodeFieldProps {
 
 const errorId = (id: string) => `${id}-error`;
 
+/** When a code field's send button can be pressed: once the field holds more than blanks. */
+export const codeEntered = (value: string) => value.trim() !== '';
+
 /**
  * The field for a one-time code, six digits wide: digits on the keyboard and the code filled in
  * where the system offers one. Nothing is checked here: the code goes on as typed.

@@ -1,6 +1,6 @@
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { render, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { scrollVirtualBox, VIRTUAL_BOX, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { DataTable, type VirtualRowPlace, type VirtualRows } from './data-table';
 import { TableCell } from './table-cell';
 import { TableRow } from './table-row';
@@ -27,7 +27,12 @@ function table(names: readonly string[], keptIndexes?: readonly number[], change
     ),
     ...change,
   };
-  return <DataTable columns={COLUMNS} virtual={virtual} />;
+  return (
+    <>
+      <DataTable columns={COLUMNS} virtual={virtual} />
+      <button type="button">Elsewhere</button>
+    </>
+  );
 }
 
 const people = (count: number) => Array.from({ length: count }, (_, index) => `person ${index}`);
@@ -36,26 +41,27 @@ const shownNames = () =>
     .getAllByRole('row')
     .slice(1)
     .map((row) => within(row).getAllByRole('cell')[0]!.textContent);
-const box = () => screen.getByRole('region', { name: 'Everyone' });
 
 describe('DataTable, virtual', () => {
-  it('puts only the rows in view in the document, and tells screen readers the full size and each place', () => {
+  it('puts only the rows in the window in the document, and tells screen readers the full size and each place', () => {
     render(table(people(10_000)));
     const grid = screen.getByRole('table');
     expect(grid).toHaveAttribute('aria-rowcount', '10001');
     expect(screen.getAllByRole('row')[0]).toHaveAttribute('aria-rowindex', '1');
     const rows = screen.getAllByRole('row').slice(1);
-    expect(rows.length).toBeGreaterThanOrEqual(VIRTUAL_BOX.height / VIRTUAL_ITEM_SIZE);
+    expect(rows.length).toBeGreaterThanOrEqual(window.innerHeight / VIRTUAL_ITEM_SIZE);
     expect(rows.length).toBeLessThan(40);
     expect(rows.map((row) => row.getAttribute('aria-rowindex'))).toEqual(rows.map((_, index) => String(index + 2)));
-    expect(box()).toHaveAttribute('tabindex', '0');
+    // The page scrolls the rows, its header standing under the shell's: no box of its own to focus.
+    expect(screen.getByRole('region', { name: 'Everyone' })).not.toHaveAttribute('tabindex');
+    expect((grid as HTMLTableElement).tHead).toHaveClass('sticky', 'top-[var(--shell-header,0px)]');
   });
 
   it('keeps the estimate of rows it is told not to measure, whatever they are drawn at', () => {
     // The test window draws every row VIRTUAL_ITEM_SIZE tall; these are estimated at half that.
     const half = VIRTUAL_ITEM_SIZE / 2;
     const { container } = render(table(people(10_000), undefined, { estimateSize: () => half, measured: () => false }));
-    scrollVirtualBox(box(), { top: 1_000 * half });
+    scrollPage(1_000 * half);
     const first = Number(screen.getAllByRole('row')[1]!.getAttribute('aria-rowindex')) - 2;
     expect(first).toBeGreaterThan(900);
     const spacer = container.querySelector('tbody > tr[aria-hidden="true"] > td') as HTMLElement;
@@ -89,7 +95,7 @@ describe('DataTable, virtual', () => {
     rerender(table(names, undefined, first));
     expect(drawn).toEqual([]);
 
-    scrollVirtualBox(box(), { top: 10 * VIRTUAL_ITEM_SIZE });
+    scrollPage(10 * VIRTUAL_ITEM_SIZE);
     expect(shownNames()).toContain('person 25');
     expect(drawn.length).toBeGreaterThan(0);
     expect(drawn.filter((index) => shownFirst.has(index))).toEqual([]);
@@ -101,7 +107,7 @@ describe('DataTable, virtual', () => {
 
   it('shows the rows of the place scrolled to, the last one with its place, and the room above held', () => {
     const { container } = render(table(people(10_000)));
-    scrollVirtualBox(box(), { top: 9_999 * VIRTUAL_ITEM_SIZE });
+    scrollPage(9_999 * VIRTUAL_ITEM_SIZE);
     const rows = screen.getAllByRole('row').slice(1);
     expect(rows.at(-1)).toHaveTextContent('person 9999');
     expect(rows.at(-1)).toHaveAttribute('aria-rowindex', '10001');
@@ -116,7 +122,7 @@ describe('DataTable, virtual', () => {
     const { rerender } = render(table(names));
     const button = screen.getByRole('button', { name: 'Open person 1' });
     button.focus();
-    scrollVirtualBox(box(), { top: 1_000 * VIRTUAL_ITEM_SIZE });
+    scrollPage(1_000 * VIRTUAL_ITEM_SIZE);
     expect(shownNames()).toContain('person 1000');
     expect(screen.getByRole('button', { name: 'Open person 1' })).toBe(button);
     expect(button).toHaveFocus();
@@ -126,47 +132,30 @@ describe('DataTable, virtual', () => {
     expect(button).toHaveFocus();
     expect(button.closest('tr')).toHaveAttribute('aria-rowindex', String(1_998 + 2));
 
-    // The focus moves on to the scroll box itself, out of the rows.
-    box().focus();
-    scrollVirtualBox(box(), { top: 500 * VIRTUAL_ITEM_SIZE });
+    // The focus moves on, out of the rows.
+    screen.getByRole('button', { name: 'Elsewhere' }).focus();
+    scrollPage(500 * VIRTUAL_ITEM_SIZE);
     expect(screen.queryByRole('button', { name: 'Open person 1' })).toBeNull();
   });
 
-  it('keeps the rows it is told to keep wherever the box is scrolled', () => {
+  it('keeps the rows it is told to keep wherever the page is scrolled', () => {
     render(table(people(2_000), [3]));
-    scrollVirtualBox(box(), { top: 1_000 * VIRTUAL_ITEM_SIZE });
+    scrollPage(1_000 * VIRTUAL_ITEM_SIZE);
     expect(shownNames()).toContain('person 1000');
     expect(shownNames()).toContain('person 3');
     expect(shownNames()).not.toContain('person 4');
   });
 
-  it('goes back to its top when its rows are replaced as a whole, and keeps its place through other changes', () => {
+  it('brings its top back into view when its rows are replaced as a whole, and keeps its place through other changes', async () => {
     const names = people(2_000);
     const { rerender } = render(table(names, undefined, { resetKey: 'page 1' }));
-    scrollVirtualBox(box(), { top: 1_000 * VIRTUAL_ITEM_SIZE });
+    scrollPage(1_000 * VIRTUAL_ITEM_SIZE);
     rerender(table([...names, 'someone new'], undefined, { resetKey: 'page 1' }));
-    expect(box().scrollTop).toBe(1_000 * VIRTUAL_ITEM_SIZE);
+    expect(window.scrollY).toBe(1_000 * VIRTUAL_ITEM_SIZE);
     expect(shownNames()).toContain('person 1000');
 
     rerender(table(people(3_000).slice(2_000), undefined, { resetKey: 'page 2' }));
-    expect(box().scrollTop).toBe(0);
-    // The browser tells the list of its new place.
-    scrollVirtualBox(box(), {});
-    expect(shownNames()[0]).toBe('person 2000');
-  });
-
-  it('moves a page down and back to the top by the keyboard once the box holds the focus', () => {
-    render(table(people(2_000)));
-    fireEvent.keyDown(box(), { key: 'PageDown' });
-    expect(box().scrollTop).toBe(VIRTUAL_BOX.height * 0.9);
-    fireEvent.keyDown(box(), { key: 'PageDown' });
-    scrollVirtualBox(box(), {});
-    expect(shownNames()).toContain('person 21');
-    expect(shownNames()).not.toContain('person 0');
-    // A control inside the box keeps its keys.
-    fireEvent.keyDown(screen.getByRole('button', { name: 'Open person 21' }), { key: 'Home' });
-    expect(box().scrollTop).toBe(VIRTUAL_BOX.height * 1.8);
-    fireEvent.keyDown(box(), { key: 'Home' });
-    expect(box().scrollTop).toBe(0);
+    expect(window.scrollY).toBe(0);
+    await waitFor(() => expect(shownNames()[0]).toBe('person 2000'));
   });
 });

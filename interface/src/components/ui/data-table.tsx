@@ -1,9 +1,10 @@
 // A table of the kit. Its rows come as `TableRow` children, or, for a list that can run to thousands,
-// through `virtual`: then the table scrolls in a box of its own under a header that stands still, and
-// only the rows in view are in the document.
+// through `virtual`: then the table scrolls with the page under a header that stands under the
+// shell's (or, given `boxHeight`, in a short box of its own), and only the rows in view are in the
+// document.
 //
 //   <DataTable columns={columns} virtual={{
-//     label: t('…'),                       // names the scroll box, which takes the keyboard's focus
+//     label: t('…'),                       // names the table's region (a box's, which takes the focus)
 //     count: rows.length,
 //     estimateSize: () => 38,              // a row's height before it is measured
 //     getKey: useIndexKey(rows, keyOf),    // the same function while the rows are the same  // kept while the rows are (useCallback)
@@ -17,7 +18,7 @@
 // single `<tr>`, such as an opened row's details below it, as an item of its own. A focused row
 // stays rendered while scrolled out of view, and so do the rows named in `keptIndexes`. A table whose
 // rows are replaced as a whole while it stays shown (another sort, filter or search) names that
-// state in `resetKey`: a new value takes the box back to its top. A row is drawn as it comes into
+// state in `resetKey`: a new value takes the list back to its top. A row is drawn as it comes into
 // view and kept while `renderRow` is the same function, so a scroll draws only the rows it brings in:
 // whatever a row shows must come through `renderRow` (a new function when it changes).
 import { Fragment, useCallback, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
@@ -25,7 +26,16 @@ import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
 import { SkipPast } from './skip-past';
-import { useVirtualRows, virtualBoxProps, VIRTUAL_BOX_HEIGHT, type VirtualBoxHeight } from './virtual-rows';
+import { bringTopIntoView } from '@/lib/focus-in-view';
+import {
+  SCROLL_BOX_RING,
+  usePageRows,
+  useVirtualRows,
+  virtualBoxProps,
+  VIRTUAL_BOX_HEIGHT,
+  type VirtualBoxHeight,
+  type ShownRows,
+} from './virtual-rows';
 
 const tableVariants = cva('w-full text-left', {
   variants: {
@@ -52,9 +62,12 @@ export const columnHeaderVariants = cva('text-xs font-semibold uppercase trackin
     align: { start: 'text-left', center: 'text-center', end: 'text-right' },
     fill: { true: 'w-full', false: '' },
     nowrap: { true: 'whitespace-nowrap', false: '' },
-    width: { auto: '', '6rem': 'w-24', '7rem': 'w-28', '9rem': 'w-36', '12rem': 'w-48' },
+    width: { auto: '', '6rem': 'w-24', '7rem': 'w-28', '9rem': 'w-36', '12rem': 'w-48', '14rem': 'w-56' },
+    // The rule under a header that stands still over the rows, drawn on its cells: a table's collapsed
+    // border stays where the header started and scrolls away with the rows.
+    standing: { true: 'shadow-[inset_0_-1px_0_hsl(var(--border))]', false: '' },
   },
-  defaultVariants: { density: 'regular', align: 'start', fill: false, nowrap: false, width: 'auto' },
+  defaultVariants: { density: 'regular', align: 'start', fill: false, nowrap: false, width: 'auto', standing: false },
 });
 
 const sortButtonAlignment = { start: 'justify-start', center: 'justify-center', end: 'justify-end' } as const;
@@ -66,7 +79,7 @@ export interface ColumnSort {
   onSort: () => void;
 }
 
-export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVariants>, 'density'> {
+export interface TableColumn extends Omit<VariantProps<typeof columnHeaderVariants>, 'density' | 'standing'> {
   key: string;
   label: string;
   /** Read only by screen readers, as for a column of row actions. */
@@ -111,7 +124,13 @@ export type DataTableProps = DataTableBase &
         children: ReactNode;
         virtual?: never;
       }
-    | { virtual: VirtualRows; boxHeight?: VirtualBoxHeight; capped?: never; children?: never }
+    | {
+        virtual: VirtualRows;
+        /** A short table beside other content scrolls in a box of this height; by default the page scrolls it. */
+        boxHeight?: VirtualBoxHeight;
+        capped?: never;
+        children?: never;
+      }
   );
 
 function sortState(sort: ColumnSort): 'ascending' | 'descending' | 'none' {
@@ -138,7 +157,12 @@ function HeaderLabel({ column }: { column: TableColumn }) {
   );
 }
 
-function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns' | 'density'> & { rowIndex?: number }) {
+function HeaderRow({
+  columns,
+  density,
+  rowIndex,
+  standing,
+}: Pick<DataTableBase, 'columns' | 'density'> & { rowIndex?: number; standing?: boolean }) {
   return (
     <tr aria-rowindex={rowIndex}>
       {columns.map(
@@ -154,6 +178,7 @@ function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns'
                 fill: column.fill,
                 nowrap: column.nowrap,
                 width: column.width,
+                standing,
               })}
             >
               <HeaderLabel column={column} />
@@ -164,9 +189,12 @@ function HeaderRow({ columns, density, rowIndex }: Pick<DataTableBase, 'columns'
   );
 }
 
-const headClasses = 'border-b border-border text-muted-foreground';
-// The header stands still over rows scrolling under it.
+const headClasses = 'text-muted-foreground';
+const headRule = 'border-b border-border';
+// The header stands still over rows scrolling under it, at the box's top or under the shell's header;
+// its cells draw its rule (`standing`).
 const stickyHead = 'sticky top-0 z-10 bg-card';
+const pageStickyHead = 'sticky top-[var(--shell-header,0px)] z-10 bg-card';
 
 /** Empty room standing in for rows out of view. */
 function SpacerRow({ height, columnCount }: { height: number; columnCount: number }) {
@@ -178,18 +206,33 @@ function SpacerRow({ height, columnCount }: { height: number; columnCount: numbe
   );
 }
 
-function VirtualDataTable({
+type VirtualTableProps = DataTableBase & { virtual: VirtualRows };
+
+// Calls `reset` before the paint whenever the rows are replaced as a whole (`resetKey`), so the
+// window never shows the new rows at the old rows' scroll place.
+function useResetOnReplace(resetKey: Key | undefined, reset: () => void) {
+  const shownFor = useRef(resetKey);
+  useLayoutEffect(() => {
+    if (shownFor.current === resetKey) return;
+    shownFor.current = resetKey;
+    reset();
+    // Only a new key resets; `reset` is a new function each render.
+  }, [resetKey]);
+}
+
+/** The table of a virtual mode: the header row and the rows in view between their spacers. */
+function VirtualTable({
   columns,
   minWidth,
   density,
   layout,
   virtual,
-  boxHeight = 'tall',
-}: DataTableBase & { virtual: VirtualRows; boxHeight?: VirtualBoxHeight }) {
-  const box = useRef<HTMLDivElement>(null);
-  const { virtualizer, items, gapAfter, focusHandlers } = useVirtualRows(box, { ...virtual, box: boxHeight });
+  shown,
+  headClassName,
+  bodyRef,
+}: VirtualTableProps & { shown: ShownRows; headClassName: string; bodyRef?: Ref<HTMLTableSectionElement> }) {
   const { renderRow, measured } = virtual;
-  const { measureElement } = virtualizer;
+  const { measureElement } = shown;
   const drawRow = useDrawnRows(
     useCallback(
       (index: number) =>
@@ -201,45 +244,73 @@ function VirtualDataTable({
       [renderRow, measured, measureElement],
     ),
   );
-  // Before the paint, so the window never shows the new rows at the old rows' scroll place.
-  const shownFor = useRef(virtual.resetKey);
-  useLayoutEffect(() => {
-    if (shownFor.current === virtual.resetKey || box.current === null) return;
-    shownFor.current = virtual.resetKey;
-    box.current.scrollTop = 0;
-  }, [virtual.resetKey]);
   const columnCount = columns.filter(Boolean).length;
   return (
+    <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
+      <thead className={cn(headClasses, headClassName)}>
+        <HeaderRow columns={columns} density={density} rowIndex={1} standing />
+      </thead>
+      <tbody ref={bodyRef} {...shown.focusHandlers}>
+        {shown.items.map(({ item, gapBefore }) => (
+          <Fragment key={item.key}>
+            <SpacerRow height={gapBefore} columnCount={columnCount} />
+            {drawRow(item.index)}
+          </Fragment>
+        ))}
+        <SpacerRow height={shown.gapAfter} columnCount={columnCount} />
+      </tbody>
+    </table>
+  );
+}
+
+// A long table scrolls with the page, its header standing under the shell's; the page's own keys move it.
+function PageDataTable(props: VirtualTableProps) {
+  const { virtual } = props;
+  const body = useRef<HTMLTableSectionElement>(null);
+  const shown = usePageRows(body, virtual);
+  useResetOnReplace(virtual.resetKey, () => {
+    if (body.current !== null) bringTopIntoView(body.current.parentElement ?? body.current);
+  });
+  return (
     <SkipPast>
-      <div ref={box} {...virtualBoxProps(virtual.label)} className={cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight])}>
-        <table className={tableVariants({ minWidth, density, layout })} aria-rowcount={virtual.count + 1}>
-          <thead className={cn(headClasses, stickyHead)}>
-            <HeaderRow columns={columns} density={density} rowIndex={1} />
-          </thead>
-          <tbody {...focusHandlers}>
-            {items.map(({ item, gapBefore }) => (
-              <Fragment key={item.key}>
-                <SpacerRow height={gapBefore} columnCount={columnCount} />
-                {drawRow(item.index)}
-              </Fragment>
-            ))}
-            <SpacerRow height={gapAfter} columnCount={columnCount} />
-          </tbody>
-        </table>
+      <div role="region" aria-label={virtual.label}>
+        <VirtualTable {...props} shown={shown} headClassName={pageStickyHead} bodyRef={body} />
       </div>
     </SkipPast>
   );
 }
 
+// A short table beside other content scrolls in a box of its own.
+function BoxDataTable({ boxHeight, ...props }: VirtualTableProps & { boxHeight: VirtualBoxHeight }) {
+  const { virtual } = props;
+  const box = useRef<HTMLDivElement>(null);
+  const shown = useVirtualRows(box, { ...virtual, box: boxHeight });
+  useResetOnReplace(virtual.resetKey, () => {
+    if (box.current !== null) box.current.scrollTop = 0;
+  });
+  return (
+    <div ref={box} {...virtualBoxProps(virtual.label, cn('overflow-auto', VIRTUAL_BOX_HEIGHT[boxHeight]))}>
+      <VirtualTable {...props} shown={shown} headClassName={stickyHead} />
+    </div>
+  );
+}
+
 export function DataTable(props: DataTableProps) {
-  if (props.virtual) return <VirtualDataTable {...props} virtual={props.virtual} />;
+  if (props.virtual) {
+    const { boxHeight, ...rest } = props;
+    if (boxHeight === undefined) return <PageDataTable {...rest} virtual={props.virtual} />;
+    return <BoxDataTable {...rest} virtual={props.virtual} boxHeight={boxHeight} />;
+  }
   const { columns, minWidth, density, layout, capped = false, children } = props;
   return (
     // A capped box scrolls, so it takes the focus for the keyboard to scroll it.
-    <div className={capped ? 'max-h-56 overflow-auto' : 'overflow-x-auto'} tabIndex={capped ? 0 : undefined}>
+    <div
+      className={capped ? cn('max-h-56 overflow-auto', SCROLL_BOX_RING) : 'overflow-x-auto'}
+      tabIndex={capped ? 0 : undefined}
+    >
       <table className={tableVariants({ minWidth, density, layout })}>
-        <thead className={cn(headClasses, capped && stickyHead)}>
-          <HeaderRow columns={columns} density={density} />
+        <thead className={cn(headClasses, capped ? stickyHead : headRule)}>
+          <HeaderRow columns={columns} density={density} standing={capped} />
         </thead>
         <tbody>{children}</tbody>
       </table>

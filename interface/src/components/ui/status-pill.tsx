@@ -1,5 +1,6 @@
 import type { HTMLAttributes } from 'react';
 import { cn } from '@/lib/cn';
+import { usePulseClock } from '@/lib/pulse-clock';
 import { statusToneClasses, type StatusTone } from './status-tone';
 
 const sizes = {
@@ -24,6 +25,7 @@ export function StatusPill({
   children,
   ...props
 }: StatusPillProps) {
+  const pulsingDot = usePulseClock();
   return (
     <span
       className={cn(
@@ -36,8 +38,9 @@ export function StatusPill({
     >
       {showDot && (
         <span
+          ref={pulse ? pulsingDot : undefined}
           aria-hidden="true"
-          className={cn('shrink-0 rounded-full bg-current', sizes[size].dot, pulse && 'animate-pulse')}
+          className={cn('shrink-0 rounded-full bg-current', sizes[size].dot)}
         />
       )}
       {children}

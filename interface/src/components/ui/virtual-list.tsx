@@ -1,15 +1,22 @@
-import { useCallback, useRef, type Key, type ReactNode } from 'react';
+import { useCallback, useRef, type Key, type ReactNode, type Ref } from 'react';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
-import { useIndexKey, useVirtualRows, virtualBoxProps } from './virtual-rows';
+import {
+  useIndexKey,
+  usePageRows,
+  useVirtualRows,
+  virtualBoxProps,
+  type ShownRows,
+  type VirtualRowsOptions,
+} from './virtual-rows';
 
-// A list of the kit that can run to thousands of items: it scrolls in a box of its own and only the
-// items in view are in the document, each telling screen readers the list's full length
-// (`aria-setsize`) and its own place (`aria-posinset`). Its box, once focused, moves by Home, End,
-// Page Up and Page Down, as a virtual table's does. A focused item stays rendered while it is
-// scrolled out of view. An item's content is drawn as it comes into view and kept while `children`
-// and `items` are the same, so a scroll draws only the items it brings in. The table's counterpart is
-// `DataTable`'s virtual mode.
+// A list of the kit that can run to thousands of items: it scrolls with the page (or, given
+// `boxClassName`, in a box of its own beside other content) and only the items in view are in the
+// document, each telling screen readers the list's full length (`aria-setsize`) and its own place
+// (`aria-posinset`). A box, once focused, moves by Home, End, Page Up and Page Down, as the page does.
+// A focused item stays rendered while it is scrolled out of view. An item's content is drawn as it
+// comes into view and kept while `children` and `items` are the same, so a scroll draws only the
+// items it brings in. The table's counterpart is `DataTable`'s virtual mode.
 
 export interface VirtualListProps<T> {
   items: readonly T[];
@@ -22,57 +29,82 @@ export interface VirtualListProps<T> {
    * to one line) keeps `estimateSize` for each, which spares reading the page's layout. By default they are.
    */
   measured?: boolean;
-  /** Names the list and its scroll box, which takes the keyboard's focus. */
+  /** Names the list (and its scroll box, which takes the keyboard's focus). */
   label: string;
-  /** The scroll box's height cap and frame. */
-  boxClassName: string;
+  /** A scroll box's height cap and frame, for a list beside other content; without it the page scrolls the list. */
+  boxClassName?: string;
   /** The list's own classes; items stand one under another, so space them with padding, not gaps. */
   className?: string;
   itemClassName?: string;
   children: (item: T, index: number) => ReactNode;
 }
 
-export function VirtualList<T>({
+type ListProps<T> = Omit<VirtualListProps<T>, 'boxClassName'>;
+
+function rowsOptions<T>(items: readonly T[], estimateSize: number, getKey: (index: number) => Key): VirtualRowsOptions {
+  return { count: items.length, estimateSize: () => estimateSize, getKey };
+}
+
+/** The `<ul>` of the items in view, the room of the others held by its padding and the items' margins. */
+function ShownList<T>({
   items,
-  itemKey,
-  estimateSize,
   measured = true,
   label,
-  boxClassName,
   className,
   itemClassName,
   children,
-}: VirtualListProps<T>) {
-  const box = useRef<HTMLDivElement>(null);
-  const getKey = useIndexKey(items, itemKey);
-  const {
-    virtualizer,
-    items: shown,
-    gapAfter,
-    focusHandlers,
-  } = useVirtualRows(box, {
-    count: items.length,
-    estimateSize: () => estimateSize,
-    getKey,
-  });
+  shown,
+  listRef,
+}: Omit<ListProps<T>, 'itemKey' | 'estimateSize'> & { shown: ShownRows; listRef?: Ref<HTMLUListElement> }) {
   const drawItem = useDrawnRows(useCallback((index: number) => children(items[index] as T, index), [children, items]));
   return (
-    <div ref={box} {...virtualBoxProps(label)} className={cn('overflow-y-auto', boxClassName)}>
-      <ul aria-label={label} className={className} style={{ paddingBottom: gapAfter }} {...focusHandlers}>
-        {shown.map(({ item, gapBefore }) => (
-          <li
-            key={item.key}
-            ref={measured ? virtualizer.measureElement : undefined}
-            data-index={item.index}
-            aria-setsize={items.length}
-            aria-posinset={item.index + 1}
-            className={itemClassName}
-            style={{ marginTop: gapBefore }}
-          >
-            {drawItem(item.index)}
-          </li>
-        ))}
-      </ul>
+    <ul
+      ref={listRef}
+      aria-label={label}
+      className={className}
+      style={{ paddingBottom: shown.gapAfter }}
+      {...shown.focusHandlers}
+    >
+      {shown.items.map(({ item, gapBefore }) => (
+        <li
+          key={item.key}
+          ref={measured ? shown.measureElement : undefined}
+          data-index={item.index}
+          aria-setsize={items.length}
+          aria-posinset={item.index + 1}
+          className={itemClassName}
+          style={{ marginTop: gapBefore }}
+        >
+          {drawItem(item.index)}
+        </li>
+      ))}
+    </ul>
+  );
+}
+
+function PageList<T>(props: ListProps<T>) {
+  const list = useRef<HTMLUListElement>(null);
+  const shown = usePageRows(
+    list,
+    rowsOptions(props.items, props.estimateSize, useIndexKey(props.items, props.itemKey)),
+  );
+  return <ShownList {...props} shown={shown} listRef={list} />;
+}
+
+function BoxList<T>({ boxClassName, ...props }: ListProps<T> & { boxClassName: string }) {
+  const box = useRef<HTMLDivElement>(null);
+  const shown = useVirtualRows(
+    box,
+    rowsOptions(props.items, props.estimateSize, useIndexKey(props.items, props.itemKey)),
+  );
+  return (
+    <div ref={box} {...virtualBoxProps(props.label, cn('overflow-y-auto', boxClassName))}>
+      <ShownList {...props} shown={shown} />
     </div>
   );
+}
+
+export function VirtualList<T>({ boxClassName, ...props }: VirtualListProps<T>) {
+  if (boxClassName === undefined) return <PageList {...props} />;
+  return <BoxList {...props} boxClassName={boxClassName} />;
 }
