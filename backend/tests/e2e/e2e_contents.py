@@ -100,7 +100,7 @@ def delete_after_confirmation(contents):
 
 def download_and_compare(contents):
     page = contents.page
-    page.click("button", "/")
+    page.click("button", "Library root")
     contents.wait_for_listing(["Campaigns", "Logos", "readme.txt"])
     target = os.path.join(contents.downloads, "readme-copy.txt")
     before = contents.keys.shown_windows()

@@ -14,6 +14,7 @@ import { errorMessage } from '@/ipc/errors';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { createProfile, deleteProfile, listProfiles, updateProfile } from './commands';
 import { ProfileCard } from './ProfileCard';
+import { focusKeyOf } from '@/lib/focus-return';
 import { ProfileForm } from './ProfileForm';
 import { useSessionStore } from './store';
 import type { Profile, ProfileInput } from './types';
@@ -102,7 +103,7 @@ export function ProfilesPage() {
       ) : (
         <ul className="space-y-3" aria-label={t('profiles.heading')}>
           {profiles.map((profile) => (
-            <li key={profile.id} aria-label={profile.name}>
+            <li {...focusKeyOf('profile', profile.id)} key={profile.id} aria-label={profile.name}>
               {confirmingDelete?.id === profile.id ? (
                 <ConfirmPanel
                   icon={Trash2}

@@ -1,6 +1,7 @@
 import { ChevronRight } from 'lucide-react';
-import { Fragment } from 'react';
+import { Fragment, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
+import { focusKeyOf, returnFocus } from '@/lib/focus-return';
 import { breadcrumbsOf } from './paths';
 
 export interface BreadcrumbsProps {
@@ -13,18 +14,34 @@ export interface BreadcrumbsProps {
 export function Breadcrumbs({ folder, disabled, onOpen }: BreadcrumbsProps) {
   const { t } = useTranslation();
   const crumbs = breadcrumbsOf(folder);
+  const here = useRef<HTMLSpanElement>(null);
+  const previous = useRef(folder);
+  // The control that opened the folder is gone with the listing it stood in. Up the path, the focus
+  // goes to the folder just left, in the new listing; down, to the path's last step.
+  useEffect(() => {
+    const left = previous.current;
+    previous.current = folder;
+    if (left === folder) return;
+    const child = left.startsWith(folder) ? (left.slice(folder.length).split('/')[0] ?? '') : '';
+    const key = child === '' ? null : focusKeyOf('entry', child)['data-focus-key'];
+    returnFocus({ element: null, key, name: child }, () => here.current);
+  }, [folder]);
   return (
     <nav aria-label={t('contents.folderPath')} className="flex flex-wrap items-center gap-1 text-sm">
       {crumbs.map((crumb, index) => (
         <Fragment key={crumb.path}>
           {index > 0 && <ChevronRight className="size-4 text-muted-foreground" aria-hidden="true" />}
           {index === crumbs.length - 1 ? (
-            <span className="font-mono">{crumb.label}</span>
+            <span ref={here} aria-current="location" className="font-mono">
+              {crumb.label}
+            </span>
           ) : (
             <button
               type="button"
               className="rounded px-1 text-primary hover:underline disabled:opacity-50"
               disabled={disabled}
+              // The root's step shows "/" and is read as the library's root.
+              aria-label={index === 0 ? t('contents.rootFolder') : undefined}
               onClick={() => onOpen(crumb.path)}
             >
               {crumb.label}

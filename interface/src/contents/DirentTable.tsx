@@ -4,6 +4,7 @@ import { DataTable } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
+import { focusKeyOf } from '@/lib/focus-return';
 import type { ContentsEntry } from './types';
 
 export interface DirentTableProps {
@@ -36,7 +37,7 @@ export function DirentTable({
       ]}
     >
       {entries.map((entry) => (
-        <TableRow key={entry.name}>
+        <TableRow key={entry.name} {...focusKeyOf('entry', entry.name)}>
           <TableCell>
             {entry.isFile ? (
               <span className="flex min-w-0 items-center gap-2">

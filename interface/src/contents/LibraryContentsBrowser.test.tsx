@@ -97,7 +97,7 @@ describe('LibraryContentsBrowser', () => {
     expect(onBusyChange).toHaveBeenLastCalledWith(true);
 
     // A newer listing begins before the delete answers: its reply stays, the delete's is dropped.
-    fireEvent.click(screen.getByRole('button', { name: '/' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Library root' }));
     await act(async () =>
       fails ? deletion.reject(commandError('network', 'connection reset')) : deletion.resolve(listing('/Reports/', [])),
     );
@@ -184,7 +184,7 @@ describe('LibraryContentsBrowser', () => {
     expect(await screen.findByRole('alert')).toHaveTextContent('Folder /Old not found.');
     expect(screen.queryByRole('table')).not.toBeInTheDocument();
     expect(screen.queryByText('This folder is empty.')).not.toBeInTheDocument();
-    expect(screen.getByRole('button', { name: '/' })).toBeEnabled();
+    expect(screen.getByRole('button', { name: 'Library root' })).toBeEnabled();
   });
 
   it('downloads through the save dialog and does nothing when it is cancelled', async () => {

@@ -1,3 +1,4 @@
+import { useRef } from 'react';
 import { BadgeCheck, FileText, Library, ScrollText, Server, Smartphone, Users, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -6,6 +7,7 @@ import { CardContent } from '@/components/ui/card-content';
 import { StatCard } from '@/components/ui/stat-card';
 import type { ConnectedSession } from '@/connection/types';
 import { useLanguage } from '@/i18n/useLanguage';
+import { markFocus, returnFocus } from '@/lib/focus-return';
 import { formatCount } from '@/lib/format';
 import { CapabilitiesCard } from './CapabilitiesCard';
 import { DevicesCard } from './DevicesCard';
@@ -45,6 +47,14 @@ export function ServerOverviewPage({
   const count = (value: number | null | undefined) =>
     value === null || value === undefined ? unknown : formatCount(value, language);
 
+  // The button goes with the failure it offered to retry; the focus goes on to the figures that came.
+  const figures = useRef<HTMLDivElement>(null);
+  const retryHere = () => {
+    const mark = markFocus();
+    retry();
+    returnFocus(mark, () => figures.current);
+  };
+
   return (
     <div className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-3">
@@ -62,7 +72,7 @@ export function ServerOverviewPage({
       </div>
       {overviewError === null ? (
         <>
-          <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+          <div ref={figures} className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
             <StatCard
               icon={<Users className={icon} />}
               label={t('dashboard.users')}
@@ -105,7 +115,7 @@ export function ServerOverviewPage({
               <p className="font-medium text-destructive">{t('dashboard.loadFailed')}</p>
               <p className="text-sm text-muted-foreground">{overviewError}</p>
             </div>
-            <Button type="button" variant="outline" onClick={retry}>
+            <Button type="button" variant="outline" onClick={retryHere}>
               {t('dashboard.retry')}
             </Button>
           </CardContent>

@@ -1,14 +1,33 @@
-import { useRef } from 'react';
+import { useEffect, useId, useRef, type FocusEvent } from 'react';
 import { CircleCheck, TriangleAlert, X } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { IconButton } from '@/components/ui/icon-button';
 import { cn } from '@/lib/cn';
+import { focusElement, focusMarked, markFocus, pageHeading, type FocusMark } from '@/lib/focus-return';
 import { useHeightProperty } from '@/lib/useHeightProperty';
 import { useFeedbackStore, type Toast } from './store';
 
 // The stack stands 1rem above the window's foot.
 const STACK_OFFSET_PX = 16;
+
+/** The key that takes the focus to the newest notification, and back to where it was. */
+export const TOAST_KEY = 'F8';
+
+// Where the focus stood before the key took it to the stack; one stack for the whole window.
+let cameFrom: FocusMark | null = null;
+
+const newestToastControl = (stack: HTMLElement) => {
+  const toasts = stack.querySelectorAll('[data-toast]');
+  return toasts[toasts.length - 1]?.querySelector('button');
+};
+
+/** Takes the focus back out of the stack, to where the key found it, or else to the page's heading. */
+function leaveStack() {
+  const mark = cameFrom;
+  cameFrom = null;
+  if (mark === null || !focusMarked(mark)) focusElement(pageHeading());
+}
 
 export function ToastViewport() {
   const toasts = useFeedbackStore((state) => state.toasts);
@@ -17,31 +36,91 @@ export function ToastViewport() {
 }
 
 function ToastStack({ toasts }: { toasts: Toast[] }) {
-  const stack = useRef<HTMLDivElement>(null);
+  const { t } = useTranslation();
+  const stack = useRef<HTMLElement>(null);
+  const hintId = useId();
   // The pages keep this much room under their content, so nothing of theirs has to stay under the stack.
   // A toast that leaves must not pull a page scrolled to its foot down under the pointer.
   useHeightProperty(stack, '--toast-room', { extraPx: STACK_OFFSET_PX, keepView: true });
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      const box = stack.current;
+      if (event.key !== TOAST_KEY || box === null) return;
+      event.preventDefault();
+      if (box.contains(document.activeElement)) {
+        leaveStack();
+        return;
+      }
+      cameFrom = markFocus();
+      focusElement(newestToastControl(box));
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
   return (
-    <div ref={stack} className="pointer-events-none fixed bottom-4 right-4 z-50 flex w-80 flex-col gap-2">
+    <section
+      ref={stack}
+      aria-label={t('feedback.region')}
+      aria-describedby={hintId}
+      className="pointer-events-none fixed bottom-4 right-4 z-50 flex w-80 flex-col gap-2"
+    >
+      <span id={hintId} className="sr-only">
+        {t('feedback.regionKey', { key: TOAST_KEY })}
+      </span>
       {toasts.map((toast) => (
         <ToastItem key={toast.id} toast={toast} />
       ))}
-    </div>
+    </section>
   );
+}
+
+/**
+ * Holds a toast's timer while the pointer is over it or the focus is inside it, and releases it
+ * once neither is: an undo reached from the keyboard does not expire under the user.
+ */
+function useToastHold(id: number) {
+  const { hold, release } = useFeedbackStore.getState();
+  const inside = useRef({ pointer: false, focus: false });
+  const set = (what: 'pointer' | 'focus', value: boolean) => {
+    const wasHeld = inside.current.pointer || inside.current.focus;
+    inside.current[what] = value;
+    const held = inside.current.pointer || inside.current.focus;
+    if (held && !wasHeld) hold(id);
+    if (!held && wasHeld) release(id);
+  };
+  return {
+    onPointerEnter: () => set('pointer', true),
+    onPointerLeave: () => set('pointer', false),
+    onFocus: () => set('focus', true),
+    onBlur: (event: FocusEvent<HTMLElement>) => {
+      if (!event.currentTarget.contains(event.relatedTarget as Node | null)) set('focus', false);
+    },
+  };
 }
 
 function ToastItem({ toast }: { toast: Toast }) {
   const { t } = useTranslation();
-  const { dismiss, hold, release, runUndo } = useFeedbackStore.getState();
+  const { dismiss, runUndo } = useFeedbackStore.getState();
+  const holdHandlers = useToastHold(toast.id);
+  const box = useRef<HTMLDivElement>(null);
+  const messageId = useId();
   const failed = toast.tone === 'undoError';
   const Icon = failed ? TriangleAlert : CircleCheck;
+
+  const focused = () => box.current?.contains(document.activeElement) === true;
+
   return (
     <div
+      ref={box}
+      data-toast=""
+      tabIndex={-1}
       role={failed ? 'alert' : 'status'}
-      onPointerEnter={() => hold(toast.id)}
-      onPointerLeave={() => release(toast.id)}
+      {...holdHandlers}
       className={cn(
         'pointer-events-auto flex items-start gap-2 rounded-md border bg-card p-3 text-sm shadow-md',
+        'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring',
         failed ? 'border-status-error' : 'border-border',
       )}
     >
@@ -51,20 +130,35 @@ function ToastItem({ toast }: { toast: Toast }) {
       />
       <div className="min-w-0 flex-1 space-y-1">
         {failed && <div className="font-medium text-status-error">{t('feedback.undoFailedTitle')}</div>}
-        <div>{toast.message}</div>
+        <div id={messageId}>{toast.message}</div>
         {toast.undo && (
           <Button
             type="button"
             variant="ghost"
             size="sm"
+            aria-describedby={messageId}
             disabled={toast.undoRunning}
-            onClick={() => void runUndo(toast.id)}
+            onClick={() => {
+              // The button is disabled while the undo runs and gone after it; the focus waits on the
+              // toast itself, which then reads out how the undo ended.
+              if (focused()) box.current?.focus();
+              void runUndo(toast.id);
+            }}
           >
             {t('feedback.undo')}
           </Button>
         )}
       </div>
-      <IconButton label={t('feedback.dismiss')} onClick={() => dismiss(toast.id)} icon={X} />
+      <IconButton
+        label={t('feedback.dismiss')}
+        onClick={() => {
+          // A toast closed from the keyboard hands the focus back to the page it was reached from.
+          const hadFocus = focused();
+          dismiss(toast.id);
+          if (hadFocus) leaveStack();
+        }}
+        icon={X}
+      />
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TOAST_LIFETIME_MS, notify, useFeedbackStore, type UndoAction } from './store';
-import { ToastViewport } from './ToastViewport';
+import { TOAST_KEY, ToastViewport } from './ToastViewport';
 
 const store = () => useFeedbackStore.getState();
 const visible = () => store().toasts.map((toast) => toast.message);
@@ -180,5 +180,69 @@ describe('ToastViewport', () => {
     fireEvent.pointerLeave(screen.getByRole('status'));
     act(() => vi.advanceTimersByTime(TOAST_LIFETIME_MS));
     expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('holds a toast while the focus is inside it, even after the pointer has come and gone', () => {
+    render(
+      <>
+        <button type="button">Outside</button>
+        <ToastViewport />
+      </>,
+    );
+    act(() => notify('Saved'));
+    const toast = screen.getByRole('status');
+    act(() => screen.getByRole('button', { name: 'Dismiss' }).focus());
+    fireEvent.pointerEnter(toast);
+    fireEvent.pointerLeave(toast);
+    act(() => vi.advanceTimersByTime(2 * TOAST_LIFETIME_MS));
+    expect(screen.getByRole('status')).toHaveTextContent('Saved');
+    act(() => screen.getByRole('button', { name: 'Outside' }).focus());
+    act(() => vi.advanceTimersByTime(TOAST_LIFETIME_MS));
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('takes the focus to the newest toast and back by its key, without taking it when a toast appears', () => {
+    render(
+      <>
+        <button type="button">Deactivate</button>
+        <ToastViewport />
+      </>,
+    );
+    const origin = screen.getByRole('button', { name: 'Deactivate' });
+    origin.focus();
+    act(() => notify('Older'));
+    act(() => notify('Bob deactivated.', { run: () => Promise.resolve(), undoneMessage: 'Bob is active again.' }));
+    expect(origin).toHaveFocus();
+    expect(screen.getByRole('region', { name: 'Notifications' })).toHaveAccessibleDescription(
+      `Press ${TOAST_KEY} to go to the newest notification, and ${TOAST_KEY} again to go back.`,
+    );
+
+    fireEvent.keyDown(origin, { key: TOAST_KEY });
+    expect(screen.getByRole('button', { name: 'Undo' })).toHaveFocus();
+    fireEvent.keyDown(document.activeElement!, { key: TOAST_KEY });
+    expect(origin).toHaveFocus();
+  });
+
+  it('keeps the focus in the toast while its undo runs, and returns it to the page when the toast is closed', async () => {
+    const undo = deferredUndo('Bob is active again.');
+    render(
+      <>
+        <button type="button">Deactivate</button>
+        <ToastViewport />
+      </>,
+    );
+    const origin = screen.getByRole('button', { name: 'Deactivate' });
+    origin.focus();
+    act(() => notify('Bob deactivated.', undo.action));
+    fireEvent.keyDown(origin, { key: TOAST_KEY });
+    fireEvent.click(screen.getByRole('button', { name: 'Undo' }));
+    await act(async () => undo.resolve());
+    const toast = screen.getByRole('status');
+    expect(toast).toHaveFocus();
+    act(() => vi.advanceTimersByTime(2 * TOAST_LIFETIME_MS));
+    expect(toast).toHaveTextContent('Bob is active again.');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Dismiss' }));
+    expect(origin).toHaveFocus();
   });
 });

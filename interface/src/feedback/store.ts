@@ -33,6 +33,8 @@ interface FeedbackState {
 // touch a newer toast.
 let lastId = 0;
 const timers = new Map<number, ReturnType<typeof setTimeout>>();
+// The toasts under the pointer or holding the focus: an undo that ends meanwhile starts no timer on them.
+const held = new Set<number>();
 
 function cancelExpiry(id: number): void {
   const timer = timers.get(id);
@@ -76,6 +78,7 @@ export const useFeedbackStore = create<FeedbackState>()((set, get) => {
 
     dismiss: (id) => {
       cancelExpiry(id);
+      held.delete(id);
       const { toasts, queue } = get();
       if (!toasts.some((toast) => toast.id === id)) {
         set({ queue: queue.filter((toast) => toast.id !== id) });
@@ -87,9 +90,14 @@ export const useFeedbackStore = create<FeedbackState>()((set, get) => {
       if (next) startExpiry(next.id);
     },
 
-    hold: (id) => cancelExpiry(id),
+    hold: (id) => {
+      if (!visible(id)) return;
+      cancelExpiry(id);
+      held.add(id);
+    },
 
     release: (id) => {
+      held.delete(id);
       const toast = visible(id);
       // An undo error stays until closed; a running undo keeps its toast until it
       // ends, so that a slow undo's failure is still seen.
@@ -112,11 +120,12 @@ export const useFeedbackStore = create<FeedbackState>()((set, get) => {
       }
       if (!visible(id)) return;
       update(id, { message: undoneMessage, undo: null, undoRunning: false });
-      startExpiry(id);
+      if (!held.has(id)) startExpiry(id);
     },
 
     reset: () => {
       for (const id of [...timers.keys()]) cancelExpiry(id);
+      held.clear();
       set({ toasts: [], queue: [] });
     },
   };

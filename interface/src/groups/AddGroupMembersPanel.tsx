@@ -2,6 +2,7 @@ import { useId, useState } from 'react';
 import { UserPlus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import { CancelButton } from '@/components/ui/cancel-button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
@@ -123,9 +124,9 @@ export function AddGroupMembersPanel({ groupId, onDone, onCancel }: AddGroupMemb
                 </div>
               )}
               {error !== null && <InlineError form="box" message={error} />}
-              <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+              <CancelButton disabled={busy} onCancel={onCancel}>
                 {t('groups.cancel')}
-              </Button>
+              </CancelButton>
             </>
           )}
         </section>

@@ -1,4 +1,5 @@
 import { useCallback, useState } from 'react';
+import { markFocus, returnFocus } from '@/lib/focus-return';
 import { errorMessage } from './errors';
 
 export interface CommandRun {
@@ -16,6 +17,8 @@ export function useCommandRun(): CommandRun {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const run = useCallback(async (job: () => Promise<unknown>) => {
+    // The button that started the job is disabled while it runs, which drops its focus; it gets it back.
+    const started = markFocus();
     setBusy(true);
     setError(null);
     try {
@@ -24,6 +27,7 @@ export function useCommandRun(): CommandRun {
       setError(errorMessage(failure));
     } finally {
       setBusy(false);
+      returnFocus(started);
     }
   }, []);
   const clearError = useCallback(() => setError(null), []);

@@ -5,6 +5,7 @@ import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
+import { focusKeyOf } from '@/lib/focus-return';
 import { formatRelativeTime } from '@/i18n/relative-time';
 import { formatBytes } from '@/lib/format';
 import { libraryOwnerIdentity } from '@/lib/identity';
@@ -24,7 +25,7 @@ export function LibraryRow({ library, language, now, onOpen, place }: LibraryRow
   const { t } = useTranslation();
   const modified = library.lastModified === null ? null : formatRelativeTime(library.lastModified, language, now);
   return (
-    <TableRow hover {...place}>
+    <TableRow hover {...place} {...focusKeyOf('library', library.id)}>
       <TableCell className="max-w-0">
         <div className="flex min-w-0 items-center gap-2">
           <span className="truncate font-medium">{library.name}</span>

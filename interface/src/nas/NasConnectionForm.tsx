@@ -2,6 +2,7 @@ import { useId, useState, type FormEvent } from 'react';
 import { HardDrive } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import { CancelButton } from '@/components/ui/cancel-button';
 import { Checkbox } from '@/components/ui/checkbox';
 import { FormCard } from '@/components/ui/form-card';
 import { FormField, fieldHintId } from '@/components/ui/form-field';
@@ -149,11 +150,7 @@ export function NasConnectionForm({ initial, hasPassword, onSaved, onCancel }: N
           >
             {t('nas.test')}
           </Button>
-          {onCancel && (
-            <Button type="button" variant="ghost" onClick={onCancel}>
-              {t('nas.cancel')}
-            </Button>
-          )}
+          {onCancel && <CancelButton onCancel={onCancel}>{t('nas.cancel')}</CancelButton>}
         </div>
       </form>
       <NasTestResult />

@@ -7,7 +7,14 @@ import { formatCount, formatDateTime } from '@/lib/format';
 import { distinctTargets, failedLibraryCount } from './share-map-model';
 import type { ShareMap } from './types';
 
-export function ShareMapSummary({ map, loadedAt }: { map: ShareMap; loadedAt: string | null }) {
+export interface ShareMapSummaryProps {
+  map: ShareMap;
+  loadedAt: string | null;
+  id?: string;
+}
+
+/** The map's figures; the focus comes here once a load has drawn the map. */
+export function ShareMapSummary({ map, loadedAt, id }: ShareMapSummaryProps) {
   const { t } = useTranslation();
   const language = useLanguage();
   // Counted once per map, not on each sort or filter of the view above.
@@ -21,7 +28,7 @@ export function ShareMapSummary({ map, loadedAt }: { map: ShareMap; loadedAt: st
     { icon: <UsersRound />, label: t('shareMap.cardGroupTargets'), value: targets.groups },
   ];
   return (
-    <div className="space-y-2">
+    <section id={id} aria-label={t('shareMap.summary')} className="space-y-2">
       <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-4">
         {cards.map((card) => (
           <StatCard key={card.label} icon={card.icon} label={card.label} value={formatCount(card.value, language)} />
@@ -33,6 +40,6 @@ export function ShareMapSummary({ map, loadedAt }: { map: ShareMap; loadedAt: st
           {unmeasured > 0 && ` ${t('shareMap.stampFailures', { count: unmeasured })}`}
         </p>
       )}
-    </div>
+    </section>
   );
 }

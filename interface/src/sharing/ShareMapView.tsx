@@ -1,4 +1,4 @@
-import { useEffect, useMemo } from 'react';
+import { useEffect, useId, useMemo } from 'react';
 import { FileDown, Map as MapIcon } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
@@ -11,6 +11,7 @@ import { ProgressBar } from '@/components/ui/progress-bar';
 import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { useLanguage } from '@/i18n/useLanguage';
 import { progressView } from '@/ipc/progress';
+import { focusWhenShown } from '@/lib/focus-return';
 import { whenIdle } from '@/lib/when-idle';
 import { buildAccessGrid, type AccessGrid } from './access-grid';
 import { useShareMapStore, type MapMode } from './share-map-store';
@@ -128,6 +129,13 @@ export function ShareMapView() {
     );
   };
 
+  // A load that drew the map takes the focus to its figures, the top of what it brought.
+  const summaryId = useId();
+  const loadAndShow = async () => {
+    await load();
+    if (useShareMapStore.getState().error === null) focusWhenShown(() => document.getElementById(summaryId));
+  };
+
   return (
     <div className="space-y-4">
       <div className="flex flex-wrap items-start justify-between gap-4">
@@ -139,7 +147,7 @@ export function ShareMapView() {
         </div>
         <div className="space-y-1 text-right">
           <div className="flex justify-end gap-2">
-            <Button type="button" disabled={busy} onClick={() => void load()}>
+            <Button type="button" disabled={busy} onClick={() => void loadAndShow()}>
               {t('shareMap.loadButton')}
             </Button>
             {map && (
@@ -175,7 +183,7 @@ export function ShareMapView() {
       )}
       {map && (
         <>
-          <ShareMapSummary map={map} loadedAt={loadedAt} />
+          <ShareMapSummary id={summaryId} map={map} loadedAt={loadedAt} />
           <ShareMapFilters />
           <p className="text-xs text-muted-foreground">{t('shareMap.scopeHint')}</p>
           {resolving && (mapMode === 'grid' || exporting.running) && (

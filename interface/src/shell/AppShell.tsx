@@ -1,4 +1,4 @@
-import { Suspense, useRef, useState } from 'react';
+import { Suspense, useEffect, useRef, useState } from 'react';
 import { LogOut } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -7,6 +7,7 @@ import { StatusPill } from '@/components/ui/status-pill';
 import { useSessionStore } from '@/connection/store';
 import type { ConnectedSession } from '@/connection/types';
 import { cn } from '@/lib/cn';
+import { focusElement } from '@/lib/focus-return';
 import { useHeightProperty } from '@/lib/useHeightProperty';
 import { BrandLogo } from './BrandLogo';
 import { HeaderControls } from './HeaderControls';
@@ -28,6 +29,11 @@ export function AppShell({ session }: { session: ConnectedSession }) {
   const settings = useProfileSettings(session.profileId);
   const header = useRef<HTMLElement>(null);
   useHeightProperty(header, '--shell-header');
+  const tabs = useRef<HTMLElement>(null);
+  // Signed in, the work starts at the first tab, from where Tab goes on into its page.
+  useEffect(() => {
+    focusElement(tabs.current?.querySelector('[aria-current="page"]'));
+  }, []);
   const connectedLine = `${t('session.connectedAs', { username: session.username })} · ${session.baseUrl}`;
 
   const leave = async (how: () => Promise<void>) => {
@@ -96,7 +102,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
             />
           </div>
         )}
-        <nav aria-label={t('shell.tabs')} className="mx-auto flex max-w-7xl gap-1 border-b px-8">
+        <nav ref={tabs} aria-label={t('shell.tabs')} className="mx-auto flex max-w-7xl gap-1 border-b px-8">
           {shellTabs.map(({ key, icon: Icon, labelKey }) => (
             <button
               key={key}

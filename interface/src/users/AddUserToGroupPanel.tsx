@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import { CancelButton } from '@/components/ui/cancel-button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
@@ -94,9 +95,9 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
               ))}
             </ul>
           ))}
-        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+        <CancelButton disabled={busy} onCancel={onCancel}>
           {t('groups.cancel')}
-        </Button>
+        </CancelButton>
       </CardContent>
     </Card>
   );

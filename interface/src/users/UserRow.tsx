@@ -7,6 +7,7 @@ import { TableCell } from '@/components/ui/table-cell';
 import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { TableRow } from '@/components/ui/table-row';
 import { UserAvatar } from '@/components/ui/user-avatar';
+import { focusKeyOf } from '@/lib/focus-return';
 import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { lastActivityOf } from './activity';
 import { StorageUsage } from './StorageUsage';
@@ -43,7 +44,7 @@ export function UserRow({
   const { t } = useTranslation();
   const address = shownAddressOf(user);
   return (
-    <TableRow hover {...place}>
+    <TableRow hover {...place} {...focusKeyOf('user', user.email)}>
       <TableCell spacing="roomy">
         <div className="flex min-w-0 items-center gap-3">
           <UserAvatar user={user} />

@@ -1,4 +1,5 @@
-import type { FormEvent, ReactNode } from 'react';
+import { useRef, type FormEvent, type ReactNode } from 'react';
+import { useViewFocus } from '@/lib/useViewFocus';
 import type { LucideIcon } from 'lucide-react';
 import { Card } from './card';
 import { CardContent } from './card-content';
@@ -44,6 +45,8 @@ export function ActionForm({
 }: ActionFormProps) {
   const { busy, error, run } = command;
   const enabled = ready && !busy;
+  const heading = useRef<HTMLHeadingElement>(null);
+  useViewFocus(() => heading.current);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -54,7 +57,7 @@ export function ActionForm({
     <Card>
       <CardContent className="pt-6">
         <form aria-label={title} className="space-y-4" onSubmit={submit}>
-          <h2 className="flex items-center gap-2 font-medium">
+          <h2 ref={heading} className="flex items-center gap-2 font-medium">
             <Icon className="size-4" aria-hidden="true" />
             {title}
           </h2>

@@ -1,5 +1,7 @@
-import { useEffect, useRef, type ComponentType, type KeyboardEvent, type ReactNode } from 'react';
+import { useRef, type ComponentType, type ReactNode } from 'react';
+import { useViewFocus } from '@/lib/useViewFocus';
 import { Button } from './button';
+import { useEscapeCloses } from './escape-closes';
 
 export interface ConfirmPanelProps {
   icon: ComponentType<{ className?: string; 'aria-hidden'?: boolean | 'true' | 'false' }>;
@@ -31,25 +33,14 @@ export function ConfirmPanel({
   const Heading = headingLevel === 2 ? 'h2' : 'h3';
   const cancelRef = useRef<HTMLButtonElement>(null);
 
-  // The safe choice gets the focus when the panel appears.
-  useEffect(() => {
-    cancelRef.current?.focus();
-  }, []);
+  // The safe choice gets the focus when the panel appears; it goes back to the opener when it closes.
+  useViewFocus(() => cancelRef.current);
 
-  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== 'Escape' || busy) return;
-    event.stopPropagation();
-    event.preventDefault();
-    onCancel();
-  };
+  const panel = useRef<HTMLDivElement>(null);
+  useEscapeCloses(() => panel.current, onCancel, !busy);
 
   return (
-    <div
-      role="group"
-      aria-label={title}
-      className="space-y-3 rounded-md border border-status-error p-4"
-      onKeyDown={onKeyDown}
-    >
+    <div ref={panel} role="group" aria-label={title} className="space-y-3 rounded-md border border-status-error p-4">
       <Heading className="flex items-center gap-2 font-medium text-status-error">
         <Icon className="size-4 shrink-0" aria-hidden="true" />
         {title}

@@ -1,4 +1,5 @@
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
+import { useViewFocus } from '@/lib/useViewFocus';
 import type { LucideIcon } from 'lucide-react';
 import { Card } from './card';
 import { CardContent } from './card-content';
@@ -16,11 +17,13 @@ export interface DangerPanelProps {
 /** A card in the error colour for a step that cannot be taken back, or for a failure that stops the way on. */
 export function DangerPanel({ title, icon: Icon, role = 'group', children }: DangerPanelProps) {
   const named = roles[role] !== undefined;
+  const heading = useRef<HTMLHeadingElement>(null);
+  useViewFocus(() => heading.current);
   return (
     <Card role={roles[role]} aria-label={named ? title : undefined} className="border-destructive">
       <CardContent className="space-y-4 p-5">
         {/* A level below the page's title, under which the panel stands in place of what it concerns. */}
-        <h2 className="flex items-center gap-2 font-semibold text-destructive">
+        <h2 ref={heading} className="flex items-center gap-2 font-semibold text-destructive">
           <Icon className="size-4 shrink-0" aria-hidden="true" />
           {title}
         </h2>

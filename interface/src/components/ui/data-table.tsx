@@ -25,6 +25,7 @@ import { Fragment, useCallback, useLayoutEffect, useRef, type Key, type ReactNod
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
+import { SkipPast } from './skip-past';
 import { bringTopIntoView } from '@/lib/focus-in-view';
 import {
   SCROLL_BOX_RING,
@@ -271,9 +272,11 @@ function PageDataTable(props: VirtualTableProps) {
     if (body.current !== null) bringTopIntoView(body.current.parentElement ?? body.current);
   });
   return (
-    <div role="region" aria-label={virtual.label}>
-      <VirtualTable {...props} shown={shown} headClassName={pageStickyHead} bodyRef={body} />
-    </div>
+    <SkipPast>
+      <div role="region" aria-label={virtual.label}>
+        <VirtualTable {...props} shown={shown} headClassName={pageStickyHead} bodyRef={body} />
+      </div>
+    </SkipPast>
   );
 }
 

@@ -1,4 +1,5 @@
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
+import { useViewFocus } from '@/lib/useViewFocus';
 import { ChevronLeft } from 'lucide-react';
 import { Button } from './button';
 import { Card } from './card';
@@ -14,13 +15,16 @@ export interface DetailHeaderProps {
 
 /** The top of a detail page: the way back, then the card that names the subject. */
 export function DetailHeader({ backLabel, onBack, children }: DetailHeaderProps) {
+  const card = useRef<HTMLDivElement>(null);
+  // The subject's name, the card's heading, takes the focus when the page opens.
+  useViewFocus(() => card.current?.querySelector('h1, h2, h3'));
   return (
     <div className="space-y-3">
       <Button type="button" variant="ghost" size="sm" onClick={onBack}>
         <ChevronLeft className="size-4" aria-hidden="true" />
         {backLabel}
       </Button>
-      <Card>
+      <Card ref={card}>
         <CardContent className="space-y-5 pt-6">{children}</CardContent>
       </Card>
     </div>

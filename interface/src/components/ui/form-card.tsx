@@ -1,4 +1,5 @@
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
+import { useViewFocus } from '@/lib/useViewFocus';
 import type { LucideIcon } from 'lucide-react';
 import { Card } from './card';
 import { CardContent } from './card-content';
@@ -14,10 +15,12 @@ export interface FormCardProps {
 
 /** A card that holds one form under its titled heading. */
 export function FormCard({ icon: Icon, title, heading: Heading = 'h2', children }: FormCardProps) {
+  const heading = useRef<HTMLHeadingElement>(null);
+  useViewFocus(() => heading.current);
   return (
     <Card>
       <CardContent className="space-y-5 pt-6">
-        <Heading className="flex items-center gap-2 text-lg font-semibold">
+        <Heading ref={heading} className="flex items-center gap-2 text-lg font-semibold">
           <Icon aria-hidden="true" className="size-5" />
           {title}
         </Heading>

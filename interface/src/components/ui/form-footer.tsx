@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { Button } from './button';
+import { CancelButton } from './cancel-button';
 
 export interface FormFooterProps {
   submitLabel: string;
@@ -38,9 +39,9 @@ export function FormFooter({
         {submitLabel}
       </Button>
       {children}
-      <Button type="button" variant={cancelVariant} disabled={cancelDisabled} onClick={onCancel}>
+      <CancelButton variant={cancelVariant} disabled={cancelDisabled} onCancel={onCancel}>
         {cancelLabel}
-      </Button>
+      </CancelButton>
     </div>
   );
 }

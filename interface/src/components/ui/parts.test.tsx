@@ -5,12 +5,14 @@ import { Card } from './card';
 import { Checkbox } from './checkbox';
 import { ConfirmPanel } from './confirm-panel';
 import { DataTable } from './data-table';
+import { FormFooter } from './form-footer';
 import { IconButton } from './icon-button';
 import { IconTile, brandTileClasses } from './icon-tile';
 import { MaskIcon } from './mask-icon';
 import { PlaceholderRows } from './placeholder-rows';
 import { ProgressBar } from './progress-bar';
 import { Radio } from './radio';
+import { SkipPast } from './skip-past';
 import { StatusPill } from './status-pill';
 
 describe('ProgressBar', () => {
@@ -88,6 +90,64 @@ describe('ConfirmPanel', () => {
     rerender(panel(false, vi.fn(), onCancel));
     fireEvent.keyDown(screen.getByRole('group'), { key: 'Escape' });
     expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('FormFooter', () => {
+  const form = (onCancel: () => void, onPanelCancel: () => void, cancelDisabled = false) => (
+    <form aria-label="Rename">
+      <input aria-label="Name" />
+      <ConfirmPanel
+        icon={Trash2}
+        title="Drop the draft?"
+        confirmLabel="Drop"
+        cancelLabel="Keep"
+        onConfirm={vi.fn()}
+        onCancel={onPanelCancel}
+      />
+      <FormFooter submitLabel="Save" cancelLabel="Cancel" cancelDisabled={cancelDisabled} onCancel={onCancel} />
+    </form>
+  );
+
+  it('closes its form on Escape from any field, while a panel inside it closes alone', () => {
+    const onCancel = vi.fn();
+    const onPanelCancel = vi.fn();
+    render(form(onCancel, onPanelCancel));
+    fireEvent.keyDown(screen.getByRole('button', { name: 'Keep' }), { key: 'Escape' });
+    expect(onPanelCancel).toHaveBeenCalledTimes(1);
+    expect(onCancel).not.toHaveBeenCalled();
+    fireEvent.keyDown(screen.getByRole('textbox', { name: 'Name' }), { key: 'Escape' });
+    expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+
+  it('ignores Escape while its cancel is disabled', () => {
+    const onCancel = vi.fn();
+    render(form(onCancel, vi.fn(), true));
+    fireEvent.keyDown(screen.getByRole('textbox', { name: 'Name' }), { key: 'Escape' });
+    expect(onCancel).not.toHaveBeenCalled();
+  });
+});
+
+describe('SkipPast', () => {
+  it('takes the focus past the list to the first control after it', () => {
+    render(
+      <>
+        <SkipPast>
+          <ul>
+            <li>
+              <button type="button">Row one</button>
+            </li>
+          </ul>
+        </SkipPast>
+        <button type="button" disabled>
+          Previous
+        </button>
+        <button type="button">Next</button>
+      </>,
+    );
+    // The skip is the list's first stop.
+    fireEvent.click(screen.getAllByRole('button')[0]!);
+    expect(screen.getByRole('button', { name: 'Next' })).toHaveFocus();
   });
 });
 

@@ -10,7 +10,8 @@ export const Select = forwardRef<HTMLSelectElement, SelectHTMLAttributes<HTMLSel
       ref={ref}
       className={cn(
         'flex h-9 rounded-md border border-input bg-background px-2 text-sm',
-        'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring',
+        // The engine draws no shadow on its native drop-down, so the ring is an outline of the same width and colour.
+        'focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-0 focus-visible:outline-ring',
         'disabled:cursor-not-allowed disabled:opacity-50',
         className,
       )}

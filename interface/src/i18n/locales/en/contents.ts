@@ -15,6 +15,7 @@ const contents: Texts = {
   total_other: '{{count}} items',
   previous: 'Previous',
   next: 'Next',
+  rootFolder: 'Library root',
   folderPath: 'Folder path',
 };
 

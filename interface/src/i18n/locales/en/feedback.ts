@@ -4,6 +4,8 @@ const feedback: Texts = {
   undo: 'Undo',
   undoFailedTitle: 'The undo failed.',
   dismiss: 'Dismiss',
+  region: 'Notifications',
+  regionKey: 'Press {{key}} to go to the newest notification, and {{key}} again to go back.',
   profileSaved: 'Connection saved.',
   profileDeleted: '{{name}} deleted.',
   userActivated: '{{name}} activated.',

@@ -1,6 +1,7 @@
 import type { Texts } from '../../types';
 
 const shareMap: Texts = {
+  summary: 'Map summary',
   heading: 'Sharing map',
   loadButton: 'Load the map',
   exportButton: 'Export (.xlsx)',

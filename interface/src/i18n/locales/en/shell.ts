@@ -2,6 +2,7 @@ import type { Texts } from '../../types';
 
 const shell: Texts = {
   connected: 'Connected',
+  skipList: 'Skip past the list',
   serverDetails: 'Server details',
   users: 'Users',
   groups: 'Groups',

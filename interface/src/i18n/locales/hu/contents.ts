@@ -15,6 +15,7 @@ const contents: Texts = {
   total_other: '{{count}} elem',
   previous: 'Előző',
   next: 'Következő',
+  rootFolder: 'A könyvtár gyökere',
   folderPath: 'Mappa útvonala',
 };
 

@@ -4,6 +4,8 @@ const feedback: Texts = {
   undo: 'Visszavonás',
   undoFailedTitle: 'A visszavonás nem sikerült.',
   dismiss: 'Bezárás',
+  region: 'Értesítések',
+  regionKey: 'A(z) {{key}} billentyű a legújabb értesítéshez visz, újra megnyomva vissza.',
   profileSaved: 'Kapcsolat mentve.',
   profileDeleted: '{{name}} törölve.',
   userActivated: '{{name}} aktiválva.',

@@ -1,6 +1,7 @@
 import type { Texts } from '../../types';
 
 const shareMap: Texts = {
+  summary: 'A térkép összesítése',
   heading: 'Megosztási térkép',
   loadButton: 'Térkép betöltése',
   exportButton: 'Exportálás (.xlsx)',

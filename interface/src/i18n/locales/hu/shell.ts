@@ -2,6 +2,7 @@ import type { Texts } from '../../types';
 
 const shell: Texts = {
   connected: 'Csatlakozva',
+  skipList: 'Ugrás a lista utánra',
   serverDetails: 'Szerver adatai',
   users: 'Felhasználók',
   groups: 'Csoportok',

@@ -15,6 +15,7 @@ const contents: Texts = {
   total_other: '{{count}} de elemente',
   previous: 'Anterior',
   next: 'Următor',
+  rootFolder: 'Rădăcina bibliotecii',
   folderPath: 'Calea dosarului',
 };
 

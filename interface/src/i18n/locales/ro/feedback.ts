@@ -4,6 +4,8 @@ const feedback: Texts = {
   undo: 'Anulează',
   undoFailedTitle: 'Anularea nu a reușit.',
   dismiss: 'Închide',
+  region: 'Notificări',
+  regionKey: 'Apasă {{key}} ca să ajungi la cea mai nouă notificare și din nou {{key}} ca să revii.',
   profileSaved: 'Conexiunea a fost salvată.',
   profileDeleted: 'Conexiunea {{name}} a fost ștearsă.',
   userActivated: 'Contul {{name}} a fost activat.',

@@ -1,6 +1,7 @@
 import type { Texts } from '../../types';
 
 const shareMap: Texts = {
+  summary: 'Rezumatul hărții',
   heading: 'Harta partajărilor',
   loadButton: 'Încarcă harta',
   exportButton: 'Exportă (.xlsx)',

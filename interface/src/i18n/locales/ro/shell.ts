@@ -2,6 +2,7 @@ import type { Texts } from '../../types';
 
 const shell: Texts = {
   connected: 'Conectat',
+  skipList: 'Salt după listă',
   serverDetails: 'Detalii server',
   users: 'Utilizatori',
   groups: 'Grupuri',

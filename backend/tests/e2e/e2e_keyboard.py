@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""The window by keyboard alone against the fake Seafile server: real key
+presses through WebDriver's actions, and after each step the element that
+holds the focus. A connection's form opened and closed by Escape, signing in,
+a user's detail and the way back, a delete panel closed by Escape, a
+deactivation and its undo reached by the notifications' key and held while
+focused, the selects' focus ring, a library's detail, its transfer form, a
+folder opened and left by its crumb, and the sharing map loaded."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form  # noqa: E402
+from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
+from page import Page, contains  # noqa: E402
+
+BOB = "bob@example.org"
+LIBRARY = "Marketing assets"
+# The notifications' key, as the toast region's description names it.
+TOAST_KEY = "F8"
+# A toast lives 8 s; held, it outlives that.
+HELD_FOR_S = 9
+
+# WebDriver's codes for the keys these flows press.
+KEYS = {"Tab": "\ue004", "Shift": "\ue008", "Enter": "\ue007", "Escape": "\ue00c", "F8": "\ue038"}
+
+# The focused element, by its role and accessible name as the page finder reads them.
+FOCUSED = """
+const el = document.activeElement;
+if (el === null || el === document.body) return null;
+const squeeze = (text) => (text || '').replace(/\\s+/g, ' ').trim();
+const tag = el.tagName.toLowerCase();
+const role = el.getAttribute('role') || ({button: 'button', select: 'combobox', input: 'textbox', span: 'text',
+  section: 'region', li: 'listitem'}[tag] || (/^h[1-6]$/.test(tag) ? 'heading' : tag));
+let name = el.getAttribute('aria-label');
+if (name === null && el.id) name = document.querySelector(`label[for="${CSS.escape(el.id)}"]`)?.textContent ?? null;
+return { role, name: squeeze(name ?? el.textContent), row: squeeze(el.closest('tr, li')?.textContent) };
+"""
+
+
+def press(page, chord):
+    """One key, or a chord such as "Shift+Tab", pressed and released as a user does."""
+    keys = [KEYS.get(name, name) for name in chord.split("+")]
+    steps = [{"type": "keyDown", "value": key} for key in keys] + [{"type": "keyUp", "value": key} for key in reversed(keys)]
+    page.session.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": steps}]})
+
+
+def focused(page):
+    return page.script(FOCUSED)
+
+
+def expect_focus(page, role, name, row=None):
+    """Waits for the focus to stand on the element of this role and name (in the row holding `row`)."""
+    def on_it():
+        now = focused(page)
+        return now and now["role"] == role and now["name"] == name and (row is None or row in now["row"])
+    try:
+        page.wait_until(f"the focus on {role} {name!r}", on_it, timeout=15)
+    except AssertionError:
+        raise AssertionError(f"the focus is on {focused(page)}, not on {role} {name!r} (row {row!r})") from None
+
+
+def focus(page, role, name, within=None):
+    """Puts the focus where a user's Tab presses would have put it, to start a step there."""
+    element = page.find(role, name, within)
+    page.script("arguments[0].focus();", element)
+    expect_focus(page, role, name)
+
+
+def edit_connection(page, server_url):
+    fill_profile_form(page, PROFILE, server_url, ADMIN)
+    page.click("button", "Save")
+    focus(page, "button", "Edit", within=("listitem", PROFILE))
+    press(page, "Enter")
+    expect_focus(page, "heading", "Edit connection")
+    press(page, "Tab")
+    expect_focus(page, "textbox", "Label")
+    press(page, "Escape")
+    page.wait_gone("heading", "Edit connection")
+    expect_focus(page, "button", "Edit", row=PROFILE)
+
+
+def sign_in(page):
+    press(page, "Shift+Tab")
+    expect_focus(page, "button", "Connect")
+    press(page, "Enter")
+    expect_focus(page, "textbox", "Password")
+    for char in PASSWORD:
+        press(page, char)
+    press(page, "Enter")
+    page.find("navigation")
+    expect_focus(page, "button", "Server details")
+
+
+def open_users(page):
+    focus(page, "button", "Users", within=("navigation", None))
+    press(page, "Enter")
+    page.wait_for_text("8 users in total")
+    expect_focus(page, "button", "Users")
+
+
+def detail_and_back(page):
+    focus(page, "button", "Details", within=("row", contains(BOB)))
+    press(page, "Enter")
+    expect_focus(page, "heading", "Bob Brown")
+    press(page, "Shift+Tab")
+    expect_focus(page, "button", "Back to users")
+    press(page, "Enter")
+    expect_focus(page, "button", "Details", row=BOB)
+
+
+def delete_cancelled_by_escape(page):
+    for _ in range(4):  # Edit, Deactivate, Reset password, Delete
+        press(page, "Tab")
+    expect_focus(page, "button", "Delete", row=BOB)
+    press(page, "Enter")
+    page.find("group", "Delete user")
+    expect(focused(page)["role"] == "textbox", f"the confirmation field has the focus: {focused(page)}")
+    press(page, "Escape")
+    page.wait_gone("group", "Delete user")
+    expect_focus(page, "button", "Delete", row=BOB)
+
+
+def deactivate_and_undo(page):
+    press(page, "Shift+Tab")
+    press(page, "Shift+Tab")
+    expect_focus(page, "button", "Deactivate", row=BOB)
+    press(page, "Enter")
+    page.wait_for_text("Bob Brown deactivated.")
+    expect_focus(page, "button", "Activate", row=BOB)
+    region = page.find("region", "Notifications")
+    described = page.script("return document.getElementById(arguments[0].getAttribute('aria-describedby')).textContent;",
+                            region)
+    expect(TOAST_KEY in described, f"the region names its key: {described!r}")
+    # Undo in two presses: the key, then Enter on the newest toast's Undo.
+    press(page, TOAST_KEY)
+    expect_focus(page, "button", "Undo")
+    page.screenshot("keyboard-undo-focused")
+    time.sleep(HELD_FOR_S)
+    expect(page.find_all("button", "Undo"), "the focused toast is still shown after its lifetime")
+    press(page, "Enter")
+    page.wait_for_text("Bob Brown activated.")
+    expect(focused(page)["role"] == "status", f"the focus waits on the toast: {focused(page)}")
+    press(page, TOAST_KEY)
+    expect_focus(page, "button", "Deactivate", row=BOB)
+
+
+def select_ring(page):
+    focus(page, "button", "Libraries", within=("navigation", None))
+    press(page, "Enter")
+    select = page.find("combobox", "Search")
+    focus(page, "combobox", "Search")
+    press(page, "Shift+Tab")
+    press(page, "Tab")
+    expect_focus(page, "combobox", "Search")
+    drawn = page.script("const style = getComputedStyle(arguments[0]);"
+                        "return {outline: style.outlineStyle + ' ' + style.outlineColor, shadow: style.boxShadow};",
+                        select)
+    ring = drawn["shadow"] != "none" or ("none" not in drawn["outline"] and "rgba(0, 0, 0, 0)" not in drawn["outline"])
+    expect(ring, f"a focused select shows a ring: {drawn}")
+    page.screenshot("keyboard-select-ring")
+
+
+def library_detail_and_transfer(page):
+    focus(page, "button", "Details", within=("row", contains(LIBRARY)))
+    press(page, "Enter")
+    expect_focus(page, "heading", LIBRARY)
+    focus(page, "button", "Transfer ownership", within=("group", "Library actions"))
+    press(page, "Enter")
+    page.find("form", "Transfer ownership")
+    press(page, "Escape")
+    page.wait_gone("form", "Transfer ownership")
+    expect_focus(page, "button", "Transfer ownership")
+
+
+def folder_and_crumb(page):
+    focus(page, "button", "Campaigns", within=("row", contains("Campaigns")))
+    press(page, "Enter")
+    page.wait_for_text("old-poster.png")
+    expect_focus(page, "text", "Campaigns")
+    press(page, "Shift+Tab")
+    expect_focus(page, "button", "Library root")
+    press(page, "Enter")
+    page.wait_for_text("readme.txt")
+    expect_focus(page, "button", "Campaigns", row="Campaigns")
+    page.screenshot("keyboard-contents")
+
+
+def library_back(page):
+    focus(page, "button", "Back to libraries")
+    press(page, "Enter")
+    expect_focus(page, "button", "Details", row=LIBRARY)
+
+
+def load_the_map(page):
+    focus(page, "button", "Shares", within=("navigation", None))
+    press(page, "Enter")
+    focus(page, "button", "Load the map")
+    press(page, "Enter")
+    page.wait_for_text("Refreshed · ", timeout=180)
+    expect_focus(page, "region", "Map summary")
+    page.screenshot("keyboard-map-loaded")
+
+
+def run(options):
+    server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD,
+                         "--user", "alice@example.org=Alice Adams", "--user", f"{BOB}=Bob Brown",
+                         "--user", "carol@example.org=Carol Clark", "--libraries", "--shares", "--contents")
+    program = None
+    try:
+        program = Program(options.binary, options.artifacts, "e2e-keyboard", ca_file=server.ca_file)
+        page = Page(program.open(), options.artifacts)
+        return run_checks([
+            ("a connection's form opened and closed by Escape", lambda: edit_connection(page, server.url)),
+            ("sign in", lambda: sign_in(page)),
+            ("the users tab", lambda: open_users(page)),
+            ("a user's detail and back to the row", lambda: detail_and_back(page)),
+            ("a delete panel closed by Escape", lambda: delete_cancelled_by_escape(page)),
+            ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
+            ("a select's focus ring", lambda: select_ring(page)),
+            ("a library's detail and its transfer form", lambda: library_detail_and_transfer(page)),
+            ("a folder opened and left by its crumb", lambda: folder_and_crumb(page)),
+            ("back to the library's row", lambda: library_back(page)),
+            ("the sharing map loaded", lambda: load_the_map(page)),
+        ], flow=True, page=page, name="keyboard")
+    finally:
+        if program is not None:
+            program.stop()
+        server.stop()
+
+
+if __name__ == "__main__":
+    main_guard(run)
