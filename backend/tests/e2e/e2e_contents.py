@@ -96,6 +96,10 @@ def delete_after_confirmation(contents):
     page.wait_for_text("old-poster.png deleted.")
     contents.wait_for_listing(["Spring 2025"])
     page.wait_gone(*panel)
+    # The deleted row's way back moves the focus, and may scroll the page, a few frames after the
+    # panel goes: the next step's click waits for it, as a user's eye does.
+    page.wait_until("the focus to find its place after the delete",
+                    lambda: page.script("return document.activeElement !== document.body;"))
 
 
 def download_and_compare(contents):
