@@ -157,13 +157,18 @@ def sort_links(page):
     page.screenshot("links-view")
 
 
-def open_link(page):
+def first_link_button(page, label):
+    """The first link's name and its row's button of this label: several links may share a name."""
     first = page.find_all("row", within=("table", None))[1]
     link = page.script("return arguments[0].cells[0].textContent;", first)
-    # Several links may share a name: the first row's own button.
-    details = page.script("return [...arguments[0].querySelectorAll('button')]"
-                          ".find((b) => b.getAttribute('aria-label') === arguments[1]);", first,
-                          row_action("Details", link))
+    button = page.script("return [...arguments[0].querySelectorAll('button')]"
+                         ".find((b) => b.getAttribute('aria-label') === arguments[1]);", first,
+                         row_action(label, link))
+    return link, button
+
+
+def open_link(page):
+    link, details = first_link_button(page, "Details")
     page._element(details, "click")
     page.wait_for_text("https://seafile.example.com/d/")
     page.wait_for_text("The link")
@@ -174,8 +179,7 @@ def open_link(page):
 
 def revoke_link(page):
     page.wait_for_text("30 links in total")
-    first = page.find_all("row", within=("table", None))[1]
-    revoke = page.script("return arguments[0].querySelector('button[aria-label=\"Revoke\"]');", first)
+    _, revoke = first_link_button(page, "Revoke")
     page._element(revoke, "click")
     panel = ("group", "Revoke link")
     page.find(*panel)
