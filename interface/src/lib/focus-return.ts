@@ -80,12 +80,30 @@ const WAIT_MS = 1000;
 const FRAME_MS = 16;
 const FRAMES_BEFORE_FALLBACK = 5;
 
+// The watches still looking, so that a page torn down can stop them all.
+const watches = new Set<ReturnType<typeof setTimeout>>();
+
+function lookAgain(attempt: () => void): ReturnType<typeof setTimeout> {
+  const timer = setTimeout(() => {
+    watches.delete(timer);
+    attempt();
+  }, FRAME_MS);
+  watches.add(timer);
+  return timer;
+}
+
+/** Stops every watch still looking for its control. */
+export function stopFocusWatches(): void {
+  for (const timer of watches) clearTimeout(timer);
+  watches.clear();
+}
+
 /** Moves the focus to what `find` gives, as soon as it is drawn (within a short while). */
 export function focusWhenShown(find: () => Element | null | undefined): void {
   const started = Date.now();
   const attempt = () => {
     if (focusElement(find()) || Date.now() - started >= WAIT_MS) return;
-    setTimeout(attempt, FRAME_MS);
+    lookAgain(attempt);
   };
   attempt();
 }
@@ -102,14 +120,18 @@ export function focusLost(): boolean {
  * heading). It watches for a short while only; nothing moves while something holds the focus.
  */
 // Only the latest way back is followed: an older one still watching would take the focus from it.
-let latestReturn = 0;
+let latestReturn: ReturnType<typeof setTimeout> | undefined;
 
 export function returnFocus(mark: FocusMark, fallback: () => Element | null | undefined = pageHeading): void {
+  if (latestReturn !== undefined) {
+    clearTimeout(latestReturn);
+    watches.delete(latestReturn);
+    latestReturn = undefined;
+  }
   const started = Date.now();
-  const ticket = ++latestReturn;
   let frames = 0;
   const attempt = () => {
-    if (ticket !== latestReturn) return;
+    latestReturn = undefined;
     const timedOut = Date.now() - started >= WAIT_MS;
     if (focusLost()) {
       const marked = markedElement(mark);
@@ -122,7 +144,7 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
       }
     } else if (timedOut) return;
     frames += 1;
-    setTimeout(attempt, FRAME_MS);
+    latestReturn = lookAgain(attempt);
   };
   attempt();
 }

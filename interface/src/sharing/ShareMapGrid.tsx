@@ -22,6 +22,7 @@ import {
   VIRTUAL_BOX_HEIGHT,
   type SpacedItem,
 } from '@/components/ui/virtual-rows';
+import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
 import { scrollTopUnderHeader } from '@/lib/focus-in-view';
 import type { AccessGrid, AccessGridCell } from './access-grid';
@@ -46,12 +47,26 @@ const CELL_ROOM_BESIDE_LABEL = 24 + 16 + (4 + 14) * 2 + 4 + 8;
 // The widest permission label of the language in the badge's font (12 px, semibold), so that a
 // person's column holds every badge and its marks whole. Without a canvas to measure in, the columns
 // keep their least width and a badge's label is cut (the marks are laid out first).
-function personWidthFor(t: TFunction): number {
+function measuredPersonWidth(t: TFunction): number {
   const context = document.createElement('canvas').getContext?.('2d');
   if (!context) return PERSON_WIDTH;
   context.font = `600 12px ${getComputedStyle(document.body).fontFamily}`;
   const widest = Math.max(...PERMISSION_COLUMNS.map((code) => context.measureText(permissionText(t, code)).width));
   return Math.max(PERSON_WIDTH, Math.ceil(widest) + CELL_ROOM_BESIDE_LABEL);
+}
+
+// Measured once per language and kept: the view measures ahead, while the window is idle, so that a
+// switch to the grid does not wait for a canvas and the page's styles.
+const personWidths = new Map<string, number>();
+
+/** The width of a person's column in the language whose texts `t` gives. */
+export function personWidthFor(t: TFunction, language: string): number {
+  let width = personWidths.get(language);
+  if (width === undefined) {
+    width = measuredPersonWidth(t);
+    personWidths.set(language, width);
+  }
+  return width;
 }
 
 // Header and body cells share their padding, so a person's column lines up with its name.
@@ -238,7 +253,8 @@ function GridTable({ model }: { model: AccessGrid }) {
   const { libraries, people } = model;
   const libraryKey = useIndexKey(libraries, repoIdOf);
   const personKey = useIndexKey(people, emailOf);
-  const personWidth = useMemo(() => personWidthFor(t), [t]);
+  const language = useLanguage();
+  const personWidth = personWidthFor(t, language);
   const estimatePersonWidth = useCallback(() => personWidth, [personWidth]);
   const rows = useVirtualRows(box, {
     count: libraries.length,

@@ -5,10 +5,17 @@ import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
+import { buildAccessGrid } from './access-grid';
 import { useShareMapStore } from './share-map-store';
 import { failure, groupRow, shareMap, userRow } from './share-map-test-support';
 import { SharesPage } from './SharesPage';
 import type { ShareMap } from './types';
+
+// The grid's builder, watched: the view builds the grid ahead of the first switch.
+vi.mock('./access-grid', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('./access-grid')>();
+  return { ...actual, buildAccessGrid: vi.fn(actual.buildAccessGrid) };
+});
 
 const membersReply = (args: Record<string, unknown>) => ({
   groupId: args.groupId,
@@ -40,6 +47,7 @@ beforeEach(async () => {
 });
 afterEach(() => {
   vi.useRealTimers();
+  vi.mocked(buildAccessGrid).mockClear();
 });
 
 describe('ShareMapView', () => {
@@ -271,6 +279,21 @@ describe('ShareMapView', () => {
     ).toBeInTheDocument();
     expect(useFeedbackStore.getState().toasts).toHaveLength(0);
     expect(exportButton).toBeEnabled();
+  });
+
+  it('builds the grid once the table is shown and the window idle, so the first switch finds it made', async () => {
+    const bridge = await loadedPage();
+    // The table's rows come first: the grid is not built with them.
+    expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '3');
+    expect(buildAccessGrid).not.toHaveBeenCalled();
+    await waitFor(() => expect(buildAccessGrid).toHaveBeenCalledTimes(1));
+
+    fireEvent.click(screen.getByRole('button', { name: 'Grid' }));
+    expect(screen.getByRole('region', { name: 'Grid' })).toBeInTheDocument();
+    expect(buildAccessGrid).toHaveBeenCalledTimes(1);
+    // The members the grid asks for on its first showing still build it again.
+    await screen.findByRole('columnheader', { name: 'Gail' });
+    expect(bridge.named('list_group_members')).toHaveLength(1);
   });
 
   it('switches between the map and the links, and keeps the choice', async () => {

@@ -12,11 +12,12 @@ import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { useLanguage } from '@/i18n/useLanguage';
 import { progressView } from '@/ipc/progress';
 import { focusWhenShown } from '@/lib/focus-return';
+import { whenIdle } from '@/lib/when-idle';
 import { buildAccessGrid, type AccessGrid } from './access-grid';
 import { useShareMapStore, type MapMode } from './share-map-store';
 import { ShareMapFailures } from './ShareMapFailures';
 import { ShareMapFilters } from './ShareMapFilters';
-import { ShareMapGrid } from './ShareMapGrid';
+import { personWidthFor, ShareMapGrid } from './ShareMapGrid';
 import { filterShareMapRows, sortShareMapRows } from './share-map-model';
 import { ShareMapSummary } from './ShareMapSummary';
 import { ShareMapTable } from './ShareMapTable';
@@ -93,6 +94,15 @@ export function ShareMapView() {
     };
   }, [map, gridRowsOf, membersByGroup, language]);
   const grid = mapMode === 'grid' ? gridOf() : null;
+  // What the first switch to the grid needs is made ahead, once the table is painted and the window
+  // is idle: the grid's model (its libraries put in order) and its columns' width.
+  useEffect(() => {
+    if (mapMode !== 'table' || !map) return undefined;
+    return whenIdle(() => {
+      gridOf();
+      personWidthFor(t, language);
+    });
+  }, [mapMode, map, gridOf, t, language]);
 
   const busy = loading || exporting.running;
   const progress = progressView(store, t, { initialKey: 'shareMap.libraries', soFarKey: 'shareMap.soFar' });

@@ -1,6 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
+import { stopFocusWatches } from '@/lib/focus-return';
 import { installVirtualLayout, scrollPage } from './virtual-layout';
 
 // Area pages are lazy chunks: on a loaded machine the first import of one takes well over the
@@ -18,9 +19,10 @@ globalThis.ResizeObserver ??= class {
 };
 
 // Each test installs the fake bridge it needs; the views are unmounted before it goes, so no test
-// sees the bridge of the one before.
+// sees the bridge of the one before, and no focus watch of one outlives its test's document.
 afterEach(() => {
   cleanup();
+  stopFocusWatches();
   scrollPage(0);
   delete window.__TARVANE__;
 });
