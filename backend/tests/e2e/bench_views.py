@@ -41,7 +41,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
 from harness import FakeSeafile, Program, can_run  # noqa: E402
-from page import Page, contains  # noqa: E402
+from page import Page, contains, row_action  # noqa: E402
 from processes import PROGRAM_RENDERING, rss_mib, web_process_of  # noqa: E402
 from webdriver import WebDriverError  # noqa: E402
 
@@ -469,7 +469,7 @@ def open_owner(page):
     open_tab(page, "Users")
     page.type("Search by email or name", "ledger")
     page.wait_until("the owner's row", lambda: page.find_all("row", contains(OWNER_NAME)))
-    page.click("button", "Details", within=("row", contains(OWNER_NAME)))
+    page.click("button", row_action("Details", OWNER_NAME), within=("row", contains(OWNER_NAME)))
 
 
 def user_access(bench, rows):
@@ -477,7 +477,7 @@ def user_access(bench, rows):
     open_tab(page, "Users")
     page.type("Search by email or name", "ledger")
     page.wait_until("the owner's row", lambda: page.find_all("row", contains(OWNER_NAME)))
-    details = page.find("button", "Details", within=("row", contains(OWNER_NAME)))
+    details = page.find("button", row_action("Details", OWNER_NAME), within=("row", contains(OWNER_NAME)))
     bench.measure("user access", f"open the owner ({rows} libraries)", "args[0].click()",
                   f"{ACCESS_ROWS} > 0", args=(details,), rounds=1, cap=FIRST_ROWS_CAP_S, goal_ms=None,
                   reply_goal_ms=REPLY_GOAL_MS)
@@ -491,14 +491,14 @@ def user_access(bench, rows):
 def group_members(bench, rows):
     page = bench.page
     open_tab(page, "Groups")
-    page.click("button", "Open", within=("row", contains("Crowd")))
+    page.click("button", row_action("Open", "Crowd"), within=("row", contains("Crowd")))
     until(page, "the first members", f"{MEMBER_ROWS} > 0")
     loaded = load_more_until(bench, "group members", rows, MEMBER_ROWS, "main()")
     scroll_by_pages(bench, f"group members ({loaded})",
                     list_element(page, "buttonNamed(main(), 'Add members').closest('section').querySelector('tbody')"))
     # Every account is in the crowd already; a team has only its owner.
     click(page, "Back to groups", "main")
-    page.click("button", "Open", within=("row", contains("Team 00001")))
+    page.click("button", row_action("Open", "Team 00001"), within=("row", contains("Team 00001")))
     click(page, "Add members", "main")
     until(page, "the add-members picker", f"{picker_rows('Pick from list')} > 0")
     loaded = load_more_until(bench, "add-members picker", rows, picker_rows("Pick from list"), "main()")

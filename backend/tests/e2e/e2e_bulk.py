@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, PASSWORD, PROFILE, open_tab, sign_in  # noqa: E402
 from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
-from page import Page, contains  # noqa: E402
+from page import Page, contains, row_action  # noqa: E402
 
 LEAVER = "Erik.Nagy@example.com"
 LEAVER_NAME = "Erik Nagy"
@@ -23,6 +23,7 @@ ONBOARD = ("region", "Onboard an account")
 OFFBOARD = ("region", f"Offboard {LEAVER_NAME}")
 LOG = ("region", "Bulk operations log")
 INTERRUPTED_TARGET = "dora@example.com"
+INTERRUPTED_LABEL = "Dóra"
 SHARE_NOT_FOUND = "This user or group is not shared on this library."
 # The leaver owns a group: the plan warns that its removal will be refused.
 OWNED_GROUP_WARNING = "The account owns at least one of the listed groups"
@@ -65,7 +66,7 @@ def onboard(page):
 def inventory(page):
     leaver = ("row", contains(LEAVER_NAME))
     show(page, page.find(*leaver))  # clear of the toasts in the corner
-    page.click("button", "Details", within=leaver)
+    page.click("button", row_action("Details", LEAVER_NAME), within=leaver)
     page.click("button", "Offboard account")
     page.find("heading", "Inventory")
     shown_in(page, OFFBOARD,
@@ -129,8 +130,8 @@ def leave_an_interrupted_run(program):
         started = datetime.datetime.now(datetime.timezone.utc).isoformat()
         run_id = database.execute(
             "INSERT INTO bulk_runs (profile_id, kind, target_email, target_label, started_at, finished_at, status)"
-            " VALUES (?, 'offboarding', ?, 'Dóra', ?, NULL, 'running')",
-            (profile_id, INTERRUPTED_TARGET, started)).lastrowid
+            " VALUES (?, 'offboarding', ?, ?, ?, NULL, 'running')",
+            (profile_id, INTERRUPTED_TARGET, INTERRUPTED_LABEL, started)).lastrowid
         steps = [
             ({"kind": "removeFromGroup", "groupId": 3, "groupName": "Marketing"}, "done", None),
             ({"kind": "revokeShare", "repoId": "6f1c0a52-41d3-4b7e-9a10-000000000004", "repoName": "Contracts archive"},
@@ -163,7 +164,7 @@ def run_log(page, program):
     expect("Completed with failures" in rows[1] and LEAVER in rows[1] and "9 steps / 1 step failed" in rows[1],
            f"then the offboarding: {rows}")
     expect("Completed" in rows[2] and "Onboarding" in rows[2] and "2 steps" in rows[2], f"then the onboarding: {rows}")
-    page.click("button", "Details", within=("row", contains(INTERRUPTED_TARGET)))
+    page.click("button", row_action("Details", INTERRUPTED_LABEL), within=("row", contains(INTERRUPTED_TARGET)))
     page.wait_for_text("Remove from “Marketing”")
     shown_in(page, LOG, "Done", "Failed", "Pending", SHARE_NOT_FOUND, "Deactivate the account")
     page.screenshot("bulk-log-interrupted")

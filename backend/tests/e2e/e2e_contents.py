@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_keys import Keyboard  # noqa: E402
 from flows import open_tab, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import ELEMENT_KEY, SELECT_ALL, BACKSPACE, contains  # noqa: E402
+from page import ELEMENT_KEY, SELECT_ALL, BACKSPACE, contains, row_action  # noqa: E402
 
 LIBRARY = "Marketing assets"
 # The fake server's file bytes: the alphabet over and over, from the start.
@@ -68,7 +68,7 @@ class Contents:
 def open_library(contents):
     page = contents.page
     open_tab(page, "Libraries")
-    page.click("button", "Details", within=("row", contains(LIBRARY)))
+    page.click("button", row_action("Details", LIBRARY), within=("row", contains(LIBRARY)))
     page.find("heading", LIBRARY)
     contents.wait_for_listing(["Campaigns", "Logos", "readme.txt"])
 
@@ -88,7 +88,7 @@ def browse_and_come_back(contents):
 
 def delete_after_confirmation(contents):
     page = contents.page
-    page.click("button", "Delete", within=("row", contains("old-poster.png")))
+    page.click("button", row_action("Delete", "old-poster.png"), within=("row", contains("old-poster.png")))
     panel = ("group", "Delete permanently?")
     page.find(*panel)
     expect("old-poster.png" in contents.names(), "nothing is deleted before the confirmation")
@@ -108,7 +108,7 @@ def download_and_compare(contents):
     contents.wait_for_listing(["Campaigns", "Logos", "readme.txt"])
     target = os.path.join(contents.downloads, "readme-copy.txt")
     before = contents.keys.shown_windows()
-    page.click("button", "Download", within=("row", contains("readme.txt")))
+    page.click("button", row_action("Download", "readme.txt"), within=("row", contains("readme.txt")))
     contents.keys.save_as(before, target)
     page.wait_for_text(f"Saved to {target}.")
     with open(target, "rb") as got:

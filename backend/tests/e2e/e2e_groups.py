@@ -9,7 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, open_tab, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import ENTER, contains  # noqa: E402
+from page import ENTER, contains, row_action  # noqa: E402
 
 SEEDED = ["alice@example.org=Alice Adams", "bob@example.org=Bob Brown", "carol@example.org=Carol Clark"]
 GROUP = "Design team"
@@ -37,7 +37,7 @@ def create(page):
 
 
 def add_members(page):
-    page.click("button", "Open", within=("row", contains(GROUP)))
+    page.click("button", row_action("Open", GROUP), within=("row", contains(GROUP)))
     page.find(*ACTIONS)
     page.click("button", "Add members")
     panel = ("region", "Add members")
@@ -52,9 +52,9 @@ def add_members(page):
 
 
 def make_admin(page):
-    page.click("button", "Make admin", within=("row", contains("alice@example.org")))
+    page.click("button", row_action("Make admin", "Alice Adams"), within=("row", contains("alice@example.org")))
     page.wait_until("alice shown as admin", lambda: "Admin" in member_row(page, "alice@example.org"))
-    page.find("button", "Revoke admin", within=("row", contains("alice@example.org")))
+    page.find("button", row_action("Revoke admin", "Alice Adams"), within=("row", contains("alice@example.org")))
     page.screenshot("groups-detail")
 
 
@@ -65,10 +65,10 @@ def rows_stay_as_notifications_leave(page):
     dismiss_all = "document.querySelectorAll('[role=status] button[aria-label=Dismiss]').forEach((b) => b.click());"
     page.script(dismiss_all)
     # Bob's admin rights given and taken back: two fresh notifications, and bob a member as before.
-    page.click("button", "Make admin", within=bob)
-    page.click("button", "Revoke admin", within=bob)
+    page.click("button", row_action("Make admin", "Bob Brown"), within=bob)
+    page.click("button", row_action("Revoke admin", "Bob Brown"), within=bob)
     page.wait_for_text("Bob Brown is no longer an administrator.")
-    remove = page.find("button", "Remove", within=bob)
+    remove = page.find("button", row_action("Remove", "Bob Brown"), within=bob)
     page.script("window.scrollTo(0, document.scrollingElement.scrollHeight);")
     top = "return arguments[0].getBoundingClientRect().top;"
     before = page.script(top, remove)
@@ -79,7 +79,7 @@ def rows_stay_as_notifications_leave(page):
 
 
 def remove_and_undo(page):
-    page.click("button", "Remove", within=("row", contains("bob@example.org")))
+    page.click("button", row_action("Remove", "Bob Brown"), within=("row", contains("bob@example.org")))
     page.wait_until("bob gone from the members",
                     lambda: not page.find_all("row", contains("bob@example.org"), within=MEMBERS))
     page.click("button", "Undo", within=("status", contains("removed from")))

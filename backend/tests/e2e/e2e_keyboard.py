@@ -14,9 +14,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form  # noqa: E402
 from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
-from page import Page, contains  # noqa: E402
+from page import Page, contains, row_action  # noqa: E402
 
 BOB = "bob@example.org"
+BOB_NAME = "Bob Brown"
 LIBRARY = "Marketing assets"
 # The notifications' key, as the toast region's description names it.
 TOAST_KEY = "F8"
@@ -72,14 +73,14 @@ def focus(page, role, name, within=None):
 def edit_connection(page, server_url):
     fill_profile_form(page, PROFILE, server_url, ADMIN)
     page.click("button", "Save")
-    focus(page, "button", "Edit", within=("listitem", PROFILE))
+    focus(page, "button", row_action("Edit", PROFILE), within=("listitem", PROFILE))
     press(page, "Enter")
     expect_focus(page, "heading", "Edit connection")
     press(page, "Tab")
     expect_focus(page, "textbox", "Label")
     press(page, "Escape")
     page.wait_gone("heading", "Edit connection")
-    expect_focus(page, "button", "Edit", row=PROFILE)
+    expect_focus(page, "button", row_action("Edit", PROFILE), row=PROFILE)
 
 
 def sign_in(page):
@@ -102,34 +103,34 @@ def open_users(page):
 
 
 def detail_and_back(page):
-    focus(page, "button", "Details", within=("row", contains(BOB)))
+    focus(page, "button", row_action("Details", BOB_NAME), within=("row", contains(BOB)))
     press(page, "Enter")
     expect_focus(page, "heading", "Bob Brown")
     press(page, "Shift+Tab")
     expect_focus(page, "button", "Back to users")
     press(page, "Enter")
-    expect_focus(page, "button", "Details", row=BOB)
+    expect_focus(page, "button", row_action("Details", BOB_NAME), row=BOB)
 
 
 def delete_cancelled_by_escape(page):
     for _ in range(4):  # Edit, Deactivate, Reset password, Delete
         press(page, "Tab")
-    expect_focus(page, "button", "Delete", row=BOB)
+    expect_focus(page, "button", row_action("Delete", BOB_NAME), row=BOB)
     press(page, "Enter")
     page.find("group", "Delete user")
     expect(focused(page)["role"] == "textbox", f"the confirmation field has the focus: {focused(page)}")
     press(page, "Escape")
     page.wait_gone("group", "Delete user")
-    expect_focus(page, "button", "Delete", row=BOB)
+    expect_focus(page, "button", row_action("Delete", BOB_NAME), row=BOB)
 
 
 def deactivate_and_undo(page):
     press(page, "Shift+Tab")
     press(page, "Shift+Tab")
-    expect_focus(page, "button", "Deactivate", row=BOB)
+    expect_focus(page, "button", row_action("Deactivate", BOB_NAME), row=BOB)
     press(page, "Enter")
     page.wait_for_text("Bob Brown deactivated.")
-    expect_focus(page, "button", "Activate", row=BOB)
+    expect_focus(page, "button", row_action("Activate", BOB_NAME), row=BOB)
     region = page.find("region", "Notifications")
     described = page.script("return document.getElementById(arguments[0].getAttribute('aria-describedby')).textContent;",
                             region)
@@ -144,7 +145,7 @@ def deactivate_and_undo(page):
     page.wait_for_text("Bob Brown activated.")
     expect(focused(page)["role"] == "status", f"the focus waits on the toast: {focused(page)}")
     press(page, TOAST_KEY)
-    expect_focus(page, "button", "Deactivate", row=BOB)
+    expect_focus(page, "button", row_action("Deactivate", BOB_NAME), row=BOB)
 
 
 def select_ring(page):
@@ -164,7 +165,7 @@ def select_ring(page):
 
 
 def library_detail_and_transfer(page):
-    focus(page, "button", "Details", within=("row", contains(LIBRARY)))
+    focus(page, "button", row_action("Details", LIBRARY), within=("row", contains(LIBRARY)))
     press(page, "Enter")
     expect_focus(page, "heading", LIBRARY)
     focus(page, "button", "Transfer ownership", within=("group", "Library actions"))
@@ -191,7 +192,7 @@ def folder_and_crumb(page):
 def library_back(page):
     focus(page, "button", "Back to libraries")
     press(page, "Enter")
-    expect_focus(page, "button", "Details", row=LIBRARY)
+    expect_focus(page, "button", row_action("Details", LIBRARY), row=LIBRARY)
 
 
 def load_the_map(page):

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import open_tab, signed_in_run  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import contains  # noqa: E402
+from page import contains, row_action  # noqa: E402
 
 ACTIONS = ("group", "Library actions")
 
@@ -107,7 +107,7 @@ def searching(page):
 
 
 def open_and_rename(page):
-    page.click("button", "Details", within=("row", contains("Design drafts")))
+    page.click("button", row_action("Details", "Design drafts"), within=("row", contains("Design drafts")))
     page.find("heading", "Design drafts")
     page.find(*ACTIONS)
     page.wait_for_text("Csilla Varga")
@@ -168,13 +168,13 @@ def trash_scope(page):
 
 
 def restore(page):
-    page.click("button", "Restore", within=("row", contains("Old website")))
+    page.click("button", row_action("Restore", "Old website"), within=("row", contains("Old website")))
     page.wait_for_text("Old website restored from the trash.")
     page.wait_until("the row gone from the trash", lambda: not page.find_all("row", contains("Old website")))
 
 
 def purge(page):
-    page.click("button", "Delete permanently", within=("row", contains("Scratch")))
+    page.click("button", row_action("Delete permanently", "Scratch"), within=("row", contains("Scratch")))
     panel = ("region", "Permanently delete from the trash")
     page.find(*panel)
     confirm = page.find("button", "Delete permanently", within=panel)

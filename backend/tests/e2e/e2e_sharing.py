@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import open_tab, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import contains  # noqa: E402
+from page import contains, row_action  # noqa: E402
 
 DORA = "dora@example.com"
 ACCESS = ("region", "Permissions")
@@ -34,7 +34,7 @@ def library_row(name):
 def access_panel(page):
     open_tab(page, "Users")
     page.find("heading", "Users")
-    page.click("button", "Details", within=("row", contains(DORA)))
+    page.click("button", row_action("Details", DORA), within=("row", contains(DORA)))
     page.find(*ACCESS)
     page.wait_until("Dóra's own library", lambda: page.find_all(*library_row("Photos"), within=ACCESS))
     contracts = page.text(page.find(*library_row("Contracts archive"), within=ACCESS))
@@ -72,7 +72,7 @@ def sever_group_path(page):
 
 def open_library_shares(page):
     open_tab(page, "Libraries")
-    page.click("button", "Details", within=("row", contains("Contracts archive")))
+    page.click("button", row_action("Details", "Contracts archive"), within=("row", contains("Contracts archive")))
     page.find(*SHARES)
     page.find("row", contains("Bence Tóth"), within=SHARES)
     marketing = page.text(page.find("row", contains("Marketing"), within=SHARES))
@@ -157,21 +157,29 @@ def sort_links(page):
     page.screenshot("links-view")
 
 
-def open_link(page):
+def first_link_button(page, label):
+    """The first link's name and its row's button of this label: several links may share a name."""
     first = page.find_all("row", within=("table", None))[1]
-    details = page.script("return arguments[0].querySelector('button[aria-label=\"Details\"]');", first)
+    link = page.script("return arguments[0].cells[0].textContent;", first)
+    button = page.script("return [...arguments[0].querySelectorAll('button')]"
+                         ".find((b) => b.getAttribute('aria-label') === arguments[1]);", first,
+                         row_action(label, link))
+    return link, button
+
+
+def open_link(page):
+    link, details = first_link_button(page, "Details")
     page._element(details, "click")
     page.wait_for_text("https://seafile.example.com/d/")
     page.wait_for_text("The link")
-    page.click("button", "Hide")
+    page.click("button", row_action("Hide", link))
     page.wait_until("the details closed", lambda: not page.script(
         "return document.body.innerText.includes('https://seafile.example.com/d/');"))
 
 
 def revoke_link(page):
     page.wait_for_text("30 links in total")
-    first = page.find_all("row", within=("table", None))[1]
-    revoke = page.script("return arguments[0].querySelector('button[aria-label=\"Revoke\"]');", first)
+    _, revoke = first_link_button(page, "Revoke")
     page._element(revoke, "click")
     panel = ("group", "Revoke link")
     page.find(*panel)

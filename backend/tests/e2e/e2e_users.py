@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, open_tab, signed_in_run  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import contains  # noqa: E402
+from page import contains, row_action  # noqa: E402
 
 SEEDED = ["alice@example.org=Alice Adams", "bob@example.org=Bob Brown", "carol@example.org=Carol Clark"]
 NEW = "dave@example.org"
@@ -61,7 +61,7 @@ def create(page):
 
 
 def edit(page):
-    page.click("button", "Edit", within=row_of(NEW))
+    page.click("button", row_action("Edit", "Dave Doe"), within=row_of(NEW))
     page.find("form", "Edit user")
     page.type("Name", "David Doe")
     page.click("button", "Save", within=("form", "Edit user"))
@@ -69,13 +69,13 @@ def edit(page):
 
 
 def deactivate(page):
-    page.click("button", "Deactivate", within=row_of(NEW))
+    page.click("button", row_action("Deactivate", "David Doe"), within=row_of(NEW))
     page.wait_until("the account shown inactive", lambda: "Inactive" in page.text(page.find(*row_of(NEW))))
-    page.find("button", "Activate", within=row_of(NEW))
+    page.find("button", row_action("Activate", "David Doe"), within=row_of(NEW))
 
 
 def reset_password(page):
-    page.click("button", "Details", within=row_of(NEW))
+    page.click("button", row_action("Details", "David Doe"), within=row_of(NEW))
     actions = ("group", "Account actions")
     page.find(*actions)
     page.find("button", "Back to users")
@@ -98,8 +98,9 @@ def reset_password(page):
 
 def raise_three_toasts(page):
     """Three quick changes of an account's state, each announced by a notification."""
-    for email, action in [("alice@example.org", "Deactivate"), ("alice@example.org", "Activate"),
-                          (NEW, "Activate")]:
+    for email, action in [("alice@example.org", row_action("Deactivate", "Alice Adams")),
+                          ("alice@example.org", row_action("Activate", "Alice Adams")),
+                          (NEW, row_action("Activate", "David Doe"))]:
         page.click("button", action, within=row_of(email))
         page.wait_until(f"{action} done for {email}", lambda: not page.find_all("button", action, within=row_of(email)))
     page.wait_until("three notifications", lambda: len(page.find_all("button", "Undo")) == 3)
@@ -109,7 +110,7 @@ def delete(page):
     # The notifications stand over the window's foot while the confirmation opens: the field
     # and its button are brought to where they leave free.
     raise_three_toasts(page)
-    page.click("button", "Delete", within=row_of(NEW))
+    page.click("button", row_action("Delete", "David Doe"), within=row_of(NEW))
     panel = ("group", "Delete user")
     page.find(*panel)
     field = page.type("To confirm, type the user's email address:", NEW)

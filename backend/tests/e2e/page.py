@@ -139,6 +139,11 @@ def contains(text):
     return {"contains": text}
 
 
+def row_action(label, row):
+    """The name of a row's button: its own label, then the name of its row."""
+    return f"{label}: {row}"
+
+
 class Page:
     """One WebDriver session on the program's window."""
 

@@ -2,6 +2,7 @@ import { Fragment, useId } from 'react';
 import { ScrollText } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -35,6 +36,7 @@ function stepCounts(run: BulkRunRow, t: TFunction): string {
 /** The onboarding and offboarding runs recorded under the connected server, newest first. */
 export function BulkRunLog() {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const language = useLanguage();
   const titleId = useId();
   const log = useBulkRunLog();
@@ -72,6 +74,7 @@ export function BulkRunLog() {
         {log.runs.map((run) => {
           const open = log.expanded.has(run.id);
           const status = runStatusWord(run.status);
+          const toggle = t(open ? 'bulk.logCollapse' : 'bulk.logExpand');
           return (
             <Fragment key={run.id}>
               <TableRow>
@@ -90,8 +93,14 @@ export function BulkRunLog() {
                   {stepCounts(run, t)}
                 </TableCell>
                 <TableCell spacing="compact" align="end">
-                  <Button type="button" variant="ghost" size="sm" onClick={() => log.toggle(run.id)}>
-                    {t(open ? 'bulk.logCollapse' : 'bulk.logExpand')}
+                  <Button
+                    type="button"
+                    variant="ghost"
+                    size="sm"
+                    aria-label={rowAction(toggle, run.targetLabel)}
+                    onClick={() => log.toggle(run.id)}
+                  >
+                    {toggle}
                   </Button>
                 </TableCell>
               </TableRow>

@@ -1,5 +1,6 @@
 import { Pencil, Plug, Server, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -20,6 +21,7 @@ export interface ProfileCardProps {
 /** One stored connection with its actions. */
 export function ProfileCard({ profile, connecting, onConnect, onEdit, onDelete }: ProfileCardProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const language = useLanguage();
   const when =
     (profile.lastConnectedAt && formatRelativeTime(profile.lastConnectedAt, language, Date.now())) ||
@@ -44,8 +46,13 @@ export function ProfileCard({ profile, connecting, onConnect, onEdit, onDelete }
             <Plug aria-hidden="true" className="size-4" />
             {t('profiles.connect')}
           </Button>
-          <IconButton label={t('profiles.edit')} onClick={onEdit} icon={Pencil} />
-          <IconButton label={t('profiles.delete')} destructive onClick={onDelete} icon={Trash2} />
+          <IconButton label={rowAction(t('profiles.edit'), profile.name)} onClick={onEdit} icon={Pencil} />
+          <IconButton
+            label={rowAction(t('profiles.delete'), profile.name)}
+            destructive
+            onClick={onDelete}
+            icon={Trash2}
+          />
         </div>
       </CardContent>
     </Card>

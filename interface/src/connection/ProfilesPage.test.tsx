@@ -98,7 +98,9 @@ describe('ProfilesPage', () => {
     const { invoke } = installBridge({ list_profiles: () => [office], update_profile: () => office });
     render(<ProfilesPage />);
     fireEvent.click(
-      within(await screen.findByRole('listitem', { name: 'Head office' })).getByRole('button', { name: 'Edit' }),
+      within(await screen.findByRole('listitem', { name: 'Head office' })).getByRole('button', {
+        name: 'Edit: Head office',
+      }),
     );
     fireEvent.change(screen.getByLabelText('Disk capacity (GB, optional)'), { target: { value: '2000' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
@@ -123,7 +125,9 @@ describe('ProfilesPage', () => {
     });
     render(<ProfilesPage />);
     const remove = async (name: string) => {
-      fireEvent.click(within(await screen.findByRole('listitem', { name })).getByRole('button', { name: 'Delete' }));
+      fireEvent.click(
+        within(await screen.findByRole('listitem', { name })).getByRole('button', { name: `Delete: ${name}` }),
+      );
       const panel = within(card(name)).getByRole('group', { name });
       expect(panel).toHaveTextContent('Delete this connection? The stored sign-in token will be removed as well.');
       await act(async () => fireEvent.click(within(panel).getByRole('button', { name: 'Yes, delete' })));

@@ -1,5 +1,6 @@
 import { Download, File, Folder, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { TableCell } from '@/components/ui/table-cell';
@@ -27,6 +28,7 @@ export function DirentTable({
   onDelete,
 }: DirentTableProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   return (
     <DataTable
       layout="fixed"
@@ -63,14 +65,14 @@ export function DirentTable({
             <span className="flex justify-end gap-1">
               {entry.isFile && (
                 <IconButton
-                  label={t('contents.download')}
+                  label={rowAction(t('contents.download'), entry.name)}
                   disabled={actionsDisabled}
                   onClick={() => onDownload(entry)}
                   icon={Download}
                 />
               )}
               <IconButton
-                label={t('contents.delete')}
+                label={rowAction(t('contents.delete'), entry.name)}
                 destructive
                 disabled={actionsDisabled}
                 onClick={() => onDelete(entry)}

@@ -81,7 +81,9 @@ describe('GroupDetail', () => {
     expect(
       within(ownerRow).getByText('The owner cannot be removed or demoted. Transfer ownership instead.'),
     ).toBeInTheDocument();
-    fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
+    fireEvent.click(
+      within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin: Member 3' }),
+    );
     expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
   });
 
@@ -109,7 +111,9 @@ describe('GroupDetail', () => {
       serve(total, { withTotal, droppedReads: [2] });
       render(<GroupDetail group={group} onBack={() => {}} />);
       expect(await heading(first)).toBeInTheDocument();
-      fireEvent.click(within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin' }));
+      fireEvent.click(
+        within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin: Member 3' }),
+      );
       expect(await heading(failed)).toBeInTheDocument();
       expect(screen.getByText(/connection reset/)).toBeInTheDocument();
       // The change itself went through, so its notice stands beside the failed reload.

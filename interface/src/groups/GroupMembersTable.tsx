@@ -1,5 +1,6 @@
 import { Lock, ShieldCheck, ShieldOff, UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable } from '@/components/ui/data-table';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
@@ -22,6 +23,7 @@ const memberKey = (member: GroupMemberDto) => member.email;
 
 export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemove }: GroupMembersTableProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const getKey = useIndexKey(members, memberKey);
   return (
     <DataTable
@@ -40,12 +42,13 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
           const member = members[index]!;
           const address = shownAddressOf(member);
           const pending = pendingEmail === member.email;
+          const shown = accountLabelOf(member);
           return (
             <TableRow hover {...place}>
               <TableCell>
                 <div className="flex items-center gap-2.5">
                   <UserAvatar user={member} />
-                  <span className="truncate">{accountLabelOf(member)}</span>
+                  <span className="truncate">{shown}</span>
                 </div>
               </TableCell>
               <TableCell className="font-mono text-xs">{address}</TableCell>
@@ -63,13 +66,13 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
                 ) : (
                   <div className="flex justify-end gap-1">
                     <IconButton
-                      label={member.isAdmin ? t('groups.revokeAdmin') : t('groups.makeAdmin')}
+                      label={rowAction(member.isAdmin ? t('groups.revokeAdmin') : t('groups.makeAdmin'), shown)}
                       disabled={pending}
                       onClick={() => onToggleAdmin(member)}
                       icon={member.isAdmin ? ShieldOff : ShieldCheck}
                     />
                     <IconButton
-                      label={t('groups.removeMember')}
+                      label={rowAction(t('groups.removeMember'), shown)}
                       destructive
                       disabled={pending}
                       onClick={() => onRemove(member)}

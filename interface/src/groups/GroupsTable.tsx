@@ -1,5 +1,6 @@
 import { Eye } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable } from '@/components/ui/data-table';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
@@ -28,6 +29,7 @@ const groupKey = (group: GroupDto) => group.id;
 
 export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsTableProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const getKey = useIndexKey(groups, groupKey);
   const language = useLanguage();
   const at = now ?? Date.now();
@@ -73,7 +75,7 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
                 {created ?? <span className="text-muted-foreground">{t('groups.createdUnknown')}</span>}
               </TableCell>
               <TableCell align="end">
-                <IconButton label={t('groups.open')} onClick={() => onOpen(group)} icon={Eye} />
+                <IconButton label={rowAction(t('groups.open'), group.name)} onClick={() => onOpen(group)} icon={Eye} />
               </TableCell>
             </TableRow>
           );

@@ -1,5 +1,6 @@
 import { Eye } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
@@ -23,6 +24,7 @@ export interface LibraryRowProps {
 
 export function LibraryRow({ library, language, now, onOpen, place }: LibraryRowProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const modified = library.lastModified === null ? null : formatRelativeTime(library.lastModified, language, now);
   return (
     <TableRow hover {...place} {...focusKeyOf('library', library.id)}>
@@ -48,7 +50,7 @@ export function LibraryRow({ library, language, now, onOpen, place }: LibraryRow
         <LibraryStatusPill status={library.status} />
       </TableCell>
       <TableCell align="end">
-        <IconButton label={t('libraries.open')} onClick={() => onOpen(library)} icon={Eye} />
+        <IconButton label={rowAction(t('libraries.open'), library.name)} onClick={() => onOpen(library)} icon={Eye} />
       </TableCell>
     </TableRow>
   );

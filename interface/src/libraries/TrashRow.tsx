@@ -1,5 +1,6 @@
 import { RotateCcw, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
@@ -19,6 +20,7 @@ export interface TrashRowProps {
 
 export function TrashRow({ item, busy, locale, now, onRestore, onPurge }: TrashRowProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const deleted = item.deleteTime === null ? null : formatRelativeTime(item.deleteTime, locale, now);
   // A trashed library carries no contact address.
   const owner = libraryOwnerIdentity({ ...item, ownerContactEmail: '' });
@@ -34,9 +36,14 @@ export function TrashRow({ item, busy, locale, now, onRestore, onPurge }: TrashR
         {deleted ?? <span className="text-muted-foreground">{t('libraries.modifiedUnknown')}</span>}
       </TableCell>
       <TableCell nowrap align="end">
-        <IconButton label={t('libraries.restore')} disabled={busy} onClick={() => onRestore(item)} icon={RotateCcw} />
         <IconButton
-          label={t('libraries.purge')}
+          label={rowAction(t('libraries.restore'), item.name)}
+          disabled={busy}
+          onClick={() => onRestore(item)}
+          icon={RotateCcw}
+        />
+        <IconButton
+          label={rowAction(t('libraries.purge'), item.name)}
           destructive
           disabled={busy}
           onClick={() => onPurge(item)}

@@ -1,6 +1,7 @@
 import { Fragment } from 'react';
 import { Eye, EyeOff, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable, type TableColumn } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { TableCell } from '@/components/ui/table-cell';
@@ -30,6 +31,7 @@ export const creatorLabel = (link: Pick<LinkRow, 'creatorName' | 'creatorEmail'>
 
 export function LinksTable({ kind, links, openToken, onToggleDetails, onRevoke, now = Date.now() }: LinksTableProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const language = useLanguage();
   const columns: TableColumn[] = [
     { key: 'name', label: t(kind === 'upload' ? 'links.colPath' : 'links.colName') },
@@ -75,11 +77,16 @@ export function LinksTable({ kind, links, openToken, onToggleDetails, onRevoke, 
               <TableCell>
                 <span className="flex justify-end gap-1">
                   <IconButton
-                    label={t(open ? 'links.hideDetails' : 'links.details')}
+                    label={rowAction(t(open ? 'links.hideDetails' : 'links.details'), link.name)}
                     onClick={() => onToggleDetails(link.token)}
                     icon={open ? EyeOff : Eye}
                   />
-                  <IconButton label={t('links.revoke')} destructive onClick={() => onRevoke(link)} icon={Trash2} />
+                  <IconButton
+                    label={rowAction(t('links.revoke'), link.name)}
+                    destructive
+                    onClick={() => onRevoke(link)}
+                    icon={Trash2}
+                  />
                 </span>
               </TableCell>
             </TableRow>

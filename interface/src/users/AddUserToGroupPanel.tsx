@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { CancelButton } from '@/components/ui/cancel-button';
 import { Card } from '@/components/ui/card';
@@ -22,6 +23,7 @@ export interface AddUserToGroupPanelProps {
 
 export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }: AddUserToGroupPanelProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const [text, setText] = useState('');
   // Each search its own object, so asking the same text again reads again.
   const [asked, setAsked] = useState<{ query: string } | null>(null);
@@ -84,7 +86,7 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
                       type="button"
                       variant="outline"
                       size="sm"
-                      aria-label={`${t('users.addToGroup')}: ${group.name}`}
+                      aria-label={rowAction(t('users.addToGroup'), group.name)}
                       disabled={busy}
                       onClick={() => void add(group)}
                     >

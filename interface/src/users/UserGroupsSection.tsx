@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -42,6 +43,7 @@ function grantsText(
 
 export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroupsSectionProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const read = useCommandRead(() => listUserGroups(email), [email]);
   const removal = useCommandRun();
   const [removingId, setRemovingId] = useState<number | null>(null);
@@ -119,7 +121,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
                           type="button"
                           variant="outline"
                           size="sm"
-                          aria-label={`${t('users.removeFromGroup')}: ${group.name}`}
+                          aria-label={rowAction(t('users.removeFromGroup'), group.name)}
                           disabled={removingId === group.id}
                           onClick={() => void leave(group)}
                         >

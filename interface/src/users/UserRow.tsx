@@ -1,5 +1,6 @@
 import { Info, KeyRound, Pencil, Power, PowerOff, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useRowAction } from '@/i18n/useRowAction';
 import { Badge } from '@/components/ui/badge';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
@@ -42,7 +43,9 @@ export function UserRow({
   place,
 }: UserRowProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const address = shownAddressOf(user);
+  const shown = accountLabelOf(user);
   return (
     <TableRow hover {...place} {...focusKeyOf('user', user.email)}>
       <TableCell spacing="roomy">
@@ -50,7 +53,7 @@ export function UserRow({
           <UserAvatar user={user} />
           <div className="min-w-0">
             <div className="flex min-w-0 items-center gap-2">
-              <span className="truncate font-medium">{accountLabelOf(user)}</span>
+              <span className="truncate font-medium">{shown}</span>
               {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
             </div>
             <div className="truncate text-xs text-muted-foreground">{address}</div>
@@ -70,17 +73,27 @@ export function UserRow({
       </TableCell>
       <TableCell spacing="roomy">
         <div className="flex justify-end gap-0.5">
-          <IconButton label={t('users.details')} onClick={() => onDetails(user)} icon={Info} />
-          <IconButton label={t('users.edit')} disabled={busy} onClick={() => onEdit(user)} icon={Pencil} />
+          <IconButton label={rowAction(t('users.details'), shown)} onClick={() => onDetails(user)} icon={Info} />
           <IconButton
-            label={t(user.isActive ? 'users.deactivate' : 'users.activate')}
+            label={rowAction(t('users.edit'), shown)}
+            disabled={busy}
+            onClick={() => onEdit(user)}
+            icon={Pencil}
+          />
+          <IconButton
+            label={rowAction(t(user.isActive ? 'users.deactivate' : 'users.activate'), shown)}
             disabled={busy}
             onClick={() => onToggleActive(user)}
             icon={user.isActive ? PowerOff : Power}
           />
-          <IconButton label={t('users.resetPassword')} disabled={busy} onClick={() => onReset(user)} icon={KeyRound} />
           <IconButton
-            label={t('users.delete')}
+            label={rowAction(t('users.resetPassword'), shown)}
+            disabled={busy}
+            onClick={() => onReset(user)}
+            icon={KeyRound}
+          />
+          <IconButton
+            label={rowAction(t('users.delete'), shown)}
             destructive
             disabled={busy}
             onClick={() => onDelete(user)}

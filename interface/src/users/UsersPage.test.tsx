@@ -38,7 +38,7 @@ describe('the users page', () => {
     expect(bar.firstElementChild).toHaveClass('bg-brand-corporate');
     expect(within(row).getByText('90% · 2 GB')).toBeInTheDocument();
 
-    fireEvent.click(within(row).getByRole('button', { name: 'Deactivate' }));
+    fireEvent.click(within(row).getByRole('button', { name: 'Deactivate: Bob Builder' }));
     await waitFor(() => expect(useFeedbackStore.getState().toasts).toHaveLength(1));
     expect(bridge.named('update_user').map((call) => call.args)).toEqual([
       { email: 'bob@example.org', input: { isActive: false } },
@@ -95,7 +95,9 @@ describe('the bulk wizards on the users page', () => {
     });
     render(<UsersPage />);
     fireEvent.click(
-      within((await screen.findByText('Bob Builder')).closest('tr')!).getByRole('button', { name: 'Details' }),
+      within((await screen.findByText('Bob Builder')).closest('tr')!).getByRole('button', {
+        name: 'Details: Bob Builder',
+      }),
     );
     fireEvent.click(await screen.findByRole('button', { name: 'Offboard account' }));
     expect(await screen.findByText('Inventory')).toBeInTheDocument();
