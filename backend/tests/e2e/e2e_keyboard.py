@@ -205,6 +205,45 @@ def load_the_map(page):
     page.screenshot("keyboard-map-loaded")
 
 
+def grid_by_keys(page):
+    # WebDriver's codes for the keys that move between the grid's cells.
+    codes = {"Left": "\ue012", "Up": "\ue013", "Right": "\ue014", "Down": "\ue015", "Home": "\ue011",
+             "End": "\ue010", "Ctrl": "\ue009"}
+    press(page, "Shift+Tab")
+    expect_focus(page, "button", "Grid")
+    press(page, "Enter")
+    page.find("grid")
+    # The members come in the background and redraw the grid: the walk starts once they are all in.
+    incomplete = "The picture is incomplete — unresolved groups:"
+    page.wait_for_text(incomplete)
+    page.wait_until("the group members resolved",
+                    lambda: not page.script("return document.body.innerText.includes('Resolving group members');"))
+    for _ in range(4):  # Target type, Permission, Search, the grid's one tab stop
+        press(page, "Tab")
+    stronger = "An unresolved group also shares this library — the real permission could be stronger."
+    expect_focus(page, "gridcell", f"Contracts archive, Anna Kovács: Read and write. Via group. {stronger}")
+    for chords, role, name in [
+        (["Down"], "gridcell", "Customer 7, Anna Kovács: Read only. Via group"),
+        (["Right"], "gridcell", "Customer 7, Bence Tóth: No access"),
+        (["Up"], "gridcell", f"Contracts archive, Bence Tóth: Folder administrator. {stronger}"),
+        (["Right"], "gridcell", "Contracts archive, Csilla Varga: An unresolved group shares this library — "
+                                "membership unknown."),
+        (["Home"], "th", "Contracts archive"),
+        (["End"], "gridcell", f"Contracts archive, dora@example.com: Read and write. Direct and via group. {stronger}"),
+        (["Ctrl+End"], "gridcell", "Finance 2024, dora@example.com: No access"),
+        (["Left"] * 3, "gridcell", "Finance 2024, Anna Kovács: Read and write"),
+    ]:
+        for chord in chords:
+            press(page, "+".join(codes[key] for key in chord.split("+")))
+        expect_focus(page, role, name)
+    # Out and back by Tab, the focus lands on the cell it left.
+    press(page, "Shift+Tab")
+    expect_focus(page, "textbox", "Search library, owner, target")
+    press(page, "Tab")
+    expect_focus(page, "gridcell", "Finance 2024, Anna Kovács: Read and write")
+    page.screenshot("keyboard-map-grid", provoked=[incomplete])
+
+
 def run(options):
     server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD,
                          "--user", "alice@example.org=Alice Adams", "--user", f"{BOB}=Bob Brown",
@@ -225,6 +264,7 @@ def run(options):
             ("a folder opened and left by its crumb", lambda: folder_and_crumb(page)),
             ("back to the library's row", lambda: library_back(page)),
             ("the sharing map loaded", lambda: load_the_map(page)),
+            ("the sharing map's grid by its keys", lambda: grid_by_keys(page)),
         ], flow=True, page=page, name="keyboard")
     finally:
         if program is not None:

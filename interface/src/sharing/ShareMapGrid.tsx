@@ -3,11 +3,16 @@ import {
   memo,
   useCallback,
   useEffect,
+  useLayoutEffect,
   useMemo,
   useRef,
+  useState,
+  type Dispatch,
   type FocusEvent,
+  type KeyboardEvent,
   type ReactNode,
   type RefObject,
+  type SetStateAction,
 } from 'react';
 import { AlertTriangle, UsersRound } from 'lucide-react';
 import type { TFunction } from 'i18next';
@@ -16,6 +21,7 @@ import { columnHeaderVariants } from '@/components/ui/data-table';
 import { useDrawnRows } from '@/components/ui/drawn-rows';
 import { MaskIcon } from '@/components/ui/mask-icon';
 import {
+  SCROLL_BOX_RING,
   useIndexKey,
   useVirtualRows,
   virtualBoxProps,
@@ -111,21 +117,45 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
   );
 }
 
+// The grid has one tab stop, its active cell; the keys move it (see useCellFocus). The kit's ring is
+// drawn inside the cell, where the cells beside it do not cover it.
+const cellRing = cn(SCROLL_BOX_RING, 'focus-visible:ring-inset');
+const tabStop = (active: boolean) => (active ? 0 : -1);
+
+// What a cell holds, read as the cell's name, after the library and the person: the permission (or
+// the server's own codes), the ways it comes, and what its tooltip says of its certainty.
+const accessParts = (parts: ReadonlyArray<string | false | undefined>) =>
+  parts.filter((part): part is string => typeof part === 'string').join('. ');
+
 // Cells that stay in view through a scroll or a change of filter are not drawn again: a cell's object
-// is the same for the same paths (see access-grid). The table hands down its `t`, which is the same
-// while the language is, rather than each of the hundreds of cells listening for the language itself.
+// is the same for the same paths (see access-grid), and what it shows besides are texts. The table
+// hands down its `t`, which is the same while the language is, rather than each of the hundreds of
+// cells listening for the language itself. Of the cells shown, a move of the focus draws the two
+// whose `active` changes.
 const GridCell = memo(function GridCell({
   cell,
+  repoName,
   libraryUncertain,
+  person,
+  column,
+  active,
   t,
 }: {
   cell: AccessGridCell | undefined;
+  repoName: string;
   libraryUncertain: boolean;
+  person: string;
+  /** The cell's column in the grid, the library's being the first. */
+  column: number;
+  active: boolean;
   t: TFunction;
 }) {
+  let access: string;
+  let shown: ReactNode;
   if (!cell) {
-    return libraryUncertain ? (
-      <ToneBadge tone="unknown" title={t('shareMap.gridQuestionCell')}>
+    access = t(libraryUncertain ? 'shareMap.gridQuestionCell' : 'shareMap.gridNoAccess');
+    shown = libraryUncertain ? (
+      <ToneBadge tone="unknown" title={access}>
         ?
       </ToneBadge>
     ) : (
@@ -133,33 +163,43 @@ const GridCell = memo(function GridCell({
         –
       </span>
     );
+  } else {
+    const codes = cell.unknownCodes.join(', ');
+    const title =
+      cell.uncertain && cell.unknownCodes.length > 0
+        ? t('shareMap.gridUnknownCodes', { codes })
+        : cell.code !== null && libraryUncertain
+          ? t('shareMap.gridCouldBeStronger')
+          : undefined;
+    const label = cell.code === null ? codes : permissionText(t, cell.code);
+    const viaGroup = cell.viaGroupOnly && t('shareMap.gridViaGroup');
+    const bothPaths = cell.alsoDirect && t('shareMap.gridBothPaths');
+    // Without a permission of its own the tooltip's "Unknown code" names the codes, and leads.
+    access = accessParts(cell.code === null ? [title, viaGroup, bothPaths] : [label, viaGroup, bothPaths, title]);
+    // The marks keep their room; only the badge's label gives way, its whole text then its tooltip.
+    shown = (
+      <span className="flex items-center gap-1">
+        <ToneBadge tone={cell.tone} title={title ?? label}>
+          <span className={cn('truncate', cell.code === null && 'max-w-[6rem]')}>{label}</span>
+        </ToneBadge>
+        {viaGroup && <MaskIcon icon={UsersRound} label={viaGroup} className="size-3.5 shrink-0" />}
+        {bothPaths && (
+          <MaskIcon icon={AlertTriangle} label={bothPaths} className="size-3.5 shrink-0 text-status-warning" />
+        )}
+        {cell.uncertain && <span className="shrink-0 text-xs font-semibold">?</span>}
+      </span>
+    );
   }
-  const codes = cell.unknownCodes.join(', ');
-  const title =
-    cell.uncertain && cell.unknownCodes.length > 0
-      ? t('shareMap.gridUnknownCodes', { codes })
-      : cell.code !== null && libraryUncertain
-        ? t('shareMap.gridCouldBeStronger')
-        : undefined;
-  const label = cell.code === null ? codes : permissionText(t, cell.code);
-  // The marks keep their room; only the badge's label gives way, its whole text then its tooltip.
   return (
-    <span className="flex items-center gap-1">
-      <ToneBadge tone={cell.tone} title={title ?? label}>
-        <span className={cn('truncate', cell.code === null && 'max-w-[6rem]')}>{label}</span>
-      </ToneBadge>
-      {cell.viaGroupOnly && (
-        <MaskIcon icon={UsersRound} label={t('shareMap.gridViaGroup')} className="size-3.5 shrink-0" />
-      )}
-      {cell.alsoDirect && (
-        <MaskIcon
-          icon={AlertTriangle}
-          label={t('shareMap.gridBothPaths')}
-          className="size-3.5 shrink-0 text-status-warning"
-        />
-      )}
-      {cell.uncertain && <span className="shrink-0 text-xs font-semibold">?</span>}
-    </span>
+    <td
+      role="gridcell"
+      aria-colindex={column + 1}
+      aria-label={t('shareMap.gridCellName', { repo: repoName, name: person, permission: access })}
+      tabIndex={tabStop(active)}
+      className={cn(cellPadding, cellRing, 'overflow-hidden whitespace-nowrap')}
+    >
+      {shown}
+    </td>
   );
 });
 
@@ -200,16 +240,19 @@ function PersonCells({
   );
 }
 
-/** A library's row: its name, then its cell for each person in view. */
-function GridRow({
+/** A library's row: its name, then its cell for each person in view. Drawn again when the active cell
+ * comes into it or leaves it (`activeColumn`, null for a row without it), not when it moves elsewhere. */
+const GridRow = memo(function GridRow({
   model,
   index,
   columns,
+  activeColumn,
   t,
 }: {
   model: AccessGrid;
   index: number;
   columns: ColumnWindow;
+  activeColumn: number | null;
   t: TFunction;
 }) {
   const library = model.libraries[index]!;
@@ -219,25 +262,36 @@ function GridRow({
         scope="row"
         aria-colindex={1}
         title={library.repoName}
-        className={cn(cellPadding, 'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium', libraryEdge)}
+        tabIndex={tabStop(activeColumn === 0)}
+        className={cn(
+          cellPadding,
+          cellRing,
+          'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium',
+          libraryEdge,
+        )}
       >
         {library.repoName}
       </th>
       <PersonCells
         columns={columns}
-        cell={(column) => (
-          <td aria-colindex={column.index + 2} className={cn(cellPadding, 'overflow-hidden whitespace-nowrap')}>
+        cell={(column) => {
+          const person = model.people[column.index]!;
+          return (
             <GridCell
-              cell={model.cellAt(library.repoId, model.people[column.index]!.email)}
+              cell={model.cellAt(library.repoId, person.email)}
+              repoName={library.repoName}
               libraryUncertain={library.uncertain}
+              person={person.label}
+              column={column.index + 1}
+              active={activeColumn === column.index + 1}
               t={t}
             />
-          </td>
-        )}
+          );
+        }}
       />
     </tr>
   );
-}
+});
 
 // The column window stays the same object while the same people are in view at the same places, so
 // that a vertical scroll leaves the rows already shown alone.
@@ -245,6 +299,136 @@ function useColumnWindow(items: readonly SpacedItem[], gapAfter: number): Column
   const shape = `${items.map(({ item, gapBefore }) => `${item.index}:${gapBefore}`).join(',')}|${gapAfter}`;
   // The shape names everything the window holds, so it alone decides when the window is new.
   return useMemo(() => ({ items, gapAfter }), [shape]);
+}
+
+/** A cell's place in the grid: row 0 is the people's header row, column 0 the libraries' column. */
+interface GridPlace {
+  row: number;
+  column: number;
+}
+
+// Where the tab stop stands before any cell took the focus: the first library's first person.
+const FIRST_CELL: GridPlace = { row: 1, column: 1 };
+
+const samePlace = (a: GridPlace, b: GridPlace) => a.row === b.row && a.column === b.column;
+
+// A cell's place, read from the indexes it and its row carry for screen readers.
+function placeOf(target: EventTarget | null): GridPlace | null {
+  if (!(target instanceof Element)) return null;
+  const column = target.getAttribute('aria-colindex');
+  const row = target.parentElement?.getAttribute('aria-rowindex');
+  if (column === null || row == null) return null;
+  return { row: Number(row) - 1, column: Number(column) - 1 };
+}
+
+const cellAt = (box: HTMLElement, { row, column }: GridPlace) =>
+  box.querySelector<HTMLElement>(`tr[aria-rowindex="${row + 1}"] > [aria-colindex="${column + 1}"]`);
+
+/** Where a key takes the focus from a cell, in a grid whose last cell is `last` and whose box shows `page` rows. */
+type CellMove = (from: GridPlace, last: GridPlace, page: number) => GridPlace;
+
+const CELL_MOVES: Readonly<Record<string, CellMove>> = {
+  ArrowLeft: ({ row, column }) => ({ row, column: Math.max(0, column - 1) }),
+  ArrowRight: ({ row, column }, last) => ({ row, column: Math.min(last.column, column + 1) }),
+  ArrowUp: ({ row, column }) => ({ row: Math.max(0, row - 1), column }),
+  ArrowDown: ({ row, column }, last) => ({ row: Math.min(last.row, row + 1), column }),
+  Home: ({ row }) => ({ row, column: 0 }),
+  End: ({ row }, last) => ({ row, column: last.column }),
+  // A page up stops at the first library: the header row above it is a step of its own.
+  PageUp: ({ row, column }, _, page) => ({ row: Math.max(Math.min(row, 1), row - page), column }),
+  PageDown: ({ row, column }, last, page) => ({ row: Math.min(last.row, row + page), column }),
+};
+
+const CTRL_CELL_MOVES: Readonly<Record<string, CellMove>> = {
+  Home: () => ({ row: 0, column: 0 }),
+  End: (_, last) => last,
+};
+
+function moveOf(event: KeyboardEvent): CellMove | undefined {
+  if (event.altKey || event.metaKey || event.shiftKey) return undefined;
+  return (event.ctrlKey ? CTRL_CELL_MOVES : CELL_MOVES)[event.key];
+}
+
+type BoxVirtualizer = ReturnType<typeof useVirtualRows>['virtualizer'];
+
+/**
+ * The keys and the focus on the grid's one tab stop, its active cell (`place`). The active cell's row
+ * and column are items kept drawn wherever the box is scrolled, so Tab finds the cell and it keeps the
+ * focus through a scroll away and back; a move draws the cell it goes to at once, focuses it, and
+ * scrolls the box to it through the virtualizers, which leave it clear of the standing header and
+ * library column.
+ */
+function useCellFocus(
+  box: RefObject<HTMLElement>,
+  model: AccessGrid,
+  place: GridPlace,
+  setActive: Dispatch<SetStateAction<GridPlace>>,
+  rows: BoxVirtualizer,
+  columns: BoxVirtualizer,
+) {
+  // The header row and the library column stand still, so a cell of theirs is in view: the box goes to
+  // the first library or person beside it, as to the grid's start on Ctrl+Home.
+  const reveal = (at: GridPlace) => {
+    rows.scrollToIndex(Math.max(at.row, 1) - 1);
+    columns.scrollToIndex(Math.max(at.column, 1) - 1);
+  };
+
+  // The place a key moved to, focused once the render that makes it active is in the document.
+  const moved = useRef<GridPlace | null>(null);
+  useLayoutEffect(() => {
+    const to = moved.current;
+    if (to === null || box.current === null) return;
+    moved.current = null;
+    cellAt(box.current, to)?.focus({ preventScroll: true });
+    reveal(to);
+  });
+
+  // A new model (another filter, members resolved) may take the focused cell away: the focus then goes
+  // to the active cell at its place, within the new grid's size. Whether the grid held the focus is
+  // read before the new model's cells replace the old ones.
+  const shownModel = useRef(model);
+  const heldFocus = useRef(false);
+  if (shownModel.current !== model) {
+    shownModel.current = model;
+    heldFocus.current = box.current?.contains(document.activeElement) ?? false;
+  }
+  useLayoutEffect(() => {
+    if (!heldFocus.current || box.current === null) return;
+    heldFocus.current = false;
+    const kept = box.current.contains(document.activeElement) ? placeOf(document.activeElement) : null;
+    if (kept !== null) setActive(kept);
+    else cellAt(box.current, place)?.focus({ preventScroll: true });
+  }, [model]);
+
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    const from = placeOf(event.target);
+    const move = moveOf(event);
+    if (from === null || move === undefined || box.current === null) return;
+    event.preventDefault();
+    const page = Math.max(1, Math.floor((box.current.clientHeight - HEADER_HEIGHT) / ROW_HEIGHT));
+    const to = move(from, { row: model.libraries.length, column: model.people.length }, page);
+    if (samePlace(to, from)) return;
+    moved.current = to;
+    setActive(to);
+  };
+
+  const onFocus = (event: FocusEvent<HTMLElement>) => {
+    const at = placeOf(event.target);
+    if (at === null || box.current === null) return;
+    setActive((now) => (samePlace(now, at) ? now : at));
+    // Come from outside, the box comes whole into the window, its top under the shell's header.
+    if (!(event.relatedTarget instanceof Node && box.current.contains(event.relatedTarget)))
+      scrollTopUnderHeader(box.current);
+  };
+
+  return { onKeyDown, onFocus };
+}
+
+// One kept item, on either axis, where the active cell stands: none for the header row or the
+// libraries' column, which are always drawn. The same array while the place is, so a render that
+// does not move the active cell leaves the virtualizer's range alone.
+function useKeptAt(at: number): readonly number[] {
+  return useMemo(() => (at > 0 ? [at - 1] : []), [at]);
 }
 
 function GridTable({ model }: { model: AccessGrid }) {
@@ -256,11 +440,14 @@ function GridTable({ model }: { model: AccessGrid }) {
   const language = useLanguage();
   const personWidth = personWidthFor(t, language);
   const estimatePersonWidth = useCallback(() => personWidth, [personWidth]);
+  const [active, setActive] = useState(FIRST_CELL);
+  const place = { row: Math.min(active.row, libraries.length), column: Math.min(active.column, people.length) };
   const rows = useVirtualRows(box, {
     count: libraries.length,
     estimateSize: rowHeight,
     getKey: libraryKey,
     paddingStart: HEADER_HEIGHT,
+    keptIndexes: useKeptAt(place.row),
     overscan: ROW_OVERSCAN,
     box: 'free',
   });
@@ -270,17 +457,27 @@ function GridTable({ model }: { model: AccessGrid }) {
     getKey: personKey,
     horizontal: true,
     paddingStart: LIBRARY_WIDTH,
+    keptIndexes: useKeptAt(place.column),
     overscan: COLUMN_OVERSCAN,
     box: 'free',
   });
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
   useScrolledSideways(box);
-  // A row is drawn again only when the people in view change, not when the rows around it come and go
-  // with a vertical scroll.
+  const cellFocus = useCellFocus(box, model, place, setActive, rows.virtualizer, virtualColumns.virtualizer);
+  // A row is drawn again only when the people in view change or the active cell comes into it or leaves
+  // it, not when the rows around it come and go with a vertical scroll.
   const drawRow = useDrawnRows(
     useCallback(
-      (index: number) => <GridRow model={model} index={index} columns={columns} t={t} />,
-      [model, columns, t],
+      (index: number) => (
+        <GridRow
+          model={model}
+          index={index}
+          columns={columns}
+          activeColumn={index + 1 === place.row ? place.column : null}
+          t={t}
+        />
+      ),
+      [model, columns, t, place.row, place.column],
     ),
   );
   // Every row holds the same cells: the library, a gap, the people shown, a gap.
@@ -292,18 +489,18 @@ function GridTable({ model }: { model: AccessGrid }) {
       </tr>
     );
 
-  // Focused from outside, the box comes whole into the window, its top under the shell's header.
-  const placeOnFocus = (event: FocusEvent<HTMLDivElement>) => {
-    if (event.target === event.currentTarget) scrollTopUnderHeader(event.currentTarget);
-  };
+  const headerActive = (column: number) => place.row === 0 && place.column === column;
 
   return (
     <div
       ref={box}
-      {...virtualBoxProps(t('shareMap.viewGrid'), cn('group/grid overflow-auto', VIRTUAL_BOX_HEIGHT.free))}
-      onFocus={placeOnFocus}
+      {...virtualBoxProps(t('shareMap.viewGrid'), cn('group/grid overflow-auto', VIRTUAL_BOX_HEIGHT.free), {
+        itemsFocused: true,
+      })}
     >
       <table
+        role="grid"
+        {...cellFocus}
         className="table-fixed text-left text-sm"
         style={{ width: virtualColumns.virtualizer.getTotalSize() }}
         aria-rowcount={libraries.length + 1}
@@ -314,10 +511,12 @@ function GridTable({ model }: { model: AccessGrid }) {
             <th
               scope="col"
               aria-colindex={1}
+              tabIndex={tabStop(headerActive(0))}
               style={{ width: LIBRARY_WIDTH }}
               className={cn(
                 columnHeaderVariants({ standing: true }),
                 cellPadding,
+                cellRing,
                 'sticky left-0 top-0 z-30 bg-card',
                 cornerEdge,
               )}
@@ -333,10 +532,12 @@ function GridTable({ model }: { model: AccessGrid }) {
                   scope="col"
                   aria-colindex={item.index + 2}
                   title={people[item.index]!.label}
+                  tabIndex={tabStop(headerActive(item.index + 1))}
                   style={{ width: personWidth }}
                   className={cn(
                     columnHeaderVariants({ nowrap: true, standing: true }),
                     cellPadding,
+                    cellRing,
                     'sticky top-0 z-20 truncate bg-card normal-case tracking-normal',
                   )}
                 >

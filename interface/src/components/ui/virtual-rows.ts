@@ -112,16 +112,15 @@ function scrollByKey(event: KeyboardEvent<HTMLElement>) {
  * ring is too faint on white. */
 export const SCROLL_BOX_RING = 'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring';
 
-/** What makes an element a virtual list's scroll box: named, and scrolled by the keyboard once focused. */
-export function virtualBoxProps(label: string, className: string) {
-  return {
-    role: 'region',
-    'aria-label': label,
-    tabIndex: 0,
-    'data-virtual-scroll': '',
-    onKeyDown: scrollByKey,
-    className: cn(SCROLL_BOX_RING, className),
-  } as const;
+/**
+ * What makes an element a virtual list's scroll box: named, and scrolled by the keyboard once focused.
+ * A box whose items take the focus themselves and scroll the box to themselves (a grid's cells) is no
+ * tab stop of its own: `itemsFocused`.
+ */
+export function virtualBoxProps(label: string, className: string, { itemsFocused = false } = {}) {
+  const box = { role: 'region', 'aria-label': label, 'data-virtual-scroll': '' } as const;
+  if (itemsFocused) return { ...box, className };
+  return { ...box, tabIndex: 0, onKeyDown: scrollByKey, className: cn(SCROLL_BOX_RING, className) } as const;
 }
 
 interface KeptFocus {
@@ -212,6 +211,8 @@ export function useVirtualRows(scrollRef: RefObject<HTMLElement>, options: Virtu
     getItemKey: getKey,
     horizontal,
     paddingStart,
+    // An item scrolled to stands clear of what covers the box's start, not under it.
+    scrollPaddingStart: paddingStart,
     overscan,
     rangeExtractor,
     initialRect: firstRect(box),

@@ -47,6 +47,8 @@ const shareMap: Texts = {
   gridBothPaths: 'Direct and via group',
   gridUnknownCodes: 'Unknown code: {{codes}}',
   gridCouldBeStronger: 'An unresolved group also shares this library — the real permission could be stronger.',
+  gridCellName: '{{repo}}, {{name}}: {{permission}}',
+  gridNoAccess: 'No access',
   gridLegendWritable: 'Writable',
   gridLegendReadOnly: 'Read-only',
   gridLegendUnknown: 'Unknown',

@@ -47,6 +47,8 @@ const shareMap: Texts = {
   gridBothPaths: 'Közvetlenül és csoporton át',
   gridUnknownCodes: 'Ismeretlen kód: {{codes}}',
   gridCouldBeStronger: 'Egy feloldatlan csoport is megosztja ezt a könyvtárat — a valódi jogosultság erősebb is lehet.',
+  gridCellName: '{{repo}}, {{name}}: {{permission}}',
+  gridNoAccess: 'Nincs hozzáférés',
   gridLegendWritable: 'Írható',
   gridLegendReadOnly: 'Csak olvasható',
   gridLegendUnknown: 'Ismeretlen',

@@ -48,6 +48,8 @@ const shareMap: Texts = {
   gridUnknownCodes: 'Cod necunoscut: {{codes}}',
   gridCouldBeStronger:
     'Și un grup nerezolvat partajează această bibliotecă — permisiunea reală ar putea fi mai puternică.',
+  gridCellName: '{{repo}}, {{name}}: {{permission}}',
+  gridNoAccess: 'Fără acces',
   gridLegendWritable: 'Se poate scrie',
   gridLegendReadOnly: 'Doar citire',
   gridLegendUnknown: 'Necunoscut',
