@@ -1,5 +1,6 @@
 import { Ban, ChevronDown, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { buttonVariants } from '@/components/ui/button';
 import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -100,7 +101,10 @@ export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleEx
                 aria-label={t('shares.revokeCell')}
                 title={t('shares.revokeCell')}
                 disabled={busy}
-                className="inline-flex size-7 items-center justify-center rounded-full border border-border text-destructive hover:bg-destructive/10 disabled:opacity-50"
+                className={cn(
+                  buttonVariants({ variant: 'outline', size: 'icon' }),
+                  'size-7 rounded-full text-destructive hover:bg-destructive/10',
+                )}
                 onClick={() => onRevoke(row)}
               >
                 <Ban aria-hidden="true" className="size-3.5" />
