@@ -4,7 +4,8 @@ presses through WebDriver's actions, and after each step the element that
 holds the focus. A connection's form opened and closed by Escape, signing in,
 a user's detail and the way back, a delete panel closed by Escape, a
 deactivation and its undo reached by the notifications' key and held while
-focused, the selects' focus ring, a library's detail, its transfer form, a
+focused, a user deleted through the panel and the focus on the row in its
+place, the selects' focus ring, a library's detail, its transfer form, a
 folder opened and left by its crumb, and the sharing map loaded."""
 
 import os
@@ -18,6 +19,9 @@ from page import Page, contains, row_action  # noqa: E402
 
 BOB = "bob@example.org"
 BOB_NAME = "Bob Brown"
+# Deleted by the keyboard; the row after it takes its place. No later step uses either.
+CAROL = "carol@example.org"
+ANNA = "anna.kovacs@example.com"
 LIBRARY = "Marketing assets"
 # The notifications' key, as the toast region's description names it.
 TOAST_KEY = "F8"
@@ -148,6 +152,22 @@ def deactivate_and_undo(page):
     expect_focus(page, "button", row_action("Deactivate", BOB_NAME), row=BOB)
 
 
+def delete_to_the_next_row(page):
+    focus(page, "button", row_action("Delete", "Carol Clark"), within=("row", contains(CAROL)))
+    press(page, "Enter")
+    page.find("group", "Delete user")
+    expect_focus(page, "textbox", "To confirm, type the user's email address:")
+    for char in CAROL:
+        press(page, char)
+    press(page, "Tab")
+    expect_focus(page, "button", "Delete permanently")
+    press(page, "Enter")
+    page.wait_for_text("Carol Clark deleted.")
+    page.wait_gone("group", "Delete user")
+    page.wait_gone("row", contains(CAROL))
+    expect_focus(page, "button", row_action("Delete", "Anna Kovács"), row=ANNA)
+
+
 def select_ring(page):
     focus(page, "button", "Libraries", within=("navigation", None))
     press(page, "Enter")
@@ -259,6 +279,7 @@ def run(options):
             ("a user's detail and back to the row", lambda: detail_and_back(page)),
             ("a delete panel closed by Escape", lambda: delete_cancelled_by_escape(page)),
             ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
+            ("a user deleted, the focus on the row in its place", lambda: delete_to_the_next_row(page)),
             ("a select's focus ring", lambda: select_ring(page)),
             ("a library's detail and its transfer form", lambda: library_detail_and_transfer(page)),
             ("a folder opened and left by its crumb", lambda: folder_and_crumb(page)),

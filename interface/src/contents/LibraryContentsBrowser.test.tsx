@@ -160,7 +160,7 @@ describe('LibraryContentsBrowser', () => {
     }
   });
 
-  it('deletes after a confirmation and shows a failed listing in the error line', async () => {
+  it('deletes after a confirmation, the focus going on to the row in its place, and shows a failed listing in the error line', async () => {
     let entries = [file('a.txt'), folder('Old')];
     installBridge({
       list_library_contents: ({ parentDir }) => {
@@ -174,11 +174,14 @@ describe('LibraryContentsBrowser', () => {
     });
     show();
     await screen.findByText('a.txt');
-    fireEvent.click(screen.getByRole('button', { name: 'Delete: a.txt' }));
+    const remove = screen.getByRole('button', { name: 'Delete: a.txt' });
+    remove.focus();
+    fireEvent.click(remove);
     expect(screen.getByRole('group', { name: 'Delete permanently?' })).toBeInTheDocument();
     fireEvent.click(confirmButton());
     await waitFor(() => expect(toasts()).toEqual(['a.txt deleted.']));
     expect(screen.queryByText('a.txt')).not.toBeInTheDocument();
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Delete: Old' })));
 
     fireEvent.click(screen.getByRole('button', { name: 'Old' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('Folder /Old not found.');

@@ -7,6 +7,7 @@ import { IconButton } from '@/components/ui/icon-button';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { UserAvatar } from '@/components/ui/user-avatar';
+import { focusKeyOf } from '@/lib/focus-return';
 import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { memberRoleBadge } from './memberRoleBadge';
 import { isOwner } from './members';
@@ -44,7 +45,7 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
           const pending = pendingEmail === member.email;
           const shown = accountLabelOf(member);
           return (
-            <TableRow hover {...place}>
+            <TableRow hover {...place} {...focusKeyOf('member', member.email)}>
               <TableCell>
                 <div className="flex items-center gap-2.5">
                   <UserAvatar user={member} />

@@ -9,6 +9,7 @@ import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { formatRelativeTime } from '@/i18n/relative-time';
 import { useLanguage } from '@/i18n/useLanguage';
+import { focusKeyOf } from '@/lib/focus-return';
 import { groupIdentity, groupOwnerIdentity } from '@/lib/identity';
 import { GroupCountCell } from './GroupCountCell';
 import type { GroupDto } from './types';
@@ -54,7 +55,7 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
           const group = groups[index]!;
           const created = group.createdAt === null ? null : formatRelativeTime(group.createdAt, language, at);
           return (
-            <TableRow hover {...place}>
+            <TableRow hover {...place} {...focusKeyOf('group', group.id)}>
               <TableCell>
                 <OwnerCell owner={groupIdentity(group)} showKindLabel={false} />
               </TableCell>

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
 import { useCommandRead } from '@/ipc/useCommandRead';
+import { markFocus, returnFocus } from '@/lib/focus-return';
 import { accountLabelOf } from '@/lib/identity';
 import { addGroupMembers, listGroupMembers, removeGroupMember, setGroupMemberAdmin } from './commands';
 import { MEMBERS_PAGE_SIZE, isOwner, memberTotalOf } from './members';
@@ -58,18 +59,22 @@ export function useGroupMembers(group: { id: number; name: string }) {
 
   /** Runs one change of a member; false when it failed and its message is shown. */
   const changeMember = async (member: GroupMemberDto, request: () => Promise<unknown>) => {
+    // The member's buttons are disabled while the change runs, which drops the focus: it comes back
+    // to the same button, or, once the member is gone from the list, to the row now in its place.
+    const started = markFocus();
     setPendingEmail(member.email);
     read.showError(null);
     try {
       await request();
+      await load(1, false);
+      return true;
     } catch (failure) {
       read.showError(errorMessage(failure));
-      setPendingEmail(null);
       return false;
+    } finally {
+      setPendingEmail(null);
+      returnFocus(started);
     }
-    await load(1, false);
-    setPendingEmail(null);
-    return true;
   };
 
   const toggleAdmin = async (member: GroupMemberDto) => {

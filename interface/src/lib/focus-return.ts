@@ -20,21 +20,64 @@ export interface FocusMark {
   name: string;
   /** The control's place among the controls of its row or view, for one whose name changed (Deactivate, Activate). */
   index?: number;
+  /** Where the row stood, for the way back once the row is gone (deleted). */
+  place?: RowPlace;
+  /** For a control outside any row: the opener of the view it stood in, the way back once both are gone. */
+  outer?: FocusMark;
+}
+
+/** A row's place in its list, read while the row is still drawn. */
+export interface RowPlace {
+  /** The keys of the rows beside it, the next one first: the row that stands in its place once it is gone. */
+  beside: string[];
+  /** Its ancestors from its list up, each with the element before the branch of it that held the row. */
+  levels: { holder: Element; previous: Element | null }[];
 }
 
 const CONTROLS = 'button, a[href], input, select, textarea, [tabindex]';
 
 const nameOf = (element: Element) => (element.getAttribute('aria-label') ?? element.textContent ?? '').trim();
 
+const keyedSibling = (row: Element, step: 'nextElementSibling' | 'previousElementSibling') => {
+  let sibling = row[step];
+  while (sibling !== null && !sibling.hasAttribute(FOCUS_KEY)) sibling = sibling[step];
+  return sibling?.getAttribute(FOCUS_KEY) ?? null;
+};
+
+function placeOf(row: Element): RowPlace {
+  const beside = [keyedSibling(row, 'nextElementSibling'), keyedSibling(row, 'previousElementSibling')];
+  const levels: RowPlace['levels'] = [];
+  let branch = row;
+  for (let holder = row.parentElement; holder !== null && holder !== document.body; holder = holder.parentElement) {
+    levels.push({ holder, previous: branch.previousElementSibling });
+    branch = holder;
+  }
+  return { beside: beside.filter((key) => key !== null), levels };
+}
+
+// The openers of the views open now, the latest last.
+const openViews: FocusMark[] = [];
+
+/** Counts a view as open, under the mark of its opener, until the function it returns is called. */
+export function viewOpened(opener: FocusMark): () => void {
+  openViews.push(opener);
+  return () => {
+    const at = openViews.lastIndexOf(opener);
+    if (at >= 0) openViews.splice(at, 1);
+  };
+}
+
 export function markFocus(): FocusMark {
   const active = document.activeElement;
   if (!(active instanceof HTMLElement) || active === document.body) return { element: null, key: null, name: '' };
   const scope = active.closest(`[${FOCUS_KEY}]`);
+  if (scope === null) return { element: active, key: null, name: nameOf(active), outer: openViews.at(-1) };
   return {
     element: active,
-    key: scope?.getAttribute(FOCUS_KEY) ?? null,
+    key: scope.getAttribute(FOCUS_KEY),
     name: nameOf(active),
-    index: scope ? [...scope.querySelectorAll(CONTROLS)].indexOf(active) : undefined,
+    index: [...scope.querySelectorAll(CONTROLS)].indexOf(active),
+    place: placeOf(scope),
   };
 }
 
@@ -50,16 +93,64 @@ export function focusElement(element: Element | null | undefined): boolean {
   return document.activeElement === element;
 }
 
+const rowWithKey = (key: string) => document.querySelector(`[${FOCUS_KEY}="${CSS.escape(key)}"]`);
+
 /** The mark's control, or the one of the same name in the same row or view, or the only one of that name. */
 function markedElement(mark: FocusMark): Element | null {
   if (mark.element?.isConnected) return mark.element;
   if (mark.name === '') return null;
-  const scope = mark.key === null ? document : document.querySelector(`[${FOCUS_KEY}="${CSS.escape(mark.key)}"]`);
+  const scope = mark.key === null ? document : rowWithKey(mark.key);
   if (scope === null) return null;
   const controls = [...scope.querySelectorAll(CONTROLS)];
   const named = controls.filter((element) => nameOf(element) === mark.name);
   if (mark.key === null) return named.length === 1 ? (named[0] ?? null) : null;
   return named[0] ?? (mark.index === undefined ? null : controls[mark.index]) ?? null;
+}
+
+// What stands where a list stood is being read: the rows may yet come.
+const LOADING = 'loading';
+
+/**
+ * What stands where the list stood once its row is gone: a notice (or a control) in its place, or
+ * nothing to go to when the list's surroundings were drawn anew or hold other controls.
+ */
+function listPlace(levels: RowPlace['levels']): Element | typeof LOADING | null {
+  const level = levels.find(({ holder }) => holder.isConnected);
+  if (level === undefined) return null;
+  const { holder, previous } = level;
+  const place =
+    previous === null
+      ? holder.firstElementChild
+      : previous.parentElement === holder
+        ? previous.nextElementSibling
+        : null;
+  if (place === null || place.hasAttribute(FOCUS_KEY) || place.getAttribute('aria-hidden') === 'true') return null;
+  if (place.closest('[aria-busy="true"]') !== null || place.querySelector('[aria-busy="true"]') !== null)
+    return LOADING;
+  if (place.matches(CONTROLS)) return place;
+  return place.querySelector(CONTROLS) === null ? place : null;
+}
+
+/** Once the mark's row is gone: the same control in the row now at its place, or what stands where the list stood. */
+function rowPlace(mark: FocusMark): Element | typeof LOADING | null {
+  const { key, place, index } = mark;
+  if (key === null || place === undefined || index === undefined || rowWithKey(key) !== null) return null;
+  for (const beside of place.beside) {
+    const control = rowWithKey(beside)?.querySelectorAll(CONTROLS)[index];
+    if (control !== undefined) return control;
+  }
+  return listPlace(place.levels);
+}
+
+/**
+ * Where the way back goes once the mark's control is gone: its row's place, or, when the view it
+ * stood in has closed too, the way back of that view's opener.
+ */
+function placeAfterGone(mark: FocusMark): Element | typeof LOADING | null {
+  const place = rowPlace(mark);
+  const outer = mark.outer;
+  if (place !== null || outer === undefined || openViews.includes(outer)) return place;
+  return markedElement(outer) ?? placeAfterGone(outer);
 }
 
 /** Focuses the mark's control, or its like in the same row or view, at once; false when there is none. */
@@ -116,7 +207,8 @@ export function focusLost(): boolean {
 
 /**
  * Returns the focus to where the mark stood once it is lost (its control closed, replaced or
- * disabled), or, while that control stays gone, to the fallback (the row's list, the page's
+ * disabled), or, while that control stays gone, to its row's place (the same control of the row now
+ * standing there, or the notice that stands where the list was), or else to the fallback (the page's
  * heading). It watches for a short while only; nothing moves while something holds the focus.
  */
 // Only the latest way back is followed: an older one still watching would take the focus from it.
@@ -130,19 +222,25 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
   }
   const started = Date.now();
   let frames = 0;
+  // What the way back gave the focus to. It holds for the whole while: a control taken away again
+  // with its row (a list drawn once more after a delete) is followed to the row's place.
+  let placed: Element | null = null;
   const attempt = () => {
     latestReturn = undefined;
     const timedOut = Date.now() - started >= WAIT_MS;
-    if (focusLost()) {
+    if (focusLost() && !placed?.isConnected) {
       const marked = markedElement(mark);
-      if (focusElement(marked)) return;
-      // A control still there but not yet enabled again is waited for; only a gone one gives way.
-      if (marked === null && frames >= FRAMES_BEFORE_FALLBACK && focusElement(fallback())) return;
-      if (timedOut) {
-        if (marked === null) focusElement(lastResort());
-        return;
+      placed = focusElement(marked) ? marked : null;
+      // A control still there but not yet enabled again is waited for; only a gone one gives way, and
+      // the row's place, once found, is waited for in the same way.
+      if (placed === null && marked === null && (frames >= FRAMES_BEFORE_FALLBACK || timedOut)) {
+        const place = placeAfterGone(mark);
+        const target = place === null ? fallback() : place === LOADING ? null : place;
+        placed = focusElement(target) ? (target ?? null) : null;
       }
-    } else if (timedOut) return;
+      if (timedOut && placed === null && marked === null) focusElement(lastResort());
+    }
+    if (timedOut) return;
     frames += 1;
     latestReturn = lookAgain(attempt);
   };

@@ -157,6 +157,26 @@ describe('LibrariesPage', () => {
     await waitFor(() => expect(bridge.named('list_libraries')).toHaveLength(3));
   });
 
+  it('after a deletion from the detail, gives the focus to the same button of the row now in its place', async () => {
+    let libraries = [library('a'), library('b'), library('c')];
+    installBridge({
+      list_libraries: (args) => ({ libraries, hasNextPage: false, currentPage: args.page, perPage: 25 }),
+      delete_library: ({ repoId }) => {
+        libraries = libraries.filter((each) => each.id !== repoId);
+        return null;
+      },
+    });
+    render(<LibrariesPage />);
+    const open = await screen.findByRole('button', { name: 'Details: Lib b' });
+    open.focus();
+    fireEvent.click(open);
+    const remove = await screen.findByRole('button', { name: 'Delete' });
+    remove.focus();
+    fireEvent.click(remove);
+    fireEvent.click(screen.getByRole('button', { name: 'Move to trash' }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Details: Lib c' })));
+  });
+
   it('shows the trash scope: hints, rows, restore with its failure, and the empty state', async () => {
     let rows = [trashed('t1', { owner: '3@seafile_group', ownerName: '3', groupName: 'Sales' }), trashed('t2')];
     const bridge = installBridge({

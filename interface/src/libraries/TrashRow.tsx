@@ -6,6 +6,7 @@ import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { formatRelativeTime } from '@/i18n/relative-time';
+import { focusKeyOf } from '@/lib/focus-return';
 import { libraryOwnerIdentity } from '@/lib/identity';
 import type { TrashLibraryDto } from './types';
 
@@ -25,7 +26,7 @@ export function TrashRow({ item, busy, locale, now, onRestore, onPurge }: TrashR
   // A trashed library carries no contact address.
   const owner = libraryOwnerIdentity({ ...item, ownerContactEmail: '' });
   return (
-    <TableRow hover>
+    <TableRow hover {...focusKeyOf('trash', item.id)}>
       <TableCell className="max-w-0">
         <div className="truncate">{item.name}</div>
       </TableCell>

@@ -9,6 +9,7 @@ import { TableRow } from '@/components/ui/table-row';
 import { formatRelativeTime } from '@/i18n/relative-time';
 import { useLanguage } from '@/i18n/useLanguage';
 import { cn } from '@/lib/cn';
+import { focusKeyOf } from '@/lib/focus-return';
 import { avatarTint, initialsOf } from '@/lib/identity';
 import { LinkDetails } from './LinkDetails';
 import { LinkExpiryCell } from './LinkExpiryCell';
@@ -49,7 +50,7 @@ export function LinksTable({ kind, links, openToken, onToggleDetails, onRevoke, 
         const created = link.ctime === null ? null : formatRelativeTime(link.ctime, language, now);
         return (
           <Fragment key={link.token}>
-            <TableRow>
+            <TableRow {...focusKeyOf('link', link.token)}>
               <TableCell className="max-w-[18rem] truncate font-medium">{link.name}</TableCell>
               <TableCell>
                 <span className="flex items-center gap-2">
