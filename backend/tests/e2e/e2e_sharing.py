@@ -19,11 +19,8 @@ SHARES = ("region", "Access")
 
 
 def sever(page, library, path_text):
-    """Clicks Sever on one path line of one library's row."""
-    line = page.find("listitem", contains(path_text), within=("listitem", contains(library)))
-    button = page.script("return arguments[0].querySelector('button');", line)
-    expect(button is not None, f"a Sever button on {path_text!r} of {library!r}")
-    page._element(button, "click")
+    """Clicks the Sever of one path of one library's row, named with the library and the path."""
+    page.click("button", row_action("Sever", f"{library}, {path_text}"), within=ACCESS)
     page.find("dialog", "Sever access")
 
 

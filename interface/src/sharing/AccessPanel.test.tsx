@@ -34,6 +34,8 @@ const access = (): UserAccess => ({
 });
 
 const rowOf = (name: string) => screen.getByText(name).closest('li') as HTMLElement;
+const DIRECT_SEVER = 'Sever: Plans, Direct share — Read only';
+const GROUP_SEVER = 'Sever: Plans, Through the “Sales” group — Read and write';
 let shownGrants: ReadonlyMap<number, number> | null = null;
 let shownUnknown: ReadonlySet<number> = new Set();
 
@@ -61,8 +63,11 @@ describe('the access panel', () => {
     const plans = within(await waitFor(() => rowOf('Plans')));
     expect(plans.getByText('Direct share — Read only')).toBeInTheDocument();
     expect(plans.getByText('Through the “Sales” group — Read and write')).toBeInTheDocument();
-    expect(plans.getAllByRole('button', { name: 'Sever' })).toHaveLength(2);
-    expect(within(rowOf('Mine')).queryByRole('button', { name: 'Sever' })).not.toBeInTheDocument();
+    // Each way in has its own Sever, named with the library and the path.
+    expect(plans.getAllByRole('button', { name: /^Sever/ }).map((button) => button.getAttribute('aria-label'))).toEqual(
+      [DIRECT_SEVER, GROUP_SEVER],
+    );
+    expect(within(rowOf('Mine')).queryByRole('button', { name: /^Sever/ })).not.toBeInTheDocument();
     expect(screen.getByText(/The libraries of the “Gone” group failed to load/)).toBeInTheDocument();
     expect(screen.getByRole('button', { name: '2 full access' })).toHaveAttribute('aria-pressed', 'false');
     expect(shownGrants && [...shownGrants]).toEqual([
@@ -79,9 +84,7 @@ describe('the access panel', () => {
       remove_user_from_group: () => null,
     });
     show();
-    fireEvent.click(
-      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[0] as HTMLElement,
-    );
+    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', { name: DIRECT_SEVER }));
     const confirm = screen.getByRole('dialog', { name: 'Sever access' });
     expect(within(confirm).getByText(/revokes the direct share/)).toBeInTheDocument();
     fireEvent.click(within(confirm).getByRole('button', { name: 'Sever' }));
@@ -91,9 +94,7 @@ describe('the access panel', () => {
       target: { kind: 'user', email: 'bob@x.hu', name: 'Bob' },
     });
 
-    fireEvent.click(
-      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement,
-    );
+    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', { name: GROUP_SEVER }));
     expect(screen.getByText(/removes the user from the “Sales” group/)).toBeInTheDocument();
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
     await waitFor(() => expect(bridge.named('list_user_access')).toHaveLength(3));
@@ -108,9 +109,7 @@ describe('the access panel', () => {
       },
     });
     show();
-    fireEvent.click(
-      within(await waitFor(() => rowOf('Plans'))).getAllByRole('button', { name: 'Sever' })[1] as HTMLElement,
-    );
+    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', { name: GROUP_SEVER }));
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
     await waitFor(() => expect(bridge.named('remove_user_from_group')).toHaveLength(1));
     await waitFor(() => expect(screen.getAllByRole('alert')).toHaveLength(2));

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import { useRowAction } from '@/i18n/useRowAction';
 import { cn } from '@/lib/cn';
 import { accessPathLabel, severActionOf, strongestLabel, type SeverAction } from './access';
 import { translateAccessText } from './access-text';
@@ -30,6 +31,7 @@ function pathKeys(paths: readonly AccessPath[]): string[] {
 
 export function AccessRow({ tone, name, ownerName, paths, strongest, busy, onSever }: AccessRowProps) {
   const { t } = useTranslation();
+  const rowAction = useRowAction();
   const keys = pathKeys(paths);
   return (
     <div className="flex gap-3 rounded-md border border-border p-3">
@@ -59,13 +61,22 @@ export function AccessRow({ tone, name, ownerName, paths, strongest, busy, onSev
           <ul className="space-y-1 text-sm">
             {paths.map((path, index) => {
               const action = severActionOf(path);
+              const label = translateAccessText(t, accessPathLabel(path));
               return (
                 <li key={keys[index]} className="flex flex-wrap items-center gap-x-3 gap-y-1">
-                  <span>{translateAccessText(t, accessPathLabel(path))}</span>
+                  <span>{label}</span>
                   {action.kind === 'none' ? (
                     <span className="text-xs text-muted-foreground">{t(action.reasonKey)}</span>
                   ) : (
-                    <Button type="button" variant="ghost" size="sm" disabled={busy} onClick={() => onSever(action)}>
+                    // One library has a Sever button for each way in: its name tells which.
+                    <Button
+                      type="button"
+                      variant="ghost"
+                      size="sm"
+                      aria-label={rowAction(t('access.sever'), t('access.severRow', { name, path: label }))}
+                      disabled={busy}
+                      onClick={() => onSever(action)}
+                    >
                       {t('access.sever')}
                     </Button>
                   )}

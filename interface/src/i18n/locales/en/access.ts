@@ -36,6 +36,7 @@ const access: Texts = {
   strongestAtLeast: 'at least {{permission}}',
   strongestUnknown: 'cannot be determined',
   sever: 'Sever',
+  severRow: '{{name}}, {{path}}',
   severTitle: 'Sever access',
   confirmRevokeShare: 'This revokes the direct share on this library. The owner can grant it again later.',
   confirmLeaveGroup:
