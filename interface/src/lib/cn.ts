@@ -19,7 +19,7 @@ const styleSheetClassGroups: readonly string[] = [
   'fvn-spacing', 'tracking', 'leading', 'list-style-type', 'text-alignment', 'text-color', 'text-decoration',
   'text-transform', 'text-overflow', 'whitespace', 'break', 'bg-color', 'rounded', 'border-w', 'border-w-t',
   'border-w-b', 'border-w-l', 'divide-y', 'border-color', 'border-color-t', 'border-color-b', 'border-color-l',
-  'divide-color', 'outline-style', 'outline-w', 'outline-offset', 'outline-color', 'ring-w', 'ring-color', 'ring-offset-w', 'shadow', 'shadow-color',
+  'divide-color', 'outline-style', 'outline-w', 'outline-offset', 'outline-color', 'ring-w', 'ring-w-inset', 'ring-color', 'ring-offset-w', 'shadow', 'shadow-color',
   'opacity', 'filter', 'table-layout', 'transition', 'duration', 'animate', 'translate-x', 'translate-y', 'cursor',
   'pointer-events', 'select', 'appearance', 'sr',
 ];
