@@ -39,6 +39,25 @@ inline void choose_page_rendering(bool automation) {
   g_setenv("JSC_thresholdForOptimizeAfterWarmUp", script_optimizing_threshold, FALSE);
 }
 
+// How often each web process reads its own memory use, to see whether it has
+// grown past its limit: every five minutes rather than the engine's thirty
+// seconds. The reading walks every mapping of the process, a sixth of a second
+// on the page's thread for a page such as ours: every thirty seconds it was
+// most of what a window left alone costs, and a stall under the user's hand.
+// A page past its limit is still found and told to free its caches, later.
+inline constexpr double page_memory_check_interval_s = 300;
+
+// The context of the program's views, over the given data manager; the caller
+// owns the reference.
+inline WebKitWebContext* new_page_context(WebKitWebsiteDataManager* data) {
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(memory, page_memory_check_interval_s);
+  auto* context = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
+  return context;
+}
+
 // On the settings of each view, before it loads its first page.
 inline void apply_page_rendering(WebKitSettings* settings, bool automation) {
   if (!automation)

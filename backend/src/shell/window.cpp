@@ -223,7 +223,7 @@ GObjectPtr<WebKitWebContext> make_web_context(const WindowSetup& setup) {
   } else {
     manager.reset(webkit_website_data_manager_new_ephemeral());
   }
-  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
+  GObjectPtr<WebKitWebContext> context(new_page_context(manager.get()));
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
