@@ -81,7 +81,7 @@ export function ShareMapView() {
   // The grid takes the filtered rows in the map's order. It is built when it is first shown and kept
   // for this map, filter and members, so going back and forth between the views builds it once. Its
   // rows stay the same list while the filters do, so a grid built again as members arrive reuses
-  // what it keeps per list (the libraries' order).
+  // what it keeps per list (the libraries, their rows and their order).
   const gridRowsOf = useMemo(() => {
     let filtered: readonly ShareMapRow[] | null = null;
     return () => (filtered ??= map ? filterShareMapRows(map.rows, { target, permission, query }) : []);

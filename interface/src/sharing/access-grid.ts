@@ -110,38 +110,92 @@ const libraryOrder = (rows: readonly ShareMapRow[], language: string): readonly 
     return [...names].sort((a, b) => compare(a[1], b[1])).map(([repoId]) => repoId);
   });
 
+/** A library of the rows, the rows that share it, and the groups among them. */
+interface IndexedLibrary {
+  repoId: string;
+  repoName: string;
+  rows: ShareMapRow[];
+  groupIds: number[];
+  /** The library as the grid hands it out, one object for each answer to whether it is uncertain. */
+  certain: AccessGridLibrary;
+  uncertainToo: AccessGridLibrary;
+}
+
+/**
+ * What a grid takes from its rows whatever the members: the libraries with their rows, and the ways
+ * people are named in the rows' order (a person's own share, or a group whose members name theirs),
+ * each person and each group at its first row: a later one never changes a name already given.
+ */
+interface RowsIndex {
+  libraries: Map<string, IndexedLibrary>;
+  naming: ReadonlyArray<{ email: string; label: string } | { groupId: number; name: string }>;
+}
+
+function rowsIndexOf(rows: readonly ShareMapRow[]): RowsIndex {
+  const libraries = new Map<string, IndexedLibrary>();
+  const naming: RowsIndex['naming'][number][] = [];
+  const namedPeople = new Set<string>();
+  const namedGroups = new Set<number>();
+  for (const row of rows) {
+    let library = libraries.get(row.repoId);
+    if (!library) {
+      const { repoId, repoName } = row;
+      library = {
+        repoId,
+        repoName,
+        rows: [],
+        groupIds: [],
+        certain: { repoId, repoName, uncertain: false },
+        uncertainToo: { repoId, repoName, uncertain: true },
+      };
+      libraries.set(repoId, library);
+    }
+    library.rows.push(row);
+    const { target } = row;
+    if (target.kind === 'user') {
+      const label = target.name !== '' ? target.name : target.email;
+      // A person named by an empty label may still be named by a later row.
+      if (!namedPeople.has(target.email)) naming.push({ email: target.email, label });
+      if (label !== '') namedPeople.add(target.email);
+      continue;
+    }
+    library.groupIds.push(target.id);
+    if (!namedGroups.has(target.id)) {
+      namedGroups.add(target.id);
+      // Named as its first row names it.
+      naming.push({ groupId: target.id, name: target.name !== '' ? target.name : String(target.id) });
+    }
+  }
+  return { libraries, naming };
+}
+
+const rowsIndexes = keptPerList<readonly ShareMapRow[], RowsIndex>();
+
 /** People by libraries: who reaches which library, directly or through a group whose members are known. */
 export function buildAccessGrid(
   rows: readonly ShareMapRow[],
   membersByGroup: ReadonlyMap<number, GroupMembersEntry>,
   language: string,
 ): AccessGrid {
+  // Built again with each group whose members arrive: only what the members change is worked out anew.
+  const index = rowsIndexes(rows, '', () => rowsIndexOf(rows));
   const people = new Map<string, string>();
-  const libraries = new Map<string, { library: AccessGridLibrary; rows: ShareMapRow[] }>();
   const unresolved = new Map<number, string>();
 
   // The first label that is not empty wins.
   const recordPerson = (email: string, label: string) => {
     if (!people.get(email)) people.set(email, label);
   };
+  const isResolved = (groupId: number) => membersByGroup.get(groupId)?.kind === 'resolved';
 
-  for (const row of rows) {
-    let entry = libraries.get(row.repoId);
-    if (!entry) {
-      entry = { library: { repoId: row.repoId, repoName: row.repoName, uncertain: false }, rows: [] };
-      libraries.set(row.repoId, entry);
-    }
-    entry.rows.push(row);
-    const { target } = row;
-    if (target.kind === 'user') {
-      recordPerson(target.email, target.name !== '' ? target.name : target.email);
+  for (const way of index.naming) {
+    if ('email' in way) {
+      recordPerson(way.email, way.label);
       continue;
     }
-    const members = membersByGroup.get(target.id);
+    const members = membersByGroup.get(way.groupId);
     if (!members || members.kind === 'failed') {
-      entry.library.uncertain = true;
-      // Named as its first row names it.
-      if (!unresolved.has(target.id)) unresolved.set(target.id, target.name !== '' ? target.name : String(target.id));
+      unresolved.set(way.groupId, way.name);
       continue;
     }
     for (const member of members.members)
@@ -153,14 +207,17 @@ export function buildAccessGrid(
   const cellAt = (repoId: string, email: string) => {
     let cells = cellsByLibrary.get(repoId);
     if (!cells) {
-      cells = libraryCells(libraries.get(repoId)?.rows ?? [], membersByGroup);
+      cells = libraryCells(index.libraries.get(repoId)?.rows ?? [], membersByGroup);
       cellsByLibrary.set(repoId, cells);
     }
     return cells.get(email);
   };
   return {
     people: [...people].map(([email, label]) => ({ email, label })).sort((a, b) => compare(a.label, b.label)),
-    libraries: libraryOrder(rows, language).map((repoId) => libraries.get(repoId)!.library),
+    libraries: libraryOrder(rows, language).map((repoId) => {
+      const library = index.libraries.get(repoId)!;
+      return library.groupIds.every(isResolved) ? library.certain : library.uncertainToo;
+    }),
     cellAt,
     unresolvedGroups: [...unresolved].map(([id, name]) => ({ id, name })),
   };
