@@ -138,7 +138,7 @@ export const ShareMapTable = memo(function ShareMapTable({ rows, map, membersByG
               aria-expanded={open}
               aria-label={`${shareTargetLabel(row)}: ${t(open ? 'shares.collapseGroup' : 'shares.expandGroup')}`}
               onClick={() => toggleExpanded(keys.get(row)!)}
-              className="inline-flex max-w-full items-center gap-1 hover:underline"
+              className="flex w-fit max-w-full items-center gap-1 hover:underline"
             >
               {open ? (
                 <ChevronDown aria-hidden="true" className="size-4 shrink-0" />
