@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Sharing in the real window against the fake Seafile server and its
-demonstration shares and links: a user's access panel, where a direct share
-and a group path are severed; a library's shares panel, where a level is
-changed and undone and a share revoked; the links view, browsed, sorted,
-opened and a link revoked."""
+demonstration shares and links: a user's access panel, where a sever is
+closed by Escape, and a direct share and a group path are severed, the focus
+going on to the Sever in the pressed one's place; a library's shares panel,
+where a level is changed and undone and a share revoked; the links view,
+browsed, sorted, opened and a link revoked."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_keyboard import expect_focus, press  # noqa: E402
 from flows import open_tab, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
 from page import contains, row_action  # noqa: E402
@@ -42,19 +44,28 @@ def access_panel(page):
     page.screenshot("access-panel")
 
 
+def sever_cancelled_by_escape(page):
+    sever(page, "Contracts archive", "Direct share — Read only")
+    expect_focus(page, "heading", "Sever access")
+    press(page, "Escape")
+    page.wait_gone("dialog", "Sever access")
+    expect_focus(page, "button", row_action("Sever", "Contracts archive, Direct share — Read only"))
+
+
 def sever_direct_share(page):
     sever(page, "Contracts archive", "Direct share — Read only")
     page.wait_for_text("This revokes the direct share on this library.")
     page.screenshot("access-sever-confirmation")
     page.click("button", "Sever", within=("dialog", "Sever access"))
     page.wait_gone("dialog", "Sever access")
-    # The group still leads there.
+    # The group still leads there, and its Sever takes the focus in place of the one pressed.
     page.wait_until("the direct share gone", lambda: "Direct share" not in page.text(
         page.find(*library_row("Contracts archive"), within=ACCESS)))
+    expect_focus(page, "button", row_action("Sever", "Contracts archive, Through the “Marketing” group — Read and write"))
 
 
 def sever_group_path(page):
-    sever(page, "Customer 7", "Through the “Marketing” group — Read only")
+    sever(page, "Contracts archive", "Through the “Marketing” group — Read and write")
     page.wait_for_text("This removes the user from the “Marketing” group.")
     page.click("button", "Sever", within=("dialog", "Sever access"))
     page.wait_gone("dialog", "Sever access")
@@ -64,7 +75,8 @@ def sever_group_path(page):
         *library_row("Contracts archive"), within=ACCESS))
     kept = page.text(page.find(*library_row("Customer 7"), within=ACCESS))
     expect("Own library" in kept and "Marketing" not in kept, f"the owned library keeps its own path: {kept!r}")
-    page.find(*library_row("Design drafts"), within=ACCESS)
+    # The library's row gone, the focus is on the same Sever of the row now in its place.
+    expect_focus(page, "button", row_action("Sever", "Design drafts, Direct share — Read only"))
 
 
 def open_library_shares(page):
@@ -190,6 +202,7 @@ def revoke_link(page):
 def checks(page):
     return [
         ("the access panel of an account", lambda: access_panel(page)),
+        ("a sever closed by Escape", lambda: sever_cancelled_by_escape(page)),
         ("sever a direct share", lambda: sever_direct_share(page)),
         ("sever a group path", lambda: sever_group_path(page)),
         ("a library's shares", lambda: open_library_shares(page)),

@@ -38,10 +38,19 @@ const CONTROLS = 'button, a[href], input, select, textarea, [tabindex]';
 
 const nameOf = (element: Element) => (element.getAttribute('aria-label') ?? element.textContent ?? '').trim();
 
+// A list that draws each row inside an item of its own (a virtual list's <li>): the row's neighbours
+// are then the items beside that item, each known by the row it holds.
+const itemOf = (row: Element) => {
+  const item = row.parentElement;
+  return item !== null && item.matches('li') && item.childElementCount === 1 ? item : row;
+};
+
 const keyedSibling = (row: Element, step: 'nextElementSibling' | 'previousElementSibling') => {
-  let sibling = row[step];
-  while (sibling !== null && !sibling.hasAttribute(FOCUS_KEY)) sibling = sibling[step];
-  return sibling?.getAttribute(FOCUS_KEY) ?? null;
+  const item = itemOf(row);
+  const keyOf = (sibling: Element) => (item === row ? sibling : sibling.firstElementChild)?.getAttribute(FOCUS_KEY);
+  let sibling = item[step];
+  while (sibling !== null && !keyOf(sibling)) sibling = sibling[step];
+  return sibling === null ? null : (keyOf(sibling) ?? null);
 };
 
 function placeOf(row: Element): RowPlace {
@@ -131,15 +140,18 @@ function listPlace(levels: RowPlace['levels']): Element | typeof LOADING | null 
   return place.querySelector(CONTROLS) === null ? place : null;
 }
 
-/** Once the mark's row is gone: the same control in the row now at its place, or what stands where the list stood. */
+/**
+ * Once the mark's row is gone, or stands without the control (its action was the row's last): the
+ * same control in the row beside, or, for a gone row, what stands where the list stood.
+ */
 function rowPlace(mark: FocusMark): Element | typeof LOADING | null {
   const { key, place, index } = mark;
-  if (key === null || place === undefined || index === undefined || rowWithKey(key) !== null) return null;
+  if (key === null || place === undefined || index === undefined) return null;
   for (const beside of place.beside) {
     const control = rowWithKey(beside)?.querySelectorAll(CONTROLS)[index];
     if (control !== undefined) return control;
   }
-  return listPlace(place.levels);
+  return rowWithKey(key) === null ? listPlace(place.levels) : null;
 }
 
 /**

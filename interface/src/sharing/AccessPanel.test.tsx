@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '@/i18n';
 import { commandError, installBridge } from '@/test/fake-bridge';
 import { UserAccessSection } from './UserAccessSection';
-import type { UserAccess } from './types';
+import type { AccessLibrary, AccessPath, UserAccess } from './types';
 
 const access = (): UserAccess => ({
   libraries: [
@@ -33,11 +33,37 @@ const access = (): UserAccess => ({
   permissionLookupError: null,
 });
 
+const directPath: AccessPath = { kind: 'directShare', permission: 'r' };
+const salesPath: AccessPath = {
+  kind: 'viaGroup',
+  groupId: 3,
+  groupName: 'Sales',
+  permission: 'rw',
+  isGroupOwner: false,
+};
+const ownedPath: AccessPath = { kind: 'owned' };
+const library = (name: string, paths: AccessPath[]): AccessLibrary => ({
+  repoId: name,
+  name,
+  ownerName: 'Ann',
+  paths,
+  strongest: { kind: 'exactly', permission: 'rw' },
+});
+const plans = (...paths: AccessPath[]) => library('Plans', paths);
+const docs = library('Docs', [directPath]);
+
 const rowOf = (name: string) => screen.getByText(name).closest('li') as HTMLElement;
 const DIRECT_SEVER = 'Sever: Plans, Direct share — Read only';
 const GROUP_SEVER = 'Sever: Plans, Through the “Sales” group — Read and write';
+const DOCS_SEVER = 'Sever: Docs, Direct share — Read only';
 let shownGrants: ReadonlyMap<number, number> | null = null;
 let shownUnknown: ReadonlySet<number> = new Set();
+
+/** Presses a Sever as a user does, the focus on it first. */
+function openSever(button: HTMLElement) {
+  button.focus();
+  fireEvent.click(button);
+}
 
 function show() {
   render(
@@ -162,6 +188,60 @@ describe('the access panel', () => {
 
     fireEvent.click(screen.getByRole('button', { name: 'Show every library' }));
     expect(await screen.findByText(/The full library list failed to load.*Database error: locked/)).toBeInTheDocument();
+  });
+
+  it.each([
+    ['Cancel', () => fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Cancel' }))],
+    ['Escape', () => fireEvent.keyDown(document.activeElement!, { key: 'Escape' })],
+  ])('takes the focus into the confirmation and back to the Sever that opened it on %s', async (_, close) => {
+    const bridge = installBridge({ list_user_access: () => access() });
+    show();
+    openSever(await screen.findByRole('button', { name: GROUP_SEVER }));
+    expect(document.activeElement).toBe(screen.getByRole('heading', { name: 'Sever access' }));
+    close();
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: GROUP_SEVER })));
+    expect(bridge.named('remove_user_from_group')).toHaveLength(0);
+  });
+
+  it.each([
+    [
+      'the next Sever of its row, once that path is gone',
+      [plans(directPath, salesPath)],
+      DIRECT_SEVER,
+      [plans(salesPath)],
+      GROUP_SEVER,
+    ],
+    [
+      'the same Sever of the next row, once the library is gone',
+      [plans(directPath), docs],
+      DIRECT_SEVER,
+      [docs],
+      DOCS_SEVER,
+    ],
+    ['the same Sever of the row before, for the last row', [docs, plans(directPath)], DIRECT_SEVER, [docs], DOCS_SEVER],
+    [
+      'the next row, once its row has no Sever left',
+      [plans(ownedPath, salesPath), docs],
+      GROUP_SEVER,
+      [plans(ownedPath), docs],
+      DOCS_SEVER,
+    ],
+  ])('after a sever, gives the focus to %s', async (_, before, opener, after, expected) => {
+    let libraries = before;
+    const severed = () => {
+      libraries = after;
+      return null;
+    };
+    installBridge({
+      list_user_access: () => ({ ...access(), libraries, groupErrors: [] }),
+      revoke_library_share: severed,
+      remove_user_from_group: severed,
+    });
+    show();
+    openSever(await screen.findByRole('button', { name: opener }));
+    fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: expected })));
   });
 
   it("keeps the reply's order over thousands of rows, drawing only those in view and telling the full count", async () => {

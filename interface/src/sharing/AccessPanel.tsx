@@ -195,6 +195,7 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
         >
           {(row) => (
             <AccessRow
+              repoId={row.repoId}
               tone={row.tone}
               name={row.name}
               ownerName={row.ownerName}

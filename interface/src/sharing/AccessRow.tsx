@@ -2,6 +2,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import { useRowAction } from '@/i18n/useRowAction';
 import { cn } from '@/lib/cn';
+import { focusKeyOf } from '@/lib/focus-return';
 import { accessPathLabel, severActionOf, strongestLabel, type SeverAction } from './access';
 import { translateAccessText } from './access-text';
 import { PermissionIcon } from './PermissionIcon';
@@ -9,6 +10,7 @@ import { TONE_BADGE, TONE_FILL, type AccessTone } from './tones';
 import type { AccessPath, StrongestPermission } from './types';
 
 export interface AccessRowProps {
+  repoId: string;
   tone: AccessTone;
   name: string;
   ownerName: string;
@@ -29,12 +31,12 @@ function pathKeys(paths: readonly AccessPath[]): string[] {
   });
 }
 
-export function AccessRow({ tone, name, ownerName, paths, strongest, busy, onSever }: AccessRowProps) {
+export function AccessRow({ repoId, tone, name, ownerName, paths, strongest, busy, onSever }: AccessRowProps) {
   const { t } = useTranslation();
   const rowAction = useRowAction();
   const keys = pathKeys(paths);
   return (
-    <div className="flex gap-3 rounded-md border border-border p-3">
+    <div {...focusKeyOf('access', repoId)} className="flex gap-3 rounded-md border border-border p-3">
       <span aria-hidden="true" className={cn('w-1 shrink-0 rounded-full', TONE_FILL[tone.tone])} />
       <div className="min-w-0 flex-1 space-y-1.5">
         <div className="flex items-start justify-between gap-3">
