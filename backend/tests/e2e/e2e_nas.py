@@ -3,14 +3,16 @@
 set up and test with a two-step code, save and see it switched on, sign in
 with a code, page and sort, create a folder, upload two files through the
 native dialog, rename, move by dragging onto a folder and onto a crumb,
-download and compare the bytes, delete after the confirmation, switch off and
-on, disconnect, and delete the connection."""
+download and compare the bytes, delete after the confirmation (closed by
+Escape first, the focus back on its Delete, then on the browser once the entry
+is gone), switch off and on, disconnect, and delete the connection."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_keys import Keyboard  # noqa: E402
+from e2e_keyboard import expect_focus, press  # noqa: E402
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard, program_with_seafile_and_dsm, run_checks  # noqa: E402
@@ -214,13 +216,21 @@ def download_and_compare(nas):
 def delete_after_confirmation(nas):
     page = nas.page
     nas.select("gamma.txt")
-    page.click("button", "Delete")
     panel = ("group", contains("Delete 1 item?"))
+    page.click("button", "Delete")
+    page.find(*panel)
+    press(page, "Escape")
+    page.wait_gone(*panel)
+    expect_focus(page, "button", "Delete")
+    page.click("button", "Delete")
     page.find(*panel)
     expect("gamma.txt" in nas.rows(), "nothing is deleted before the confirmation")
     page.click("button", "Delete for good", within=panel)
     page.wait_for_text("1 item deleted.")
     page.wait_until("gamma.txt gone", lambda: "gamma.txt" not in nas.rows())
+    # Nothing is selected for the Delete to act on: the focus goes to the browser, which takes the keys.
+    page.wait_until("the focus on the browser", lambda: page.script(
+        "return document.activeElement.matches('[tabindex=\"0\"]:has(table)');"))
 
 
 def switch_off_and_on(nas):

@@ -175,6 +175,9 @@ export function pageHeading(): Element | null {
   return document.querySelector('main h1');
 }
 
+// A part that takes the focus as a whole, by Tab, and acts on keys pressed anywhere inside it.
+const KEYED_AREA = '[tabindex="0"]';
+
 const lastResort = () => pageHeading() ?? document.querySelector('h1') ?? document.querySelector('main');
 
 // A view drawn afresh may place its rows, or load its page, a little after it mounts: the way back
@@ -221,7 +224,9 @@ export function focusLost(): boolean {
  * Returns the focus to where the mark stood once it is lost (its control closed, replaced or
  * disabled), or, while that control stays gone, to its row's place (the same control of the row now
  * standing there, or the notice that stands where the list was), or else to the fallback (the page's
- * heading). It watches for a short while only; nothing moves while something holds the focus.
+ * heading). A control still disabled when the watch ends gives way to the area around it that takes
+ * the keys, or else to the fallback. It watches for a short while only; nothing moves while something
+ * holds the focus.
  */
 // Only the latest way back is followed: an older one still watching would take the focus from it.
 let latestReturn: ReturnType<typeof setTimeout> | undefined;
@@ -250,7 +255,12 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
         const target = place === null ? fallback() : place === LOADING ? null : place;
         placed = focusElement(target) ? (target ?? null) : null;
       }
-      if (timedOut && placed === null && marked === null) focusElement(lastResort());
+      if (timedOut && placed === null) {
+        // A control left disabled to the end (its action left it nothing to act on) gives way too: to
+        // the area around it that takes the keys (a scroll box, a file browser), or else the fallback.
+        const instead = marked === null ? null : (marked.parentElement?.closest(KEYED_AREA) ?? fallback());
+        if (!focusElement(instead)) focusElement(lastResort());
+      }
     }
     if (timedOut) return;
     frames += 1;

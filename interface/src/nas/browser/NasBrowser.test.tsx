@@ -406,6 +406,51 @@ describe('NasBrowser delete confirmation', () => {
     expect(bridge.named('delete_nas_entries').map((call) => call.args.paths)).toEqual([['a.txt', 'b.txt']]);
   });
 
+  const toolbarDelete = () => screen.getByRole('button', { name: 'Delete' });
+  const openers = {
+    'the toolbar': () => {
+      toolbarDelete().focus();
+      fireEvent.click(toolbarDelete());
+    },
+    'the row menu': () => {
+      fireEvent.contextMenu(row('b.txt'));
+      const item = screen.getByRole('menuitem', { name: 'Delete' });
+      item.focus();
+      fireEvent.click(item);
+    },
+    'the Delete key': () => {
+      area().focus();
+      fireEvent.keyDown(area(), { key: 'Delete' });
+    },
+  };
+
+  it.each([
+    ['Cancel', () => fireEvent.click(screen.getByRole('button', { name: 'Cancel' }))],
+    ['Escape', () => fireEvent.keyDown(document.activeElement!, { key: 'Escape' })],
+  ])('gives the focus back to the Delete that opened it on %s', async (_, close) => {
+    browse();
+    await screen.findByText('b.txt');
+    fireEvent.click(row('b.txt'));
+    openers['the toolbar']();
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Cancel' }));
+    close();
+    await waitFor(() => expect(document.activeElement).toBe(toolbarDelete()));
+  });
+
+  it.each(Object.entries(openers))(
+    'after a delete opened from %s, gives the focus to the browser, its Delete having nothing left to act on',
+    async (_, openConfirmation) => {
+      browse({ delete_nas_entries: () => listing('', top.slice(0, 3)) });
+      await screen.findByText('b.txt');
+      fireEvent.click(row('b.txt'));
+      openConfirmation();
+      fireEvent.click(screen.getByRole('button', { name: 'Delete for good' }));
+      await waitFor(() => expect(screen.queryByText('b.txt')).not.toBeInTheDocument());
+      expect(toolbarDelete()).toBeDisabled();
+      await waitFor(() => expect(document.activeElement).toBe(area()));
+    },
+  );
+
   it.each([
     ['a refresh', () => fireEvent.click(screen.getByRole('button', { name: 'Refresh' }))],
     ['another folder', () => fireEvent.doubleClick(row('docs'))],
