@@ -207,9 +207,9 @@ const repoIdOf = (library: AccessGrid['libraries'][number]) => library.repoId;
 const emailOf = (person: AccessGrid['people'][number]) => person.email;
 
 // The libraries and people drawn beyond those in view: each row or column is many cells the page lays
-// out, so a few are enough to scroll into.
-const ROW_OVERSCAN = 3;
-const COLUMN_OVERSCAN = 2;
+// out, and a switch to the grid draws them all at once, so one of each.
+const ROW_OVERSCAN = 1;
+const COLUMN_OVERSCAN = 1;
 
 /** The people in view, and the room of those left out before and after them. */
 interface ColumnWindow {

@@ -1,4 +1,4 @@
-import { useEffect, useId, useMemo } from 'react';
+import { useDeferredValue, useEffect, useId, useMemo } from 'react';
 import { FileDown, Map as MapIcon } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
@@ -86,13 +86,18 @@ export function ShareMapView() {
     let filtered: readonly ShareMapRow[] | null = null;
     return () => (filtered ??= map ? filterShareMapRows(map.rows, { target, permission, query }) : []);
   }, [map, target, permission, query]);
+  // Members arrive in batches just as the grid is first shown: the grid takes each batch as work that
+  // may wait, so the switch is drawn first and a batch never holds up a frame the user is waiting for.
+  // A new map empties them, and that is taken at once: no grid of it shows the last map's members.
+  const deferredMembers = useDeferredValue(membersByGroup);
+  const gridMembers = membersByGroup.size === 0 ? membersByGroup : deferredMembers;
   const gridOf = useMemo(() => {
     let built: AccessGrid | null = null;
     return (): AccessGrid | null => {
-      if (map && !built) built = buildAccessGrid(gridRowsOf(), membersByGroup, language);
+      if (map && !built) built = buildAccessGrid(gridRowsOf(), gridMembers, language);
       return built;
     };
-  }, [map, gridRowsOf, membersByGroup, language]);
+  }, [map, gridRowsOf, gridMembers, language]);
   const grid = mapMode === 'grid' ? gridOf() : null;
   // What the first switch to the grid needs is made ahead, once the table is painted and the window
   // is idle: the grid's model (its libraries put in order) and its columns' width.
