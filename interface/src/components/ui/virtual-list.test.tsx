@@ -1,8 +1,7 @@
-import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { scrollVirtualBox, VIRTUAL_BOX, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { VirtualList } from './virtual-list';
-import { useIndexKey } from './virtual-rows';
 
 const names = Array.from({ length: 5000 }, (_, index) => `Item ${index}`);
 const nameKey = (name: string) => name;
@@ -118,22 +117,5 @@ describe('VirtualList', () => {
     expect(first).toBeGreaterThan(900);
     // The items drawn at the top before the scroll kept their estimate too.
     expect(item.style.marginTop).toBe(`${first * (VIRTUAL_ITEM_SIZE / 2)}px`);
-  });
-});
-
-describe('useIndexKey', () => {
-  const idOf = (item: { id: string }) => item.id;
-
-  it('keeps its key function for a list made anew with the same keys, and gives a new one when they change', () => {
-    const first = [{ id: 'a' }, { id: 'b' }];
-    const { result, rerender } = renderHook(({ items }) => useIndexKey(items, idOf), {
-      initialProps: { items: first },
-    });
-    const kept = result.current;
-    rerender({ items: first.map((item) => ({ ...item })) });
-    expect(result.current).toBe(kept);
-    rerender({ items: [{ id: 'b' }, { id: 'a' }] });
-    expect(result.current).not.toBe(kept);
-    expect([result.current(0), result.current(1)]).toEqual(['b', 'a']);
   });
 });

@@ -1,7 +1,6 @@
 import {
   useCallback,
   useLayoutEffect,
-  useMemo,
   useRef,
   useState,
   type FocusEvent,
@@ -150,22 +149,11 @@ function withKept(indexes: number[], kept: readonly number[]): number[] {
 const NONE_KEPT: readonly number[] = [];
 
 /**
- * A `getKey` over an array that stays the same function while the rows' keys are the same, in the
- * same order (give `keyOf` from outside the component): a render which changes no row lays out
- * nothing, and neither does a list made anew with the same rows (a model built again as data for its
- * cells arrives).
+ * A `getKey` over an array that stays the same function while the array is the same one (give
+ * `keyOf` from outside the component), so that a render which changes no row lays out nothing.
  */
 export function useIndexKey<T>(rows: readonly T[], keyOf: (row: T, index: number) => Key) {
-  const kept = useRef<{ keys: readonly Key[]; getKey: (index: number) => Key } | null>(null);
-  return useMemo(() => {
-    const keys = rows.map(keyOf);
-    const previous = kept.current;
-    if (previous && previous.keys.length === keys.length && previous.keys.every((key, at) => key === keys[at]))
-      return previous.getKey;
-    const getKey = (index: number) => keys[index]!;
-    kept.current = { keys, getKey };
-    return getKey;
-  }, [rows, keyOf]);
+  return useCallback((index: number) => keyOf(rows[index] as T, index), [rows, keyOf]);
 }
 
 // The virtualizer lays out every item again whenever `getKey` is a new function, and works out its
