@@ -19,7 +19,7 @@ import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
 import { useDrawnRows } from '@/components/ui/drawn-rows';
-import { MaskIcon } from '@/components/ui/mask-icon';
+import { MaskIcon, prepareMaskIcon } from '@/components/ui/mask-icon';
 import {
   SCROLL_BOX_RING,
   useIndexKey,
@@ -66,13 +66,20 @@ function measuredPersonWidth(t: TFunction): number {
 const personWidths = new Map<string, number>();
 
 /** The width of a person's column in the language whose texts `t` gives. */
-export function personWidthFor(t: TFunction, language: string): number {
+function personWidthFor(t: TFunction, language: string): number {
   let width = personWidths.get(language);
   if (width === undefined) {
     width = measuredPersonWidth(t);
     personWidths.set(language, width);
   }
   return width;
+}
+
+/** Makes ahead what the grid's first showing needs besides its model: its columns' width and its icons. */
+export function prepareGrid(t: TFunction, language: string): void {
+  personWidthFor(t, language);
+  prepareMaskIcon(UsersRound);
+  prepareMaskIcon(AlertTriangle);
 }
 
 // Header and body cells share their padding, so a person's column lines up with its name.

@@ -17,7 +17,7 @@ import { buildAccessGrid, type AccessGrid } from './access-grid';
 import { useShareMapStore, type MapMode } from './share-map-store';
 import { ShareMapFailures } from './ShareMapFailures';
 import { ShareMapFilters } from './ShareMapFilters';
-import { personWidthFor, ShareMapGrid } from './ShareMapGrid';
+import { prepareGrid, ShareMapGrid } from './ShareMapGrid';
 import { filterShareMapRows, sortShareMapRows } from './share-map-model';
 import { ShareMapSummary } from './ShareMapSummary';
 import { ShareMapTable } from './ShareMapTable';
@@ -100,12 +100,12 @@ export function ShareMapView() {
   }, [map, gridRowsOf, gridMembers, language]);
   const grid = mapMode === 'grid' ? gridOf() : null;
   // What the first switch to the grid needs is made ahead, once the table is painted and the window
-  // is idle: the grid's model (its libraries put in order) and its columns' width.
+  // is idle: the grid's model (its libraries put in order), its columns' width and its icons.
   useEffect(() => {
     if (mapMode !== 'table' || !map) return undefined;
     return whenIdle(() => {
       gridOf();
-      personWidthFor(t, language);
+      prepareGrid(t, language);
     });
   }, [mapMode, map, gridOf, t, language]);
 

@@ -11,10 +11,21 @@ function maskOf(icon: LucideIcon): string {
   let mask = masks.get(icon);
   if (mask === undefined) {
     const Icon = icon;
-    mask = `url("data:image/svg+xml,${encodeURIComponent(renderToStaticMarkup(<Icon />))}")`;
+    const picture = `data:image/svg+xml,${encodeURIComponent(renderToStaticMarkup(<Icon />))}`;
+    mask = `url("${picture}")`;
     masks.set(icon, mask);
+    // Read into the page's image cache now, so the first box masked by it does not wait for it.
+    new Image().src = picture;
   }
   return mask;
+}
+
+/**
+ * Makes an icon's picture ahead of its first box: a view about to show many at once (a switch to the
+ * sharing grid) has it made while the window is idle.
+ */
+export function prepareMaskIcon(icon: LucideIcon): void {
+  maskOf(icon);
 }
 
 export interface MaskIconProps {
