@@ -6,7 +6,8 @@ a user's detail and the way back, a delete panel closed by Escape, a
 deactivation and its undo reached by the notifications' key and held while
 focused, a user deleted through the panel and the focus on the row in its
 place, the selects' focus ring, a library's detail, its transfer form, a
-folder opened and left by its crumb, and the sharing map loaded."""
+folder opened and left by its crumb, the sharing map loaded, and its grid
+walked cell by cell."""
 
 import os
 import sys
@@ -14,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form  # noqa: E402
+from focus_keys import expect_focus, focus, focused, press  # noqa: E402
 from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
 from page import Page, contains, row_action  # noqa: E402
 
@@ -27,52 +29,6 @@ LIBRARY = "Marketing assets"
 TOAST_KEY = "F8"
 # A toast lives 8 s; held, it outlives that.
 HELD_FOR_S = 9
-
-# WebDriver's codes for the keys these flows press.
-KEYS = {"Tab": "\ue004", "Shift": "\ue008", "Enter": "\ue007", "Escape": "\ue00c", "F8": "\ue038"}
-
-# The focused element, by its role and accessible name as the page finder reads them.
-FOCUSED = """
-const el = document.activeElement;
-if (el === null || el === document.body) return null;
-const squeeze = (text) => (text || '').replace(/\\s+/g, ' ').trim();
-const tag = el.tagName.toLowerCase();
-const role = el.getAttribute('role') || ({button: 'button', select: 'combobox', input: 'textbox', span: 'text',
-  section: 'region', li: 'listitem'}[tag] || (/^h[1-6]$/.test(tag) ? 'heading' : tag));
-let name = el.getAttribute('aria-label');
-if (name === null && el.id) name = document.querySelector(`label[for="${CSS.escape(el.id)}"]`)?.textContent ?? null;
-return { role, name: squeeze(name ?? el.textContent), row: squeeze(el.closest('tr, li')?.textContent) };
-"""
-
-
-def press(page, chord):
-    """One key, or a chord such as "Shift+Tab", pressed and released as a user does."""
-    keys = [KEYS.get(name, name) for name in chord.split("+")]
-    steps = [{"type": "keyDown", "value": key} for key in keys] + [{"type": "keyUp", "value": key} for key in reversed(keys)]
-    page.session.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": steps}]})
-
-
-def focused(page):
-    return page.script(FOCUSED)
-
-
-def expect_focus(page, role, name, row=None):
-    """Waits for the focus to stand on the element of this role and name (in the row holding `row`)."""
-    def on_it():
-        now = focused(page)
-        return now and now["role"] == role and now["name"] == name and (row is None or row in now["row"])
-    try:
-        page.wait_until(f"the focus on {role} {name!r}", on_it, timeout=15)
-    except AssertionError:
-        raise AssertionError(f"the focus is on {focused(page)}, not on {role} {name!r} (row {row!r})") from None
-
-
-def focus(page, role, name, within=None):
-    """Puts the focus where a user's Tab presses would have put it, to start a step there."""
-    element = page.find(role, name, within)
-    page.script("arguments[0].focus();", element)
-    expect_focus(page, role, name)
-
 
 def edit_connection(page, server_url):
     fill_profile_form(page, PROFILE, server_url, ADMIN)
@@ -226,9 +182,6 @@ def load_the_map(page):
 
 
 def grid_by_keys(page):
-    # WebDriver's codes for the keys that move between the grid's cells.
-    codes = {"Left": "\ue012", "Up": "\ue013", "Right": "\ue014", "Down": "\ue015", "Home": "\ue011",
-             "End": "\ue010", "Ctrl": "\ue009"}
     press(page, "Shift+Tab")
     expect_focus(page, "button", "Grid")
     press(page, "Enter")
@@ -254,7 +207,7 @@ def grid_by_keys(page):
         (["Left"] * 3, "gridcell", "Finance 2024, Anna Kovács: Read and write"),
     ]:
         for chord in chords:
-            press(page, "+".join(codes[key] for key in chord.split("+")))
+            press(page, chord)
         expect_focus(page, role, name)
     # Out and back by Tab, the focus lands on the cell it left.
     press(page, "Shift+Tab")

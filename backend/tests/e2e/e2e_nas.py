@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_keys import Keyboard  # noqa: E402
-from e2e_keyboard import expect_focus, press  # noqa: E402
+from focus_keys import expect_focus, press  # noqa: E402
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard, program_with_seafile_and_dsm, run_checks  # noqa: E402

@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_keyboard import expect_focus, press  # noqa: E402
+from focus_keys import expect_focus, press  # noqa: E402
 from flows import open_tab, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
 from page import contains, row_action  # noqa: E402
