@@ -17,6 +17,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_keys import Keyboard  # noqa: E402
 from flows import open_tab, signed_in_run  # noqa: E402
+from focus_keys import press  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
 from page import contains  # noqa: E402
 
@@ -35,6 +36,7 @@ UNRESOLVED_GROUPS = "The picture is incomplete — unresolved groups: --"
 LATENCY_MS = "120"
 SHEET = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 TABLE = ("table", None)
+GRID = ("grid", None)
 
 
 def table_rows(page):
@@ -93,7 +95,7 @@ def grid_mode(page):
     page.wait_until("the people of the grid", lambda: page.script(
         "return /\\d+ people in the grid/.test(document.body.innerText);"))
     page.wait_for_text("The picture is incomplete — unresolved groups:")
-    contracts = page.text(page.find("row", contains("Contracts archive"), within=TABLE))
+    contracts = page.text(page.find("row", contains("Contracts archive"), within=GRID))
     expect("Folder administrator" in contracts, f"Bence's cell in Contracts archive: {contracts!r}")
     page.wait_gone("status", contains("Resolving group members"))
     page.screenshot("share-map-grid", provoked=[FAILURE_BOX, UNRESOLVED_GROUPS])
@@ -146,8 +148,6 @@ SCALE_PEOPLE = 60
 # The table's and the grid's own elements in the document stay this far under their full sizes.
 MOST_TABLE_ROWS = 200
 MOST_GRID_CELLS = 3000
-END = "\ue010"
-HOME = "\ue011"
 GRID_BOX = ("region", "Grid")
 
 # Where a row of the grid stands: its place, its name and its library cell's edges, or None.
@@ -198,13 +198,6 @@ def scale_table(page):
     page.screenshot("share-map-scale-table")
 
 
-def press(page, key):
-    """One key pressed and released where the focus is, as the keyboard would."""
-    page.session.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
-        {"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}]})
-    page.session.command("DELETE", "/actions")
-
-
 def grid_row(page, place):
     return page.script(GRID_ROW_AT, place)
 
@@ -213,7 +206,7 @@ def scale_grid(page):
     page.click("button", "Grid", within=("group", "View"))
     page.wait_for_text(f"{SCALE_PEOPLE} people in the grid", timeout=120)
     page.wait_gone("status", contains("Resolving group members"), timeout=120)
-    grid = page.find("table", within=GRID_BOX)
+    grid = page.find(*GRID, within=GRID_BOX)
     sizes = page.script("return [arguments[0].getAttribute('aria-rowcount'), arguments[0].getAttribute('aria-colcount')];",
                         grid)
     expect(sizes == [str(SCALE_LIBRARIES + 1), str(SCALE_PEOPLE + 1)], f"the grid's full size told: {sizes!r}")
@@ -230,12 +223,13 @@ def scale_grid(page):
     expect(moved["left"] == first["left"], f"the library column at x {first['left']}, then {moved['left']}")
     page.screenshot("share-map-scale-grid-right")
 
-    # Down by the keyboard's End in the focused grid, up by Home, down again by scrolling.
-    page.script("arguments[0].focus();", box)
-    press(page, END)
-    page.wait_until("the last library by End", lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
-    press(page, HOME)
-    page.wait_until("the first library by Home", lambda: (grid_row(page, 2) or {}).get("inView"))
+    # Down by the keyboard's Ctrl+End from the grid's one tab stop, up by Ctrl+Home, down again by scrolling.
+    page.script("arguments[0].querySelector('[tabindex=\"0\"]').focus();", grid)
+    press(page, "Ctrl+End")
+    page.wait_until("the last library by Ctrl+End",
+                    lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
+    press(page, "Ctrl+Home")
+    page.wait_until("the first library by Ctrl+Home", lambda: (grid_row(page, 2) or {}).get("inView"))
     page.script("arguments[0].scrollTop = arguments[0].scrollHeight;", box)
     page.wait_until("the last library scrolled to", lambda: (grid_row(page, SCALE_LIBRARIES + 1) or {}).get("inView"))
     expect(grid_row(page, SCALE_LIBRARIES + 1)["left"] == first["left"], "the library column in place at the end")
