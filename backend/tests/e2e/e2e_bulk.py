@@ -11,8 +11,8 @@ import sqlite3
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flows import ADMIN, PASSWORD, PROFILE, open_tab, sign_in  # noqa: E402
-from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
+from flows import PASSWORD, PROFILE, open_tab, program_run, sign_in  # noqa: E402
+from harness import expect, main_guard  # noqa: E402
 from page import Page, contains, row_action  # noqa: E402
 
 LEAVER = "Erik.Nagy@example.com"
@@ -172,26 +172,15 @@ def run_log(page, program):
 
 
 def run(options):
-    server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD,
-                         "--libraries", "--shares", "--offboarding")
-    program = None
-    try:
-        program = Program(options.binary, options.artifacts, "e2e-bulk", ca_file=server.ca_file)
-        page = Page(program.open(), options.artifacts)
-        checks = [
-            ("sign in", lambda: sign_in(page, server.url)),
-            ("onboard into two groups", lambda: onboard(page)),
-            ("offboarding inventory", lambda: inventory(page)),
-            ("new owner and review", lambda: new_owner(page)),
-            ("typed confirmation", lambda: confirm(page)),
-            ("offboarding result", lambda: result(page)),
-            ("run log after a restart", lambda: run_log(page, program)),
-        ]
-        return run_checks(checks, flow=True, page=page, name="bulk")
-    finally:
-        if program is not None:
-            program.stop()
-        server.stop()
+    return program_run(options, "bulk", ["--libraries", "--shares", "--offboarding"], lambda page, server, program: [
+        ("sign in", lambda: sign_in(page, server.url)),
+        ("onboard into two groups", lambda: onboard(page)),
+        ("offboarding inventory", lambda: inventory(page)),
+        ("new owner and review", lambda: new_owner(page)),
+        ("typed confirmation", lambda: confirm(page)),
+        ("offboarding result", lambda: result(page)),
+        ("run log after a restart", lambda: run_log(page, program)),
+    ])
 
 
 if __name__ == "__main__":

@@ -7,9 +7,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form  # noqa: E402
-from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
-from page import Page  # noqa: E402
+from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form, program_run  # noqa: E402
+from harness import expect, main_guard  # noqa: E402
 
 CODE = "246810"
 TABS = ["Server details", "Users", "Groups", "Libraries", "Shares", "System library", "NAS"]
@@ -84,22 +83,13 @@ def sign_out(page):
 
 
 def run(options):
-    server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD, "--otp", CODE)
-    program = None
-    try:
-        program = Program(options.binary, options.artifacts, "e2e-connection", ca_file=server.ca_file)
-        page = Page(program.open(), options.artifacts)
-        return run_checks([
-            ("create a profile", lambda: create_profile(page, server.url)),
-            ("password step", lambda: password_step(page)),
-            ("one-time code step", lambda: code_step(page)),
-            ("application shell", lambda: application_shell(page)),
-            ("sign out", lambda: sign_out(page)),
-        ], flow=True, page=page, name="connection")
-    finally:
-        if program is not None:
-            program.stop()
-        server.stop()
+    return program_run(options, "connection", ["--otp", CODE], lambda page, server, _program: [
+        ("create a profile", lambda: create_profile(page, server.url)),
+        ("password step", lambda: password_step(page)),
+        ("one-time code step", lambda: code_step(page)),
+        ("application shell", lambda: application_shell(page)),
+        ("sign out", lambda: sign_out(page)),
+    ])
 
 
 if __name__ == "__main__":

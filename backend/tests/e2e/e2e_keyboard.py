@@ -14,10 +14,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form  # noqa: E402
+from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form, program_run  # noqa: E402
 from focus_keys import expect_focus, focus, focused, press  # noqa: E402
-from harness import FakeSeafile, Program, expect, main_guard, run_checks  # noqa: E402
-from page import Page, contains, row_action  # noqa: E402
+from harness import expect, main_guard  # noqa: E402
+from page import contains, row_action  # noqa: E402
 
 BOB = "bob@example.org"
 BOB_NAME = "Bob Brown"
@@ -218,32 +218,23 @@ def grid_by_keys(page):
 
 
 def run(options):
-    server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD,
-                         "--user", "alice@example.org=Alice Adams", "--user", f"{BOB}=Bob Brown",
-                         "--user", "carol@example.org=Carol Clark", "--libraries", "--shares", "--contents")
-    program = None
-    try:
-        program = Program(options.binary, options.artifacts, "e2e-keyboard", ca_file=server.ca_file)
-        page = Page(program.open(), options.artifacts)
-        return run_checks([
-            ("a connection's form opened and closed by Escape", lambda: edit_connection(page, server.url)),
-            ("sign in", lambda: sign_in(page)),
-            ("the users tab", lambda: open_users(page)),
-            ("a user's detail and back to the row", lambda: detail_and_back(page)),
-            ("a delete panel closed by Escape", lambda: delete_cancelled_by_escape(page)),
-            ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
-            ("a user deleted, the focus on the row in its place", lambda: delete_to_the_next_row(page)),
-            ("a select's focus ring", lambda: select_ring(page)),
-            ("a library's detail and its transfer form", lambda: library_detail_and_transfer(page)),
-            ("a folder opened and left by its crumb", lambda: folder_and_crumb(page)),
-            ("back to the library's row", lambda: library_back(page)),
-            ("the sharing map loaded", lambda: load_the_map(page)),
-            ("the sharing map's grid by its keys", lambda: grid_by_keys(page)),
-        ], flow=True, page=page, name="keyboard")
-    finally:
-        if program is not None:
-            program.stop()
-        server.stop()
+    flags = ["--user", "alice@example.org=Alice Adams", "--user", f"{BOB}=Bob Brown",
+             "--user", "carol@example.org=Carol Clark", "--libraries", "--shares", "--contents"]
+    return program_run(options, "keyboard", flags, lambda page, server, _program: [
+        ("a connection's form opened and closed by Escape", lambda: edit_connection(page, server.url)),
+        ("sign in", lambda: sign_in(page)),
+        ("the users tab", lambda: open_users(page)),
+        ("a user's detail and back to the row", lambda: detail_and_back(page)),
+        ("a delete panel closed by Escape", lambda: delete_cancelled_by_escape(page)),
+        ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
+        ("a user deleted, the focus on the row in its place", lambda: delete_to_the_next_row(page)),
+        ("a select's focus ring", lambda: select_ring(page)),
+        ("a library's detail and its transfer form", lambda: library_detail_and_transfer(page)),
+        ("a folder opened and left by its crumb", lambda: folder_and_crumb(page)),
+        ("back to the library's row", lambda: library_back(page)),
+        ("the sharing map loaded", lambda: load_the_map(page)),
+        ("the sharing map's grid by its keys", lambda: grid_by_keys(page)),
+    ])
 
 
 if __name__ == "__main__":

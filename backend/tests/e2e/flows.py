@@ -34,19 +34,24 @@ def open_tab(page, name):
     page.click("button", name, within=("navigation", None))
 
 
-def signed_in_run(options, suite, server_flags, checks, capacity_gb=""):
-    """Starts the fake server with the admin account and server_flags, signs
-    in through the window (the profile with capacity_gb), and runs
-    checks(page) -> [(name, check)] as a flow."""
+def program_run(options, suite, server_flags, checks):
+    """Starts the fake server with the admin account and server_flags and the
+    program beside it, and runs checks(page, server, program) -> [(name, check)]
+    as a flow."""
     server = FakeSeafile(options.fake_seafile, "--admin", ADMIN, "--password", PASSWORD, *server_flags)
     program = None
     try:
         program = Program(options.binary, options.artifacts, f"e2e-{suite}", ca_file=server.ca_file)
         page = Page(program.open(), options.artifacts)
-        sign_in_step = ("sign in", lambda: sign_in(page, server.url, capacity_gb=capacity_gb))
-        return run_checks([sign_in_step] + checks(page),
-                          flow=True, page=page, name=suite)
+        return run_checks(checks(page, server, program), flow=True, page=page, name=suite)
     finally:
         if program is not None:
             program.stop()
         server.stop()
+
+
+def signed_in_run(options, suite, server_flags, checks, capacity_gb=""):
+    """program_run that signs in through the window first (the profile with
+    capacity_gb), then runs checks(page) -> [(name, check)]."""
+    return program_run(options, suite, server_flags, lambda page, server, _program: [
+        ("sign in", lambda: sign_in(page, server.url, capacity_gb=capacity_gb))] + checks(page))
