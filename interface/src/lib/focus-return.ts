@@ -185,8 +185,6 @@ const lastResort = () => pageHeading() ?? document.querySelector('h1') ?? docume
 // A view drawn afresh may place its rows, or load its page, a little after it mounts: the way back
 // looks again every frame for this long, taking the fallback once a few frames have passed.
 const WAIT_MS = 1000;
-// While the page shows that it still reads (a slow server's listing), the way back waits up to this long.
-const LOADING_WAIT_MS = 10_000;
 const FRAME_MS = 16;
 const FRAMES_BEFORE_FALLBACK = 5;
 
@@ -248,8 +246,7 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
   let placed: Element | null = null;
   const attempt = () => {
     latestReturn = undefined;
-    const waited = Date.now() - started;
-    const timedOut = waited >= WAIT_MS && !(pageLoading() && waited < LOADING_WAIT_MS);
+    const timedOut = Date.now() - started >= WAIT_MS;
     if (focusLost() && !placed?.isConnected) {
       const marked = markedElement(mark);
       placed = focusElement(marked) ? marked : null;
@@ -258,7 +255,8 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
       if (placed === null && marked === null && (frames >= FRAMES_BEFORE_FALLBACK || timedOut)) {
         const place = placeAfterGone(mark);
         // While the page still reads what it will show (a folder's listing), the control may yet come.
-        const target = place === null ? (pageLoading() ? null : fallback()) : place === LOADING ? null : place;
+        const target =
+          place === null ? (pageLoading() && !timedOut ? null : fallback()) : place === LOADING ? null : place;
         placed = focusElement(target) ? (target ?? null) : null;
       }
       if (timedOut && placed === null) {
