@@ -1,7 +1,6 @@
 import { Ban, FolderOpen, Lock, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { ConfirmPanel } from '@/components/ui/confirm-panel';
-import { LoadingStatus } from '@/components/ui/loading-status';
 import { useLanguage } from '@/i18n/useLanguage';
 import { Breadcrumbs } from './Breadcrumbs';
 import { ContentsNotice } from './ContentsNotice';
@@ -53,11 +52,11 @@ export function LibraryContentsBrowser({
         </p>
       )}
       {loading && (
-        <LoadingStatus label={t('contents.loading')} className="space-y-2">
+        <div role="status" aria-label={t('contents.loading')} className="space-y-2">
           {[0, 1, 2].map((row) => (
             <div key={row} className="h-6 animate-pulse rounded bg-muted" />
           ))}
-        </LoadingStatus>
+        </div>
       )}
       {!loading && error === null && browser.contents && entries.length === 0 && (
         <ContentsNotice icon={FolderOpen} text={t('contents.empty')} />

@@ -57,18 +57,6 @@ describe('returnFocus', () => {
     await waitFor(() => expect(document.activeElement).toBe(document.querySelector('h1')));
   });
 
-  it('waits while the page still reads its rows, however long past the first frames', async () => {
-    drawList(rowHtml('b@x', 'Deactivate'));
-    button('b@x', 0).focus();
-    const mark = markFocus();
-    document.body.innerHTML = '<main><h1>Users</h1><div role="status" aria-busy="true"></div></main>';
-    returnFocus(mark);
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    expect(document.activeElement).toBe(document.body);
-    drawList(rowHtml('b@x', 'Deactivate'));
-    await waitFor(() => expect(document.activeElement).toBe(button('b@x', 0)));
-  });
-
   it('waits for its control to be enabled again rather than taking the fallback', async () => {
     drawList(rowHtml('a@x', 'Deactivate'));
     button('a@x', 1).focus();

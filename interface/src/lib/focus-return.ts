@@ -119,9 +119,6 @@ function markedElement(mark: FocusMark): Element | null {
 // What stands where a list stood is being read: the rows may yet come.
 const LOADING = 'loading';
 
-const BUSY = '[aria-busy="true"]';
-const pageLoading = () => document.querySelector(BUSY) !== null;
-
 /**
  * What stands where the list stood once its row is gone: a notice (or a control) in its place, or
  * nothing to go to when the list's surroundings were drawn anew or hold other controls.
@@ -137,7 +134,8 @@ function listPlace(levels: RowPlace['levels']): Element | typeof LOADING | null 
         ? previous.nextElementSibling
         : null;
   if (place === null || place.hasAttribute(FOCUS_KEY) || place.getAttribute('aria-hidden') === 'true') return null;
-  if (place.closest(BUSY) !== null || place.querySelector(BUSY) !== null) return LOADING;
+  if (place.closest('[aria-busy="true"]') !== null || place.querySelector('[aria-busy="true"]') !== null)
+    return LOADING;
   if (place.matches(CONTROLS)) return place;
   return place.querySelector(CONTROLS) === null ? place : null;
 }
@@ -254,9 +252,7 @@ export function returnFocus(mark: FocusMark, fallback: () => Element | null | un
       // the row's place, once found, is waited for in the same way.
       if (placed === null && marked === null && (frames >= FRAMES_BEFORE_FALLBACK || timedOut)) {
         const place = placeAfterGone(mark);
-        // While the page still reads what it will show (a folder's listing), the control may yet come.
-        const target =
-          place === null ? (pageLoading() && !timedOut ? null : fallback()) : place === LOADING ? null : place;
+        const target = place === null ? fallback() : place === LOADING ? null : place;
         placed = focusElement(target) ? (target ?? null) : null;
       }
       if (timedOut && placed === null) {
