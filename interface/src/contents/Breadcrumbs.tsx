@@ -1,5 +1,5 @@
 import { ChevronRight } from 'lucide-react';
-import { Fragment, useEffect, useRef } from 'react';
+import { Fragment, useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { focusKeyOf, returnFocus } from '@/lib/focus-return';
 import { breadcrumbsOf } from './paths';
@@ -17,8 +17,10 @@ export function Breadcrumbs({ folder, disabled, onOpen }: BreadcrumbsProps) {
   const here = useRef<HTMLSpanElement>(null);
   const previous = useRef(folder);
   // The control that opened the folder is gone with the listing it stood in. Up the path, the focus
-  // goes to the folder just left, in the new listing; down, to the path's last step.
-  useEffect(() => {
+  // goes to the folder just left, in the new listing; down, to the path's last step. It starts with
+  // the new path's commit, before any timer: the way back into the folder left is still watching and
+  // would otherwise take the focus lost here to its own fallback, this path's last step.
+  useLayoutEffect(() => {
     const left = previous.current;
     previous.current = folder;
     if (left === folder) return;
