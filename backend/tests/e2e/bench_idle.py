@@ -7,7 +7,8 @@ server is read from /proc. Run by hand, never by ctest, after a build:
     bash scripts/with-test-services cmake --build build --target bench_idle
 
 (or `bash scripts/with-test-services python3 backend/tests/e2e/bench_idle.py
---build build [--seconds 30] [--states rest,unfocused,hidden]`).
+--build build [--seconds 30] [--states rest,unfocused,hidden]
+[--screen Users --screen "NAS, signed in"]`).
 
 The screens: the signed-in shell on each tab, the NAS page signed in to the
 fake DSM server (its pulsing "online" pill over the folder's listing), and the
@@ -169,8 +170,9 @@ def load_average():
 
 
 class Bench:
-    def __init__(self, program, page, display, seconds, states):
+    def __init__(self, program, page, display, seconds, states, screens):
         self.program = program
+        self.screens = screens
         self.page = page
         self.display = display
         self.seconds = seconds
@@ -192,6 +194,8 @@ class Bench:
         self.display.focus(self.window)
 
     def measure(self, screen):
+        if self.screens and screen not in self.screens:
+            return
         self.page.wait_until("the screen loaded", lambda: self.page.script(LOADED), 120)
         time.sleep(SCREEN_SETTLE_S)
         for state in self.states:
@@ -238,7 +242,7 @@ def run(options, display):
     with program_with_seafile_and_dsm(options, "bench-idle", seafile_flags, dsm_flags) as (program, seafile, dsm, _):
         page = Page(program.open(), options.artifacts, timeout=120)
         display.open()
-        bench = Bench(program, page, display, options.seconds, options.states)
+        bench = Bench(program, page, display, options.seconds, options.states, options.screens)
         sign_in(page, seafile.url)
         for tab in TABS:
             open_tab(page, tab)
@@ -257,6 +261,8 @@ def main():
     parser.add_argument("--artifacts", help="where the program logs go (default: <build>/bench-artifacts)")
     parser.add_argument("--seconds", type=float, default=30, help="how long each screen is left alone in each state")
     parser.add_argument("--states", default="rest,hidden", help="of rest, unfocused, hidden; comma-separated")
+    parser.add_argument("--screen", action="append", dest="screens", default=[],
+                        help="only this screen, by the name printed (again for more); default all")
     options = parser.parse_args()
     options.states = options.states.split(",")
     options.binary = os.path.join(options.build, "tests", "e2e", "tarvane-admin-e2e")
