@@ -8,6 +8,7 @@ Escape first, the focus back on its Delete, then on the browser once the entry
 is gone), switch off and on, disconnect, and delete the connection."""
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,6 +25,41 @@ NAS_CODE = "246810"
 SHARE = "/share"
 MANY = 105
 UPLOADS = {"alpha.txt": b"alpha: the first upload\n", "beta.bin": bytes(range(256)) * 40}
+
+# Each pulsing "Connected" pill's dot in the page (the header's and the NAS's), read whole and
+# dimmed: its background colour as the engine computes it with and without the dimming mark.
+PULSING_DOTS = """
+const pills = [...document.querySelectorAll('span')].filter(
+  (pill) => pill.textContent.trim() === 'Connected' && pill.firstElementChild?.getAttribute('aria-hidden') === 'true');
+return pills.map((pill) => {
+  const dot = pill.firstElementChild;
+  const was = dot.hasAttribute('data-pulse-dim');
+  dot.removeAttribute('data-pulse-dim');
+  const whole = getComputedStyle(dot).backgroundColor;
+  dot.setAttribute('data-pulse-dim', '');
+  const dimmed = getComputedStyle(dot).backgroundColor;
+  dot.toggleAttribute('data-pulse-dim', was);
+  return [whole, dimmed];
+});
+"""
+
+
+def colour(text):
+    """(red, green, blue, alpha) on 0..1 of an rgb(), rgba() or color(srgb …) the engine gives."""
+    numbers = [float(n) for n in re.findall(r"[\d.]+", text)]
+    alpha = numbers[3] if len(numbers) > 3 else 1.0
+    scale = 1 if text.startswith("color(") else 255
+    return tuple(n / scale for n in numbers[:3]) + (alpha,)
+
+
+def expect_half_dimmed(page):
+    page.wait_until("the NAS's own pulsing pill beside the header's", lambda: len(page.script(PULSING_DOTS)) == 2)
+    dots = page.script(PULSING_DOTS)
+    for whole, dimmed in dots:
+        (r, g, b, a), (r2, g2, b2, a2) = colour(whole), colour(dimmed)
+        expect(a == 1 and abs(a2 - 0.5) < 0.01 and max(abs(r - r2), abs(g - g2), abs(b - b2)) < 0.01,
+               f"a dimmed dot is its colour at half strength: {whole} → {dimmed}")
+
 
 # Drag events as the browser's own rows make them, with one DataTransfer from
 # dragstart to drop: WebDriver's pointer actions start no HTML drag here.
@@ -136,6 +172,7 @@ def connect_with_code(nas):
     page.wait_for_text("Connected")
     nas.row("docs")
     nas.row("many")
+    expect_half_dimmed(page)
 
 
 def page_and_sort(nas):
