@@ -19,6 +19,7 @@ from desktop_keys import Keyboard  # noqa: E402
 from flows import open_tab, signed_in_run  # noqa: E402
 from focus_keys import press  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
+from languages import in_longer_languages  # noqa: E402
 from page import contains  # noqa: E402
 
 
@@ -90,6 +91,31 @@ def open_group_row(page):
     page.screenshot("share-map-table", provoked=[FAILURE_BOX])
 
 
+# The grid's cells whose badge or marks do not stand whole in the cell: a part past the cell's padding,
+# two parts over each other, or a part whose text runs past it (only the server's own codes are cut,
+# inside their badge).
+CELLS_NOT_WHOLE = """
+const whole = (cell) => {
+  const content = cell.firstElementChild;
+  if (!content || content.getAttribute('aria-hidden') === 'true') return true;
+  const room = cell.getBoundingClientRect().right - parseFloat(getComputedStyle(cell).paddingRight) + 0.5;
+  const parts = content.children.length > 0 ? [...content.children] : [content];
+  return parts.every((part, i) => {
+    const box = part.getBoundingClientRect();
+    const before = i === 0 ? null : parts[i - 1].getBoundingClientRect();
+    return box.right <= room && part.scrollWidth <= part.clientWidth + 1 && (!before || before.right <= box.left + 0.5);
+  });
+};
+return [...document.querySelectorAll('[role="gridcell"]')].filter((cell) => !whole(cell))
+  .map((cell) => cell.getAttribute('aria-label'));
+"""
+
+
+def expect_cells_whole(page):
+    cut = page.script(CELLS_NOT_WHOLE)
+    expect(not cut, f"grid cells not whole in their column: {cut[:3]}")
+
+
 def grid_mode(page):
     page.click("button", "Grid", within=("group", "View"))
     page.wait_until("the people of the grid", lambda: page.script(
@@ -98,7 +124,10 @@ def grid_mode(page):
     contracts = page.text(page.find("row", contains("Contracts archive"), within=GRID))
     expect("Folder administrator" in contracts, f"Bence's cell in Contracts archive: {contracts!r}")
     page.wait_gone("status", contains("Resolving group members"))
+    expect_cells_whole(page)
     page.screenshot("share-map-grid", provoked=[FAILURE_BOX, UNRESOLVED_GROUPS])
+    # The longer-worded languages: each column is as wide as the language's widest permission.
+    in_longer_languages(page, lambda _: expect_cells_whole(page))
 
 
 def sheet_names(archive):

@@ -9,12 +9,19 @@ def _switch(page, button, code):
     page.wait_until(f"lang={code}", lambda: page.script("return document.documentElement.lang;") == code)
 
 
+def in_longer_languages(page, step):
+    """Runs `step(code)` in each longer-worded language, then goes back to English."""
+    for button, code in LONGER_LANGUAGES:
+        _switch(page, button, code)
+        step(code)
+    _switch(page, "EN — English", "en")
+
+
 def screenshots_in_languages(page, name, showing=None):
     """`showing`, when given, waits in each language until the window shows
     what the picture is of, so that no picture is saved of another view."""
-    for button, code in LONGER_LANGUAGES:
-        _switch(page, button, code)
+    def picture(code):
         if showing:
             showing()
         page.screenshot(f"{name}-{code}")
-    _switch(page, "EN — English", "en")
+    in_longer_languages(page, picture)

@@ -38,9 +38,9 @@ import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;
 
-// Sizes in pixels: the columns are as wide as these and the rows as tall (names and badges are cut to
-// fit), so the libraries and people out of view can be left out of the document without the columns
-// moving, and nothing shown needs measuring.
+// Sizes in pixels: the columns are as wide as these and the rows as tall (names are cut to fit, a
+// person's column holds its badges whole), so the libraries and people out of view can be left out of
+// the document without the columns moving, and nothing shown needs measuring.
 const LIBRARY_WIDTH = 256;
 const PERSON_WIDTH = 176;
 const HEADER_HEIGHT = 36;
@@ -49,15 +49,20 @@ const rowHeight = () => ROW_HEIGHT;
 // A cell's room besides its label: the cell's padding, the badge's, and the marks beside it (the
 // people or warning icon and the "?", with their gaps).
 const CELL_ROOM_BESIDE_LABEL = 24 + 16 + (4 + 14) * 2 + 4 + 8;
+// The server's own codes, which can run long, are cut at this width (6rem), their whole text on hover.
+const CODES_LABEL_WIDTH = 96;
 
 // The widest permission label of the language in the badge's font (12 px, semibold), so that a
-// person's column holds every badge and its marks whole. Without a canvas to measure in, the columns
-// keep their least width and a badge's label is cut (the marks are laid out first).
+// person's column holds every badge and its marks whole, and no label of a permission needs cutting.
+// Without a canvas to measure in (a test's document) the columns keep their least width.
 function measuredPersonWidth(t: TFunction): number {
   const context = document.createElement('canvas').getContext?.('2d');
   if (!context) return PERSON_WIDTH;
   context.font = `600 12px ${getComputedStyle(document.body).fontFamily}`;
-  const widest = Math.max(...PERMISSION_COLUMNS.map((code) => context.measureText(permissionText(t, code)).width));
+  const widest = Math.max(
+    CODES_LABEL_WIDTH,
+    ...PERMISSION_COLUMNS.map((code) => context.measureText(permissionText(t, code)).width),
+  );
   return Math.max(PERSON_WIDTH, Math.ceil(widest) + CELL_ROOM_BESIDE_LABEL);
 }
 
@@ -183,11 +188,14 @@ const GridCell = memo(function GridCell({
     const bothPaths = cell.alsoDirect && t('shareMap.gridBothPaths');
     // Without a permission of its own the tooltip's "Unknown code" names the codes, and leads.
     access = accessParts(cell.code === null ? [title, viaGroup, bothPaths] : [label, viaGroup, bothPaths, title]);
-    // The marks keep their room; only the badge's label gives way, its whole text then its tooltip.
+    // The column holds the widest permission's badge and marks (see measuredPersonWidth), so only the
+    // server's own codes are cut, their whole text in the tooltip. Nothing else in a cell clips: each
+    // clipping element is a layer of its own to the engine, and hundreds of them made the grid's
+    // drawing and scrolling a third slower.
     shown = (
       <span className="flex items-center gap-1">
         <ToneBadge tone={cell.tone} title={title ?? label}>
-          <span className={cn('truncate', cell.code === null && 'max-w-[6rem]')}>{label}</span>
+          <span className={cn(cell.code === null && 'max-w-[6rem] truncate')}>{label}</span>
         </ToneBadge>
         {viaGroup && <MaskIcon icon={UsersRound} label={viaGroup} className="size-3.5 shrink-0" />}
         {bothPaths && (
@@ -203,7 +211,7 @@ const GridCell = memo(function GridCell({
       aria-colindex={column + 1}
       aria-label={t('shareMap.gridCellName', { repo: repoName, name: person, permission: access })}
       tabIndex={tabStop(active)}
-      className={cn(cellPadding, cellRing, 'overflow-hidden whitespace-nowrap')}
+      className={cn(cellPadding, cellRing, 'whitespace-nowrap')}
     >
       {shown}
     </td>
