@@ -63,9 +63,11 @@ export function ShareMapView() {
   const { column, ascending, load, resolve, setMapMode } = store;
   const exporting = useShareMapExport();
 
-  // Members are read only for the grid (and the report), once per loaded map.
+  // Members are read only for the grid (and the report), once per loaded map. The reading starts once
+  // the grid is painted: a first batch landing sooner would have the grid drawn again before it shows.
   useEffect(() => {
-    if (mapMode === 'grid' && map) void resolve();
+    if (mapMode !== 'grid' || !map) return undefined;
+    return whenIdle(() => void resolve());
   }, [mapMode, map, resolve]);
 
   // Sorting the whole map and filtering the sorted rows gives the rows a filter-then-sort gives, but
