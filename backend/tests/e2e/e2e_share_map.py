@@ -96,10 +96,8 @@ def open_group_row(page):
 # inside their badge).
 CELLS_NOT_WHOLE = """
 const whole = (cell) => {
-  const content = cell.firstElementChild;
-  if (!content || content.getAttribute('aria-hidden') === 'true') return true;
   const room = cell.getBoundingClientRect().right - parseFloat(getComputedStyle(cell).paddingRight) + 0.5;
-  const parts = content.children.length > 0 ? [...content.children] : [content];
+  const parts = [...cell.children];
   return parts.every((part, i) => {
     const box = part.getBoundingClientRect();
     const before = i === 0 ? null : parts[i - 1].getBoundingClientRect();

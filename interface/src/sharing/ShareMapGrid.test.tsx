@@ -91,7 +91,7 @@ describe('ShareMapGrid', () => {
     expect(screen.getAllByRole('gridcell')[0]).toHaveClass('px-3', 'py-2');
     expect(screen.getByRole('alert')).toHaveTextContent('unresolved groups: Finance');
     const uncertain = screen.getByRole('rowheader', { name: 'lib 001' }).closest('tr') as HTMLElement;
-    expect(within(uncertain).getAllByText('Read only')[0]!.parentElement).toHaveAttribute(
+    expect(within(uncertain).getAllByText('Read only')[0]!).toHaveAttribute(
       'title',
       'An unresolved group also shares this library — the real permission could be stronger.',
     );

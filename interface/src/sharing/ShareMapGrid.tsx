@@ -115,15 +115,17 @@ function ColumnGap({ width, header = false }: { width: number; header?: boolean 
   return <Cell aria-hidden="true" style={{ width, padding: 0 }} />;
 }
 
+// Each tone's badge classes, merged once rather than for each of hundreds of cells.
+const BADGE_CLASSES = Object.fromEntries(
+  Object.entries(TONE_BADGE).map(([tone, classes]) => [
+    tone,
+    cn('inline-flex min-w-0 items-center rounded-full px-2 py-0.5 align-top text-xs font-semibold', classes),
+  ]),
+) as Readonly<Record<Tone, string>>;
+
 function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; children: ReactNode }) {
   return (
-    <span
-      title={title}
-      className={cn(
-        'inline-flex min-w-0 items-center rounded-full px-2 py-0.5 text-xs font-semibold',
-        TONE_BADGE[tone],
-      )}
-    >
+    <span title={title} className={BADGE_CLASSES[tone]}>
       {children}
     </span>
   );
@@ -133,6 +135,49 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
 // drawn inside the cell, where the cells beside it do not cover it.
 const cellRing = cn(SCROLL_BOX_RING, 'focus-visible:ring-inset');
 const tabStop = (active: boolean) => (active ? 0 : -1);
+const CELL_CLASSES = cn(cellPadding, cellRing, 'whitespace-nowrap');
+const EMPTY_CELL_CLASSES = cn(CELL_CLASSES, 'text-muted-foreground');
+
+/** The texts of the grid's cells in one language, each looked up once rather than for every cell. */
+interface CellTexts {
+  noAccess: string;
+  question: string;
+  viaGroup: string;
+  bothPaths: string;
+  couldBeStronger: string;
+  permission: (code: string) => string;
+  unknownCodes: (codes: string) => string;
+  cellName: (repo: string, name: string, permission: string) => string;
+}
+
+// Kept per language's `t`, which stays the same function while the language does.
+const cellTextsByT = new WeakMap<TFunction, CellTexts>();
+
+function cellTextsOf(t: TFunction): CellTexts {
+  let texts = cellTextsByT.get(t);
+  if (texts === undefined) {
+    const permissions = new Map<string, string>();
+    texts = {
+      noAccess: t('shareMap.gridNoAccess'),
+      question: t('shareMap.gridQuestionCell'),
+      viaGroup: t('shareMap.gridViaGroup'),
+      bothPaths: t('shareMap.gridBothPaths'),
+      couldBeStronger: t('shareMap.gridCouldBeStronger'),
+      permission: (code) => {
+        let text = permissions.get(code);
+        if (text === undefined) {
+          text = permissionText(t, code);
+          permissions.set(code, text);
+        }
+        return text;
+      },
+      unknownCodes: (codes) => t('shareMap.gridUnknownCodes', { codes }),
+      cellName: (repo, name, permission) => t('shareMap.gridCellName', { repo, name, permission }),
+    };
+    cellTextsByT.set(t, texts);
+  }
+  return texts;
+}
 
 // What a cell holds, read as the cell's name, after the library and the person: the permission (or
 // the server's own codes), the ways it comes, and what its tooltip says of its certainty.
@@ -141,9 +186,9 @@ const accessParts = (parts: ReadonlyArray<string | false | undefined>) =>
 
 // Cells that stay in view through a scroll or a change of filter are not drawn again: a cell's object
 // is the same for the same paths (see access-grid), and what it shows besides are texts. The table
-// hands down its `t`, which is the same while the language is, rather than each of the hundreds of
-// cells listening for the language itself. Of the cells shown, a move of the focus draws the two
-// whose `active` changes.
+// hands down the language's cell texts, the same object while the language is, rather than each of
+// the hundreds of cells listening for the language itself. Of the cells shown, a move of the focus
+// draws the two whose `active` changes.
 const GridCell = memo(function GridCell({
   cell,
   repoName,
@@ -151,7 +196,7 @@ const GridCell = memo(function GridCell({
   person,
   column,
   active,
-  t,
+  texts,
 }: {
   cell: AccessGridCell | undefined;
   repoName: string;
@@ -160,58 +205,60 @@ const GridCell = memo(function GridCell({
   /** The cell's column in the grid, the library's being the first. */
   column: number;
   active: boolean;
-  t: TFunction;
+  texts: CellTexts;
 }) {
   let access: string;
   let shown: ReactNode;
+  let empty = false;
   if (!cell) {
-    access = t(libraryUncertain ? 'shareMap.gridQuestionCell' : 'shareMap.gridNoAccess');
+    access = libraryUncertain ? texts.question : texts.noAccess;
+    empty = !libraryUncertain;
     shown = libraryUncertain ? (
       <ToneBadge tone="unknown" title={access}>
         ?
       </ToneBadge>
     ) : (
-      <span aria-hidden="true" className="text-muted-foreground">
-        –
-      </span>
+      '–'
     );
   } else {
     const codes = cell.unknownCodes.join(', ');
     const title =
       cell.uncertain && cell.unknownCodes.length > 0
-        ? t('shareMap.gridUnknownCodes', { codes })
+        ? texts.unknownCodes(codes)
         : cell.code !== null && libraryUncertain
-          ? t('shareMap.gridCouldBeStronger')
+          ? texts.couldBeStronger
           : undefined;
-    const label = cell.code === null ? codes : permissionText(t, cell.code);
-    const viaGroup = cell.viaGroupOnly && t('shareMap.gridViaGroup');
-    const bothPaths = cell.alsoDirect && t('shareMap.gridBothPaths');
+    const label = cell.code === null ? codes : texts.permission(cell.code);
+    const viaGroup = cell.viaGroupOnly && texts.viaGroup;
+    const bothPaths = cell.alsoDirect && texts.bothPaths;
     // Without a permission of its own the tooltip's "Unknown code" names the codes, and leads.
     access = accessParts(cell.code === null ? [title, viaGroup, bothPaths] : [label, viaGroup, bothPaths, title]);
     // The column holds the widest permission's badge and marks (see measuredPersonWidth), so only the
     // server's own codes are cut, their whole text in the tooltip. Nothing else in a cell clips: each
     // clipping element is a layer of its own to the engine, and hundreds of them made the grid's
-    // drawing and scrolling a third slower.
+    // drawing and scrolling a third slower. The badge and marks stand in the cell's line, with no box
+    // around them, and an empty cell holds its dash alone: every element is work at each switch.
     shown = (
-      <span className="flex items-center gap-1">
+      <>
         <ToneBadge tone={cell.tone} title={title ?? label}>
-          <span className={cn(cell.code === null && 'max-w-[6rem] truncate')}>{label}</span>
+          {cell.code === null ? <span className="max-w-[6rem] truncate">{label}</span> : label}
         </ToneBadge>
-        {viaGroup && <MaskIcon icon={UsersRound} label={viaGroup} className="size-3.5 shrink-0" />}
+        {viaGroup && <MaskIcon icon={UsersRound} label={viaGroup} className="ml-1 size-3.5 align-middle" />}
         {bothPaths && (
-          <MaskIcon icon={AlertTriangle} label={bothPaths} className="size-3.5 shrink-0 text-status-warning" />
+          <MaskIcon icon={AlertTriangle} label={bothPaths} className="ml-1 size-3.5 align-middle text-status-warning" />
         )}
-        {cell.uncertain && <span className="shrink-0 text-xs font-semibold">?</span>}
-      </span>
+        {cell.uncertain && <span className="ml-1 align-middle text-xs font-semibold">?</span>}
+      </>
     );
   }
+  const name = texts.cellName(repoName, person, access);
   return (
     <td
       role="gridcell"
       aria-colindex={column + 1}
-      aria-label={t('shareMap.gridCellName', { repo: repoName, name: person, permission: access })}
+      aria-label={name}
       tabIndex={tabStop(active)}
-      className={cn(cellPadding, cellRing, 'whitespace-nowrap')}
+      className={empty ? EMPTY_CELL_CLASSES : CELL_CLASSES}
     >
       {shown}
     </td>
@@ -257,18 +304,31 @@ function PersonCells({
 
 /** A library's row: its name, then its cell for each person in view. Drawn again when the active cell
  * comes into it or leaves it (`activeColumn`, null for a row without it), not when it moves elsewhere. */
+const PERSON_HEADER_CLASSES = cn(
+  columnHeaderVariants({ nowrap: true, standing: true }),
+  cellPadding,
+  cellRing,
+  'sticky top-0 z-20 truncate bg-card normal-case tracking-normal',
+);
+const LIBRARY_CELL_CLASSES = cn(
+  cellPadding,
+  cellRing,
+  'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium',
+  libraryEdge,
+);
+
 const GridRow = memo(function GridRow({
   model,
   index,
   columns,
   activeColumn,
-  t,
+  texts,
 }: {
   model: AccessGrid;
   index: number;
   columns: ColumnWindow;
   activeColumn: number | null;
-  t: TFunction;
+  texts: CellTexts;
 }) {
   const library = model.libraries[index]!;
   return (
@@ -278,12 +338,7 @@ const GridRow = memo(function GridRow({
         aria-colindex={1}
         title={library.repoName}
         tabIndex={tabStop(activeColumn === 0)}
-        className={cn(
-          cellPadding,
-          cellRing,
-          'sticky left-0 z-10 truncate whitespace-nowrap bg-card font-medium',
-          libraryEdge,
-        )}
+        className={LIBRARY_CELL_CLASSES}
       >
         {library.repoName}
       </th>
@@ -299,7 +354,7 @@ const GridRow = memo(function GridRow({
               person={person.label}
               column={column.index + 1}
               active={activeColumn === column.index + 1}
-              t={t}
+              texts={texts}
             />
           );
         }}
@@ -479,6 +534,7 @@ function GridTable({ model }: { model: AccessGrid }) {
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
   useScrolledSideways(box);
   const cellFocus = useCellFocus(box, model, place, setActive, rows.virtualizer, virtualColumns.virtualizer);
+  const texts = cellTextsOf(t);
   // A row is drawn again only when the people in view change or the active cell comes into it or leaves
   // it, not when the rows around it come and go with a vertical scroll.
   const drawRow = useDrawnRows(
@@ -489,10 +545,10 @@ function GridTable({ model }: { model: AccessGrid }) {
           index={index}
           columns={columns}
           activeColumn={index + 1 === place.row ? place.column : null}
-          t={t}
+          texts={texts}
         />
       ),
-      [model, columns, t, place.row, place.column],
+      [model, columns, texts, place.row, place.column],
     ),
   );
   // Every row holds the same cells: the library, a gap, the people shown, a gap.
@@ -549,12 +605,7 @@ function GridTable({ model }: { model: AccessGrid }) {
                   title={people[item.index]!.label}
                   tabIndex={tabStop(headerActive(item.index + 1))}
                   style={{ width: personWidth }}
-                  className={cn(
-                    columnHeaderVariants({ nowrap: true, standing: true }),
-                    cellPadding,
-                    cellRing,
-                    'sticky top-0 z-20 truncate bg-card normal-case tracking-normal',
-                  )}
+                  className={PERSON_HEADER_CLASSES}
                 >
                   {people[item.index]!.label}
                 </th>
