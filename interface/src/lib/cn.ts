@@ -17,7 +17,7 @@ const styleSheetClassGroups: readonly string[] = [
   'justify-content', 'align-items', 'p', 'px', 'py', 'pt', 'pr', 'pb', 'pl', 'mx', 'mt', 'mr', 'ml', 'space-y', 'w',
   'min-w', 'max-w', 'h', 'min-h', 'max-h', 'size', 'font-size', 'font-style', 'font-weight', 'font-family',
   'fvn-spacing', 'tracking', 'leading', 'list-style-type', 'text-alignment', 'text-color', 'text-decoration',
-  'text-transform', 'text-overflow', 'whitespace', 'break', 'bg-color', 'rounded', 'border-w', 'border-w-t',
+  'text-transform', 'text-overflow', 'vertical-align', 'whitespace', 'break', 'bg-color', 'rounded', 'border-w', 'border-w-t',
   'border-w-b', 'border-w-l', 'divide-y', 'border-color', 'border-color-t', 'border-color-b', 'border-color-l',
   'divide-color', 'outline-style', 'outline-w', 'outline-offset', 'outline-color', 'ring-w', 'ring-w-inset', 'ring-color', 'ring-offset-w', 'shadow', 'shadow-color',
   'opacity', 'filter', 'table-layout', 'transition', 'duration', 'animate', 'translate-x', 'translate-y', 'cursor',
