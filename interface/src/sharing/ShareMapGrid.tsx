@@ -209,10 +209,9 @@ const GridCell = memo(function GridCell({
 }) {
   let access: string;
   let shown: ReactNode;
-  let empty = false;
+  const empty = !cell && !libraryUncertain;
   if (!cell) {
     access = libraryUncertain ? texts.question : texts.noAccess;
-    empty = !libraryUncertain;
     shown = libraryUncertain ? (
       <ToneBadge tone="unknown" title={access}>
         ?
@@ -302,8 +301,6 @@ function PersonCells({
   );
 }
 
-/** A library's row: its name, then its cell for each person in view. Drawn again when the active cell
- * comes into it or leaves it (`activeColumn`, null for a row without it), not when it moves elsewhere. */
 const PERSON_HEADER_CLASSES = cn(
   columnHeaderVariants({ nowrap: true, standing: true }),
   cellPadding,
@@ -317,6 +314,8 @@ const LIBRARY_CELL_CLASSES = cn(
   libraryEdge,
 );
 
+/** A library's row: its name, then its cell for each person in view. Drawn again when the active cell
+ * comes into it or leaves it (`activeColumn`, null for a row without it), not when it moves elsewhere. */
 const GridRow = memo(function GridRow({
   model,
   index,
