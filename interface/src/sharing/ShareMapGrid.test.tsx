@@ -202,6 +202,12 @@ describe('ShareMapGrid', () => {
     expect(screen.getByRole('gridcell', { name })).toBeInTheDocument();
   });
 
+  it("shows a cell without access as a muted dash that screen readers leave out, the cell's name telling it", () => {
+    render(gridOf(buildAccessGrid(namedRows, members, 'en')));
+    const cell = screen.getByRole('gridcell', { name: 'Alpha, Cyrus Bartholomew-Featherstonehaugh: No access' });
+    expect(within(cell).getByText('–')).toHaveAttribute('aria-hidden', 'true');
+  });
+
   it('names the people and libraries by their whole labels, cut or not, with their hover titles', () => {
     render(gridOf(buildAccessGrid(namedRows, members, 'en')));
     const person = screen.getByRole('columnheader', { name: 'Cyrus Bartholomew-Featherstonehaugh' });

@@ -136,7 +136,6 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
 const cellRing = cn(SCROLL_BOX_RING, 'focus-visible:ring-inset');
 const tabStop = (active: boolean) => (active ? 0 : -1);
 const CELL_CLASSES = cn(cellPadding, cellRing, 'whitespace-nowrap');
-const EMPTY_CELL_CLASSES = cn(CELL_CLASSES, 'text-muted-foreground');
 
 /** The texts of the grid's cells in one language, each looked up once rather than for every cell. */
 interface CellTexts {
@@ -209,7 +208,6 @@ const GridCell = memo(function GridCell({
 }) {
   let access: string;
   let shown: ReactNode;
-  const empty = !cell && !libraryUncertain;
   if (!cell) {
     access = libraryUncertain ? texts.question : texts.noAccess;
     shown = libraryUncertain ? (
@@ -217,7 +215,9 @@ const GridCell = memo(function GridCell({
         ?
       </ToneBadge>
     ) : (
-      '–'
+      <span aria-hidden="true" className="text-muted-foreground">
+        –
+      </span>
     );
   } else {
     const codes = cell.unknownCodes.join(', ');
@@ -236,7 +236,7 @@ const GridCell = memo(function GridCell({
     // server's own codes are cut, their whole text in the tooltip. Nothing else in a cell clips: each
     // clipping element is a layer of its own to the engine, and hundreds of them made the grid's
     // drawing and scrolling a third slower. The badge and marks stand in the cell's line, with no box
-    // around them, and an empty cell holds its dash alone: every element is work at each switch.
+    // around them: every element is work at each switch.
     shown = (
       <>
         <ToneBadge tone={cell.tone} title={title ?? label}>
@@ -257,7 +257,7 @@ const GridCell = memo(function GridCell({
       aria-colindex={column + 1}
       aria-label={name}
       tabIndex={tabStop(active)}
-      className={empty ? EMPTY_CELL_CLASSES : CELL_CLASSES}
+      className={CELL_CLASSES}
     >
       {shown}
     </td>
