@@ -17,3 +17,19 @@ export function whenIdle(work: () => void): () => void {
     clearTimeout(timer);
   };
 }
+
+/**
+ * Runs `work` once the window is idle after `quietMs` without another call: for work that a burst of
+ * changes (the keys typed into a filter) would otherwise have done again after each one. Answers a
+ * cancel, which a new change gives before it asks again.
+ */
+export function whenSettled(work: () => void, quietMs: number): () => void {
+  let cancelIdle = () => {};
+  const timer = setTimeout(() => {
+    cancelIdle = whenIdle(work);
+  }, quietMs);
+  return () => {
+    clearTimeout(timer);
+    cancelIdle();
+  };
+}

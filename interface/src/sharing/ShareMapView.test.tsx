@@ -281,19 +281,30 @@ describe('ShareMapView', () => {
     expect(exportButton).toBeEnabled();
   });
 
-  it('builds the grid once the table is shown and the window idle, so the first switch finds it made', async () => {
+  it('draws the grid out of sight once the table is shown and the window idle, so that a switch only shows it', async () => {
     const bridge = await loadedPage();
     // The table's rows come first: the grid is not built with them.
     expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '3');
     expect(buildAccessGrid).not.toHaveBeenCalled();
-    await waitFor(() => expect(buildAccessGrid).toHaveBeenCalledTimes(1));
+    const ahead = await screen.findByRole('region', { name: 'Grid', hidden: true });
+    expect(screen.queryByRole('region', { name: 'Grid' })).not.toBeInTheDocument();
+    expect(ahead.closest('[inert]')).not.toBeNull();
+    expect(buildAccessGrid).toHaveBeenCalledTimes(1);
 
     fireEvent.click(screen.getByRole('button', { name: 'Grid' }));
-    expect(screen.getByRole('region', { name: 'Grid' })).toBeInTheDocument();
+    expect(screen.getByRole('region', { name: 'Grid' })).toBe(ahead);
+    expect(ahead.closest('[inert]')).toBeNull();
+    expect(screen.queryByRole('table')).not.toBeInTheDocument();
     expect(buildAccessGrid).toHaveBeenCalledTimes(1);
     // The members the grid asks for on its first showing still build it again.
     await screen.findByRole('columnheader', { name: 'Gail' });
     expect(bridge.named('list_group_members')).toHaveLength(1);
+
+    // Back at the table the grid goes, and comes back out of sight with its members.
+    fireEvent.click(screen.getByRole('button', { name: 'Table' }));
+    expect(screen.queryByRole('region', { name: 'Grid', hidden: true })).not.toBeInTheDocument();
+    await screen.findByRole('region', { name: 'Grid', hidden: true });
+    expect(screen.getByRole('columnheader', { name: 'Gail', hidden: true })).toBeInTheDocument();
   });
 
   it('switches between the map and the links, and keeps the choice', async () => {

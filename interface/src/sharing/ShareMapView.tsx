@@ -1,4 +1,4 @@
-import { useDeferredValue, useEffect, useId, useMemo } from 'react';
+import { startTransition, useDeferredValue, useEffect, useId, useMemo, useRef, useState } from 'react';
 import { FileDown, Map as MapIcon } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
@@ -12,7 +12,7 @@ import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { useLanguage } from '@/i18n/useLanguage';
 import { progressView } from '@/ipc/progress';
 import { focusWhenShown } from '@/lib/focus-return';
-import { whenIdle } from '@/lib/when-idle';
+import { whenIdle, whenSettled } from '@/lib/when-idle';
 import { buildAccessGrid, type AccessGrid } from './access-grid';
 import { useShareMapStore, type MapMode } from './share-map-store';
 import { ShareMapFailures } from './ShareMapFailures';
@@ -31,6 +31,16 @@ function MessageCard({ text }: { text: string }) {
     </Card>
   );
 }
+
+// Where the grid drawn ahead stands: laid out at its place and size, but not painted, out of reach
+// of the keys and of a screen reader, and taking no room.
+const DRAWN_AHEAD = {
+  className: 'invisible absolute left-4 right-4 top-4 h-0 overflow-hidden',
+  'aria-hidden': true,
+  inert: '',
+} as const;
+// A pause in the filters' changes after which the grid drawn ahead is drawn again for them.
+const FILTERS_SETTLED_MS = 500;
 
 /** The server-wide sharing map: loaded with progress, filtered, shown as a table or a grid, exported. */
 export function ShareMapView() {
@@ -100,15 +110,31 @@ export function ShareMapView() {
       return built;
     };
   }, [map, gridRowsOf, gridMembers, language]);
-  const grid = mapMode === 'grid' ? gridOf() : null;
+  const gridShown = mapMode === 'grid';
+  // The grid drawn ahead while the table shows, laid out out of sight so that the switch only shows
+  // it. It is dropped as the view leaves the table (shown, it is the grid itself) and as the table is
+  // shown again: hidden, it would be laid out again on the switch for nothing.
+  const [drawnAhead, setDrawnAhead] = useState<AccessGrid | null>(null);
+  const standsAhead = useRef(false);
+  const grid = gridShown ? gridOf() : drawnAhead;
+  const showMode = (mode: MapMode) => {
+    standsAhead.current = false;
+    setDrawnAhead(null);
+    setMapMode(mode);
+  };
   // What the first switch to the grid needs is made ahead, once the table is painted and the window
-  // is idle: the grid's model (its libraries put in order), its columns' width and its icons.
+  // is idle: the grid's model (its libraries put in order), its columns' width and its icons, then the
+  // grid itself, drawn as work that gives way to anything the user does. A grid drawn ahead for other
+  // filters waits for them to settle: out of sight, it is not worth a frame after every key typed.
   useEffect(() => {
     if (mapMode !== 'table' || !map) return undefined;
-    return whenIdle(() => {
-      gridOf();
+    const draw = () => {
+      const model = gridOf();
       prepareGrid(t, language);
-    });
+      standsAhead.current = true;
+      startTransition(() => setDrawnAhead(model));
+    };
+    return standsAhead.current ? whenSettled(draw, FILTERS_SETTLED_MS) : whenIdle(draw);
   }, [mapMode, map, gridOf, t, language]);
 
   const busy = loading || exporting.running;
@@ -125,11 +151,12 @@ export function ShareMapView() {
     if (shown.length === 0) return <MessageCard text={t('shareMap.noMatch')} />;
     return (
       <Card>
-        <CardContent className="p-4">
-          {grid ? (
-            <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} />
-          ) : (
-            <ShareMapTable rows={shown} map={map} membersByGroup={membersByGroup} />
+        <CardContent className="relative p-4">
+          {!gridShown && <ShareMapTable rows={shown} map={map} membersByGroup={membersByGroup} />}
+          {grid && (
+            <div {...(gridShown ? {} : DRAWN_AHEAD)}>
+              <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} />
+            </div>
           )}
         </CardContent>
       </Card>
@@ -171,9 +198,7 @@ export function ShareMapView() {
       {exporting.error !== null && (
         <InlineError form="box" message={`${t('shareMap.exportFailed')} ${exporting.error}`} />
       )}
-      {map && (
-        <SegmentedSwitch label={t('shareMap.viewSwitch')} options={modes} value={mapMode} onChange={setMapMode} />
-      )}
+      {map && <SegmentedSwitch label={t('shareMap.viewSwitch')} options={modes} value={mapMode} onChange={showMode} />}
       {loading && (
         <Card>
           <CardContent className="p-4">
