@@ -2,7 +2,7 @@ import { useCallback, useRef } from 'react';
 import { motionAway, onMotionAway } from './motion-away';
 
 // The pulse of a status pill's dot ("Connected" in the shell's header, the NAS's "online"): down to
-// half opacity at the middle of a 2 s cycle and back. A pill stays on screen all day, in a window
+// half strength at the middle of a 2 s cycle and back. A pill stays on screen all day, in a window
 // that paints without compositing, where a CSS animation has the page drawn at the screen's rate
 // (sixty times a second, even while nothing it draws changes) and each drawing handed to the window
 // and the display: a tenth of a core for one dot. So the dots are not animated: one clock for all of
