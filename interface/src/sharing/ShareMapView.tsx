@@ -115,6 +115,7 @@ export function ShareMapView() {
   // it. It is dropped as the view leaves the table (shown, it is the grid itself) and as the table is
   // shown again: hidden, it would be laid out again on the switch for nothing.
   const [drawnAhead, setDrawnAhead] = useState<AccessGrid | null>(null);
+  // Whether a grid drawn ahead stands, perhaps for filters since changed: read when the next one is asked for.
   const standsAhead = useRef(false);
   const grid = gridShown ? gridOf() : drawnAhead;
   const showMode = (mode: MapMode) => {
