@@ -11,6 +11,10 @@ configure({ asyncUtilTimeout: 20_000 });
 
 installVirtualLayout();
 
+// The test window has no canvas to draw or measure text in: it answers none, as a document without
+// one does, rather than the test window's "not implemented" on every call.
+HTMLCanvasElement.prototype.getContext = () => null;
+
 // The test window lays nothing out, so no size ever changes: an observer that never reports.
 globalThis.ResizeObserver ??= class {
   observe() {}

@@ -1,5 +1,6 @@
 import { render, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
+import '@/i18n';
 import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { DataTable, type VirtualRowPlace, type VirtualRows } from './data-table';
 import { TableCell } from './table-cell';

@@ -1,6 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { Trash2, TriangleAlert, X } from 'lucide-react';
 import { describe, expect, it, vi } from 'vitest';
+import '@/i18n';
 import { Card } from './card';
 import { Checkbox } from './checkbox';
 import { ConfirmPanel } from './confirm-panel';
