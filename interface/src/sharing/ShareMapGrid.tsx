@@ -250,12 +250,11 @@ const GridCell = memo(function GridCell({
       </>
     );
   }
-  const name = texts.cellName(repoName, person, access);
   return (
     <td
       role="gridcell"
       aria-colindex={column + 1}
-      aria-label={name}
+      aria-label={texts.cellName(repoName, person, access)}
       tabIndex={tabStop(active)}
       className={CELL_CLASSES}
     >
