@@ -137,6 +137,19 @@ describe('AppShell', () => {
     expect(screen.getByText('server page 5000000000000 7')).toBeInTheDocument();
   });
 
+  it('starts at the first tab once signed in, unless the user moved the focus to what stays meanwhile', async () => {
+    await connect();
+    expect(screen.getByRole('button', { name: 'Server details' })).toHaveFocus();
+    cleanup();
+
+    setPhase({ kind: 'idle' });
+    render(<input aria-label="Elsewhere" />);
+    const elsewhere = screen.getByLabelText('Elsewhere');
+    elsewhere.focus();
+    await connect();
+    expect(elsewhere).toHaveFocus();
+  });
+
   it('falls back to no capacity and 30 days when the profile list fails', async () => {
     listProfiles = () => Promise.reject({ code: 'databaseError', message: 'm', detail: 'x' });
     await connect();

@@ -58,11 +58,11 @@ describe('SignInForm', () => {
     expect(code).toHaveAttribute('inputmode', 'numeric');
     expect(screen.getByRole('heading', { name: 'Verify' })).toBeInTheDocument();
 
-    // Verify waits for a code, as the NAS's does: blanks are none.
+    // Verify waits for a code, as the NAS's does; any text is one, blanks too, sent as typed.
     const verify = screen.getByRole('button', { name: 'Verify' });
     expect(verify).toBeDisabled();
     fireEvent.change(code, { target: { value: '   ' } });
-    expect(verify).toBeDisabled();
+    expect(verify).toBeEnabled();
     fireEvent.change(code, { target: { value: '000000' } });
     expect(verify).toBeEnabled();
     verify.focus();
@@ -75,6 +75,36 @@ describe('SignInForm', () => {
     expect(refused).toHaveAccessibleDescription(/^Incorrect or expired one-time code\./);
     expect(refused).toHaveFocus();
     expect(useSessionStore.getState().pendingPassword).toBe('s3cret');
+  });
+
+  it('leaves the focus where the user moved it while the server answered, as the code field comes and after a refusal', async () => {
+    const password = deferred<SessionStatus>();
+    const code = deferred<SessionStatus>();
+    installBridge({
+      list_profiles: () => [office],
+      authenticate: ({ otp }) => (otp === null ? password : code).promise,
+    });
+    startSignIn();
+    render(
+      <>
+        <SignInForm />
+        <input aria-label="Elsewhere" />
+      </>,
+    );
+    const elsewhere = screen.getByLabelText('Elsewhere');
+    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 's3cret' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Sign in' }));
+    elsewhere.focus();
+    await act(async () => password.resolve({ status: 'needsOtp' }));
+    expect(screen.getByLabelText('One-time code')).toBeInTheDocument();
+    expect(elsewhere).toHaveFocus();
+
+    fireEvent.change(screen.getByLabelText('One-time code'), { target: { value: '123456' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Verify' }));
+    elsewhere.focus();
+    await act(async () => code.reject(commandError('invalidOtp')));
+    expect(screen.getByRole('alert')).toHaveTextContent('Incorrect or expired one-time code.');
+    expect(elsewhere).toHaveFocus();
   });
 
   it('cancels a running sign-in at once; its late reply changes nothing', async () => {

@@ -204,10 +204,15 @@ export function stopFocusWatches(): void {
   watches.clear();
 }
 
-/** Moves the focus to what `find` gives, as soon as it is drawn (within a short while). */
-export function focusWhenShown(find: () => Element | null | undefined): void {
+/**
+ * Moves the focus to what `find` gives, as soon as it is drawn (within a short while), after a read
+ * that `leftAt` (the element that held the focus as the read started) waited for: only while the
+ * focus is still there or lost, never from a field or control the user has moved to meanwhile.
+ */
+export function focusWhenShown(find: () => Element | null | undefined, leftAt: Element | null): void {
   const started = Date.now();
   const attempt = () => {
+    if (!focusLost() && document.activeElement !== leftAt) return;
     if (focusElement(find()) || Date.now() - started >= WAIT_MS) return;
     lookAgain(attempt);
   };

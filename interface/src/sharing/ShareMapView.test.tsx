@@ -190,6 +190,31 @@ describe('ShareMapView', () => {
     );
   });
 
+  it('takes the focus to the summary after a load, but not from the search the user moved to meanwhile', async () => {
+    const bridge = installBridge({ list_group_members: membersReply });
+    render(<SharesPage />);
+    const loadButton = screen.getByRole('button', { name: 'Load the map' });
+    loadButton.focus();
+    fireEvent.click(loadButton);
+    await act(async () => bridge.last('list_share_map').resolve(mapWithShares()));
+    const summary = await screen.findByRole('region', { name: 'Map summary' });
+    await waitFor(() => expect(summary).toHaveFocus());
+
+    // A reload of the whole server; the user goes on to the search and types while it reads.
+    loadButton.focus();
+    fireEvent.click(loadButton);
+    const reload = bridge.last('list_share_map');
+    const search = screen.getByLabelText('Search library, owner, target');
+    search.focus();
+    fireEvent.change(search, { target: { value: 'Bud' } });
+    await act(async () => reload.resolve(mapWithShares()));
+    expect(loadButton).toBeEnabled();
+    expect(search).toHaveFocus();
+    fireEvent.change(search, { target: { value: 'Budg' } });
+    expect(search).toHaveValue('Budg');
+    expect(screen.getByRole('region', { name: 'Map summary' })).not.toHaveFocus();
+  });
+
   it('sorts, filters and opens rows of a long map that are not in the document, telling the full count', async () => {
     // 200 libraries in no order, each shared with one person, and a group share of the last.
     const libraries = Array.from({ length: 200 }, (_, index) => `lib ${String((index * 7) % 200).padStart(3, '0')}`);

@@ -164,11 +164,13 @@ export function ShareMapView() {
     );
   };
 
-  // A load that drew the map takes the focus to its figures, the top of what it brought.
+  // A load that drew the map takes the focus to its figures, the top of what it brought, unless the
+  // user has moved on from the button meanwhile (to the search, say).
   const summaryId = useId();
   const loadAndShow = async () => {
+    const leftAt = document.activeElement;
     await load();
-    if (useShareMapStore.getState().error === null) focusWhenShown(() => document.getElementById(summaryId));
+    if (useShareMapStore.getState().error === null) focusWhenShown(() => document.getElementById(summaryId), leftAt);
   };
 
   return (

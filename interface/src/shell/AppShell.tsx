@@ -7,7 +7,7 @@ import { StatusPill } from '@/components/ui/status-pill';
 import { useSessionStore } from '@/connection/store';
 import type { ConnectedSession } from '@/connection/types';
 import { cn } from '@/lib/cn';
-import { focusElement } from '@/lib/focus-return';
+import { focusElement, focusLost } from '@/lib/focus-return';
 import { useHeightProperty } from '@/lib/useHeightProperty';
 import { BrandLogo } from './BrandLogo';
 import { HeaderControls } from './HeaderControls';
@@ -30,9 +30,10 @@ export function AppShell({ session }: { session: ConnectedSession }) {
   const header = useRef<HTMLElement>(null);
   useHeightProperty(header, '--shell-header');
   const tabs = useRef<HTMLElement>(null);
-  // Signed in, the work starts at the first tab, from where Tab goes on into its page.
+  // Signed in, the work starts at the first tab, from where Tab goes on into its page; the sign-in
+  // screen went with the focus, unless the user moved it to what stays (a notification).
   useEffect(() => {
-    focusElement(tabs.current?.querySelector('[aria-current="page"]'));
+    if (focusLost()) focusElement(tabs.current?.querySelector('[aria-current="page"]'));
   }, []);
   const connectedLine = `${t('session.connectedAs', { username: session.username })} · ${session.baseUrl}`;
 

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { CodeField } from './code-field';
+import { CodeField, codeEntered } from './code-field';
 
 describe('CodeField', () => {
   it('asks for digits, offers the one-time code, is monospaced, focused, and described by its hint', () => {
@@ -14,9 +14,10 @@ describe('CodeField', () => {
     expect(field).toHaveClass('font-mono');
     expect(field).not.toHaveAttribute('aria-invalid');
     expect(field).toHaveAccessibleDescription('Six digits.');
-    // Any text goes on as typed: the field checks neither length nor digits.
+    // Any text goes on as typed: the field checks neither length nor digits, and any text is a code.
     fireEvent.change(field, { target: { value: ' 12a ' } });
     expect(onChange).toHaveBeenCalledWith(' 12a ');
+    expect([codeEntered(''), codeEntered(' '), codeEntered(' 12a ')]).toEqual([false, true, true]);
   });
 
   it('holds its action beside it and is marked invalid by a failure, shown between the field and the hint', () => {

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
 import { focusInView } from '@/lib/focus-in-view';
+import { focusLost } from '@/lib/focus-return';
 import { FormField, fieldHintId } from './form-field';
 import { InlineError } from './inline-error';
 import { Input } from './input';
@@ -20,8 +21,18 @@ export interface CodeFieldProps {
 
 const errorId = (id: string) => `${id}-error`;
 
-/** When a code field's send button can be pressed: once the field holds more than blanks. */
-export const codeEntered = (value: string) => value.trim() !== '';
+/** When a code field's send button can be pressed: once the field holds any text, sent as typed. */
+export const codeEntered = (value: string) => value !== '';
+
+// The field comes, and comes back after a refusal, once a read is done: it takes the focus only from
+// where the command left it (nowhere, the field itself, or the button that sent what was typed),
+// never from a control the user has moved to while the server answered.
+function leftByCommand(field: HTMLInputElement): boolean {
+  const active = document.activeElement;
+  if (focusLost() || active === field) return true;
+  if (!(active instanceof HTMLButtonElement)) return false;
+  return field.parentElement?.contains(active) === true || (active.type === 'submit' && active.form === field.form);
+}
 
 /**
  * The field for a one-time code, six digits wide: digits on the keyboard and the code filled in
@@ -31,14 +42,15 @@ export function CodeField({ id, label, hint, value, onChange, required, action, 
   const input = useRef<HTMLInputElement | null>(null);
   const attach = useCallback((element: HTMLInputElement | null) => {
     input.current = element;
-    focusInView(element);
+    if (element !== null && leftByCommand(element)) focusInView(element);
   }, []);
   const failed = error !== undefined;
   const emptied = value === '';
-  // Once a refused code has left the field, the field takes the focus for the next one, however
-  // the focus left it (to the send button, or while the field was away).
+  // Once a refused code has left the field, the field takes the focus for the next one, whether the
+  // focus left it for the send button or went with the field while it was away.
   useEffect(() => {
-    if (failed && emptied) input.current?.focus();
+    const field = input.current;
+    if (failed && emptied && field !== null && leftByCommand(field)) field.focus();
   }, [failed, emptied, error]);
 
   const field = (
