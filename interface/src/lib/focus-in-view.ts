@@ -4,8 +4,20 @@ export function shellRoom(): { top: number; bottom: number } {
   return { top: parseFloat(padding.scrollPaddingTop) || 0, bottom: parseFloat(padding.scrollPaddingBottom) || 0 };
 }
 
+/**
+ * The attribute of a block that is brought into view as a whole when something in it takes the
+ * focus: a card, a panel, a grid's box, a detail page's head with its way back.
+ */
+export const VIEW_BLOCK = 'data-view-block';
+export const viewBlock = { [VIEW_BLOCK]: '' } as const;
+
+/** The air kept between a block brought into view and the shell's header (or the notifications). */
+export const VIEW_MARGIN_PX = 16;
+
+const scroller = () => document.scrollingElement ?? document.documentElement;
+
 // How far the page would scroll for the element's top to stand right under the shell's header.
-const distanceToTop = (element: HTMLElement) => element.getBoundingClientRect().top - shellRoom().top;
+const distanceToTop = (element: Element) => element.getBoundingClientRect().top - shellRoom().top;
 
 /** Scrolls the page up to an element whose top has gone above what is free to see, under the shell's header. */
 export function bringTopIntoView(element: HTMLElement) {
@@ -13,22 +25,61 @@ export function bringTopIntoView(element: HTMLElement) {
   if (above < 0) window.scrollTo({ top: window.scrollY + above });
 }
 
-/** Scrolls the page so that the element's top stands right under the shell's header. */
-export function scrollTopUnderHeader(element: HTMLElement) {
-  window.scrollTo({ top: window.scrollY + distanceToTop(element) });
+/** The part of the window that is free to see: below the shell's header, above the notifications. */
+function freeArea(): { top: number; bottom: number } {
+  const { top, bottom } = shellRoom();
+  return { top, bottom: window.innerHeight - bottom };
 }
 
 /**
- * Focuses a field that a step or panel has just shown and scrolls it to the middle of what is free
- * to see: below the shell's header and above the notifications, whose heights the document root's
- * scroll padding holds.
+ * How far to scroll so that the element's block stands whole in the free area, its top a margin
+ * under the header (or its foot a margin above the notifications); null when the block is taller
+ * than the free area. Zero when it already stands whole in view.
+ */
+function blockDistance(element: Element): number | null {
+  const block = element.closest(`[${VIEW_BLOCK}]`) ?? element;
+  const area = freeArea();
+  const box = block.getBoundingClientRect();
+  if (box.height > area.bottom - area.top - 2 * VIEW_MARGIN_PX) return null;
+  if (box.top < area.top) return box.top - area.top - VIEW_MARGIN_PX;
+  if (box.bottom > area.bottom) return box.bottom - area.bottom + VIEW_MARGIN_PX;
+  return 0;
+}
+
+// How far to scroll for the element's middle to stand at the middle of the free area.
+function distanceToMiddle(element: Element): number {
+  const area = freeArea();
+  const box = element.getBoundingClientRect();
+  return box.top + box.height / 2 - (area.top + area.bottom) / 2;
+}
+
+const standsWhole = (element: Element) => {
+  const area = freeArea();
+  const box = element.getBoundingClientRect();
+  return box.top >= area.top && box.bottom <= area.bottom;
+};
+
+/**
+ * Scrolls the page so that what takes the focus is seen with its block: the whole block when it
+ * fits the free area, else the element itself in the middle of it (unless it stands whole in view).
+ */
+export function bringIntoView(element: Element) {
+  const distance = blockDistance(element) ?? (standsWhole(element) ? 0 : distanceToMiddle(element));
+  if (distance !== 0) scroller().scrollTop += distance;
+}
+
+/** Scrolls the page so that the block's top stands a margin under the shell's header. */
+export function scrollTopUnderHeader(element: Element) {
+  window.scrollTo({ top: window.scrollY + distanceToTop(element) - VIEW_MARGIN_PX });
+}
+
+/**
+ * Focuses a field that a step or panel has just shown and brings it into view with its block, or,
+ * when the block is taller than what is free to see, scrolls the field to the middle of it.
  */
 export function focusInView(element: HTMLElement | null) {
   if (element === null) return;
   element.focus({ preventScroll: true });
-  const scroller = document.scrollingElement ?? document.documentElement;
-  const { top, bottom } = shellRoom();
-  const box = element.getBoundingClientRect();
-  const middle = top + (window.innerHeight - top - bottom) / 2;
-  scroller.scrollTop += box.top + box.height / 2 - middle;
+  const distance = blockDistance(element) ?? distanceToMiddle(element);
+  if (distance !== 0) scroller().scrollTop += distance;
 }

@@ -1,4 +1,4 @@
-import { focusInView, shellRoom } from './focus-in-view';
+import { bringIntoView } from './focus-in-view';
 
 /**
  * The attribute that names a row or view by what it shows ("user:alice@example.org"), so that the
@@ -94,11 +94,10 @@ export function markFocus(): FocusMark {
 export function focusElement(element: Element | null | undefined): boolean {
   if (!(element instanceof HTMLElement) || !element.isConnected) return false;
   if (element.tabIndex < 0 && !element.hasAttribute('tabindex')) element.tabIndex = -1;
-  // What already stands whole in the free part of the window is not scrolled to, so the page keeps still.
-  const { top, bottom } = shellRoom();
-  const box = element.getBoundingClientRect();
-  if (box.top >= top && box.bottom <= window.innerHeight - bottom) element.focus({ preventScroll: true });
-  else focusInView(element);
+  // What already stands whole in the free part of the window, with its block, is not scrolled to,
+  // so the page keeps still.
+  element.focus({ preventScroll: true });
+  if (document.activeElement === element) bringIntoView(element);
   return document.activeElement === element;
 }
 

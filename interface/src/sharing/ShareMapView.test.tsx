@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSessionStore } from '@/connection/store';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
+import { VIEW_MARGIN_PX } from '@/lib/focus-in-view';
 import { commandError, installBridge, type Routes } from '@/test/fake-bridge';
 import { scrollPage, VIRTUAL_ITEM_SIZE } from '@/test/virtual-layout';
 import { buildAccessGrid } from './access-grid';
@@ -316,9 +317,13 @@ describe('ShareMapView', () => {
     expect(ahead.closest('[inert]')).not.toBeNull();
     expect(buildAccessGrid).toHaveBeenCalledTimes(1);
 
+    // The switch brings the grid's box, drawn far down the page, up under the header.
+    scrollPage(0);
+    ahead.getBoundingClientRect = () => new DOMRect(0, 1200, 1000, 480);
     fireEvent.click(screen.getByRole('button', { name: 'Grid' }));
     expect(screen.getByRole('region', { name: 'Grid' })).toBe(ahead);
     expect(ahead.closest('[inert]')).toBeNull();
+    expect(window.scrollY).toBe(1200 - VIEW_MARGIN_PX);
     expect(screen.queryByRole('table')).not.toBeInTheDocument();
     expect(buildAccessGrid).toHaveBeenCalledTimes(1);
     // The members the grid asks for on its first showing still build it again.

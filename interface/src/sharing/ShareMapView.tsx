@@ -1,4 +1,4 @@
-import { startTransition, useDeferredValue, useEffect, useId, useMemo, useRef, useState } from 'react';
+import { startTransition, useDeferredValue, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { FileDown, Map as MapIcon } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
@@ -11,6 +11,7 @@ import { ProgressBar } from '@/components/ui/progress-bar';
 import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { useLanguage } from '@/i18n/useLanguage';
 import { progressView } from '@/ipc/progress';
+import { scrollTopUnderHeader } from '@/lib/focus-in-view';
 import { focusWhenShown } from '@/lib/focus-return';
 import { whenIdle, whenSettled } from '@/lib/when-idle';
 import { buildAccessGrid, type AccessGrid } from './access-grid';
@@ -118,11 +119,24 @@ export function ShareMapView() {
   // Whether a grid drawn ahead stands, perhaps for filters since changed: read when the next one is asked for.
   const standsAhead = useRef(false);
   const grid = gridShown ? gridOf() : drawnAhead;
+  // Whether the user switched to the grid, since the grid was last shown.
+  const switched = useRef(false);
+  const gridHolder = useRef<HTMLDivElement>(null);
   const showMode = (mode: MapMode) => {
     standsAhead.current = false;
     setDrawnAhead(null);
+    switched.current = mode === 'grid';
     setMapMode(mode);
   };
+  // A switch to the grid scrolls the page so that the grid's box stands under the shell's header,
+  // its rows and its own scrollbars in view: the box, as tall as what is free to see, would else run
+  // far past the window's foot.
+  useLayoutEffect(() => {
+    if (!gridShown || !switched.current) return;
+    switched.current = false;
+    const box = gridHolder.current?.querySelector<HTMLElement>('[data-virtual-scroll]');
+    if (box) scrollTopUnderHeader(box);
+  }, [gridShown]);
   // What the first switch to the grid needs is made ahead, once the table is painted and the window
   // is idle: the grid's model (its libraries put in order), its columns' width and its icons, then the
   // grid itself, drawn as work that gives way to anything the user does. A grid drawn ahead for other
@@ -155,7 +169,7 @@ export function ShareMapView() {
         <CardContent className="relative p-4">
           {!gridShown && <ShareMapTable rows={shown} map={map} membersByGroup={membersByGroup} />}
           {grid && (
-            <div {...(gridShown ? {} : DRAWN_AHEAD)}>
+            <div ref={gridHolder} {...(gridShown ? {} : DRAWN_AHEAD)}>
               <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} />
             </div>
           )}

@@ -1,4 +1,5 @@
 import { useRef, type ComponentType, type ReactNode } from 'react';
+import { viewBlock } from '@/lib/focus-in-view';
 import { useViewFocus } from '@/lib/useViewFocus';
 import { Button } from './button';
 import { useEscapeCloses } from './escape-closes';
@@ -40,7 +41,13 @@ export function ConfirmPanel({
   useEscapeCloses(() => panel.current, onCancel, !busy);
 
   return (
-    <div ref={panel} role="group" aria-label={title} className="space-y-3 rounded-md border border-status-error p-4">
+    <div
+      ref={panel}
+      role="group"
+      aria-label={title}
+      {...viewBlock}
+      className="space-y-3 rounded-md border border-status-error p-4"
+    >
       <Heading className="flex items-center gap-2 font-medium text-status-error">
         <Icon className="size-4 shrink-0" aria-hidden="true" />
         {title}

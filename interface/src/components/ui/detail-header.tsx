@@ -1,4 +1,5 @@
 import { useRef, type ReactNode } from 'react';
+import { viewBlock } from '@/lib/focus-in-view';
 import { useViewFocus } from '@/lib/useViewFocus';
 import { ChevronLeft } from 'lucide-react';
 import { Button } from './button';
@@ -18,8 +19,9 @@ export function DetailHeader({ backLabel, onBack, children }: DetailHeaderProps)
   const card = useRef<HTMLDivElement>(null);
   // The subject's name, the card's heading, takes the focus when the page opens.
   useViewFocus(() => card.current?.querySelector('h1, h2, h3'));
+  // The way back comes into view with the card, clear of the shell's header.
   return (
-    <div className="space-y-3">
+    <div className="space-y-3" {...viewBlock}>
       <Button type="button" variant="ghost" size="sm" onClick={onBack}>
         <ChevronLeft className="size-4" aria-hidden="true" />
         {backLabel}
