@@ -7,6 +7,7 @@ import { cn } from '@/lib/cn';
 import { focusElement, focusMarked, markFocus, pageHeading, type FocusMark } from '@/lib/focus-return';
 import { useHeightProperty } from '@/lib/useHeightProperty';
 import { useFeedbackStore, type Toast } from './store';
+import { useToastRoom } from './useToastRoom';
 
 // The stack stands 1rem above the window's foot.
 const STACK_OFFSET_PX = 16;
