@@ -2,10 +2,27 @@ import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { StatusPill } from '@/components/ui/status-pill';
 import { holdMotionWhileAway } from './motion-away';
-import { PULSE_DIM, PULSE_HALF_CYCLE_MS } from './pulse-clock';
+import { PULSE_DIM, PULSE_STEP_MS, PULSE_STEPS } from './pulse-clock';
 
-const dimmed = () => document.querySelector(`[${PULSE_DIM}]`) !== null;
-const halfCycles = (count: number) => act(() => vi.advanceTimersByTime(count * PULSE_HALF_CYCLE_MS));
+// The system's motion setting, which the clock reads when it loads and follows as it changes.
+const motionSetting = vi.hoisted(() => {
+  const listeners = new Set<() => void>();
+  const query = { matches: false, addEventListener: (_: string, listener: () => void) => listeners.add(listener) };
+  window.matchMedia = (() => query) as unknown as typeof window.matchMedia;
+  return {
+    ask(reduced: boolean) {
+      query.matches = reduced;
+      for (const listener of listeners) listener();
+    },
+  };
+});
+
+// The dot's strength in percent, as the stylesheet reads its mark.
+const strength = () => {
+  const dot = document.querySelector('span[aria-hidden="true"]');
+  return dot?.hasAttribute(PULSE_DIM) ? Number(dot.getAttribute(PULSE_DIM)) : 100;
+};
+const steps = (count: number) => act(() => vi.advanceTimersByTime(count * PULSE_STEP_MS));
 
 describe('the pulse clock', () => {
   let undo: () => void = () => {};
@@ -16,39 +33,57 @@ describe('the pulse clock', () => {
   });
   afterEach(() => {
     undo();
+    motionSetting.ask(false);
     vi.useRealTimers();
     vi.restoreAllMocks();
   });
 
-  it('dims the pulsing dots every other half cycle while a pill pulses, and leaves them whole after', () => {
+  it('fades the dot to half and back in steps through a cycle, and leaves it whole after', () => {
     const { unmount } = render(
       <StatusPill status="active" pulse>
         Connected
       </StatusPill>,
     );
-    expect(dimmed()).toBe(false);
-    halfCycles(1);
-    expect(dimmed()).toBe(true);
-    halfCycles(1);
-    expect(dimmed()).toBe(false);
+    const seen = [strength()];
+    for (let step = 1; step <= PULSE_STEPS.length; step += 1) {
+      steps(1);
+      seen.push(strength());
+    }
+    expect(seen).toEqual([100, 87, 63, 50, 63, 87, 100]);
+    steps(2);
     unmount();
     expect(vi.getTimerCount()).toBe(0);
   });
 
-  it('holds still while the window is away and goes on once it is back', () => {
+  it('holds the dot whole while the window is away and goes on once it is back', () => {
     render(
       <StatusPill status="online" pulse>
         online
       </StatusPill>,
     );
-    halfCycles(1);
-    expect(dimmed()).toBe(true);
+    steps(3);
+    expect(strength()).toBe(50);
     act(() => window.dispatchEvent(new Event('blur')));
-    expect(dimmed()).toBe(false);
+    expect(strength()).toBe(100);
     expect(vi.getTimerCount()).toBe(0);
     act(() => window.dispatchEvent(new Event('focus')));
-    halfCycles(1);
-    expect(dimmed()).toBe(true);
+    steps(1);
+    expect(strength()).toBeLessThan(100);
+  });
+
+  it('stops at once when the system is asked for less motion while the window is open, and goes on when it is not', () => {
+    render(
+      <StatusPill status="active" pulse>
+        Connected
+      </StatusPill>,
+    );
+    steps(2);
+    act(() => motionSetting.ask(true));
+    expect(strength()).toBe(100);
+    expect(vi.getTimerCount()).toBe(0);
+    act(() => motionSetting.ask(false));
+    steps(1);
+    expect(strength()).toBeLessThan(100);
   });
 
   it('runs for no pill without a pulsing dot', () => {
