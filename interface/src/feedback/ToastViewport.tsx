@@ -40,9 +40,10 @@ function ToastStack({ toasts }: { toasts: Toast[] }) {
   const { t } = useTranslation();
   const stack = useRef<HTMLElement>(null);
   const hintId = useId();
-  // The pages keep this much room under their content, so nothing of theirs has to stay under the stack.
-  // A toast that leaves must not pull a page scrolled to its foot down under the pointer.
-  useHeightProperty(stack, '--toast-room', { extraPx: STACK_OFFSET_PX, keepView: true });
+  // What takes the focus is brought clear of the stack; the pages keep room under their content only
+  // as far as the stack would cover their foot.
+  useHeightProperty(stack, '--toast-stack', { extraPx: STACK_OFFSET_PX });
+  useToastRoom(stack, STACK_OFFSET_PX);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -118,6 +119,8 @@ function ToastItem({ toast }: { toast: Toast }) {
       data-toast=""
       tabIndex={-1}
       role={failed ? 'alert' : 'status'}
+      // The key to the stack, told to whoever points at a notification; screen readers hear it from the stack.
+      title={t('feedback.regionKey', { key: TOAST_KEY })}
       {...holdHandlers}
       className={cn(
         'pointer-events-auto flex items-start gap-2 rounded-md border bg-card p-3 text-sm shadow-md',

@@ -213,9 +213,10 @@ describe('ToastViewport', () => {
     act(() => notify('Older'));
     act(() => notify('Bob deactivated.', { run: () => Promise.resolve(), undoneMessage: 'Bob is active again.' }));
     expect(origin).toHaveFocus();
-    expect(screen.getByRole('region', { name: 'Notifications' })).toHaveAccessibleDescription(
-      `Press ${TOAST_KEY} to go to the newest notification, and ${TOAST_KEY} again to go back.`,
-    );
+    const keyHint = `Press ${TOAST_KEY} to go to the newest notification, and ${TOAST_KEY} again to go back.`;
+    expect(screen.getByRole('region', { name: 'Notifications' })).toHaveAccessibleDescription(keyHint);
+    // A pointer finds it too, on each notification.
+    expect(screen.getByText('Bob deactivated.').closest('[data-toast]')).toHaveAttribute('title', keyHint);
 
     fireEvent.keyDown(origin, { key: TOAST_KEY });
     expect(screen.getByRole('button', { name: 'Undo' })).toHaveFocus();

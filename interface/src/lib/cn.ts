@@ -21,7 +21,7 @@ const styleSheetClassGroups: readonly string[] = [
   'border-w-b', 'border-w-l', 'divide-y', 'border-color', 'border-color-t', 'border-color-b', 'border-color-l',
   'divide-color', 'outline-style', 'outline-w', 'outline-offset', 'outline-color', 'ring-w', 'ring-w-inset', 'ring-color', 'ring-offset-w', 'shadow', 'shadow-color',
   'opacity', 'filter', 'table-layout', 'transition', 'duration', 'animate', 'translate-x', 'translate-y', 'cursor',
-  'pointer-events', 'select', 'appearance', 'sr',
+  'pointer-events', 'select', 'appearance', 'sr', 'content', 'inset',
 ];
 
 // The entries of a table keyed by class group that belong to a kept group.

@@ -27,7 +27,8 @@ export function LinksListCard({
 }: LinksListCardProps) {
   const { t } = useTranslation();
   return (
-    <Card className="overflow-hidden p-0">
+    // Clipped to its corners without a scroll box of its own, so the table's header stands as the page scrolls.
+    <Card className="overflow-clip p-0">
       {loading ? (
         <PlaceholderRows label={t('links.loading')} rows={5} />
       ) : failed ? null : links.length === 0 ? (

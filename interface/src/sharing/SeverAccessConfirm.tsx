@@ -27,8 +27,8 @@ export function SeverAccessConfirm({ action, libraryName, busy, onConfirm, onCan
   return (
     <Card ref={card} role="dialog" aria-label={t('access.severTitle')} className="space-y-3 border-destructive p-5">
       <div className="flex items-center gap-2">
-        <Unlink aria-hidden="true" className="size-5 text-destructive" />
-        <h3 ref={heading} className="text-base font-semibold">
+        <Unlink aria-hidden="true" className="size-5 text-status-error" />
+        <h3 ref={heading} className="text-base font-semibold text-status-error">
           {t('access.severTitle')}
         </h3>
       </div>

@@ -21,7 +21,6 @@ import { columnHeaderVariants } from '@/components/ui/data-table';
 import { useDrawnRows } from '@/components/ui/drawn-rows';
 import { MaskIcon, prepareMaskIcon } from '@/components/ui/mask-icon';
 import {
-  SCROLL_BOX_RING,
   useIndexKey,
   useVirtualRows,
   virtualBoxProps,
@@ -131,11 +130,14 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
   );
 }
 
-// The grid has one tab stop, its active cell; the keys move it (see useCellFocus). The kit's ring is
-// drawn inside the cell, where the cells beside it do not cover it.
-const cellRing = cn(SCROLL_BOX_RING, 'focus-visible:ring-inset');
+// The grid has one tab stop, its active cell; the keys move it (see useCellFocus). The kit's ring,
+// rounded as on every control, is drawn just inside the cell, where the cells beside it do not cover
+// it: on a layer over the cell, as a table's cell takes no rounded corners of its own. A cell that
+// stands still (sticky) holds the layer as it is; any other is placed for the focus's while.
+const cellRing =
+  'focus-visible:outline-none focus-visible:after:pointer-events-none focus-visible:after:absolute focus-visible:after:inset-0.5 focus-visible:after:rounded-md focus-visible:after:ring-2 focus-visible:after:ring-ring';
 const tabStop = (active: boolean) => (active ? 0 : -1);
-const CELL_CLASSES = cn(cellPadding, cellRing, 'whitespace-nowrap');
+const CELL_CLASSES = cn(cellPadding, cellRing, 'whitespace-nowrap focus-visible:relative');
 
 /** The texts of the grid's cells in one language, each looked up once rather than for every cell. */
 interface CellTexts {

@@ -118,7 +118,13 @@ export function AppShell({ session }: { session: ConnectedSession }) {
               )}
             >
               <Icon aria-hidden="true" className="size-4" strokeWidth={2} />
-              {t(labelKey)}
+              {/* As wide as the label in the active tab's weight, so a tab taking it moves none of its neighbours. */}
+              <span
+                data-label={t(labelKey)}
+                className="inline-flex flex-col after:invisible after:h-0 after:overflow-hidden after:font-medium after:content-[attr(data-label)]"
+              >
+                {t(labelKey)}
+              </span>
             </button>
           ))}
         </nav>

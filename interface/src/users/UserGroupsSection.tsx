@@ -117,10 +117,12 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
                       {group.role === 'Owner' ? (
                         <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>
                       ) : (
+                        // An outline in the error colour, as the confirmation panels draw theirs: it takes access away.
                         <Button
                           type="button"
                           variant="outline"
                           size="sm"
+                          className="border-status-error text-status-error hover:bg-status-error-bg"
                           aria-label={rowAction(t('users.removeFromGroup'), group.name)}
                           disabled={removingId === group.id}
                           onClick={() => void leave(group)}

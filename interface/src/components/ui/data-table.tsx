@@ -21,7 +21,17 @@
 // state in `resetKey`: a new value takes the list back to its top. A row is drawn as it comes into
 // view and kept while `renderRow` is the same function, so a scroll draws only the rows it brings in:
 // whatever a row shows must come through `renderRow` (a new function when it changes).
-import { Fragment, useCallback, useLayoutEffect, useRef, type Key, type ReactNode, type Ref } from 'react';
+import {
+  Fragment,
+  useCallback,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type Key,
+  type ReactNode,
+  type Ref,
+  type RefObject,
+} from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
@@ -147,7 +157,9 @@ function HeaderLabel({ column }: { column: TableColumn }) {
       aria-pressed={sort.active}
       onClick={sort.onSort}
       className={cn(
-        'inline-flex w-full items-center gap-1 uppercase tracking-wide hover:text-foreground aria-pressed:text-foreground',
+        // The kit's rounded ring, as on the rows' own controls.
+        'inline-flex w-full items-center gap-1 rounded-md uppercase tracking-wide hover:text-foreground aria-pressed:text-foreground',
+        'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring',
         sortButtonAlignment[align ?? 'start'],
       )}
     >
@@ -301,16 +313,52 @@ export function DataTable(props: DataTableProps) {
     if (boxHeight === undefined) return <PageDataTable {...rest} virtual={props.virtual} />;
     return <BoxDataTable {...rest} virtual={props.virtual} boxHeight={boxHeight} />;
   }
-  const { columns, minWidth, density, layout, capped = false, children } = props;
+  return <PlainDataTable {...props} />;
+}
+
+/**
+ * Whether the element's content is wider than the element: only then does it scroll sideways. A box
+ * that scrolls would hold a header standing under the shell's to the box's own top, so a table that
+ * fits stands in no box and its header stands as the page scrolls.
+ */
+function useWiderThanBox(box: RefObject<HTMLElement>): boolean {
+  const [wider, setWider] = useState(false);
+  useLayoutEffect(() => {
+    const element = box.current;
+    const content = element?.firstElementChild;
+    if (!element || !content) return undefined;
+    const measure = () => setWider(content.scrollWidth > element.clientWidth);
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    observer.observe(content);
+    return () => observer.disconnect();
+  }, [box]);
+  return wider;
+}
+
+function PlainDataTable({
+  columns,
+  minWidth,
+  density,
+  layout,
+  capped = false,
+  children,
+}: DataTableBase & { capped?: boolean; children: ReactNode }) {
+  const box = useRef<HTMLDivElement>(null);
+  const sideways = useWiderThanBox(box);
+  // A table running past the window keeps its header under the shell's as the page scrolls it.
+  const standing = capped || !sideways;
   return (
     // A capped box scrolls, so it takes the focus for the keyboard to scroll it.
     <div
-      className={capped ? cn('max-h-56 overflow-auto', SCROLL_BOX_RING) : 'overflow-x-auto'}
+      ref={box}
+      className={capped ? cn('max-h-56 overflow-auto', SCROLL_BOX_RING) : sideways ? 'overflow-x-auto' : undefined}
       tabIndex={capped ? 0 : undefined}
     >
       <table className={tableVariants({ minWidth, density, layout })}>
-        <thead className={cn(headClasses, capped ? stickyHead : headRule)}>
-          <HeaderRow columns={columns} density={density} standing={capped} />
+        <thead className={cn(headClasses, capped ? stickyHead : sideways ? headRule : pageStickyHead)}>
+          <HeaderRow columns={columns} density={density} standing={standing} />
         </thead>
         <tbody>{children}</tbody>
       </table>

@@ -37,12 +37,27 @@ export function Pager({
       )}
     >
       {summary !== undefined && <span className="tabular-nums">{summary}</span>}
+      {/* The buttons in the text colour of every other button, so a disabled one looks as all others do. */}
       <div className="flex items-center gap-2">
-        <Button type="button" variant="outline" size="sm" disabled={busy || !hasPrevious} onClick={onPrevious}>
+        <Button
+          type="button"
+          variant="outline"
+          size="sm"
+          className="text-foreground"
+          disabled={busy || !hasPrevious}
+          onClick={onPrevious}
+        >
           {previousLabel}
         </Button>
         <span className="tabular-nums">{position}</span>
-        <Button type="button" variant="outline" size="sm" disabled={busy || !hasNext} onClick={onNext}>
+        <Button
+          type="button"
+          variant="outline"
+          size="sm"
+          className="text-foreground"
+          disabled={busy || !hasNext}
+          onClick={onNext}
+        >
           {nextLabel}
         </Button>
       </div>
