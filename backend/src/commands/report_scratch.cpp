@@ -39,18 +39,29 @@ struct WriterScratch::File {
     return static_cast<ssize_t>(size);
   }
 
+  // A failed read or seek is kept as a failed write is: the writer copies
+  // and packs these files without looking at what the system answers, so
+  // a part read short would otherwise be packed as if it were whole.
   static ssize_t read(void* cookie, char* bytes, std::size_t size) {
     auto* file = static_cast<File*>(cookie);
+    if (file->scratch->first_failure_ != 0) return -1;
     for (;;) {
       const ssize_t count = ::read(file->descriptor, bytes, size);
-      if (count >= 0 || errno != EINTR) return count;
+      if (count >= 0) return count;
+      if (errno == EINTR) continue;
+      file->scratch->keep_failure(errno);
+      return -1;
     }
   }
 
   static int seek(void* cookie, off64_t* offset, int whence) {
     auto* file = static_cast<File*>(cookie);
+    if (file->scratch->first_failure_ != 0) return -1;
     const off64_t at = ::lseek64(file->descriptor, *offset, whence);
-    if (at < 0) return -1;
+    if (at < 0) {
+      file->scratch->keep_failure(errno);
+      return -1;
+    }
     *offset = at;
     return 0;
   }

@@ -1,12 +1,12 @@
 #pragma once
 // The workbook writer's temporary files (each worksheet's rows, each part
-// before it is packed). The writer writes them without looking at what the
-// system answers, so the program makes them itself: the writer takes every
+// before it is packed). The writer writes, reads back and rewinds them
+// without looking at what the system answers, so the program makes them itself: the writer takes every
 // temporary file through `lxw_tmpfile`, which the program defines and which
 // hands out, while an export runs on the thread, a file of that export's
-// scratch. Every write of such a file is checked; the first failure is kept
-// and every later write of the export refused, so no part is packed with a
-// piece missing from its middle. The files have no name once made, and
+// scratch. Every write, read and seek of such a file is checked; the first
+// failure is kept and every later one of the export refused, so no part is
+// packed with a piece missing from its middle or its end. The files have no name once made, and
 // whatever the writer leaves open is closed when the scratch ends.
 
 #include <cstddef>
@@ -31,7 +31,7 @@ class WriterScratch {
   std::FILE* open(const char* directory);
 
   // `reportWriteFailed` with the system's text of the first failure of a
-  // file's making, writing or closing.
+  // file's making, writing, reading, seeking or closing.
   Status status() const;
 
   // The files made so far: none after a workbook was packed means the

@@ -340,6 +340,12 @@ Status write_report_workbook(const ShareReport& report, const std::filesystem::p
       return failure(written);
     }
   }
+  // A workbook holds at least one sheet. Given none, the writer adds its own
+  // when packing, without looking whether its file could be made; it is
+  // added here instead, where that is looked at.
+  if (report.sheets.empty() && workbook_add_worksheet(workbook.get(), nullptr) == nullptr) {
+    return failure(fail(out_of_memory()));
+  }
   // Closing packs the workbook and frees it, whatever it returns.
   const lxw_error packing = workbook_close(workbook.release());
   if (auto kept = scratch.status(); !kept) return kept;

@@ -1,15 +1,20 @@
 // The permission report's workbook as it lands on disk, read back through
 // its zip parts: sheets, names, bold headers, widths, frozen panes and text
 // cells as a reader decodes them; the writer's refusals; a target that is
-// either the whole new file or untouched; and, in a child process, exports
-// over a small temporary directory, without /proc and short of descriptors.
+// either the whole new file or untouched; exports whose reads or seeks of
+// their temporary files fail; and, in a child process, exports over a small
+// temporary directory, without /proc and short of descriptors.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "commands/report.hpp"
 #include "commands/report_file.hpp"
 #include "commands/report_workbook.hpp"
 #include "report/child_process.hpp"
+#include "report/failing_calls.hpp"
 #include "report/workbook_parts.hpp"
 #include "support/command_fixture.hpp"
 
@@ -395,6 +400,70 @@ TEST(ReportTemporaryFiles, AnExportOutOfDescriptorsClosesWhatItOpened) {
     EXPECT_EQ(outcome, "reportWriteFailed: Too many open files; descriptors as before; later: ok") << free << " free";
   }
   EXPECT_EQ(folder.names(), std::vector<std::string>{"later.xlsx"});
+}
+
+// A report of no sheets holds the writer's one empty sheet, whose temporary
+// file is made as any other sheet's: when none can be made, the export fails.
+TEST(ReportTemporaryFiles, AReportOfNoSheetsWithoutATemporaryFileFails) {
+  TempFolder folder;
+  const std::string outcome = in_child([&] {
+    // The one descriptor left holds the packed workbook in memory.
+    if (std::string refused = leave_descriptors(1); !refused.empty()) return refused;
+    return outcome_of(write_report_workbook(ShareReport{}, folder.path() / "empty.xlsx"));
+  });
+  if (outcome.starts_with(refused_mark)) GTEST_SKIP() << outcome;
+  EXPECT_EQ(outcome, "reportWriteFailed: Too many open files");
+  EXPECT_TRUE(folder.names().empty());
+}
+
+// The writer reads its temporary files back (a sheet's rows into its part,
+// each part into the package) without looking at what the system answers:
+// a read or a seek that fails, at any point of the copying or the packing,
+// fails the export with the system's text and leaves nothing at the target.
+TEST(ReportTemporaryFiles, AFailedReadOrSeekFailsTheExportWhereverItComes) {
+  TempFolder folder;
+  const fs::path target = folder.path() / "report.xlsx";
+  for (const std::size_t rows : {200, 20'000}) {
+    const ShareReport report = shares_of(rows);
+    std::size_t reads = 0;
+    std::size_t seeks = 0;
+    {
+      const FailingCalls counted(Call::read, 0);
+      ASSERT_EQ(exported(report, target), "ok");
+      reads = counted.reads();
+      seeks = counted.seeks();
+    }
+    ASSERT_EQ(opened_by_openpyxl(target),
+              fmt::format("Shares {} ['Library {}', 'owner{}@example.com', 'Person', 'User {}', 'Read only']\n",
+                          rows + 1, rows, rows, rows));
+    fs::remove(target);
+    // Every read and seek of the smaller export; of the larger one every
+    // hundredth read and the last 30 (the packing of the small parts), and
+    // every seek.
+    std::vector<std::pair<Call, std::size_t>> points;
+    for (std::size_t at = 1; at <= reads; ++at) {
+      if (rows == 200 || at % 100 == 1 || at + 30 > reads) points.emplace_back(Call::read, at);
+    }
+    for (std::size_t at = 1; at <= seeks; ++at) points.emplace_back(Call::seek, at);
+    std::map<std::string, std::size_t> outcomes;
+    for (const auto& [kind, at] : points) {
+      std::string outcome;
+      {
+        const FailingCalls failing(kind, at);
+        outcome = exported(report, target);
+      }
+      const std::string point =
+          fmt::format("{} {} of {}", kind == Call::read ? "read" : "seek", at, kind == Call::read ? reads : seeks);
+      ++outcomes[outcome];
+      EXPECT_EQ(outcome, "reportWriteFailed: Input/output error") << rows << " rows, " << point;
+      EXPECT_TRUE(folder.names().empty()) << rows << " rows, " << point;
+      if (!folder.names().empty()) fs::remove(target);
+    }
+    std::cout << rows << " rows, " << reads << " reads and " << seeks << " seeks, " << points.size()
+              << " failed in turn:";
+    for (const auto& [outcome, count] : outcomes) std::cout << " " << count << " x " << outcome << ";";
+    std::cout << "\n";
+  }
 }
 
 // Texts as a server and the page pass them on: what XML 1.0 does not allow
