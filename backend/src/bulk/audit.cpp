@@ -21,8 +21,10 @@ constexpr std::string_view insert_step_sql =
 constexpr std::string_view update_step_sql =
     "UPDATE bulk_steps SET status = ?3, error = ?4 WHERE run_id = ?1 AND seq = ?2";
 constexpr std::string_view finish_run_sql = "UPDATE bulk_runs SET status = ?2, finished_at = ?3 WHERE id = ?1";
-constexpr std::string_view interrupt_stale_runs_sql =
-    "UPDATE bulk_runs SET status = 'interrupted' WHERE status = 'running'";
+constexpr std::string_view running_runs_sql = "SELECT id FROM bulk_runs WHERE status = 'running' ORDER BY id";
+// A run that ended meanwhile keeps the status it ended with.
+constexpr std::string_view interrupt_run_sql =
+    "UPDATE bulk_runs SET status = 'interrupted' WHERE id = ?1 AND status = 'running'";
 
 constexpr std::string_view count_runs_sql = "SELECT COUNT(*) FROM bulk_runs WHERE profile_id = ?1";
 constexpr std::string_view page_runs_sql =
@@ -46,8 +48,8 @@ Result<AuditStep> read_step_row(const db::Statement& row) {
 
 }  // namespace
 
-Result<std::int64_t> record_run(db::Connection& connection, const Uuid& profile_id, const BulkPlan& plan,
-                                Instant started_at) {
+Result<RecordedRun> record_run(db::Connection& connection, const Uuid& profile_id, const BulkPlan& plan,
+                               Instant started_at) {
   auto transaction = connection.begin();
   if (!transaction) return fail(transaction);
   auto run = db::prepare_bound(connection, insert_run_sql, std::string_view(profile_id.text()),
@@ -56,6 +58,8 @@ Result<std::int64_t> record_run(db::Connection& connection, const Uuid& profile_
   if (!run) return fail(run);
   if (auto inserted = run->run(); !inserted) return fail(inserted);
   const std::int64_t run_id = connection.last_insert_rowid();
+  auto lock = RunLock::take(connection, run_id);
+  if (!lock) return fail(lock);
   for (std::size_t seq = 0; seq < plan.steps.size(); ++seq) {
     auto data = step_text(plan.steps[seq]);
     if (!data) return fail(data);
@@ -65,7 +69,7 @@ Result<std::int64_t> record_run(db::Connection& connection, const Uuid& profile_
     if (auto inserted = step->run(); !inserted) return fail(inserted);
   }
   if (auto committed = transaction->commit(); !committed) return fail(committed);
-  return run_id;
+  return RecordedRun{.id = run_id, .lock = std::move(*lock)};
 }
 
 Status record_step_outcome(db::Connection& connection, std::int64_t run_id, std::size_t seq,
@@ -92,7 +96,22 @@ Status finish_bulk_run(db::Connection& connection, std::int64_t run_id, std::str
 }
 
 Result<std::uint64_t> mark_stale_runs_interrupted(db::Connection& connection) {
-  return connection.execute(interrupt_stale_runs_sql);
+  auto running = connection.prepare(running_runs_sql);
+  if (!running) return fail(running);
+  auto ids = db::collect_rows<std::int64_t>(*running, [](const db::Statement& row) { return row.integer(0); });
+  if (!ids) return fail(ids);
+  std::uint64_t closed = 0;
+  for (const std::int64_t id : *ids) {
+    auto held = run_lock_held(connection, id);
+    if (!held) return fail(held);
+    if (*held) continue;
+    auto update = db::prepare_bound(connection, interrupt_run_sql, id);
+    if (!update) return fail(update);
+    auto changed = update->run();
+    if (!changed) return fail(changed);
+    closed += *changed;
+  }
+  return closed;
 }
 
 std::uint32_t bulk_runs_offset(std::uint32_t page, std::uint32_t per_page) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bulk/plan.hpp"
+#include "bulk/run_lock.hpp"
 #include "core/app_error.hpp"
 #include "core/datetime.hpp"
 #include "core/uuid.hpp"
@@ -19,10 +20,17 @@
 
 namespace tarvane::bulk {
 
-// The run row "running" and every step row "pending", all or nothing; the
-// new run's id.
-Result<std::int64_t> record_run(db::Connection& connection, const Uuid& profile_id, const BulkPlan& plan,
-                                Instant started_at);
+// A run as recorded: its id, and its lock, held until the run ends.
+struct RecordedRun {
+  std::int64_t id = 0;
+  RunLock lock;
+};
+
+// The run row "running" and every step row "pending", all or nothing, with
+// the run's lock taken before they are committed, so no other program ever
+// sees the run running unheld.
+Result<RecordedRun> record_run(db::Connection& connection, const Uuid& profile_id, const BulkPlan& plan,
+                               Instant started_at);
 // The step "done", or "failed" with its stored error text; a step that does
 // not exist is `internalError`.
 Status record_step_outcome(db::Connection& connection, std::int64_t run_id, std::size_t seq,
@@ -30,8 +38,9 @@ Status record_step_outcome(db::Connection& connection, std::int64_t run_id, std:
 // Sets the final status and the finish time of a run; a run that does not
 // exist is `internalError`.
 Status finish_bulk_run(db::Connection& connection, std::int64_t run_id, std::string_view status, Instant finished_at);
-// Closes as "interrupted" every run still "running": at start they belong to
-// an earlier process that never recorded its end. The number closed.
+// Closes as "interrupted" every run still "running" whose lock nobody holds:
+// it belongs to a process that ended without recording the run's end. A run
+// another copy of the program is running keeps its status. The number closed.
 Result<std::uint64_t> mark_stale_runs_interrupted(db::Connection& connection);
 
 // One run as the history lists it, with its step counts.

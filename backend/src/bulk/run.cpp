@@ -85,14 +85,15 @@ Result<BulkRunResult> run_bulk_plan(DatabaseLock& db, const Uuid& profile_id, co
                                     const StepExecutor& execute, ProgressReporter& progress,
                                     const std::function<Instant()>& now) {
   const Instant started_at = now();
-  std::int64_t run_id = 0;
+  std::optional<RecordedRun> run;
   {
     auto connection = db.lock();
     if (!connection) return fail(connection);
     auto recorded = record_run(**connection, profile_id, plan, started_at);
     if (!recorded) return fail(recorded);
-    run_id = *recorded;
+    run.emplace(std::move(*recorded));
   }
+  const std::int64_t run_id = run->id;
 
   progress.phase("bulk.executing", saturated_count(plan.steps.size()));
   BulkRunResult result{.run_id = run_id, .status = "completed", .steps = {}};

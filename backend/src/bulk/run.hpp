@@ -3,8 +3,10 @@
 // recorded in one transaction before anything changes on the server, then
 // each step's server call with no lock held, its outcome committed before the
 // next step starts, progress after each recorded step, and the run closed
-// with its final status. A step that fails on the server is recorded and the
-// run goes on; a failure of the local database ends it.
+// with its final status; the run holds its lock (bulk/run_lock) throughout,
+// so a second copy of the program started meanwhile leaves it running. A
+// step that fails on the server is recorded and the run goes on; a failure
+// of the local database ends it.
 
 #include <cstdint>
 #include <functional>

@@ -29,16 +29,16 @@ Result<Connection> open_database(const std::filesystem::path& path) {
   // Only sharper error codes are at stake, so a failure here changes nothing.
   sqlite3_extended_result_codes(raw, 1);
   if (sqlite3_busy_timeout(raw, busy_timeout_ms) != SQLITE_OK) return fail(connection.failure());
+  // Nothing else is set: the journal stays SQLite's own, which syncs every
+  // commit to the disk, so an audit step once recorded survives a power cut.
   if (auto pragma = connection.execute_batch("PRAGMA foreign_keys='ON'"); !pragma) return fail(pragma);
-  // A bulk run commits once per step. With a write-ahead log a commit is a
-  // single append that survives the end of the process (only a power cut
-  // may lose the latest ones, never the file's soundness), where the
-  // default journal syncs the disk several times per commit.
-  if (auto journal = connection.execute_batch("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"); !journal) {
-    return fail(journal);
-  }
   if (auto migrated = run_migrations(connection, embedded_migrations()); !migrated) return fail(migrated);
   return connection;
+}
+
+std::filesystem::path database_file(const Connection& connection) {
+  const char* name = sqlite3_db_filename(connection.handle(), "main");
+  return name == nullptr ? std::filesystem::path() : std::filesystem::path(name);
 }
 
 }  // namespace tarvane::db

@@ -11,4 +11,7 @@ namespace tarvane::db {
 
 Result<Connection> open_database(const std::filesystem::path& path);
 
+// The file `connection` is open on; empty for a database in memory.
+std::filesystem::path database_file(const Connection& connection);
+
 }  // namespace tarvane::db

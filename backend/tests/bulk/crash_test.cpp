@@ -1,6 +1,7 @@
 // A run whose process is killed between steps: the rows keep what was
 // written, the database stays sound, and the next start closes the run as
-// interrupted and can run again. The program's start-up and dispatcher run
+// interrupted and can run again; a run whose process lives on is left
+// running by a second program started meanwhile. The program's start-up and dispatcher run
 // in a process of their own against the standalone fake server.
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -219,6 +221,59 @@ TEST_F(BulkCrash, AKilledRunIsClosedAsInterruptedAtTheNextStart) {
   EXPECT_EQ(text_of("SELECT status FROM bulk_runs WHERE id = 2"), "completed");
   EXPECT_NE(text_of("SELECT finished_at FROM bulk_runs WHERE id = 2"), "NULL");
   EXPECT_EQ(text_of("PRAGMA integrity_check"), "ok");
+}
+
+// A second copy of the program started on the same data directory while
+// the first runs (a launcher pressed twice) leaves the first's run as it
+// is: it reads "running" while the first, held still meanwhile, is alive,
+// and "completed" once the first has ended it. The second records and ends
+// its own run beside it.
+TEST_F(BulkCrash, ASecondProgramLeavesALiveRunRunning) {
+  const bulk::BulkPlan plan = leaver_plan({
+      BulkStep{bulk::RemoveFromGroup{3, "Marketing"}},
+      BulkStep{bulk::RevokeShare{"6f1c0a52-41d3-4b7e-9a10-000000000004", "Contracts archive"}},
+      BulkStep{bulk::RevokeLink{"share", "e1a0000000000000000001", "handover"}},
+  });
+  Child first = run_driver(plan, "first");
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < limit &&
+         scalar("SELECT COUNT(*) FROM bulk_steps WHERE run_id = 1 AND status <> 'pending'") < 1) {
+    std::this_thread::sleep_for(5ms);
+  }
+  // Stopped, the first stays alive and mid-run for as long as the second
+  // takes; it is stopped where it holds no lock of the database, which would
+  // keep the second waiting.
+  for (;;) {
+    ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
+    if (reader->execute_batch("BEGIN EXCLUSIVE; ROLLBACK")) break;
+    ASSERT_EQ(::kill(first.pid, SIGCONT), 0);
+    std::this_thread::sleep_for(1ms);
+  }
+  const std::int64_t recorded = scalar("SELECT COUNT(*) FROM bulk_steps WHERE run_id = 1 AND status <> 'pending'");
+  ASSERT_GE(recorded, 1);
+  ASSERT_LT(recorded, static_cast<std::int64_t>(plan.steps.size()));
+
+  Child second = run_driver(leaver_plan({BulkStep{bulk::Deactivate{}}}), "second");
+  const int second_status = wait_for(second.pid);
+  const std::string second_log = file_text(directory / "second.log");
+  ASSERT_TRUE(WIFEXITED(second_status) && WEXITSTATUS(second_status) == 0) << second_log;
+  EXPECT_EQ(second_log.find("megszakadt bulk-futások"), std::string::npos) << second_log;
+  EXPECT_NE(second_log.find(R"(result={"runId":2,"status":"completed")"), std::string::npos) << second_log;
+  const std::string while_running = text_of("SELECT status FROM bulk_runs WHERE id = 1");
+  std::cout << "run 1 after the second program started: " << while_running << "\n";
+  EXPECT_EQ(while_running, "running");
+
+  ASSERT_EQ(::kill(first.pid, SIGCONT), 0);
+  const int first_status = wait_for(first.pid);
+  const std::string first_log = file_text(directory / "first.log");
+  ASSERT_TRUE(WIFEXITED(first_status) && WEXITSTATUS(first_status) == 0) << first_log;
+  const std::string after = text_of("SELECT status FROM bulk_runs WHERE id = 1");
+  std::cout << "run 1 after the first program ended it: " << after << "\n";
+  EXPECT_EQ(after, "completed");
+  EXPECT_NE(text_of("SELECT finished_at FROM bulk_runs WHERE id = 1"), "NULL");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM bulk_steps WHERE run_id = 1 AND status = 'done'"),
+            static_cast<std::int64_t>(plan.steps.size()));
+  EXPECT_EQ(text_of("SELECT status FROM bulk_runs WHERE id = 2"), "completed");
 }
 
 }  // namespace

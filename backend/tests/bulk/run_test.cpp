@@ -1,6 +1,6 @@
 // The execution of a plan: one request per step in plan order, the audit as
-// it is written, progress, the run guard and the database failures that end
-// a run.
+// it is written, progress, the run guard, the run's lock that another
+// program's start respects, and the database failures that end a run.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "bulk/audit.hpp"
 #include "bulk/run.hpp"
 #include "bulk_fixture.hpp"
+#include "db/database.hpp"
 
 namespace tarvane::bulk_test {
 namespace {
@@ -225,6 +226,49 @@ TEST_F(BulkRun, AFailedStepUpdateEndsTheRunWhereItStood) {
   EXPECT_EQ(stored_run(1), (std::pair<std::string, std::string>{"running", ""}));
   // No advance for the step whose row was not written, and no final one.
   EXPECT_EQ(sink.messages, (std::vector<Json>{phase(5), advance(1), advance(2)}));
+}
+
+// Another program's start, on its own connection to the same file, leaves a
+// run that executes as it is; a run that ended without recording its end
+// (its lock gone with it) is closed as interrupted by the next start.
+TEST_F(BulkRun, AStartDuringARunLeavesItRunningAndClosesItOnceItsLockIsFree) {
+  std::filesystem::path file;
+  {
+    auto connection = state().db->lock();
+    ASSERT_TRUE(connection);
+    file = db::database_file(**connection);
+  }
+  const auto start_elsewhere = [&file]() -> std::int64_t {
+    auto other = db::open_database(file);
+    EXPECT_TRUE(other) << other.error().message();
+    if (!other) return -1;
+    auto closed = bulk::mark_stale_runs_interrupted(*other);
+    EXPECT_TRUE(closed) << closed.error().message();
+    return closed ? static_cast<std::int64_t>(*closed) : -1;
+  };
+  std::vector<std::int64_t> closed_meanwhile;
+  ProgressReporter progress{Channel{}};
+  auto run = bulk::run_bulk_plan(
+      *state().db, profile, plan_of({BulkStep{bulk::Deactivate{}}}),
+      [&](const BulkStep&) -> Status {
+        closed_meanwhile.push_back(start_elsewhere());
+        return {};
+      },
+      progress);
+  ASSERT_TRUE(run) << run.error().message();
+  EXPECT_EQ(closed_meanwhile, std::vector<std::int64_t>{0});
+  EXPECT_EQ(stored_run(1).first, "completed");
+
+  execute_sql(
+      "CREATE TRIGGER refuse_end BEFORE UPDATE OF finished_at ON bulk_runs "
+      "BEGIN SELECT RAISE(ABORT, 'no end'); END;");
+  ProgressReporter cut_progress{Channel{}};
+  ASSERT_FALSE(bulk::run_bulk_plan(
+      *state().db, profile, plan_of({}), [](const BulkStep&) -> Status { return {}; }, cut_progress));
+  EXPECT_EQ(stored_run(2).first, "running");
+  EXPECT_EQ(start_elsewhere(), 1);
+  EXPECT_EQ(stored_run(2).first, "interrupted");
+  EXPECT_EQ(stored_run(1).first, "completed");
 }
 
 TEST_F(BulkRun, AFailedAuditRecordsNothingAndRunsNothing) {

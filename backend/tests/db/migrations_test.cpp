@@ -72,6 +72,10 @@ TEST_F(Migrations, FirstOpenCreatesTheFileAndRecordsAllFive) {
               std::to_string(migration_checksum(migrations[i].name, migrations[i].version, migrations[i].sql)));
   }
   EXPECT_EQ(rows_of(connection, "PRAGMA foreign_keys"), (std::vector<std::vector<std::string>>{{"1"}}));
+  // The journal and its syncing are SQLite's defaults: a rollback journal
+  // deleted after each commit, every commit synced in full.
+  EXPECT_EQ(rows_of(connection, "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"delete"}}));
+  EXPECT_EQ(rows_of(connection, "PRAGMA synchronous"), (std::vector<std::vector<std::string>>{{"2"}}));
   EXPECT_EQ(rows_of(connection, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
             (std::vector<std::vector<std::string>>{{"bulk_runs"},
                                                    {"bulk_steps"},
