@@ -53,4 +53,8 @@ set(CPACK_PACKAGE_DESCRIPTION "A desktop administration client for Seafile serve
 libraries, shares and links, a sharing map with its permission report,
 reviewed onboarding and offboarding runs, a dashboard, and a NAS folder.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries: the certificates every HTTPS server is checked
+# against, and a Secret Service on the session bus for the sign-in tokens.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | org.freedesktop.secrets")
 include(CPack)

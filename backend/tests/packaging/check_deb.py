@@ -2,7 +2,8 @@
 """Makes the Debian package from the build and checks it as apt and a fresh
 machine would see it: lintian finds no error, apt resolves its Depends, which
 name no compiler and no development package and bring in every library the
-program loads. Leaves the package's files unpacked under <out>/root for the
+program loads, with the certificates and a recommended Secret Service
+provider beside them. Leaves the package's files unpacked under <out>/root for the
 suite that starts the program from them."""
 
 import os
@@ -97,6 +98,11 @@ def main():
 
     direct = names(run("dpkg-deb", "--field", deb, "Depends").stdout)
     check(direct, "the package has no Depends")
+    # libcurl only recommends the certificates every HTTPS server is checked against.
+    check("ca-certificates" in direct, f"the Depends do not name ca-certificates: {direct}")
+    recommends = run("dpkg-deb", "--field", deb, "Recommends").stdout.strip()
+    check("gnome-keyring | org.freedesktop.secrets" in recommends,
+          f"the package recommends no Secret Service provider: {recommends!r}")
     depends, providers = installed_relations()
     pulled = closure(direct, depends, providers)
     unwanted = sorted(name for name in pulled | set(direct) if BUILD_ONLY.search(name))

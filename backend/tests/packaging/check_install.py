@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Installs the build into a scratch prefix and checks what a desktop finds
 there: the program, its launcher entry, its icons at every size drawn from one
-drawing, and its AppStream description, the last two passing their
-validators."""
+drawing, and its AppStream description, the entry and the description passing
+their validators and speaking each of the program's languages."""
 
 import configparser
 import os
@@ -16,6 +16,8 @@ from checks import Checks
 from checks import options as checks_options
 
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
+LANGUAGES = ["hu", "ro"]
+XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
 
 def png_size(path):
@@ -53,6 +55,10 @@ def main():
         check(desktop.get("Icon") == identifier, f"Icon is {desktop.get('Icon')}")
         check(desktop.get("StartupWMClass") == identifier, f"StartupWMClass is {desktop.get('StartupWMClass')}")
         check(desktop.get("Name") == "Tarvane Admin", f"Name is {desktop.get('Name')}")
+        for key in ("GenericName", "Comment", "Keywords"):
+            for language in LANGUAGES:
+                translated = desktop.get(f"{key}[{language}]")
+                check(translated and translated != desktop.get(key), f"{key}[{language}] is {translated!r}")
 
         icons = os.path.join(share, "icons", "hicolor")
         check(os.path.isfile(os.path.join(icons, "scalable", "apps", f"{identifier}.svg")), "no scalable icon")
@@ -67,6 +73,11 @@ def main():
         component = ElementTree.parse(metainfo_path).getroot()
         check(component.findtext("id") == identifier, f"metainfo id is {component.findtext('id')}")
         check(component.findtext("launchable") == f"{identifier}.desktop", "the launchable is not the entry")
+        for language in LANGUAGES:
+            check(any(summary.get(XML_LANG) == language for summary in component.iter("summary")),
+                  f"the metainfo has no summary in {language}")
+            check(any(paragraph.get(XML_LANG) == language for paragraph in component.find("description")),
+                  f"the metainfo has no description in {language}")
         releases = [release.get("version") for release in component.iter("release")]
         check(releases == [version], f"metainfo releases are {releases}, the version is {version}")
 
