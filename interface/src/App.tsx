@@ -6,17 +6,19 @@ import { ProfilesPage } from '@/connection/ProfilesPage';
 import { SignInForm } from '@/connection/SignInForm';
 import { useSessionStore } from '@/connection/store';
 import type { SessionPhase } from '@/connection/types';
+import { LiveRegions } from '@/feedback/LiveRegions';
 import { ToastViewport } from '@/feedback/ToastViewport';
 import { AppShell } from '@/shell/AppShell';
 import { CenteredLayout } from '@/shell/CenteredLayout';
 
-/** Chooses the screen from the connection phase; the notifications sit over either layout. */
+/** Chooses the screen from the connection phase; the notifications and the live regions stand beside either layout. */
 export function App() {
   const phase = useSessionStore((state) => state.phase);
   return (
     <>
       {phase.kind === 'connected' ? <AppShell session={phase.session} /> : <NotConnected phase={phase} />}
       <ToastViewport />
+      <LiveRegions />
     </>
   );
 }

@@ -65,7 +65,7 @@ def open_users(page):
 def detail_and_back(page):
     focus(page, "button", row_action("Details", BOB_NAME), within=("row", contains(BOB)))
     press(page, "Enter")
-    expect_focus(page, "heading", "Bob Brown")
+    expect_focus(page, "region", "Bob Brown")
     press(page, "Shift+Tab")
     expect_focus(page, "button", "Back to users")
     press(page, "Enter")
@@ -143,7 +143,7 @@ def select_ring(page):
 def library_detail_and_transfer(page):
     focus(page, "button", row_action("Details", LIBRARY), within=("row", contains(LIBRARY)))
     press(page, "Enter")
-    expect_focus(page, "heading", LIBRARY)
+    expect_focus(page, "region", LIBRARY)
     focus(page, "button", "Transfer ownership", within=("group", "Library actions"))
     press(page, "Enter")
     page.find("form", "Transfer ownership")

@@ -35,16 +35,17 @@ export function HistoryLimitSection({ repoId, disabled, onBusyChange }: HistoryL
       {history.loading && <p className="text-sm text-muted-foreground">{t('contents.loading')}</p>}
       <div className="space-y-2 text-sm">
         {CHOICES.map((choice) => (
-          <Radio
-            key={choice}
-            // The days field makes its row taller than a line, so the row centres the button and the text.
-            className={choice === 'keepDays' ? 'items-center' : undefined}
-            name={`history-${repoId}`}
-            checked={history.choice === choice}
-            disabled={blocked}
-            onChange={() => history.setChoice(choice)}
-          >
-            <span>{t(`historyLimit.${choice}`)}</span>
+          // The days field stands beside its button, not in its label: inside it, its name would be read
+          // into the button's.
+          <div key={choice} className="flex items-center gap-2">
+            <Radio
+              name={`history-${repoId}`}
+              checked={history.choice === choice}
+              disabled={blocked}
+              onChange={() => history.setChoice(choice)}
+            >
+              <span>{t(`historyLimit.${choice}`)}</span>
+            </Radio>
             {choice === 'keepDays' && (
               <Input
                 className="h-8 w-28"
@@ -55,7 +56,7 @@ export function HistoryLimitSection({ repoId, disabled, onBusyChange }: HistoryL
                 onChange={(event) => history.setDaysText(event.target.value)}
               />
             )}
-          </Radio>
+          </div>
         ))}
       </div>
       {historyLimitDirty(history.stored, history.choice, history.daysText) && (

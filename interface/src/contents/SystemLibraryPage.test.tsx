@@ -134,6 +134,17 @@ describe('useHistoryLimit', () => {
     expect(screen.getByText('not known')).toBeInTheDocument();
   });
 
+  it('names each choice by its own text, the days field apart from its button', async () => {
+    installBridge({ library_history_limit: () => 7 });
+    render(<HistoryLimitSection repoId="r1" disabled={false} onBusyChange={() => {}} />);
+    const days = await screen.findByRole('radio', { name: 'Keep history for a number of days' });
+    expect(days).toBeChecked();
+    const field = screen.getByRole('textbox', { name: 'Keep history for a number of days' });
+    expect(field).toHaveValue('7');
+    // The window's engine reads a field inside a label into the label's name, which then says it twice.
+    expect(days.closest('label')).not.toContainElement(field);
+  });
+
   it('drops the answer of a save for a library no longer shown, and still ends its busy', async () => {
     const bridge = installBridge();
     const busy: boolean[] = [];

@@ -39,7 +39,7 @@ export function GroupHeader({
   const figure = (key: string, count: number | null) => (count === null ? t('groups.countUnknown') : t(key, { count }));
 
   return (
-    <DetailHeader backLabel={t('groups.back')} onBack={onBack}>
+    <DetailHeader title={name} backLabel={t('groups.back')} onBack={onBack}>
       <div className="flex flex-wrap items-center justify-between gap-6">
         <div className="space-y-3">
           <h1 className="text-xl font-semibold">

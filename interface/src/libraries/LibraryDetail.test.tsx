@@ -69,6 +69,8 @@ describe('LibraryDetail', () => {
     installBridge();
     show(library({ encrypted: true, status: 'read-only' }));
     expect(screen.getByRole('heading', { name: 'Docs' })).toBeInTheDocument();
+    // The focus comes to the card, a region a screen reader says by the library's name.
+    expect(screen.getByRole('region', { name: 'Docs' })).toHaveFocus();
     expect(screen.getAllByText('Encrypted').length).toBeGreaterThan(1);
     expect(screen.getAllByText('Read-only')).toHaveLength(1);
     expect(screen.getAllByText('— not known')).toHaveLength(2);

@@ -41,7 +41,7 @@ export function LibraryHeader({
     library.lastModified === null ? null : formatRelativeTime(library.lastModified, language, now ?? Date.now());
 
   return (
-    <DetailHeader backLabel={t('libraries.back')} onBack={onBack}>
+    <DetailHeader title={library.name} backLabel={t('libraries.back')} onBack={onBack}>
       <div className="flex flex-wrap items-start justify-between gap-4">
         <div className="flex min-w-0 items-start gap-3">
           <IconTile variant="storage" size="md">

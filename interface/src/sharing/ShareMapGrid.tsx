@@ -582,6 +582,7 @@ function GridTable({ model }: { model: AccessGrid }) {
             <th
               scope="col"
               aria-colindex={1}
+              aria-label={t('shareMap.colLibrary')}
               tabIndex={tabStop(headerActive(0))}
               style={{ width: LIBRARY_WIDTH }}
               className={cn(
@@ -602,6 +603,7 @@ function GridTable({ model }: { model: AccessGrid }) {
                 <th
                   scope="col"
                   aria-colindex={item.index + 2}
+                  aria-label={people[item.index]!.label}
                   title={people[item.index]!.label}
                   tabIndex={tabStop(headerActive(item.index + 1))}
                   style={{ width: personWidth }}

@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useId, useMemo } from 'react';
 import { FolderOpen, Share2, UserRound, UsersRound } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { StatCard } from '@/components/ui/stat-card';
@@ -17,6 +17,7 @@ export interface ShareMapSummaryProps {
 export function ShareMapSummary({ map, loadedAt, id }: ShareMapSummaryProps) {
   const { t } = useTranslation();
   const language = useLanguage();
+  const figuresId = useId();
   // Counted once per map, not on each sort or filter of the view above.
   const targets = useMemo(() => distinctTargets(map.rows), [map.rows]);
   const when = loadedAt === null ? null : formatDateTime(loadedAt, language);
@@ -28,8 +29,9 @@ export function ShareMapSummary({ map, loadedAt, id }: ShareMapSummaryProps) {
     { icon: <UsersRound />, label: t('shareMap.cardGroupTargets'), value: targets.groups },
   ];
   return (
-    <section id={id} aria-label={t('shareMap.summary')} className="space-y-2">
-      <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-4">
+    // The figures describe the region, so a screen reader says them with its name as the focus comes here.
+    <section id={id} aria-label={t('shareMap.summary')} aria-describedby={figuresId} className="space-y-2">
+      <div id={figuresId} className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-4">
         {cards.map((card) => (
           <StatCard key={card.label} icon={card.icon} label={card.label} value={formatCount(card.value, language)} />
         ))}

@@ -71,6 +71,8 @@ describe('ShareMapView', () => {
 
     call.resolve(mapWithShares());
     await screen.findByText('Libraries scanned');
+    // The region the focus comes to says the figures with its name.
+    expect(screen.getByRole('region', { name: 'Map summary' })).toHaveAccessibleDescription(/^Libraries scanned \d/);
     expect(screen.queryByRole('progressbar')).not.toBeInTheDocument();
     expect(screen.getByText(/Refreshed · .* · 1 library unmeasured/)).toBeInTheDocument();
     expect(screen.getByRole('cell', { name: 'Ann' })).toBeInTheDocument();

@@ -47,14 +47,15 @@ export function UserHeader({
   const language = useLanguage();
   const address = shownAddressOf(user);
   const lockedAdmin = selfAccount && user.isStaff;
+  const title = user.name !== '' ? user.name : address;
   return (
-    <DetailHeader backLabel={t('users.backToUsers')} onBack={onBack}>
+    <DetailHeader title={title} backLabel={t('users.backToUsers')} onBack={onBack}>
       <div className="flex flex-wrap items-start justify-between gap-4">
         <div className="flex min-w-0 items-center gap-4">
           <UserAvatar user={user} size="lg" />
           <div className="min-w-0 space-y-1">
             <div className="flex flex-wrap items-center gap-2">
-              <h2 className="truncate text-xl font-semibold">{user.name !== '' ? user.name : address}</h2>
+              <h2 className="truncate text-xl font-semibold">{title}</h2>
               {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
               <StatusPill status={user.isActive ? 'active' : 'offline'} size="sm">
                 {t(user.isActive ? 'users.active' : 'users.inactive')}

@@ -180,9 +180,12 @@ function HeaderRow({
       {columns.map(
         (column) =>
           column && (
+            // Named outright: the window's engine leaves a header cell's name empty and reads its
+            // text as drawn, in capitals.
             <th
               key={column.key}
               scope="col"
+              aria-label={column.label}
               aria-sort={column.sort && sortState(column.sort)}
               className={columnHeaderVariants({
                 density,

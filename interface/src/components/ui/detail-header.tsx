@@ -7,6 +7,8 @@ import { Card } from './card';
 import { CardContent } from './card-content';
 
 export interface DetailHeaderProps {
+  /** Who or what the page is about, as its heading names it: the card's name as a region. */
+  title: string;
   /** The way back to the list, above the card. */
   backLabel: string;
   onBack: () => void;
@@ -15,10 +17,11 @@ export interface DetailHeaderProps {
 }
 
 /** The top of a detail page: the way back, then the card that names the subject. */
-export function DetailHeader({ backLabel, onBack, children }: DetailHeaderProps) {
+export function DetailHeader({ title, backLabel, onBack, children }: DetailHeaderProps) {
   const card = useRef<HTMLDivElement>(null);
-  // The subject's name, the card's heading, takes the focus when the page opens.
-  useViewFocus(() => card.current?.querySelector('h1, h2, h3'));
+  // The card takes the focus when the page opens: a screen reader says a focused region by its name,
+  // the subject's, where it passes over a focused heading.
+  useViewFocus(() => card.current);
   // The way back comes into view with the card, clear of the shell's header.
   return (
     <div className="space-y-3" {...viewBlock}>
@@ -26,7 +29,7 @@ export function DetailHeader({ backLabel, onBack, children }: DetailHeaderProps)
         <ChevronLeft className="size-4" aria-hidden="true" />
         {backLabel}
       </Button>
-      <Card ref={card}>
+      <Card ref={card} role="region" aria-label={title}>
         <CardContent className="space-y-5 pt-6">{children}</CardContent>
       </Card>
     </div>

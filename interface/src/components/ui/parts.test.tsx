@@ -193,6 +193,8 @@ describe('DataTable', () => {
     );
     const headers = screen.getAllByRole('columnheader');
     expect(headers.map((header) => header.textContent)).toEqual(['Name', 'Size', 'Actions']);
+    // The window's engine gives a header cell no name of its own and its text in capitals.
+    expect(headers.map((header) => header.getAttribute('aria-label'))).toEqual(['Name', 'Size', 'Actions']);
     for (const header of headers) expect(header).toHaveClass('text-xs', 'font-semibold', 'uppercase', 'tracking-wide');
     expect(headers[0]).toHaveClass('w-full');
     expect(headers[1]).toHaveClass('text-right');
