@@ -17,6 +17,7 @@
 #include "shell/page_rendering.hpp"
 #include "shell/plugins.hpp"
 #include "shell/startup_mark.hpp"
+#include "shell/window_size.hpp"
 
 namespace tarvane::shell {
 namespace {
@@ -245,11 +246,7 @@ GtkWidget* make_window() {
   gdk_set_program_class(std::string(config::identifier).c_str());
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), std::string(options.title).c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), static_cast<gint>(options.width), static_cast<gint>(options.height));
-  GdkGeometry hints{};
-  hints.min_width = static_cast<gint>(options.min_width);
-  hints.min_height = static_cast<gint>(options.min_height);
-  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  size_for_text_scale(GTK_WINDOW(window));
   gtk_window_set_resizable(GTK_WINDOW(window), options.resizable);
   gtk_window_set_decorated(GTK_WINDOW(window), options.decorations);
   set_window_icon(GTK_WINDOW(window));

@@ -90,6 +90,34 @@ def test_window(session, artifacts):
            "the page has storage")
 
 
+# The desktop's large-text setting: the page is drawn at 1.5 times its size.
+TEXT_SCALE = "1.5"
+PAGE_ROOM = "return [window.innerWidth, window.innerHeight];"
+
+
+def test_text_scale(binary, artifacts):
+    """At the desktop's text scale the window gives the page 1280 x 800 of its own pixels, as much of
+    it as the screen holds, and never less than 1024 x 640."""
+    environment = dict(os.environ, GDK_DPI_SCALE=TEXT_SCALE)
+    driver, base_url = start_driver(os.path.join(artifacts, "e2e-shell-text-scale-program.log"), environment)
+    session = None
+    try:
+        session = open_session(base_url, binary)
+        # The test screen is 1920 wide: the whole width fits, the height as much as the screen has.
+        width, height = session.execute(PAGE_ROOM)
+        expect(width == 1280 and 640 <= height <= 800, f"the page opens 1280 of its own pixels wide: {width} x {height}")
+        opened = session.command("GET", "/window/rect")
+        session.command("POST", "/window/rect", {"width": 600, "height": 400})
+        window_size_after(session, lambda size: size != (opened["width"], opened["height"]))
+        width, height = session.execute(PAGE_ROOM)
+        expect(width >= 1024 and height >= 640, f"the page keeps 1024 x 640 of its own pixels: {width} x {height}")
+    finally:
+        if session is not None:
+            session.close()
+        driver.terminate()
+        driver.wait(timeout=10)
+
+
 def test_calls(session):
     cases = [
         ("plugin:app|version", {"ok": True, "value": "1.2.0"}),
@@ -296,6 +324,13 @@ def main():
     except (AssertionError, subprocess.TimeoutExpired) as error:
         failed += 1
         print(f"FAILED: fatal set-up: {error}")
+    try:
+        test_text_scale(os.path.abspath(options.binary), options.artifacts)
+        passed += 1
+        print("ok: text scale")
+    except (AssertionError, WebDriverError, KeyError, TypeError) as error:
+        failed += 1
+        print(f"FAILED: text scale: {error}")
     session = None
     try:
         binary = os.path.abspath(options.binary)

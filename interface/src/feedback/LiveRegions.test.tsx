@@ -23,6 +23,9 @@ function FailingForm() {
       <button type="button" onClick={() => setError('The password is wrong.')}>
         fail otherwise
       </button>
+      <button type="button" onClick={() => setError(null)}>
+        retry
+      </button>
       {error !== null && <InlineError message={error} />}
     </>
   );
@@ -65,9 +68,14 @@ describe('the live regions', () => {
     act(() => notify('Bob Brown deactivated.'));
     expect(said('polite')).toBe('Bob Brown deactivated.');
     expect(line('polite')).not.toBe(first);
+
+    // What was said goes with its toast.
+    act(() => useFeedbackStore.getState().reset());
+    expect(said('polite')).toBe('');
+    expect(said('assertive')).toBe('');
   });
 
-  it('say an error line in the assertive one as it appears and as its text changes', async () => {
+  it('say an error line in the assertive one as it appears and as its text changes, until it goes', async () => {
     render(
       <>
         <FailingForm />
@@ -79,5 +87,7 @@ describe('the live regions', () => {
     fireEvent.click(screen.getByRole('button', { name: 'fail otherwise' }));
     await vi.waitFor(() => expect(said('assertive')).toBe('The password is wrong.'));
     expect(said('polite')).toBe('');
+    fireEvent.click(screen.getByRole('button', { name: 'retry' }));
+    await vi.waitFor(() => expect(said('assertive')).toBe(''));
   });
 });

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""The window as a screen reader reads it over AT-SPI, against the fake
+Seafile server: the live regions there, empty, from the first screen and a
+toast said inside the polite one; the users table's column headers named as
+written; a user's detail opened with the focus on a region named by the user;
+the sharing map's summary described by its figures once loaded, and its grid's
+and table's counts as the tables themselves hold them."""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from flows import open_tab, program_run, sign_in  # noqa: E402
+from focus_keys import focus, press  # noqa: E402
+from harness import expect, main_guard  # noqa: E402
+from page import contains, row_action  # noqa: E402
+from processes import descendants  # noqa: E402
+
+BOB = "bob@example.org"
+READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
+# The system's own Python holds the AT-SPI bindings.
+SYSTEM_PYTHON = "/usr/bin/python3"
+# The accessible tree follows the page a moment later; each read waits for what it looks for.
+TREE_LIMIT_S = 30
+
+
+def nodes(tree):
+    yield tree
+    for child in tree.get("children", []):
+        yield from nodes(child)
+
+
+def text_within(node):
+    return " ".join(part for part in (each.get("text") or "" for each in nodes(node)) if part.strip())
+
+
+class Reader:
+    """The accessible tree of the program under the suite's driver."""
+
+    def __init__(self, program):
+        self.program = program
+
+    def tree(self):
+        pids = [str(pid) for pid, _name in descendants(self.program.driver.pid)]
+        done = subprocess.run([SYSTEM_PYTHON, READER, *pids], capture_output=True, text=True, timeout=120)
+        expect(done.returncode == 0, f"the accessible tree could not be read: {done.stderr.strip()}")
+        return json.loads(done.stdout)
+
+    def until(self, what, found):
+        """found(tree) once it is not None, read again until then."""
+        deadline = time.time() + TREE_LIMIT_S
+        while True:
+            tree = self.tree()
+            result = found(tree)
+            if result is not None:
+                return result
+            if time.time() > deadline:
+                raise AssertionError(f"the accessible tree never showed {what}")
+            time.sleep(0.5)
+
+
+def live_regions(tree):
+    regions = {}
+    for node in nodes(tree):
+        politeness = node["attributes"].get("live")
+        if politeness in ("polite", "assertive") and node["attributes"].get("container-live") == politeness:
+            regions.setdefault(politeness, node)
+    return regions if len(regions) == 2 else None
+
+
+def regions_from_the_start(reader):
+    regions = reader.until("the polite and the assertive live region", live_regions)
+    for politeness, region in regions.items():
+        expect(text_within(region) == "", f"the {politeness} region stands empty: {text_within(region)!r}")
+
+
+def toast_said(page, reader):
+    focus(page, "button", row_action("Deactivate", "Bob Brown"), within=("row", contains(BOB)))
+    press(page, "Enter")
+    page.wait_for_text("Bob Brown deactivated.")
+    said = reader.until("the toast in the polite region",
+                        lambda tree: text_within(live_regions(tree)["polite"]) or None)
+    expect(said == "Bob Brown deactivated.", f"the polite region says the toast: {said!r}")
+
+
+def headers_named(reader):
+    def headers(tree):
+        found = [node["name"] for node in nodes(tree) if node["role"] == "column header"]
+        return found or None
+    names = reader.until("the users table's column headers", headers)
+    expect(all(name and name != name.upper() for name in names), f"each header named as written: {names}")
+
+
+def detail_focus(page, reader):
+    focus(page, "button", row_action("Details", "Bob Brown"), within=("row", contains(BOB)))
+    press(page, "Enter")
+    page.find("heading", "Bob Brown")
+    focused = reader.until("the focus in the detail", lambda tree: next(
+        (node for node in nodes(tree) if node["focused"]), None))
+    expect((focused["role"], focused["name"]) == ("landmark", "Bob Brown"),
+           f"the focus on the region named by the user: {focused['role']} {focused['name']!r}")
+
+
+def map_counts(page, reader):
+    open_tab(page, "Shares")
+    page.click("button", "Load the map")
+    page.wait_for_text("Refreshed · ", timeout=180)
+    summary = reader.until("the focused summary", lambda tree: next(
+        (node for node in nodes(tree) if node["focused"] and node["name"] == "Map summary"), None))
+    expect("Libraries scanned" in summary["description"], f"the summary says its figures: {summary['description']!r}")
+    table = reader.until("the map's table", lambda tree: next(
+        (node for node in nodes(tree) if "table" in node and "rowcount" in node["attributes"]), None))
+    expect(int(table["attributes"]["rowcount"]) == table["table"]["rows"],
+           f"the table's row count as it holds its rows: {table['attributes']['rowcount']} for {table['table']}")
+    page.click("button", "Grid")
+    page.find("grid")
+    grid = reader.until("the grid", lambda tree: next(
+        (node for node in nodes(tree) if node["role"] == "table" and "colcount" in node["attributes"]
+         and node["attributes"].get("xml-roles") == "grid"), None))
+    expect(int(grid["attributes"]["colcount"]) == grid["table"]["columns"],
+           f"the grid's column count as it holds its columns: {grid['attributes']['colcount']} for {grid['table']}")
+
+
+def run(options):
+    flags = ["--user", f"{BOB}=Bob Brown", "--user", "carol@example.org=Carol Clark", "--libraries", "--shares"]
+
+    def checks(page, server, program):
+        reader = Reader(program)
+        return [
+            ("the live regions stand empty from the first screen", lambda: regions_from_the_start(reader)),
+            ("sign in", lambda: sign_in(page, server.url)),
+            ("the users tab", lambda: (open_tab(page, "Users"), page.wait_for_text("users in total"))),
+            ("the column headers named as written", lambda: headers_named(reader)),
+            ("a toast said inside the polite region", lambda: toast_said(page, reader)),
+            ("a user's detail opened on a region named by the user", lambda: detail_focus(page, reader)),
+            ("the map's summary said with its figures, its tables' counts", lambda: map_counts(page, reader)),
+        ]
+
+    return program_run(options, "screen-reader", flags, checks)
+
+
+if __name__ == "__main__":
+    main_guard(run)
