@@ -33,8 +33,13 @@ def nodes(tree):
         yield from nodes(child)
 
 
+# Where a node's text holds a child, the child's own text follows as its own node.
+CHILD_MARK = "\ufffc"
+
+
 def text_within(node):
-    return " ".join(part for part in (each.get("text") or "" for each in nodes(node)) if part.strip())
+    parts = ((each.get("text") or "").replace(CHILD_MARK, "").strip() for each in nodes(node))
+    return " ".join(part for part in parts if part)
 
 
 class Reader:
@@ -44,22 +49,30 @@ class Reader:
         self.program = program
 
     def tree(self):
+        """The tree, or the reader's complaint when the accessibility bus is not up yet."""
         pids = [str(pid) for pid, _name in descendants(self.program.driver.pid)]
         done = subprocess.run([SYSTEM_PYTHON, READER, *pids], capture_output=True, text=True, timeout=120)
-        expect(done.returncode == 0, f"the accessible tree could not be read: {done.stderr.strip()}")
-        return json.loads(done.stdout)
+        if done.returncode != 0:
+            return None, done.stderr.strip()
+        return json.loads(done.stdout), None
 
     def until(self, what, found):
         """found(tree) once it is not None, read again until then."""
         deadline = time.time() + TREE_LIMIT_S
         while True:
-            tree = self.tree()
-            result = found(tree)
+            tree, complaint = self.tree()
+            result = None if tree is None else found(tree)
             if result is not None:
                 return result
             if time.time() > deadline:
-                raise AssertionError(f"the accessible tree never showed {what}")
+                raise AssertionError(f"the accessible tree never showed {what}" + (f": {complaint}" if complaint else ""))
             time.sleep(0.5)
+
+
+def focused_node(tree):
+    """The innermost node holding the focus: the document holds it too."""
+    held = [node for node in nodes(tree) if node["focused"] and node["role"] != "document web"]
+    return held[-1] if held else None
 
 
 def live_regions(tree):
@@ -98,8 +111,7 @@ def detail_focus(page, reader):
     focus(page, "button", row_action("Details", "Bob Brown"), within=("row", contains(BOB)))
     press(page, "Enter")
     page.find("heading", "Bob Brown")
-    focused = reader.until("the focus in the detail", lambda tree: next(
-        (node for node in nodes(tree) if node["focused"]), None))
+    focused = reader.until("the focus in the detail", focused_node)
     expect((focused["role"], focused["name"]) == ("landmark", "Bob Brown"),
            f"the focus on the region named by the user: {focused['role']} {focused['name']!r}")
 
@@ -110,7 +122,9 @@ def map_counts(page, reader):
     page.wait_for_text("Refreshed · ", timeout=180)
     summary = reader.until("the focused summary", lambda tree: next(
         (node for node in nodes(tree) if node["focused"] and node["name"] == "Map summary"), None))
-    expect("Libraries scanned" in summary["description"], f"the summary says its figures: {summary['description']!r}")
+    # The engine reads the figures' labels as drawn, in capitals.
+    expect("libraries scanned" in summary["description"].lower(),
+           f"the summary says its figures: {summary['description']!r}")
     table = reader.until("the map's table", lambda tree: next(
         (node for node in nodes(tree) if "table" in node and "rowcount" in node["attributes"]), None))
     expect(int(table["attributes"]["rowcount"]) == table["table"]["rows"],
