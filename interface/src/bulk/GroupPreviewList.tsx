@@ -36,7 +36,7 @@ export function GroupPreviewList({ previews }: { previews: GroupLibraryPreview[]
               virtual={{
                 label: t('groups.libraryCount', { count: preview.libraries.length }),
                 count: preview.libraries.length,
-                estimateSize: () => 29,
+                estimateSize: () => 37,
                 getKey: byPlace,
                 renderRow: (index, place) => {
                   const library = preview.libraries[index]!;

@@ -48,7 +48,7 @@ export function UserRow({
   const shown = accountLabelOf(user);
   return (
     <TableRow hover {...place} {...focusKeyOf('user', user.email)}>
-      <TableCell spacing="roomy">
+      <TableCell>
         <div className="flex min-w-0 items-center gap-3">
           <UserAvatar user={user} />
           <div className="min-w-0">
@@ -60,18 +60,18 @@ export function UserRow({
           </div>
         </div>
       </TableCell>
-      <TableCell spacing="roomy">
+      <TableCell>
         <StorageUsage user={user} language={language} />
       </TableCell>
-      <TableCell spacing="roomy" className="text-sm text-muted-foreground">
+      <TableCell className="text-sm text-muted-foreground">
         {lastActivityOf(user.lastAccessTime, language, now) ?? t('users.never')}
       </TableCell>
-      <TableCell spacing="roomy">
+      <TableCell>
         <StatusPill status={user.isActive ? 'active' : 'offline'} size="sm">
           {t(user.isActive ? 'users.active' : 'users.inactive')}
         </StatusPill>
       </TableCell>
-      <TableCell spacing="roomy">
+      <TableCell>
         <div className="flex justify-end gap-0.5">
           <IconButton label={rowAction(t('users.details'), shown)} onClick={() => onDetails(user)} icon={Info} />
           <IconButton

@@ -36,7 +36,7 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
       virtual={{
         label: t('users.heading'),
         count: users.length,
-        estimateSize: () => 65,
+        estimateSize: () => 53,
         getKey,
         renderRow: (index, place) => {
           const user = users[index]!;

@@ -4,8 +4,10 @@ import { cn } from '@/lib/cn';
 
 const cellVariants = cva('', {
   variants: {
-    // Rows with two lines of text (a name over an address) get more air; a compact table less.
-    spacing: { regular: 'px-4 py-2', roomy: 'px-4 py-3', compact: 'px-2 py-1.5' },
+    // Two row heights in every list: an object's row (a line of icon buttons, or a name over an
+    // address) stands 53 px tall at the regular spacing; a line of small text in a compact table (a
+    // log, a statistics table, a preview) 37 px, as a line of regular text does at the regular one.
+    spacing: { regular: 'px-4 py-2', compact: 'px-2 py-2.5' },
     align: { start: '', center: 'text-center', end: 'text-right' },
     nowrap: { true: 'whitespace-nowrap', false: '' },
   },
