@@ -37,30 +37,20 @@ export function Pager({
       )}
     >
       {summary !== undefined && <span className="tabular-nums">{summary}</span>}
-      {/* The buttons in the text colour of every other button, so a disabled one looks as all others do. */}
       <div className="flex items-center gap-2">
-        <Button
-          type="button"
-          variant="outline"
-          size="sm"
-          className="text-foreground"
-          disabled={busy || !hasPrevious}
-          onClick={onPrevious}
-        >
-          {previousLabel}
-        </Button>
+        <PagerButton label={previousLabel} disabled={busy || !hasPrevious} onClick={onPrevious} />
         <span className="tabular-nums">{position}</span>
-        <Button
-          type="button"
-          variant="outline"
-          size="sm"
-          className="text-foreground"
-          disabled={busy || !hasNext}
-          onClick={onNext}
-        >
-          {nextLabel}
-        </Button>
+        <PagerButton label={nextLabel} disabled={busy || !hasNext} onClick={onNext} />
       </div>
     </div>
+  );
+}
+
+// In the text colour of every other button, not the row's muted one, so a disabled one looks as all others do.
+function PagerButton({ label, disabled, onClick }: { label: string; disabled: boolean; onClick: () => void }) {
+  return (
+    <Button type="button" variant="outline" size="sm" className="text-foreground" disabled={disabled} onClick={onClick}>
+      {label}
+    </Button>
   );
 }
