@@ -38,6 +38,16 @@ def wait_for_range(page, days):
            f"{days} days is the chosen range")
 
 
+# The Devices table's top and its header's top, beside the shell header's foot.
+DEVICES_HEADER = """
+const title = [...document.querySelectorAll('main h2')].find((heading) => heading.textContent.trim() === 'Devices');
+const table = title?.closest('[data-view-block]')?.querySelector('table');
+if (!table) return null;
+return {table: Math.round(table.getBoundingClientRect().top), header: Math.round(table.tHead.getBoundingClientRect().top),
+        foot: Math.round(document.querySelector('header').getBoundingClientRect().bottom)};
+"""
+
+
 def figures(page):
     page.wait_for_text("Head Office Ltd")
     for text in ("11.0.5", "CE", "1 / 1", "256.4 GB", "85% · of 300 GB (configured)", "4 connected now", "48,213",
@@ -58,6 +68,10 @@ def charts(page):
     page.wait_until("the tab scrolled", lambda: page.script("return window.scrollY > 0;"))
     page.expect_in_view("the header at the end of the tab", page.find("heading", PROFILE),
                         page.find("button", "Server details", within=("navigation", None)))
+    # The Devices table, its first rows scrolled under the shell's header, keeps its own header below it.
+    devices = page.script(DEVICES_HEADER)
+    expect(devices is not None and devices["table"] < devices["foot"] and devices["header"] == devices["foot"],
+           f"the Devices table's header standing at the shell's foot: {devices}")
     page.screenshot("dashboard-server-tab-end")
     page.script("window.scrollTo(0, 0);")
 

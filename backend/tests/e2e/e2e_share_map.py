@@ -229,10 +229,23 @@ def grid_row(page, place):
     return page.script(GRID_ROW_AT, place)
 
 
+# Where the grid's box stands in the window, beside the shell header's foot.
+GRID_BOX_PLACE = """
+const box = arguments[0].getBoundingClientRect();
+return {top: Math.round(box.top), bottom: Math.round(box.bottom), windowFoot: innerHeight,
+        shellFoot: Math.round(document.querySelector('header').getBoundingClientRect().bottom)};
+"""
+
+
 def scale_grid(page):
     page.click("button", "Grid", within=("group", "View"))
     page.wait_for_text(f"{SCALE_PEOPLE} people in the grid", timeout=120)
     page.wait_gone("status", contains("Resolving group members"), timeout=120)
+    # The switch brings the box up under the shell's header, whole, its own scrollbars in the window.
+    place = page.script(GRID_BOX_PLACE, page.find(*GRID_BOX))
+    expect(place["shellFoot"] < place["top"] <= place["shellFoot"] + 16 and place["bottom"] <= place["windowFoot"],
+           f"the grid's box under the header and whole in the window: {place}")
+    page.screenshot("share-map-scale-grid")
     grid = page.find(*GRID, within=GRID_BOX)
     sizes = page.script("return [arguments[0].getAttribute('aria-rowcount'), arguments[0].getAttribute('aria-colcount')];",
                         grid)

@@ -115,12 +115,20 @@ def delete(page):
     page.find(*panel)
     field = page.type("To confirm, type the user's email address:", NEW)
     expect(page.script("return document.activeElement === arguments[0];", field), "the field has the focus")
-    page.expect_in_view("the confirmation and its button", field, page.find("button", "Delete permanently", within=panel))
+    page.expect_in_view("the confirmation, whole, and its button", page.find(*panel), field,
+                        page.find("button", "Delete permanently", within=panel))
     page.screenshot("users-delete-confirm")
     page.click("button", "Delete permanently", within=panel)
     page.wait_for_text("4 users in total")
     shown = wait_rows(page, 4)
     expect(not any(NEW in row for row in shown), f"{NEW} is gone: {shown}")
+
+
+def pager_at_the_foot(page):
+    """Scrolled to its end, the page shows its pager above the notifications that are left."""
+    page.script("window.scrollTo(0, document.scrollingElement.scrollHeight);")
+    pager = page.script("return [...document.querySelectorAll('main button')].at(-1);")
+    page.expect_in_view("the pager at the page's foot", pager)
 
 
 def checks(page):
@@ -132,7 +140,8 @@ def checks(page):
         ("deactivate", lambda: deactivate(page)),
         ("reset a password", lambda: reset_password(page)),
         ("delete", lambda: delete(page)),
-        ("the page in the longer languages", lambda: screenshots_in_languages(page, "users-page")),
+        ("the page in the longer languages",
+         lambda: screenshots_in_languages(page, "users-page", showing=lambda: pager_at_the_foot(page))),
     ]
 
 
