@@ -56,6 +56,23 @@ describe('bringing what takes the focus into view', () => {
     expect(scrolled).toBe(by);
   });
 
+  it('brings the widest block around the control that fits: a detail head with its way back above the card', () => {
+    const button = blockWithButton({ top: 150, height: 300 }, 200);
+    const head = document.createElement('div');
+    head.setAttribute(VIEW_BLOCK, '');
+    button.parentElement!.before(head);
+    head.append(button.parentElement!);
+    at(head, 90, 360);
+    expect(focusElement(button)).toBe(true);
+    expect(scrolled).toBe(90 - HEADER - VIEW_MARGIN_PX);
+    // Around a head too tall to fit, the card alone is brought.
+    at(head, 0, 2000);
+    at(button.parentElement!, 60, 300);
+    scrolled = 0;
+    focusElement(button);
+    expect(scrolled).toBe(60 - HEADER - VIEW_MARGIN_PX);
+  });
+
   it('centres a shown field only when its block is taller than the free area', () => {
     focusInView(blockWithButton({ top: 200, height: 300 }, 400));
     expect(scrolled).toBe(0);

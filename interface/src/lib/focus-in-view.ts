@@ -33,14 +33,26 @@ function freeArea(): { top: number; bottom: number } {
 
 /**
  * How far to scroll so that the element's block stands whole in the free area, its top a margin
- * under the header (or its foot a margin above the notifications); null when the block is taller
- * than the free area. Zero when it already stands whole in view.
+ * under the header (or its foot a margin above the notifications): the widest of the blocks around
+ * it that fits (a detail's head with its way back, around the card that holds the heading). Null
+ * when even the nearest block is taller than the free area; zero when it already stands in view.
  */
 function blockDistance(element: Element): number | null {
-  const block = element.closest(`[${VIEW_BLOCK}]`) ?? element;
+  const area = freeArea();
+  const fits = (block: Element) => block.getBoundingClientRect().height <= area.bottom - area.top - 2 * VIEW_MARGIN_PX;
+  let block: Element | null = null;
+  for (let around = element.closest(`[${VIEW_BLOCK}]`); around !== null && fits(around);) {
+    block = around;
+    around = around.parentElement?.closest(`[${VIEW_BLOCK}]`) ?? null;
+  }
+  if (block === null)
+    return element.closest(`[${VIEW_BLOCK}]`) === null && fits(element) ? placeDistance(element) : null;
+  return placeDistance(block);
+}
+
+function placeDistance(block: Element): number {
   const area = freeArea();
   const box = block.getBoundingClientRect();
-  if (box.height > area.bottom - area.top - 2 * VIEW_MARGIN_PX) return null;
   if (box.top < area.top) return box.top - area.top - VIEW_MARGIN_PX;
   if (box.bottom > area.bottom) return box.bottom - area.bottom + VIEW_MARGIN_PX;
   return 0;
