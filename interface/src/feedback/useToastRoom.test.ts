@@ -14,7 +14,6 @@ function pageWithFoot(foot: number) {
   const scrollTop = Math.max(0, height - WINDOW);
   Object.defineProperty(window, 'innerHeight', { configurable: true, value: WINDOW });
   const page = document.documentElement;
-  Object.defineProperty(page, 'scrollHeight', { configurable: true, value: height });
   Object.defineProperty(page, 'scrollTop', { configurable: true, value: scrollTop });
   main.getBoundingClientRect = () => new DOMRect(0, -scrollTop, 1000, height);
   return main;
@@ -25,9 +24,10 @@ describe('the room kept for the notifications', () => {
 
   it.each([
     { name: 'a short page whose foot stands clear of the stack', foot: 500, room: 0 },
-    { name: 'a short page whose foot the stack would cover', foot: 720, room: 720 - (WINDOW - STACK) },
+    // It then scrolls by as much as the stack covers its foot: 720 + 32 + 88 - 800 = 40 px.
+    { name: 'a short page whose foot the stack would cover', foot: 720, room: STACK - PADDING },
     { name: 'a long page, beyond its own foot padding', foot: 3000, room: STACK - PADDING },
-  ])('is as tall as the overlap for $name', ({ foot, room }) => {
+  ])('lets the page scroll its foot above the stack, for $name', ({ foot, room }) => {
     expect(toastRoomFor(pageWithFoot(foot), STACK)).toBe(room);
   });
 });

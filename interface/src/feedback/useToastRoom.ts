@@ -7,19 +7,19 @@ const roomNow = () => parseFloat(document.documentElement.style.getPropertyValue
 
 /**
  * The room the page needs under its content for its foot to stand above a stack `stackPx` tall at
- * the window's foot, once the page is scrolled to its end: as much as the stack would overlap the
- * foot without it. A short page whose foot stands clear of the stack needs none, and does not scroll.
+ * the window's foot once the page is scrolled to its end. A page whose foot stands clear of the
+ * stack at its end needs none (a short page then does not scroll); any other needs the stack's
+ * height beyond its own foot padding, which lets it scroll by as much as the stack overlaps its foot.
  */
 export function toastRoomFor(main: HTMLElement, stackPx: number): number {
   const page = document.scrollingElement ?? document.documentElement;
-  const room = roomNow();
   const padding = parseFloat(getComputedStyle(main).paddingBottom) || 0;
+  const ownPadding = padding - roomNow();
   // In the document's own coordinates, without the room kept now.
   const foot = main.getBoundingClientRect().bottom + page.scrollTop - padding;
-  const height = page.scrollHeight - room;
-  const endScroll = Math.max(0, height - window.innerHeight);
+  const endScroll = Math.max(0, foot + ownPadding - window.innerHeight);
   const overlap = foot - endScroll - (window.innerHeight - stackPx);
-  return Math.max(0, Math.ceil(overlap));
+  return overlap > 0 ? Math.max(0, Math.ceil(stackPx - ownPadding)) : 0;
 }
 
 /**
