@@ -49,7 +49,7 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
       virtual={{
         label: t('groups.heading'),
         count: groups.length,
-        estimateSize: () => 57,
+        estimateSize: () => 53,
         getKey,
         renderRow: (index, place) => {
           const group = groups[index]!;

@@ -9,7 +9,7 @@ import type { ShareMapRow } from './types';
 
 // The grid's sizes in pixels (a person's column as wide as it is without a canvas to measure in).
 const HEADER_HEIGHT = 36;
-const ROW_HEIGHT = 38;
+const ROW_HEIGHT = 37;
 const LIBRARY_WIDTH = 256;
 const PERSON_WIDTH = 176;
 
@@ -117,7 +117,7 @@ describe('ShareMapGrid', () => {
       ['ArrowDown', {}, 'lib 000, Person 000: Read only'],
       ['End', {}, 'lib 000, Person 040: Read only'],
       ['Home', {}, 'lib 000'],
-      ['PageDown', {}, 'lib 011'],
+      ['PageDown', {}, 'lib 012'],
       ['PageUp', {}, 'lib 000'],
       ['End', { ctrlKey: true }, 'lib 299, Person 040: Read only'],
       ['Home', { ctrlKey: true }, 'Library'],
@@ -138,8 +138,8 @@ describe('ShareMapGrid', () => {
     expect(box.scrollLeft).toBe(box.scrollWidth - VIRTUAL_BOX.width);
     // A page up goes above the view: its row comes to stand right under the header.
     await press('PageUp');
-    expect(focused()).toHaveAccessibleName('lib 288, Person 040: Read only');
-    expect(box.scrollTop).toBe(288 * ROW_HEIGHT);
+    expect(focused()).toHaveAccessibleName('lib 287, Person 040: Read only');
+    expect(box.scrollTop).toBe(287 * ROW_HEIGHT);
     await press('PageDown');
     // Scrolled away and back, the focused cell has stayed in the document and kept the focus.
     scrollVirtualBox(box, { top: 0, left: 0 });

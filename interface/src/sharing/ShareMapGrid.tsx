@@ -43,7 +43,7 @@ export const MANY_GRID_COLUMNS = 40;
 const LIBRARY_WIDTH = 256;
 const PERSON_WIDTH = 176;
 const HEADER_HEIGHT = 36;
-const ROW_HEIGHT = 38;
+const ROW_HEIGHT = 37;
 const rowHeight = () => ROW_HEIGHT;
 // A cell's room besides its label: the cell's padding, the badge's, and the marks beside it (the
 // people or warning icon and the "?", with their gaps).

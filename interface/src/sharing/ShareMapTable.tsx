@@ -27,7 +27,7 @@ const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [
 
 // A share's row is one line high (its texts are cut to the column, each whole in its tooltip) and is
 // drawn this tall, so it is never measured; only the members under an opened group are.
-const ROW_HEIGHT = 38;
+const ROW_HEIGHT = 37;
 const rowHeight = () => ROW_HEIGHT;
 
 export interface ShareMapTableProps {

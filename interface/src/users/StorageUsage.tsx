@@ -15,7 +15,7 @@ export function StorageUsage({ user, language }: { user: UserDto; language: stri
   const { t } = useTranslation();
   const usage = capacityUsage(user.quotaUsage, user.quotaTotal);
   return (
-    <div className="min-w-0 space-y-1">
+    <div className="min-w-0">
       <div className="font-mono text-sm tabular-nums">{formatGigabytes(user.quotaUsage, language)}</div>
       {usage === null || user.quotaTotal === null ? (
         <div className="whitespace-nowrap text-xs text-muted-foreground">{t('users.quotaNotSet')}</div>
