@@ -49,7 +49,7 @@ describe('the pulse clock', () => {
       steps(1);
       seen.push(strength());
     }
-    expect(seen).toEqual([100, 87, 63, 50, 63, 87, 100]);
+    expect(seen).toEqual([100, 75, 50, 75, 100]);
     steps(2);
     unmount();
     expect(vi.getTimerCount()).toBe(0);
@@ -61,7 +61,7 @@ describe('the pulse clock', () => {
         online
       </StatusPill>,
     );
-    steps(3);
+    steps(2);
     expect(strength()).toBe(50);
     act(() => window.dispatchEvent(new Event('blur')));
     expect(strength()).toBe(100);

@@ -17,7 +17,7 @@ export const PULSE_DIM = 'data-pulse-dim';
  * The dot's strength in percent at each step of a cycle, sampled from the easing curve (slow at both ends) that
  * takes it to half and back; whole at the cycle's start, where a dot held still stands too.
  */
-export const PULSE_STEPS = [100, 87, 63, 50, 63, 87] as const;
+export const PULSE_STEPS = [100, 75, 50, 75] as const;
 export const PULSE_CYCLE_MS = 2000;
 export const PULSE_STEP_MS = PULSE_CYCLE_MS / PULSE_STEPS.length;
 
