@@ -1,7 +1,8 @@
 #pragma once
 // The credential vault: generic credentials (persisted for the user, for good)
 // written, read and deleted by target name, failing with the platform's
-// numeric error codes. Secrets live in the vault only; nothing here logs them.
+// numeric error codes and, where the platform has them, its own words.
+// Secrets live in the vault only; nothing here logs them.
 
 #include <cstdint>
 #include <expected>
@@ -46,7 +47,14 @@ struct Credential {
   WipedBytes blob;
 };
 
-using VaultStatus = std::expected<void, std::uint32_t>;
+struct VaultError {
+  std::uint32_t code = error_gen_failure;
+  // What went wrong as the platform says it, in words its user can act on;
+  // empty when only the code is known.
+  std::string reason;
+};
+
+using VaultStatus = std::expected<void, VaultError>;
 
 class CredentialVault {
  public:
@@ -54,7 +62,7 @@ class CredentialVault {
   // Creates the credential or replaces the one with the same target name.
   virtual VaultStatus write(const Credential& credential) = 0;
   // The blob of the credential with this target name.
-  virtual std::expected<WipedBytes, std::uint32_t> read(std::string_view target_name) = 0;
+  virtual std::expected<WipedBytes, VaultError> read(std::string_view target_name) = 0;
   virtual VaultStatus remove(std::string_view target_name) = 0;
 };
 

@@ -35,12 +35,17 @@ std::string windows_error_text(std::uint32_t code) {
   }
 }
 
-AppError vault_failure(std::uint32_t code) {
-  switch (code) {
+// The platform's own words when it gave them, else its code's text.
+std::string platform_text(const secrets::VaultError& error) {
+  return error.reason.empty() ? windows_error_text(error.code) : error.reason;
+}
+
+AppError vault_failure(const secrets::VaultError& error) {
+  switch (error.code) {
     case secrets::error_not_found: return AppError::keyring("No matching entry found in secure storage");
     case secrets::error_no_such_logon_session:
-      return AppError::keyring("Couldn't access platform secure storage: " + windows_error_text(code));
-    default: return AppError::keyring("Platform secure storage failure: " + windows_error_text(code));
+      return AppError::keyring("Couldn't access platform secure storage: " + platform_text(error));
+    default: return AppError::keyring("Platform secure storage failure: " + platform_text(error));
   }
 }
 
@@ -82,7 +87,7 @@ Result<std::optional<std::string>> KeyringSecretStore::get(std::string_view key)
   if (!credential) return fail(credential);
   auto blob = vault_->read(credential->target_name);
   if (!blob) {
-    if (blob.error() == secrets::error_not_found) return std::optional<std::string>();
+    if (blob.error().code == secrets::error_not_found) return std::optional<std::string>();
     return fail(vault_failure(blob.error()));
   }
   auto text = secrets::utf8_from_utf16le(blob->bytes());
@@ -93,7 +98,8 @@ Result<std::optional<std::string>> KeyringSecretStore::get(std::string_view key)
 Status KeyringSecretStore::remove(std::string_view key) {
   auto credential = credential_for(key);
   if (!credential) return fail(credential);
-  if (auto removed = vault_->remove(credential->target_name); !removed && removed.error() != secrets::error_not_found) {
+  if (auto removed = vault_->remove(credential->target_name);
+      !removed && removed.error().code != secrets::error_not_found) {
     return fail(vault_failure(removed.error()));
   }
   return {};

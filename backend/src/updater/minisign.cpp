@@ -80,9 +80,9 @@ Result<PublicKey> PublicKey::parse(std::string_view file_base64) {
   return key;
 }
 
-Status verify_signature(const PublicKey& key, std::string_view signature_file_base64,
-                        std::span<const std::uint8_t> data) {
-  if (auto ready = sodium_ready(); !ready) return ready;
+Result<std::string> verify_signature(const PublicKey& key, std::string_view signature_file_base64,
+                                     std::span<const std::uint8_t> data) {
+  if (auto ready = sodium_ready(); !ready) return fail(ready);
   const auto lines = decode_file(signature_file_base64, 4);
   if (!lines || !(*lines)[2].starts_with(trusted_prefix)) return fail(bad("az aláírásfájl nem olvasható"));
   const auto signature_line = from_base64((*lines)[1]);
@@ -112,12 +112,13 @@ Status verify_signature(const PublicKey& key, std::string_view signature_file_ba
   if (checked != 0) return fail(bad("a csomag tartalma nem egyezik az aláírással"));
 
   // The trusted comment is bound to this very signature.
-  const std::string signed_comment = std::string(signature) + (*lines)[2].substr(trusted_prefix.size());
+  std::string trusted_comment = (*lines)[2].substr(trusted_prefix.size());
+  const std::string signed_comment = std::string(signature) + trusted_comment;
   if (crypto_sign_verify_detached(bytes_of(*global_signature), bytes_of(signed_comment), signed_comment.size(),
                                   key.key.data()) != 0) {
     return fail(bad("a megbízható megjegyzés aláírása hibás"));
   }
-  return {};
+  return trusted_comment;
 }
 
 }  // namespace tarvane::updater

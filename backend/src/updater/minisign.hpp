@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/app_error.hpp"
@@ -22,8 +23,9 @@ struct PublicKey {
 
 // Checks the signature file (base64 of its four lines) of `data`: the key id,
 // the signature over the data (or over its BLAKE2b-512 hash for the
-// pre-hashed form), and the global signature over the trusted comment.
-Status verify_signature(const PublicKey& key, std::string_view signature_file_base64,
-                        std::span<const std::uint8_t> data);
+// pre-hashed form), and the global signature over the trusted comment; gives
+// that comment, which says what the signer vouches the data to be.
+Result<std::string> verify_signature(const PublicKey& key, std::string_view signature_file_base64,
+                                     std::span<const std::uint8_t> data);
 
 }  // namespace tarvane::updater

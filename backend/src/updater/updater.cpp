@@ -8,6 +8,7 @@
 
 #include "core/json_depth.hpp"
 #include "core/logging.hpp"
+#include "product.hpp"
 #include "updater/installer.hpp"
 
 namespace tarvane::updater {
@@ -63,13 +64,32 @@ Result<std::shared_ptr<Updater>> Updater::create(UpdaterConfig config) {
       new Updater(std::move(config), *key, std::move(*api_http), std::move(*transfer_http)));
 }
 
+api::Headers Updater::request_headers(api::Headers headers) const {
+  // Says which program asks, so the release server can tell versions apart.
+  headers.emplace_back("User-Agent", fmt::format("{}/{}", product::package_name, config_.current_version));
+  return headers;
+}
+
 Result<Json> Updater::check() {
   if (auto secure = require_https(config_.endpoint); !secure) return fail(secure);
-  auto reply = api_http_->send({.method = "GET", .url = config_.endpoint, .headers = {{"Accept", "application/json"}}});
+  std::string body;
+  bool too_large = false;
+  api::HttpRequest request{.method = "GET",
+                           .url = config_.endpoint,
+                           .headers = request_headers({{"Accept", "application/json"}}),
+                           .body = std::nullopt};
+  request.on_body = [&](long, const api::Headers&, std::string_view piece) {
+    too_large = body.size() + piece.size() > manifest_limit;
+    if (!too_large) body.append(piece);
+    return !too_large;
+  };
+  auto reply = api_http_->send(request);
+  if (too_large)
+    return fail(AppError::internal(fmt::format("a kiadási leírás túl nagy: több mint {} bájt", manifest_limit)));
   if (!reply) return fail(reply);
   if (reply->status == 204) return Json(nullptr);
   if (reply->status != 200) return fail(unexpected_status(reply->status));
-  std::optional<Json> raw = parse_json_text(reply->body);
+  std::optional<Json> raw = parse_json_text(body);
   if (!raw) return fail(AppError::internal("a kiadási leírás nem JSON"));
   auto manifest = ReleaseManifest::from_json(std::move(*raw));
   if (!manifest) return fail(manifest);
@@ -101,55 +121,95 @@ std::shared_ptr<const ReleaseManifest> Updater::update(std::uint64_t rid) {
   return found == updates_.end() ? nullptr : found->second;
 }
 
-Result<std::uint64_t> Updater::download(std::uint64_t update_rid, const Channel& events) {
-  const auto manifest = update(update_rid);
-  if (!manifest) return fail(AppError::internal(fmt::format("ismeretlen frissítés: {}", update_rid)));
-  if (auto secure = require_https(manifest->url); !secure) return fail(secure);
+Result<std::shared_ptr<const UpdateFolder>> Updater::fetch_package(const ReleaseManifest& manifest,
+                                                                   const Channel& events) {
+  auto folder = UpdateFolder::create(config_.installer_environment);
+  if (!folder) return fail(folder);
+  auto file = PackageWriter::open(**folder);
+  if (!file) return fail(file);
 
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
   bool started = false;
+  std::uint64_t received = 0;
+  std::optional<AppError> stopped;
+  const auto too_large = [] {
+    return AppError::internal(fmt::format("a frissítőcsomag túl nagy: több mint {} MiB", package_limit >> 20));
+  };
   const auto start = [&](const api::Headers& headers) {
     if (started) return;
     started = true;
     events.send(started_event_json(declared_length(headers)));
   };
-  api::HttpRequest request{.method = "GET", .url = manifest->url, .headers = {}, .body = std::nullopt};
+  api::HttpRequest request{.method = "GET", .url = manifest.url, .headers = request_headers({}), .body = std::nullopt};
   request.on_body = [&](long status, const api::Headers& headers, std::string_view piece) {
     // An error page is no part of the package.
     if (status != 200) return true;
+    if (!started && declared_length(headers).value_or(0) > package_limit) stopped = too_large();
+    received += piece.size();
+    if (!stopped && received > package_limit) stopped = too_large();
+    if (stopped) return false;
     start(headers);
-    bytes->insert(bytes->end(), piece.begin(), piece.end());
+    if (auto written = file->write(piece); !written) {
+      stopped = written.error();
+      return false;
+    }
     events.send(progress_event_json(piece.size()));
     return true;
   };
   auto reply = transfer_http_->send(request);
+  if (stopped) return fail(*stopped);
   if (!reply) return fail(reply);
   if (reply->status != 200) return fail(unexpected_status(reply->status));
+  if (auto finished = file->finish(); !finished) return fail(finished);
   start(reply->headers);
   events.send(finished_event_json());
+  return std::shared_ptr<const UpdateFolder>(std::move(*folder));
+}
 
-  // Nothing of a package is kept, let alone run, unless its signature holds.
-  if (auto verified = verify_signature(key_, manifest->signature, *bytes); !verified) {
+Result<std::uint64_t> Updater::download(std::uint64_t update_rid, const Channel& events) {
+  const auto manifest = update(update_rid);
+  if (!manifest) return fail(AppError::internal(fmt::format("ismeretlen frissítés: {}", update_rid)));
+  if (auto secure = require_https(manifest->url); !secure) return fail(secure);
+  auto folder = fetch_package(*manifest, events);
+  if (!folder) return fail(folder);
+
+  // Nothing of a package is kept, let alone run, unless its signature holds
+  // and names the version that was offered: a signed older package served
+  // under a newer number is a rollback.
+  auto package = MappedFile::open((*folder)->package_path());
+  if (!package) return fail(package);
+  auto signed_as = verify_signature(key_, manifest->signature, package->bytes());
+  if (!signed_as) {
     log::warn(log_target, "a frissítőcsomag aláírása érvénytelen", {{"version", manifest->version_text}});
-    return fail(verified);
+    return fail(signed_as);
+  }
+  const std::string offered = fmt::format("{} {}", product::package_name, manifest->version_text);
+  if (*signed_as != offered) {
+    log::warn(log_target, "a frissítőcsomag más verzió, mint amit a kiadási leírás ígér",
+              {{"version", manifest->version_text}, {"signed", *signed_as}});
+    return fail(AppError::internal(
+        fmt::format("a frissítőcsomag nem a felkínált verzió: az aláírása szerint „{}”, a kiadási leírás szerint „{}”",
+                    *signed_as, offered)));
   }
   std::lock_guard guard(mutex_);
   const std::uint64_t rid = ++last_rid_;
-  packages_ = {{rid, Package{update_rid, std::move(bytes)}}};
+  packages_ = {{rid, Package{update_rid, std::move(*folder)}}};
   return rid;
 }
 
 Status Updater::install(std::uint64_t update_rid, std::uint64_t package_rid) {
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::shared_ptr<const UpdateFolder> folder;
   {
     std::lock_guard guard(mutex_);
     auto found = packages_.find(package_rid);
     if (found == packages_.end() || found->second.update_rid != update_rid) {
       return fail(AppError::internal(fmt::format("ismeretlen frissítőcsomag: {}", package_rid)));
     }
-    bytes = found->second.bytes;
+    // A package runs once: its folder goes when this install ends, whatever
+    // the outcome.
+    folder = std::move(found->second.folder);
+    packages_.erase(found);
   }
-  return run_installer(*bytes, config_.installer_args, config_.installer_environment);
+  return run_installer(*folder, config_.installer_args, config_.installer_environment);
 }
 
 }  // namespace tarvane::updater

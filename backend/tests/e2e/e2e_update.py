@@ -4,10 +4,16 @@ folders) has this version installed by its own update package; the fake
 release server serves the next version, made by the same release step with a
 key made for the run. The user sees the update, reads its notes, downloads it
 with progress and restarts into the next version, which finds the data of the
-one before. Before that, a package whose signature does not match and an
-installer that fails each leave the installed version running. The programs
-are the program itself with updater settings taken from this suite's
-environment (tests/e2e/update_settings.cpp)."""
+one before. Before that, a package whose signature does not match, an
+installer that fails, an endless manifest and an endless package, and a full
+disk each leave the installed version running; the update itself installs
+with the program's TMPDIR on a noexec file system crowded with the folders
+the package's unpacker would use. After it, the older signed package served
+under a newer version is refused. The programs are the program itself with
+updater settings taken from this suite's environment
+(tests/e2e/update_settings.cpp). The program runs in a mount namespace of
+its own, where the suite mounts the noexec and the full file systems; where
+the kernel refuses one, those two checks say so and are skipped."""
 
 import argparse
 import base64
@@ -83,23 +89,49 @@ class ScratchUser:
                     for table in ("profiles", "bulk_runs", "bulk_steps")}
 
 
+def mount_namespace_refusal():
+    """Why this machine gives no mount namespace of our own, or None."""
+    try:
+        probe = subprocess.run(["unshare", "-m", "--propagation", "private", "true"], capture_output=True, text=True,
+                               timeout=30)
+    except FileNotFoundError:
+        return "unshare is missing"
+    return None if probe.returncode == 0 else (probe.stderr.strip() or f"unshare exits {probe.returncode}")
+
+
 class RunningProgram:
     """The installed program started as the desktop would, through its
     launcher, with its web inspector on a port of its own; a driver attaches
-    to it there, again after it has restarted itself in the same process."""
+    to it there, again after it has restarted itself in the same process.
+    With `own_mounts` it runs in a mount namespace of its own (unshare execs
+    the launcher, so the process is the same)."""
 
-    def __init__(self, user, artifacts):
+    def __init__(self, user, artifacts, own_mounts):
         self.port = free_port()
         self.artifacts = artifacts
         environment = dict(user.environment, WEBKIT_INSPECTOR_SERVER=f"127.0.0.1:{self.port}")
         self.log = open(os.path.join(artifacts, "e2e-update-program.log"), "wb")
-        self.process = subprocess.Popen([user.launcher, "--automation"], env=environment, stdout=self.log,
-                                        stderr=subprocess.STDOUT)
+        namespace = ["unshare", "-m", "--propagation", "private", "--"] if own_mounts else []
+        self.process = subprocess.Popen([*namespace, user.launcher, "--automation"], env=environment,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
         self.driver = None
         self.session = None
 
     def executable(self):
         return os.path.realpath(f"/proc/{self.process.pid}/exe")
+
+    def in_mounts(self, *command):
+        """Runs a command in the program's mount namespace; gives its output."""
+        return subprocess.run(["nsenter", "-t", str(self.process.pid), "-m", "--", *command], check=True,
+                              capture_output=True, text=True).stdout
+
+    def peak_memory_mib(self):
+        """The program's peak resident memory so far (VmHWM)."""
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+        raise AssertionError("no VmHWM")
 
     def attach(self):
         self.detach()
@@ -168,6 +200,14 @@ class Releases:
             manifest = json.load(manifest)
         return manifest, os.path.join(out, manifest["url"].rpartition("/")[2])
 
+    def endless(self, name, on):
+        """Makes the server answer `name` with a body that never ends, or not."""
+        marker = os.path.join(self.served, name + ".endless")
+        if on:
+            open(marker, "w").close()
+        elif os.path.exists(marker):
+            os.remove(marker)
+
     def serve(self, manifest, package_path=None, content=None):
         """Puts a release on the server: its manifest, and its package from a
         file or as given bytes."""
@@ -180,9 +220,11 @@ class Releases:
         with open(os.path.join(self.served, "latest.json"), "w") as out:
             json.dump(manifest, out)
 
-    def sign(self, path):
-        """The manifest's form of a signature made with the run's key."""
-        subprocess.run(["minisign", "-S", "-s", self.secret_key, "-m", path], check=True, stdout=subprocess.DEVNULL)
+    def sign(self, path, version):
+        """The manifest's form of a signature made with the run's key, its
+        trusted comment naming `version` as the release step's does."""
+        subprocess.run(["minisign", "-S", "-s", self.secret_key, "-m", path, "-t", f"tarvane-admin {version}"],
+                       check=True, stdout=subprocess.DEVNULL)
         with open(path + ".minisig", "rb") as signature:
             return base64.b64encode(signature.read()).decode()
 
@@ -212,6 +254,18 @@ def check_by_hand(page, running_version):
     page.click("button", f"v{running_version}")
 
 
+def failure_shown(page):
+    """The update failure line's text, printed for the record."""
+    text = page.text(page.find("alert", contains("Update check failed ")))
+    print(f"  shown: {text}", flush=True)
+    return text
+
+
+def patch_above(version):
+    major, minor, patch = version.split("-")[0].split("+")[0].split(".")
+    return f"{major}.{minor}.{int(patch) + 1}"
+
+
 def main(options):
     scratch = tempfile.mkdtemp(prefix="e2e-update-")
     servers = []
@@ -227,6 +281,15 @@ def main(options):
         releases = Releases(scratch, options.build_dir, release_server.url + "/tarvane-admin")
         user = ScratchUser(scratch, ca_bundle(scratch, seafile.ca_file, release_server.ca_file),
                            release_server.url + "/tarvane-admin/latest.json", releases.public_key)
+        mounts_refused = mount_namespace_refusal()
+        # The program's own TMPDIR, where a noexec file system goes.
+        temporary = os.path.join(scratch, "tmp")
+        os.makedirs(temporary)
+        user.environment["TMPDIR"] = temporary
+        update_folders = os.path.join(user.environment["XDG_CACHE_HOME"], "tarvane-admin")
+
+        def leftovers():
+            return os.listdir(update_folders) if os.path.isdir(update_folders) else []
         install_record = os.path.join(options.artifacts, "e2e-update-install.txt")
         if os.path.exists(install_record):
             os.remove(install_record)
@@ -235,6 +298,7 @@ def main(options):
         def install_current():
             nonlocal current_version
             manifest, package = releases.make(options.current)
+            state["current"], state["current_package"] = manifest, package
             current_version = manifest["version"]
             status, output = install_silently(package, user, install_record)
             expect(status == 0 and output == "", f"a silent install says nothing and ends 0: {status} {output!r}")
@@ -248,7 +312,7 @@ def main(options):
             # Offered from the start: a package that is not the one signed.
             with open(state["next_package"], "rb") as package:
                 releases.serve(state["next"], content=package.read() + b"\0")
-            program = RunningProgram(user, options.artifacts)
+            program = RunningProgram(user, options.artifacts, own_mounts=mounts_refused is None)
             state["page"] = page = program.attach()
             sign_in(page, seafile.url)
             page.wait_for_text(f"v{current_version}")
@@ -256,9 +320,8 @@ def main(options):
         def bad_signature():
             page = state["page"]
             offer_and_download(page, options.next_version)
-            alert = page.find("alert", contains("Update check failed "))
-            expect("aláírása érvénytelen" in page.text(alert), f"the signature is what failed: {page.text(alert)}")
-            print(f"  shown: {page.text(alert)}", flush=True)
+            shown = failure_shown(page)
+            expect("aláírása érvénytelen" in shown, f"the signature is what failed: {shown}")
             expect_current_running()
 
         def failing_installer():
@@ -266,18 +329,74 @@ def main(options):
             failing = os.path.join(scratch, "failing-setup")
             with open(failing, "w") as out:
                 out.write("#!/bin/sh\necho 'no room for the new version' >&2\nexit 1\n")
-            manifest = dict(state["next"], signature=releases.sign(failing))
+            manifest = dict(state["next"], signature=releases.sign(failing, options.next_version))
             with open(failing, "rb") as package:
                 releases.serve(manifest, content=package.read())
             check_by_hand(page, current_version)
             offer_and_download(page, options.next_version)
             page.find("button", "Restart now")
             page.click("button", "Restart now")
-            alert = page.find("alert", contains("Update check failed "))
-            expect(page.text(alert).endswith("a telepítő kilépési kódja 1: no room for the new version"),
-                   f"the failure says so: {page.text(alert)}")
-            print(f"  shown: {page.text(alert)}", flush=True)
+            shown = failure_shown(page)
+            expect(shown.endswith("a telepítő kilépési kódja 1: no room for the new version"),
+                   f"the failure says so: {shown}")
             expect_current_running()
+
+        def endless_bodies():
+            page = state["page"]
+            releases.serve(state["next"], state["next_package"])
+            before = program.peak_memory_mib()
+            releases.endless("latest.json", True)
+            check_by_hand(page, current_version)
+            shown = failure_shown(page)
+            expect(shown.endswith("a kiadási leírás túl nagy: több mint 65536 bájt"), f"the manifest is refused: {shown}")
+            releases.endless("latest.json", False)
+            after_manifest = program.peak_memory_mib()
+            releases.endless(state["next"]["url"].rpartition("/")[2], True)
+            check_by_hand(page, current_version)
+            offer_and_download(page, options.next_version)
+            shown = failure_shown(page)
+            expect(shown.endswith("a frissítőcsomag túl nagy: több mint 256 MiB"), f"the package is refused: {shown}")
+            releases.endless(state["next"]["url"].rpartition("/")[2], False)
+            after_package = program.peak_memory_mib()
+            print(f"  program's peak memory (VmHWM): {before:.0f} MiB before, {after_manifest:.0f} MiB after the "
+                  f"endless manifest, {after_package:.0f} MiB after the endless package (256 MiB received)", flush=True)
+            expect(after_package - before < 64, "the memory stays bounded while the package comes in")
+            expect(not leftovers(), f"nothing is left of it: {leftovers()}")
+            expect_current_running()
+
+        def full_disk():
+            if mounts_refused:
+                print(f"  skipped: no mount namespace for a small file system: {mounts_refused}", flush=True)
+                return
+            page = state["page"]
+            # The update folders' file system, with room for far less than the package.
+            os.makedirs(update_folders, mode=0o700, exist_ok=True)
+            program.in_mounts("mount", "-t", "tmpfs", "-o", "size=1m,mode=0700", "tmpfs", update_folders)
+            try:
+                check_by_hand(page, current_version)
+                offer_and_download(page, options.next_version)
+                shown = failure_shown(page)
+                expect(shown.endswith("nincs elég szabad hely a lemezen a frissítéshez: a frissítőcsomag nem írható"),
+                       f"the full disk is said in the updater's words: {shown}")
+                left = program.in_mounts("ls", "-A", update_folders)
+                expect(left == "", f"nothing is left on the full disk: {left!r}")
+            finally:
+                program.in_mounts("umount", update_folders)
+            expect_current_running()
+
+        def crowded_noexec_temporary_folder():
+            if mounts_refused:
+                print(f"  skipped: no mount namespace for a noexec file system: {mounts_refused}", flush=True)
+                return
+            program.in_mounts("mount", "-t", "tmpfs", "-o", "noexec,nosuid,size=64m", "tmpfs", temporary)
+            # As another user could make them ahead: the unpacker's folder for every process number.
+            with open("/proc/sys/kernel/pid_max") as pid_max:
+                last = int(pid_max.read())
+            program.in_mounts(sys.executable, "-c", "import os, sys\nfor n in range(1, int(sys.argv[2]) + 1): "
+                              "os.mkdir(os.path.join(sys.argv[1], f'selfgz{n}'), 0o755)", temporary, str(last))
+            mounted = program.in_mounts("findmnt", "-n", "-o", "OPTIONS", temporary)
+            expect("noexec" in mounted, f"TMPDIR is noexec: {mounted}")
+            print(f"  TMPDIR {temporary}: tmpfs {mounted.strip()}, selfgz1 … selfgz{last} made ahead", flush=True)
 
         def expect_current_running():
             page = state["page"]
@@ -304,6 +423,7 @@ def main(options):
             while program.executable() != next_program and time.time() < deadline:
                 time.sleep(0.1)
             expect(program.executable() == next_program, f"the process now runs {program.executable()}")
+            expect(not leftovers(), f"the update's folder is gone: {leftovers()}")
 
         def next_version_comes_back():
             page = state["page"] = program.attach()
@@ -318,13 +438,32 @@ def main(options):
             page.settle()
             print(f"  screenshot: {page.capture('e2e-update-after-update')}", flush=True)
 
+        def rollback_refused():
+            page = state["page"]
+            # The older release, signed as what it is, offered as newer than the one running.
+            higher = patch_above(options.next_version)
+            releases.serve(dict(state["current"], version=higher), state["current_package"])
+            check_by_hand(page, options.next_version)
+            offer_and_download(page, higher)
+            shown = failure_shown(page)
+            expect(shown.endswith(f"a frissítőcsomag nem a felkínált verzió: az aláírása szerint „tarvane-admin "
+                                  f"{current_version}”, a kiadási leírás szerint „tarvane-admin {higher}”"),
+                   f"the rollback is refused: {shown}")
+            page.wait_for_text(f"v{options.next_version}")
+            expect(user.installed_version() == options.next_version, f"the launcher still starts {options.next_version}")
+            print(f"  screenshot: {page.capture('e2e-update-rollback-refused')}", flush=True)
+
         checks = [
             ("this version installed by its own package", install_current),
             ("it starts from the launcher and signs in", start_and_sign_in),
             ("a package not the one signed is refused", bad_signature),
             ("an installer that fails leaves this version", failing_installer),
+            ("an endless manifest and an endless package are cut off", endless_bodies),
+            ("a full disk is said so, with nothing left", full_disk),
+            ("TMPDIR on a noexec file system, crowded ahead", crowded_noexec_temporary_folder),
             ("download with progress, then restart", update),
             ("the next version comes back with the same data", next_version_comes_back),
+            ("the older package offered as newer is refused", rollback_refused),
         ]
         return run_checks(checks, flow=True, page=None, name="update")
     finally:

@@ -6,7 +6,10 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "secrets/keyring_secret_store.hpp"
 
@@ -60,6 +63,59 @@ TEST_F(Keyring, KeysAreIndependent) {
   ASSERT_TRUE(store.remove(key));
   EXPECT_EQ(store.get(nil).value(), "nas password");
   ASSERT_TRUE(store.remove(nil));
+}
+
+// Run on its own by the test below, in the session it set up: prints what a
+// read of a key fails with there.
+TEST(KeyringProbe, PrintsWhatAReadFailsWith) {
+  if (std::getenv("TARVANE_KEYRING_PROBE") == nullptr) GTEST_SKIP() << "started by KeyringUnreachable only";
+  KeyringSecretStore store;
+  auto read = store.get("9b2e4f10-7c3d-4e8a-a1b2-000000000001");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().kind(), ErrorCode::keyringError);
+  std::printf("detail=%s\n", read.error().detail().value_or("").c_str());
+}
+
+// The detail a command shows under the fixed prefix: with no Secret Service
+// on the session bus (a bus that starts no services), and with no session
+// bus at all, each says what is missing, never a Windows code.
+TEST(KeyringUnreachable, SaysWhatIsMissingInThisDesktopsWords) {
+  if (std::system("command -v dbus-run-session > /dev/null") != 0) GTEST_SKIP() << "needs dbus-run-session";
+  const std::string scratch = ::testing::TempDir() + "keyring-unreachable-" + std::to_string(::getpid());
+  std::filesystem::create_directories(scratch);
+  const std::string bus_config = scratch + "/bus.conf";
+  std::ofstream(bus_config)
+      << "<busconfig><type>session</type><listen>unix:tmpdir=" << scratch
+      << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+         "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+  const std::string probe = std::filesystem::read_symlink("/proc/self/exe").string() +
+                            " --gtest_filter=KeyringProbe.PrintsWhatAReadFailsWith";
+  const struct {
+    std::string command;
+    std::string detail_start;
+  } cases[] = {
+      {"TARVANE_KEYRING_PROBE=1 dbus-run-session --config-file=" + bus_config + " -- " + probe,
+       "Couldn't access platform secure storage: no Secret Service on the D-Bus session bus (install and start a "
+       "keyring that provides org.freedesktop.secrets, such as gnome-keyring): "},
+      {"TARVANE_KEYRING_PROBE=1 DBUS_SESSION_BUS_ADDRESS=unix:path=" + scratch + "/no-bus " + probe,
+       "Couldn't access platform secure storage: no D-Bus session bus to reach the Secret Service on (start the "
+       "program in a desktop session, or under dbus-run-session): "},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    FILE* run = ::popen(c.command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) output += buffer;
+    EXPECT_EQ(::pclose(run), 0) << output;
+    const std::size_t at = output.find("detail=");
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::string detail = output.substr(at + 7, output.find('\n', at) - at - 7);
+    EXPECT_TRUE(detail.starts_with(c.detail_start)) << detail;
+    EXPECT_EQ(detail.find("Windows"), std::string::npos) << detail;
+    std::printf("shown: Secure storage error: %s\n", detail.c_str());
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -22,21 +22,21 @@ class MemoryVault final : public CredentialVault {
   std::map<std::string, Stored, std::less<>> credentials;
 
   VaultStatus write(const Credential& credential) override {
-    if (fail_with) return std::unexpected(*fail_with);
+    if (fail_with) return std::unexpected(VaultError{*fail_with, {}});
     credentials[credential.target_name] = {credential.user_name, credential.target_alias, credential.comment,
                                            credential.blob.bytes()};
     return {};
   }
-  std::expected<WipedBytes, std::uint32_t> read(std::string_view target_name) override {
-    if (fail_with) return std::unexpected(*fail_with);
+  std::expected<WipedBytes, VaultError> read(std::string_view target_name) override {
+    if (fail_with) return std::unexpected(VaultError{*fail_with, {}});
     const auto found = credentials.find(target_name);
-    if (found == credentials.end()) return std::unexpected(error_not_found);
+    if (found == credentials.end()) return std::unexpected(VaultError{error_not_found, {}});
     return WipedBytes(found->second.blob);
   }
   VaultStatus remove(std::string_view target_name) override {
-    if (fail_with) return std::unexpected(*fail_with);
+    if (fail_with) return std::unexpected(VaultError{*fail_with, {}});
     const auto found = credentials.find(target_name);
-    if (found == credentials.end()) return std::unexpected(error_not_found);
+    if (found == credentials.end()) return std::unexpected(VaultError{error_not_found, {}});
     credentials.erase(found);
     return {};
   }

@@ -1,8 +1,10 @@
 // The fake release server on its own, for end-to-end runs: serves the files
 // of one folder over HTTPS on 127.0.0.1, as a release server serves a
 // release's manifest and package, read afresh at each request so a test can
-// put another release in place between two checks. Prints its port and the
-// CA file to trust, then serves until SIGINT or SIGTERM.
+// put another release in place between two checks. A file with a sibling
+// named "<file>.endless" is answered with a body that never ends (chunked,
+// no length), as a hostile server would. Prints its port and the CA file to
+// trust, then serves until SIGINT or SIGTERM.
 //
 //   fake-release-server --root FOLDER
 
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -41,10 +44,17 @@ int main(int argc, char** argv) {
       response.set_content("Not Found", "text/plain");
       return;
     }
+    const std::string type = file.extension() == ".json" ? "application/json" : "application/octet-stream";
+    if (fs::exists(file.string() + ".endless")) {
+      const auto piece = std::make_shared<std::string>(64 * 1024, ' ');
+      response.set_chunked_content_provider(
+          type, [piece](std::size_t, httplib::DataSink& sink) { return sink.write(piece->data(), piece->size()); });
+      return;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
-    response.set_content(content.str(), file.extension() == ".json" ? "application/json" : "application/octet-stream");
+    response.set_content(content.str(), type);
   });
   stop.announce_and_wait(server.port());
   return 0;

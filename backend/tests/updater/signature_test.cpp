@@ -19,10 +19,14 @@ class Signature : public ::testing::Test {
   const std::string package = "installer bytes \x01\x02\x03";
 };
 
-TEST_F(Signature, AcceptsBothFormsOfAGoodSignature) {
+// A good signature gives the comment it vouches for, which names what was signed.
+TEST_F(Signature, AcceptsBothFormsOfAGoodSignatureAndGivesItsTrustedComment) {
   for (bool prehashed : {true, false}) {
-    const auto signature = signer.signature_file_base64(package, {.prehashed = prehashed});
-    EXPECT_TRUE(verify_signature(key, signature, bytes(package))) << prehashed;
+    const auto signature =
+        signer.signature_file_base64(package, {.prehashed = prehashed, .trusted_comment = "tarvane-admin 1.2.0"});
+    auto verified = verify_signature(key, signature, bytes(package));
+    ASSERT_TRUE(verified) << prehashed;
+    EXPECT_EQ(*verified, "tarvane-admin 1.2.0");
   }
 }
 

@@ -11,7 +11,9 @@ namespace tarvane::test {
 
 struct SignatureOptions {
   bool prehashed = true;  // "ED" (BLAKE2b-512 of the data) or the legacy "Ed"
-  std::string trusted_comment = "timestamp:1765800000\tfile:tarvane-admin-setup.exe";
+  // What the release step signs: the package name and the version, here the
+  // tests' release.
+  std::string trusted_comment = "tarvane-admin 1.3.0";
   bool foreign_key_id = false;            // a key id other than the key's
   bool spoiled_global_signature = false;  // a global signature that does not cover the comment
 };

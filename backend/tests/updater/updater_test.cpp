@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "shell/page_rendering.hpp"
 #include "shell/plugins.hpp"
@@ -70,10 +72,12 @@ class UpdaterTest : public ::testing::Test {
     installer_environment = work / "installer-environment";
     home = work / "home";
     launched = work / "launched";
-    // Large enough to arrive in several pieces. It leaves a launcher that
-    // writes down how it was started, and its environment after that.
-    package = "#!/bin/sh\nstat -c %a \"$(dirname \"$0\")\" > '" + record.string() + "'\nprintf '%s\\n' \"$@\" >> '" +
-              record.string() + "'\nenv > '" + installer_environment.string() +
+    // Large enough to arrive in several pieces. It writes down where it runs
+    // and where its temporary files go, and leaves a launcher that writes
+    // down how it was started, and its environment after that.
+    package = "#!/bin/sh\ndir=$(dirname \"$0\")\nstat -c %a \"$dir\" > '" + record.string() +
+              "'\nprintf '%s\\n' \"$dir\" \"$TMPDIR\" \"$PWD\" \"$@\" >> '" + record.string() + "'\nenv > '" +
+              installer_environment.string() +
               "'\nmkdir -p \"$HOME/.local/bin\"\nprintf '#!/bin/sh\\nprintf \"%%s\\\\n\" \"$0\" \"$@\" > " +
               launched.string() + "\\nenv >> " + launched.string() + "\\n' > \"$HOME/.local/bin/tarvane-admin\"\n" +
               "chmod 700 \"$HOME/.local/bin/tarvane-admin\"\nexit 0\n#" + std::string(300'000, 'x') + "\n";
@@ -92,11 +96,13 @@ class UpdaterTest : public ::testing::Test {
     server.reply("GET", manifest_path, 200, manifest.dump());
   }
 
-  std::shared_ptr<Updater> make_updater(std::string current_version = "1.2.0", Environment environment = {}) {
+  // The installer's environment is the scratch user's unless given.
+  std::shared_ptr<Updater> make_updater(std::string current_version = "1.2.0",
+                                        std::optional<Environment> environment = std::nullopt) {
     auto made = Updater::create({.endpoint = server.base_url() + std::string(manifest_path).substr(1),
                                  .public_key = signer.public_key_file_base64(),
                                  .installer_args = {"/VERYSILENT", "/NORESTART"},
-                                 .installer_environment = std::move(environment),
+                                 .installer_environment = environment.value_or(Environment{"HOME=" + home.string()}),
                                  .current_version = std::move(current_version)});
     EXPECT_TRUE(made) << (made ? "" : made.error().message());
     return *made;
@@ -162,9 +168,10 @@ TEST_F(UpdaterTest, ReadsNoContentAsNoUpdateAndOtherAnswersAsFailures) {
   server.reply("GET", manifest_path, 200, R"({"version":"one","url":"https://x/","signature":"s"})");
   EXPECT_FALSE(make_updater()->check());
 
-  // A manifest nested far too deep fails the check as one that is not JSON.
+  // A manifest nested far too deep (yet within the size limit) fails the
+  // check as one that is not JSON.
   for (const std::string& body :
-       {std::string("not json"), R"({"notes":)" + test::nested_arrays(100'000) + R"(,"version":"1.3.0"})"}) {
+       {std::string("not json"), R"({"notes":)" + test::nested_arrays(20'000) + R"(,"version":"1.3.0"})"}) {
     server.reply("GET", manifest_path, 200, body);
     auto unread = make_updater()->check();
     ASSERT_FALSE(unread);
@@ -246,14 +253,138 @@ TEST_F(UpdaterTest, NeverStartsTheInstallerOfAPackageWhoseSignatureFails) {
   }
 }
 
-// The failure names the exit status and the last line the installer wrote
-// to its error output, which says why.
-TEST(Installer, ReportsAnInstallerThatFailsWithItsLastErrorLine) {
-  const std::string script = "#!/bin/sh\necho first >&2\necho 'missing libraries: libfoo.so.1' >&2\nexit 3\n";
-  auto ran = run_installer({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, {}, {});
-  ASSERT_FALSE(ran);
-  EXPECT_TRUE(ran.error().message().ends_with("a telepítő kilépési kódja 3: missing libraries: libfoo.so.1"))
-      << ran.error().message();
+// A package signed for another version, an older one above all, served
+// under the number offered: refused after the download, never run.
+TEST_F(UpdaterTest, RefusesAPackageWhoseSignatureNamesAnotherVersion) {
+  const std::string comments[] = {
+      "tarvane-admin 1.2.0",                                        // the running version again
+      "tarvane-admin 1.1.0",                                        // an older one
+      "tarvane-admin 1.3.0-rc.1",                                   // almost the one offered
+      "other-program 1.3.0",                                        // another product's
+      "timestamp:1765800000\tfile:tarvane-admin-1.3.0-x86_64.run",  // no version at all
+  };
+  for (const std::string& comment : comments) {
+    serve_release("1.3.0", signer.signature_file_base64(package, {.trusted_comment = comment}));
+    auto updater = make_updater();
+    const auto rid = (*updater->check())["rid"].get<std::uint64_t>();
+    auto downloaded = updater->download(rid, Channel(std::make_shared<RecordingSink>(), 1));
+    ASSERT_FALSE(downloaded) << comment;
+    EXPECT_EQ(downloaded.error().detail(), "a frissítőcsomag nem a felkínált verzió: az aláírása szerint „" + comment +
+                                               "”, a kiadási leírás szerint „tarvane-admin 1.3.0”");
+    for (std::uint64_t guess = 0; guess <= rid + 2; ++guess) EXPECT_FALSE(updater->install(rid, guess)) << comment;
+    EXPECT_FALSE(fs::exists(record)) << comment;
+  }
+}
+
+// The update folders in the user's cache.
+std::vector<fs::path> update_folders(const fs::path& home) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(home / ".cache/tarvane-admin", error)) found.push_back(entry.path());
+  return found;
+}
+
+// An endless reply is cut off at the limit: a manifest as it comes, a
+// package at once when its declared length is past the limit, and as it
+// comes when it declares none. Nothing of it stays on the disk.
+TEST_F(UpdaterTest, StopsAManifestOrAPackagePastItsLimit) {
+  const auto endless = [](std::optional<std::size_t> declared) {
+    return [declared](const httplib::Request&, httplib::Response& response) {
+      const auto piece = std::make_shared<std::string>(64 * 1024, ' ');
+      const auto provide = [piece](std::size_t, httplib::DataSink& sink) {
+        return sink.write(piece->data(), piece->size());
+      };
+      if (declared) {
+        response.set_content_provider(
+            *declared, "application/octet-stream",
+            [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) { return provide(offset, sink); });
+      } else {
+        response.set_chunked_content_provider("application/octet-stream", provide);
+      }
+    };
+  };
+  server.route("GET", manifest_path, endless(std::nullopt));
+  auto unread = make_updater()->check();
+  ASSERT_FALSE(unread);
+  EXPECT_EQ(unread.error().detail(), "a kiadási leírás túl nagy: több mint 65536 bájt");
+
+  serve_release("1.3.0", signer.signature_file_base64(package));
+  server.route("GET", package_path, endless(package_limit + 1));
+  auto updater = make_updater();
+  const auto rid = (*updater->check())["rid"].get<std::uint64_t>();
+  auto sink = std::make_shared<RecordingSink>();
+  auto refused = updater->download(rid, Channel(sink, 1));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().detail(), "a frissítőcsomag túl nagy: több mint 256 MiB");
+  for (const Json& message : sink->messages()) EXPECT_NE(message["event"], "Progress");
+  EXPECT_EQ(update_folders(home), std::vector<fs::path>());
+}
+
+// Gone or ended: a process nobody has reaped yet has ended too.
+bool running(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t name_end = stat.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z';
+}
+
+// A killed process takes a moment to end; one still there after seconds was not killed.
+bool ends(pid_t pid) {
+  for (int tries = 0; tries < 1000 && running(pid); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !running(pid);
+}
+
+// A scratch update folder holding `script` as its package.
+std::shared_ptr<UpdateFolder> folder_with(const std::string& script, const fs::path& home) {
+  auto folder = UpdateFolder::create({"HOME=" + home.string()});
+  EXPECT_TRUE(folder) << (folder ? "" : folder.error().message());
+  auto file = PackageWriter::open(**folder);
+  EXPECT_TRUE(file && file->write(script) && file->finish());
+  return *folder;
+}
+
+// How an installer ends is what the install reports: its exit status with
+// the last line of its error output, a full disk in the updater's own words,
+// its own exit even when a process it left holds its error output, and a
+// stop once it runs past the limit, with what it started. The folder and
+// whatever was unpacked into it go afterwards.
+TEST_F(UpdaterTest, ReportsHowTheInstallerEnded) {
+  const fs::path stray = work / "stray-pid";
+  struct Case {
+    std::string name;
+    std::string script;
+    std::string failure;  // the end of the failure's message; empty: succeeds
+  };
+  const Case cases[] = {
+      {"fails", "echo first >&2\necho 'missing libraries: libfoo.so.1' >&2\nexit 3",
+       "a telepítő kilépési kódja 3: missing libraries: libfoo.so.1"},
+      {"disk full", "mkdir \"$TMPDIR/selfgz1\"\necho 'Not enough space left' >&2\nexit 28",
+       "nincs elég szabad hely a lemezen a frissítéshez: "},
+      {"leaves its error output held", "sleep 300 >&2 &\necho $! > '" + stray.string() + "'\nexit 0", ""},
+      {"runs past the limit", "sleep 300 &\necho $! > '" + stray.string() + "'\nwait",
+       "a telepítő 1 másodperc alatt sem végzett, leállítva"},
+  };
+  for (const Case& c : cases) {
+    const auto folder = folder_with("#!/bin/sh\n" + c.script + "\n", home);
+    const std::string path = folder->path();
+    auto ran = run_installer(*folder, {}, {"HOME=" + home.string()}, std::chrono::seconds(1));
+    if (c.failure.empty()) {
+      EXPECT_TRUE(ran) << c.name << ": " << ran.error().message();
+    } else {
+      ASSERT_FALSE(ran) << c.name;
+      const std::string message = ran.error().message();
+      EXPECT_NE(message.find(c.failure), std::string::npos) << c.name << ": " << message;
+    }
+    if (fs::exists(stray)) {
+      const pid_t pid = std::stoi(read_file(stray));
+      // What an installer stuck past the limit started is stopped with it.
+      if (c.name == "runs past the limit") {
+        EXPECT_TRUE(ends(pid)) << "a process it started still runs";
+      }
+      ::kill(pid, SIGKILL);
+      fs::remove(stray);
+    }
+  }
+  EXPECT_EQ(update_folders(home), std::vector<fs::path>());
 }
 
 std::pair<bool, Json> call(const std::vector<std::pair<std::string, UpdaterOperation>>& operations,
@@ -272,7 +403,9 @@ std::pair<bool, Json> call(const std::vector<std::pair<std::string, UpdaterOpera
 
 // As the page drives it: check, download with progress, install, restart.
 TEST_F(UpdaterTest, UpdatesEndToEndThroughThePluginOperations) {
-  const auto operations = updater_operations(make_updater("1.2.0", {"HOME=" + home.string()}));
+  // A TMPDIR of the user's own is not where the package unpacks.
+  const auto operations =
+      updater_operations(make_updater("1.2.0", Environment{"HOME=" + home.string(), "TMPDIR=/tmp"}));
   auto sink = std::make_shared<RecordingSink>();
 
   auto [checked, handle] = call(operations, "updater|check", Json::object(), sink);
@@ -298,8 +431,21 @@ TEST_F(UpdaterTest, UpdatesEndToEndThroughThePluginOperations) {
       call(operations, "updater|install", {{"updateRid", handle["rid"]}, {"bytesRid", bytes_rid}}, sink);
   ASSERT_TRUE(installed) << nothing.dump();
   EXPECT_TRUE(nothing.is_null());
-  // Started from a directory only this user may enter, with the two arguments.
-  EXPECT_EQ(read_file(record), "700\n/VERYSILENT\n/NORESTART\n");
+  // Started from a fresh folder in the user's cache that only this user may
+  // enter, its temporary files and working folder there too, with the two
+  // arguments; the folder is gone afterwards.
+  std::istringstream lines(read_file(record));
+  std::string mode, folder, temporary, working, first, second;
+  lines >> mode >> folder >> temporary >> working >> first >> second;
+  EXPECT_EQ(mode, "700");
+  EXPECT_TRUE(folder.starts_with((home / ".cache/tarvane-admin/update-").string())) << folder;
+  EXPECT_EQ(temporary, folder);
+  EXPECT_EQ(working, folder);
+  EXPECT_EQ(first + " " + second, "/VERYSILENT /NORESTART");
+  EXPECT_FALSE(fs::exists(folder));
+  // Each request says which program and version asks.
+  ASSERT_GE(server.requests().size(), 2u);
+  for (const auto& request : server.requests()) EXPECT_EQ(request.header("User-Agent"), "tarvane-admin/1.2.0");
 
   // After an install the restart starts the program that was installed, not
   // the file this process runs.
