@@ -192,7 +192,10 @@ Status run_installer(const UpdateFolder& folder, const std::vector<std::string>&
   log::info(log_target, "frissítés telepítése", {{"args", fmt::format("{}", fmt::join(arguments, " "))}});
   auto ended = run_and_wait(folder.package_path(), folder.path(), arguments, environment, time_limit);
   if (!ended) return fail(ended);
-  if (ended->exit_status == installer_disk_full_status) return fail(disk_failure(folder.path(), ENOSPC));
+  // The installer names the disk and the room it lacks.
+  if (ended->exit_status == installer_disk_full_status) {
+    return fail(disk_failure(ended->last_error_line.empty() ? folder.path() : ended->last_error_line, ENOSPC));
+  }
   if (ended->exit_status != 0) {
     std::string what = fmt::format("a telepítő kilépési kódja {}", ended->exit_status);
     if (!ended->last_error_line.empty()) what += ": " + ended->last_error_line;

@@ -79,8 +79,8 @@ class ScratchUser:
         self.database = os.path.join(self.environment["XDG_DATA_HOME"], "ro.tarvane-hub.admin", "tarvane-admin.db")
 
     def installed_version(self):
-        """The version folder the launcher starts."""
-        return os.path.basename(os.path.dirname(os.path.dirname(os.path.realpath(self.launcher))))
+        """The version folder the launcher starts: the one "current" names."""
+        return os.path.basename(os.path.realpath(os.path.join(self.home, ".local", "lib", "tarvane-admin", "current")))
 
     def data(self):
         """The rows of the profiles and of the audit, read beside the running program."""

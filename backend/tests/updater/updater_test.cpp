@@ -358,7 +358,7 @@ TEST_F(UpdaterTest, ReportsHowTheInstallerEnded) {
       {"fails", "echo first >&2\necho 'missing libraries: libfoo.so.1' >&2\nexit 3",
        "a telepítő kilépési kódja 3: missing libraries: libfoo.so.1"},
       {"disk full", "mkdir \"$TMPDIR/selfgz1\"\necho 'Not enough space left' >&2\nexit 28",
-       "nincs elég szabad hely a lemezen a frissítéshez: "},
+       "nincs elég szabad hely a lemezen a frissítéshez: Not enough space left"},
       {"leaves its error output held", "sleep 300 >&2 &\necho $! > '" + stray.string() + "'\nexit 0", ""},
       {"runs past the limit", "sleep 300 &\necho $! > '" + stray.string() + "'\nwait",
        "a telepítő 1 másodperc alatt sem végzett, leállítva"},
