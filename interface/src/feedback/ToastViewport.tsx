@@ -108,6 +108,7 @@ function ToastItem({ toast }: { toast: Toast }) {
   const holdHandlers = useToastHold(toast.id);
   const box = useRef<HTMLDivElement>(null);
   const messageId = useId();
+  const titleId = useId();
   const failed = toast.tone === 'undoError';
   const Icon = failed ? TriangleAlert : CircleCheck;
 
@@ -119,6 +120,9 @@ function ToastItem({ toast }: { toast: Toast }) {
       data-toast=""
       tabIndex={-1}
       role={failed ? 'alert' : 'status'}
+      // Named by its own words: the tooltip below would otherwise be its name, and a reader landing
+      // on a notification would hear the key hint instead of what happened.
+      aria-labelledby={failed ? `${titleId} ${messageId}` : messageId}
       // The key to the stack, told to whoever points at a notification; screen readers hear it from the stack.
       title={t('feedback.regionKey', { key: TOAST_KEY })}
       {...holdHandlers}
@@ -133,7 +137,11 @@ function ToastItem({ toast }: { toast: Toast }) {
         className={cn('mt-0.5 size-4 shrink-0', failed ? 'text-status-error' : 'text-status-active')}
       />
       <div className="min-w-0 flex-1 space-y-1">
-        {failed && <div className="font-medium text-status-error">{t('feedback.undoFailedTitle')}</div>}
+        {failed && (
+          <div id={titleId} className="font-medium text-status-error">
+            {t('feedback.undoFailedTitle')}
+          </div>
+        )}
         <div id={messageId}>{toast.message}</div>
         {toast.undo && (
           <Button

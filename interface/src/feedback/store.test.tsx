@@ -163,6 +163,7 @@ describe('ToastViewport', () => {
     await act(async () => undo.reject('the member could not be added back'));
 
     const alert = screen.getByRole('alert');
+    expect(alert).toHaveAccessibleName('The undo failed. the member could not be added back');
     expect(alert).toHaveTextContent('The undo failed.');
     expect(alert).toHaveTextContent('the member could not be added back');
     expect(screen.queryByRole('button', { name: 'Undo' })).toBeNull();
@@ -216,7 +217,10 @@ describe('ToastViewport', () => {
     const keyHint = `Press ${TOAST_KEY} to go to the newest notification, and ${TOAST_KEY} again to go back.`;
     expect(screen.getByRole('region', { name: 'Notifications' })).toHaveAccessibleDescription(keyHint);
     // A pointer finds it too, on each notification.
-    expect(screen.getByText('Bob deactivated.').closest('[data-toast]')).toHaveAttribute('title', keyHint);
+    const toast = screen.getByText('Bob deactivated.').closest('[data-toast]');
+    expect(toast).toHaveAttribute('title', keyHint);
+    // ...while the notification itself is named by what happened.
+    expect(toast).toHaveAccessibleName('Bob deactivated.');
 
     fireEvent.keyDown(origin, { key: TOAST_KEY });
     expect(screen.getByRole('button', { name: 'Undo' })).toHaveFocus();
