@@ -7,13 +7,20 @@ deactivation and its undo reached by the notifications' key and held while
 focused, a user deleted through the panel and the focus on the row in its
 place, the selects' focus ring, a library's detail, its transfer form, a
 folder opened and left by its crumb, the sharing map loaded, and its grid
-walked cell by cell."""
+walked cell by cell; and where the keys must not lose what was typed or the
+focus: a form's first Escape with typed work taking the focus to its Cancel,
+the sign-in cancelled back to its Connect, a new user saved back to New user,
+members picked, added and removed, a download's way back, the grid's Space,
+the skips past and back over a list, and the header's update check and its
+failure line at the window's narrowest and at 1440 px."""
 
 import os
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_keys import Keyboard  # noqa: E402
 from flows import ADMIN, PASSWORD, PROFILE, fill_profile_form, program_run  # noqa: E402
 from focus_keys import expect_focus, focus, focused, press  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
@@ -24,6 +31,7 @@ BOB_NAME = "Bob Brown"
 # Deleted by the keyboard; the row after it takes its place. No later step uses either.
 CAROL = "carol@example.org"
 ANNA = "anna.kovacs@example.com"
+NEW_USER = "dan@example.org"
 LIBRARY = "Marketing assets"
 # The notifications' key, as the toast region's description names it.
 TOAST_KEY = "F8"
@@ -46,6 +54,17 @@ def edit_connection(page, server_url):
 def sign_in(page):
     press(page, "Shift+Tab")
     expect_focus(page, "button", "Connect")
+    press(page, "Enter")
+    expect_focus(page, "textbox", "Password")
+    # A typed password is not thrown away by one Escape: it takes the focus to Cancel, where the
+    # second cancels, and the focus goes back to the Connect that opened the form.
+    press(page, "x")
+    press(page, "Escape")
+    expect_focus(page, "button", "Cancel")
+    expect(page.find_all("textbox", "Password"), "the form still stands")
+    press(page, "Escape")
+    page.wait_gone("textbox", "Password")
+    expect_focus(page, "button", "Connect", row=PROFILE)
     press(page, "Enter")
     expect_focus(page, "textbox", "Password")
     for char in PASSWORD:
@@ -113,15 +132,50 @@ def delete_to_the_next_row(page):
     press(page, "Enter")
     page.find("group", "Delete user")
     expect_focus(page, "textbox", "To confirm, type the user's email address:")
+    press(page, "Enter")
+    expect(page.find_all("group", "Delete user"), "Enter does nothing before the typed text matches")
     for char in CAROL:
         press(page, char)
-    press(page, "Tab")
-    expect_focus(page, "button", "Delete permanently")
+    # Enter in the field confirms once the typed text matches, as the button does.
     press(page, "Enter")
     page.wait_for_text("Carol Clark deleted.")
     page.wait_gone("group", "Delete user")
     page.wait_gone("row", contains(CAROL))
-    expect_focus(page, "button", row_action("Delete", "Anna Kovács"), row=ANNA)
+    # The row in its place takes the focus on its first control, not on the Delete a second Enter
+    # would press.
+    expect_focus(page, "button", row_action("Details", "Anna Kovács"), row=ANNA)
+
+
+def new_user_kept_and_saved(page):
+    focus(page, "button", "New user")
+    press(page, "Enter")
+    expect_focus(page, "heading", "New user")
+    press(page, "Tab")
+    expect_focus(page, "textbox", "Email address")
+    for char in NEW_USER:
+        press(page, char)
+    press(page, "Escape")
+    expect_focus(page, "button", "Cancel")
+    expect(page.value(page.field("Email address")) == NEW_USER, "the typed address is kept")
+    focus(page, "textbox", "Password")
+    for char in PASSWORD:
+        press(page, char)
+    press(page, "Enter")
+    page.wait_for_text(f"{NEW_USER} created.")
+    page.wait_gone("form", "New user")
+    expect_focus(page, "button", "New user")
+    # Opened again and left untouched, one Escape closes it.
+    press(page, "Enter")
+    expect_focus(page, "heading", "New user")
+    press(page, "Escape")
+    page.wait_gone("form", "New user")
+    expect_focus(page, "button", "New user")
+
+
+def sort_header_names(page):
+    names = page.script("return [...document.querySelectorAll('th button[aria-pressed=true]')].map((b) => b.textContent);")
+    expect(names and not any("↑" in name or "↓" in name for name in names),
+           f"the sort buttons are named by their column alone: {names}")
 
 
 def select_ring(page):
@@ -138,6 +192,20 @@ def select_ring(page):
     ring = drawn["shadow"] != "none" or ("none" not in drawn["outline"] and "rgba(0, 0, 0, 0)" not in drawn["outline"])
     expect(ring, f"a focused select shows a ring: {drawn}")
     page.screenshot("keyboard-select-ring")
+
+
+def skips_over_the_libraries(page):
+    focus(page, "button", "Skip past the list")
+    press(page, "Enter")
+    after = focused(page)
+    expect(after and after["name"] != "Skip past the list" and not after["row"],
+           f"the skip takes the focus past the list: {after}")
+    press(page, "Shift+Tab")
+    expect_focus(page, "button", "Back to before the list")
+    press(page, "Enter")
+    before = focused(page)
+    expect(before and before["name"] not in ("Skip past the list", "Back to before the list") and not before["row"],
+           f"the skip back takes the focus before the list: {before}")
 
 
 def library_detail_and_transfer(page):
@@ -163,6 +231,22 @@ def folder_and_crumb(page):
     page.wait_for_text("readme.txt")
     expect_focus(page, "button", "Campaigns", row="Campaigns")
     page.screenshot("keyboard-contents")
+
+
+def download_gives_the_focus_back(page, keys, folder):
+    download = row_action("Download", "readme.txt")
+    for answer in ("cancelled", "saved"):
+        focus(page, "button", download, within=("row", contains("readme.txt")))
+        before = keys.shown_windows()
+        press(page, "Enter")
+        if answer == "saved":
+            keys.save_as(before, os.path.join(folder, "readme.txt"))
+            page.wait_for_text("Saved to ")
+        else:
+            keys.focus_new_window(before)
+            time.sleep(1)  # the chooser reads its folder before it takes keys
+            keys.press("escape")
+        expect_focus(page, "button", download, row="readme.txt")
 
 
 def library_back(page):
@@ -194,7 +278,13 @@ def grid_by_keys(page):
     for _ in range(4):  # Target type, Permission, Search, the grid's one tab stop
         press(page, "Tab")
     stronger = "An unresolved group also shares this library — the real permission could be stronger."
-    expect_focus(page, "gridcell", f"Contracts archive, Anna Kovács: Read and write. Via group. {stronger}")
+    first = f"Contracts archive, Anna Kovács: Read and write. Via group. {stronger}"
+    expect_focus(page, "gridcell", first)
+    # Space has nothing to press on a cell: the page stays where it is, the cell in view.
+    scrolled = page.script("return window.scrollY;")
+    press(page, "Space")
+    expect_focus(page, "gridcell", first)
+    expect(page.script("return window.scrollY;") == scrolled, "Space scrolls nothing")
     for chords, role, name in [
         (["Down"], "gridcell", "Customer 7, Anna Kovács: Read only. Via group"),
         (["Right"], "gridcell", "Customer 7, Bence Tóth: No access"),
@@ -217,9 +307,98 @@ def grid_by_keys(page):
     page.screenshot("keyboard-map-grid", provoked=[incomplete])
 
 
+def grid_says_what_the_filter_hides(page):
+    page.choose("Target type", "Group")
+    names = lambda: page.script(  # noqa: E731
+        "return [...document.querySelectorAll('[role=gridcell]')].map((cell) => cell.getAttribute('aria-label'));")
+    page.wait_until("the grid of group shares", lambda: any(name.endswith(": No access through a group")
+                                                            for name in names()))
+    expect(not any(name.endswith(": No access") for name in names()), f"no cell says only No access: {names()}")
+    page.choose("Target type", "All")
+
+
+def members_added_and_removed(page):
+    focus(page, "button", "Groups", within=("navigation", None))
+    press(page, "Enter")
+    focus(page, "button", row_action("Open", "Marketing"), within=("row", contains("Marketing")))
+    press(page, "Enter")
+    focus(page, "button", "Add members")
+    press(page, "Enter")
+    expect_focus(page, "heading", "Add members")
+    pick = "return document.querySelector('ul[aria-label=\"Pick from list\"] button:not([aria-pressed=true])');"
+    page.wait_until("the accounts offered", lambda: page.script(pick))
+    # Picked people are kept by the first Escape, which takes the focus to Cancel; the second cancels.
+    page.script("arguments[0].focus();", page.script(pick))
+    press(page, "Enter")
+    press(page, "Escape")
+    expect_focus(page, "button", "Cancel")
+    press(page, "Escape")
+    page.wait_gone("region", "Add members")
+    expect_focus(page, "button", "Add members")
+    press(page, "Enter")
+    expect_focus(page, "heading", "Add members")
+    page.wait_until("the accounts offered", lambda: page.script(pick))
+    for _ in range(2):
+        page.script("arguments[0].focus();", page.script(pick))
+        press(page, "Enter")
+    focus(page, "button", "Add 2 members")
+    press(page, "Enter")
+    page.wait_for_text("2 added")
+    expect_focus(page, "button", "OK")
+    # The members are read again as they are added, before OK.
+    page.wait_until("the added members shown", lambda: len(member_rows(page)) == 3)
+    press(page, "Enter")
+    page.wait_gone("region", "Add members")
+    expect_focus(page, "button", "Add members")
+    # Remove takes no confirmation: the focus goes to the next member's first control, not its Remove.
+    first, second = [row for row in member_rows(page) if "Owner" not in row["text"]][:2]
+    page.script("arguments[0].focus();", first["remove"])
+    press(page, "Enter")
+    page.wait_until("the member removed", lambda: len(member_rows(page)) == 2)
+    expect_focus(page, "button", second["first"], row=second["email"])
+
+
+def member_rows(page):
+    return page.script("""
+return [...document.querySelectorAll('tbody tr')].filter((row) => [...row.querySelectorAll('button')].some((b) =>
+    (b.getAttribute('aria-label') || '').startsWith('Remove')) || row.innerText.includes('Owner'))
+  .map((row) => ({ text: row.innerText, email: row.querySelector('.font-mono').textContent.trim(),
+                   first: row.querySelector('button')?.getAttribute('aria-label'),
+                   remove: [...row.querySelectorAll('button')].find((b) => (b.getAttribute('aria-label') || '')
+                     .startsWith('Remove')) || null }));""")
+
+
+def update_check_by_keys(page):
+    button = "Check for updates (v1.2.0)"
+    focus(page, "button", button)
+    press(page, "Enter")
+    # The check runs against no release server: it fails. The button keeps the focus all the while.
+    page.wait_for_text("Update check failed")
+    expect_focus(page, "button", button)
+    for width in (1024, 1440):
+        page.session.command("POST", "/window/rect", {"width": width, "height": 800})
+        page.wait_until(f"the window {width} px wide",
+                        lambda: page.session.command("GET", "/window/rect")["width"] == width)
+        page.settle()
+        out = page.script("""
+const header = document.querySelector('header');
+const line = header.querySelector('[role=alert]');
+const controls = [...header.querySelectorAll('button, [role=img]')].filter((el) => !line.contains(el));
+return controls.filter((el) => { const box = el.getBoundingClientRect(); const at = line.getBoundingClientRect();
+  const over = box.left < at.right && at.left < box.right && box.top < at.bottom && at.top < box.bottom;
+  return box.left < 0 || box.right > innerWidth || over; }).map((el) => el.getAttribute('aria-label') || el.textContent);
+""")
+        expect(not out, f"at {width} px the header's controls stand whole and clear of the failure line: {out}")
+        page.screenshot(f"keyboard-update-failed-{width}", provoked=["Update check failed"])
+    page.session.command("POST", "/window/rect", {"width": 1280, "height": 800})
+    page.wait_until("the window back to 1280 px", lambda: page.session.command("GET", "/window/rect")["width"] == 1280)
+
+
 def run(options):
     flags = ["--user", "alice@example.org=Alice Adams", "--user", f"{BOB}=Bob Brown",
              "--user", "carol@example.org=Carol Clark", "--libraries", "--shares", "--contents"]
+    keys = Keyboard()
+    downloads = tempfile.mkdtemp(prefix="e2e-keyboard-")
     return program_run(options, "keyboard", flags, lambda page, server, _program: [
         ("a connection's form opened and closed by Escape", lambda: edit_connection(page, server.url)),
         ("sign in", lambda: sign_in(page)),
@@ -228,12 +407,20 @@ def run(options):
         ("a delete panel closed by Escape", lambda: delete_cancelled_by_escape(page)),
         ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
         ("a user deleted, the focus on the row in its place", lambda: delete_to_the_next_row(page)),
+        ("a new user's typed work kept by Escape, and saved", lambda: new_user_kept_and_saved(page)),
+        ("the header's update check by keys, and its failure line", lambda: update_check_by_keys(page)),
+        ("members picked, added and removed by keys", lambda: members_added_and_removed(page)),
         ("a select's focus ring", lambda: select_ring(page)),
+        ("the skips past and back over the libraries", lambda: skips_over_the_libraries(page)),
+        ("the sort buttons named without their arrow", lambda: sort_header_names(page)),
         ("a library's detail and its transfer form", lambda: library_detail_and_transfer(page)),
         ("a folder opened and left by its crumb", lambda: folder_and_crumb(page)),
+        ("a download cancelled and saved, the focus back on Download",
+         lambda: download_gives_the_focus_back(page, keys, downloads)),
         ("back to the library's row", lambda: library_back(page)),
         ("the sharing map loaded", lambda: load_the_map(page)),
         ("the sharing map's grid by its keys", lambda: grid_by_keys(page)),
+        ("the grid says what the target filter hides", lambda: grid_says_what_the_filter_hides(page)),
     ])
 
 

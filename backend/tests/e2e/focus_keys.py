@@ -4,7 +4,8 @@ page finder reads them."""
 
 # WebDriver's codes for the keys these flows press.
 KEYS = {"Tab": "\ue004", "Shift": "\ue008", "Enter": "\ue007", "Escape": "\ue00c", "F8": "\ue038", "Ctrl": "\ue009",
-        "Home": "\ue011", "End": "\ue010", "Left": "\ue012", "Up": "\ue013", "Right": "\ue014", "Down": "\ue015"}
+        "Home": "\ue011", "End": "\ue010", "Left": "\ue012", "Up": "\ue013", "Right": "\ue014", "Down": "\ue015",
+        "Space": "\ue00d"}
 
 # The focused element, by its role and accessible name as the page finder reads them.
 FOCUSED = """

@@ -9,6 +9,7 @@ import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { focusInView } from '@/lib/focus-in-view';
+import { controlNamedIn } from '@/lib/focus-return';
 import { listProfiles } from './commands';
 import { useSessionStore } from './store';
 import type { Profile } from './types';
@@ -27,6 +28,9 @@ export function SignInForm() {
   const signingIn = phase.kind === 'needsCredentials' || phase.kind === 'needsOtp';
   const profile = useProfile(signingIn ? phase.profileId : null);
   if (!signingIn) return null;
+  // Cancelled, the form gives way to the connections, drawn afresh: the focus goes back to the
+  // Connect of the connection it signed in to, once the list shows it.
+  const backToConnect = () => controlNamedIn('profile', phase.profileId, t('profiles.connect'));
 
   const otpStep = phase.kind === 'needsOtp';
   const submit = async (event: FormEvent<HTMLFormElement>) => {
@@ -45,7 +49,7 @@ export function SignInForm() {
   const fieldId = `${id}-secret`;
 
   return (
-    <FormCard icon={otpStep ? ShieldCheck : KeyRound} heading="h1" title={title}>
+    <FormCard icon={otpStep ? ShieldCheck : KeyRound} heading="h1" title={title} returnTo={backToConnect}>
       {profile && <ProfileBox profile={profile} />}
       <form className="space-y-4" onSubmit={(event) => void submit(event)}>
         {otpStep ? (

@@ -181,7 +181,8 @@ describe('LibraryContentsBrowser', () => {
     fireEvent.click(confirmButton());
     await waitFor(() => expect(toasts()).toEqual(['a.txt deleted.']));
     expect(screen.queryByText('a.txt')).not.toBeInTheDocument();
-    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Delete: Old' })));
+    // The row in its place takes the focus on a control that does not delete it at a second Enter.
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Old' })));
 
     fireEvent.click(screen.getByRole('button', { name: 'Old' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('Folder /Old not found.');

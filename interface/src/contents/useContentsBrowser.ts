@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { notify } from '@/feedback/store';
 import { errorMessage } from '@/ipc/errors';
 import { useCommandRead } from '@/ipc/useCommandRead';
+import { markFocus, returnFocus } from '@/lib/focus-return';
 import { chooseSaveTarget, deleteDirent, downloadDirentTo, listLibraryContents } from './commands';
 import { childPath } from './paths';
 import type { ContentsAccess, ContentsEntry } from './types';
@@ -88,13 +89,17 @@ export function useContentsBrowser({
     });
   };
 
-  const download = (entry: ContentsEntry) =>
+  const download = (entry: ContentsEntry) => {
+    // The row's buttons are disabled while the save dialog is open and the file comes, which drops
+    // the focus; the Download that started it gets it back, saved, cancelled or failed.
+    const started = markFocus();
     void busyAction(async () => {
       const target = await chooseSaveTarget(entry.name);
       if (!target) return;
       await downloadDirentTo(repoId, childPath(shown, entry.name), target);
       notify(t('feedback.downloadedTo', { path: target }));
-    });
+    }).finally(() => returnFocus(started));
+  };
 
   return {
     shown,

@@ -35,8 +35,9 @@ function open(routes: Routes) {
     ...routes,
   });
   const onDone = vi.fn();
-  render(<AddGroupMembersPanel groupId={1} onDone={onDone} onCancel={() => {}} />);
-  return { bridge, onDone };
+  const onAdded = vi.fn();
+  render(<AddGroupMembersPanel groupId={1} onAdded={onAdded} onDone={onDone} onCancel={() => {}} />);
+  return { bridge, onAdded, onDone };
 }
 
 // How many accounts the list offers, as a screen reader is told it: only those in view are drawn.
@@ -138,11 +139,11 @@ describe('AddGroupMembersPanel', () => {
   });
 
   it('points to paste mode when the members cannot be read; pasting sends the trimmed lines', async () => {
-    const { bridge, onDone } = open({
+    const { bridge, onAdded, onDone } = open({
       list_group_members: () => {
         throw commandError('groupNotFound');
       },
-      add_group_members: () => ({ success: [], failed: [] }),
+      add_group_members: () => ({ success: membersOf(['a@x.test']).members, failed: [] }),
     });
     expect(await screen.findByRole('alert')).toHaveTextContent(
       "The group's members could not be loaded, so this list cannot leave them out. Use the paste mode instead. This group no longer exists on the server.",
@@ -153,8 +154,15 @@ describe('AddGroupMembersPanel', () => {
     fireEvent.change(box, { target: { value: ' \n  ' } });
     expect(add).toBeDisabled();
     fireEvent.change(box, { target: { value: 'a@x.test\r\n\n b@x.test ' } });
+    add.focus();
     fireEvent.click(add);
-    fireEvent.click(await screen.findByRole('button', { name: 'OK' }));
+    // The members are read again as soon as some were added, and the outcome's OK takes the focus of
+    // the button it replaced.
+    const ok = await screen.findByRole('button', { name: 'OK' });
+    expect(ok).toHaveFocus();
+    expect(onAdded).toHaveBeenCalledTimes(1);
+    expect(onDone).not.toHaveBeenCalled();
+    fireEvent.click(ok);
     expect(bridge.named('add_group_members')[0]!.args).toEqual({ groupId: 1, emails: ['a@x.test', 'b@x.test'] });
     expect(onDone).toHaveBeenCalledTimes(1);
   });

@@ -1,4 +1,4 @@
-import { useId, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { UserPlus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -8,12 +8,16 @@ import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Radio } from '@/components/ui/radio';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { focusElement } from '@/lib/focus-return';
+import { useViewFocus } from '@/lib/useViewFocus';
 import { addGroupMembers } from './commands';
 import { GroupMemberPicker } from './GroupMemberPicker';
 import type { AddMembersOutcomeDto } from './types';
 
 export interface AddGroupMembersPanelProps {
   groupId: number;
+  /** Some were added: the members are read again while the outcome shows. */
+  onAdded: () => void;
   onDone: () => void;
   onCancel: () => void;
 }
@@ -30,6 +34,11 @@ export function pastedAddresses(text: string): string[] {
 
 function Outcome({ outcome, onDone }: { outcome: AddMembersOutcomeDto; onDone: () => void }) {
   const { t } = useTranslation();
+  // The outcome takes the place of the button that added, so its OK takes the focus.
+  const ok = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    focusElement(ok.current);
+  }, []);
   return (
     <div role="status" className="space-y-3 text-sm">
       <p>{t('groups.addedCount', { count: outcome.success.length })}</p>
@@ -45,14 +54,14 @@ function Outcome({ outcome, onDone }: { outcome: AddMembersOutcomeDto; onDone: (
           </ul>
         </>
       )}
-      <Button type="button" onClick={onDone}>
+      <Button ref={ok} type="button" onClick={onDone}>
         OK
       </Button>
     </div>
   );
 }
 
-export function AddGroupMembersPanel({ groupId, onDone, onCancel }: AddGroupMembersPanelProps) {
+export function AddGroupMembersPanel({ groupId, onAdded, onDone, onCancel }: AddGroupMembersPanelProps) {
   const { t } = useTranslation();
   const ids = useId();
   const [mode, setMode] = useState<Mode>('pick');
@@ -61,10 +70,18 @@ export function AddGroupMembersPanel({ groupId, onDone, onCancel }: AddGroupMemb
   const { busy, error, run } = useCommandRun();
   const [outcome, setOutcome] = useState<AddMembersOutcomeDto | null>(null);
   const title = t('groups.addMembers');
+  // The panel takes the place of the Add members that opened it: the focus goes to its title, and
+  // back to that button as it closes.
+  const heading = useRef<HTMLHeadingElement>(null);
+  useViewFocus(() => heading.current);
 
   const add = async (emails: string[]) => {
     if (emails.length === 0) return;
-    await run(async () => setOutcome(await addGroupMembers(groupId, emails)));
+    await run(async () => {
+      const added = await addGroupMembers(groupId, emails);
+      setOutcome(added);
+      if (added.success.length > 0) onAdded();
+    });
   };
 
   const toggle = (email: string) =>
@@ -82,7 +99,7 @@ export function AddGroupMembersPanel({ groupId, onDone, onCancel }: AddGroupMemb
     <Card>
       <CardContent className="pt-6">
         <section aria-label={title} className="space-y-4">
-          <h3 className="flex items-center gap-2 font-medium">
+          <h3 ref={heading} className="flex items-center gap-2 font-medium">
             <UserPlus className="size-4" aria-hidden="true" />
             {title}
           </h3>

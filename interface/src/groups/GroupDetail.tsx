@@ -107,10 +107,8 @@ export function GroupDetail({ group, onBack }: GroupDetailProps) {
             {adding && (
               <AddGroupMembersPanel
                 groupId={group.id}
-                onDone={() => {
-                  setAdding(false);
-                  reloadMembers();
-                }}
+                onAdded={reloadMembers}
+                onDone={() => setAdding(false)}
                 onCancel={() => setAdding(false)}
               />
             )}

@@ -41,6 +41,20 @@ describe('returnFocus', () => {
     await waitFor(() => expect(document.activeElement).toBe(button('b@x', index)));
   });
 
+  it.each([
+    ['the same control', '<button>Deactivate</button>', 1],
+    ['the first control that does not remove, for one that removed', '<button data-destructive>Remove</button>', 0],
+  ])("puts the focus of a gone row's control on %s of the row in its place", async (_, control, index) => {
+    const row = (email: string) =>
+      `<tr data-focus-key="user:${email}"><td><button>Details</button>${control}</td></tr>`;
+    drawList(row('a@x') + row('b@x') + row('c@x'));
+    button('b@x', 1).focus();
+    const mark = markFocus();
+    drawList(row('a@x') + row('c@x'));
+    returnFocus(mark);
+    await waitFor(() => expect(document.activeElement).toBe(button('c@x', index)));
+  });
+
   it('waits for the row to be drawn, and takes the fallback once the row stays gone', async () => {
     drawList(rowHtml('a@x', 'Deactivate') + rowHtml('b@x', 'Deactivate'));
     button('b@x', 0).focus();

@@ -20,6 +20,8 @@ export interface FocusMark {
   name: string;
   /** The control's place among the controls of its row or view, for one whose name changed (Deactivate, Activate). */
   index?: number;
+  /** Whether the control removes or revokes what its row shows (it carries `DESTRUCTIVE`). */
+  destructive?: boolean;
   /** Where the row stood, for the way back once the row is gone (deleted). */
   place?: RowPlace;
   /** For a control outside any row: the opener of the view it stood in, the way back once both are gone. */
@@ -35,6 +37,13 @@ export interface RowPlace {
 }
 
 const CONTROLS = 'button, a[href], input, select, textarea, [tabindex]';
+
+/**
+ * The attribute of a control that removes or revokes what its row shows. Once its row is gone, the
+ * way back goes to the first other control of the row in its place, never to the same one: a second
+ * Enter would take that row too.
+ */
+export const DESTRUCTIVE = 'data-destructive';
 
 const nameOf = (element: Element) => (element.getAttribute('aria-label') ?? element.textContent ?? '').trim();
 
@@ -86,6 +95,7 @@ export function markFocus(): FocusMark {
     key: scope.getAttribute(FOCUS_KEY),
     name: nameOf(active),
     index: [...scope.querySelectorAll(CONTROLS)].indexOf(active),
+    destructive: active.hasAttribute(DESTRUCTIVE),
     place: placeOf(scope),
   };
 }
@@ -102,6 +112,13 @@ export function focusElement(element: Element | null | undefined): boolean {
 }
 
 const rowWithKey = (key: string) => document.querySelector(`[${FOCUS_KEY}="${CSS.escape(key)}"]`);
+
+/** The control of this name in the row or view that `focusKeyOf(kind, id)` marks, once it is drawn. */
+export function controlNamedIn(kind: string, id: string | number, name: string): Element | null {
+  const scope = rowWithKey(`${kind}:${id}`);
+  if (scope === null) return null;
+  return [...scope.querySelectorAll(CONTROLS)].find((element) => nameOf(element) === name) ?? null;
+}
 
 /** The mark's control, or the one of the same name in the same row or view, or the only one of that name. */
 function markedElement(mark: FocusMark): Element | null {
@@ -144,10 +161,11 @@ function listPlace(levels: RowPlace['levels']): Element | typeof LOADING | null 
  * same control in the row beside, or, for a gone row, what stands where the list stood.
  */
 function rowPlace(mark: FocusMark): Element | typeof LOADING | null {
-  const { key, place, index } = mark;
+  const { key, place, index, destructive } = mark;
   if (key === null || place === undefined || index === undefined) return null;
   for (const beside of place.beside) {
-    const control = rowWithKey(beside)?.querySelectorAll(CONTROLS)[index];
+    const controls = [...(rowWithKey(beside)?.querySelectorAll(CONTROLS) ?? [])];
+    const control = destructive ? controls.find((each) => !each.hasAttribute(DESTRUCTIVE)) : controls[index];
     if (control !== undefined) return control;
   }
   return rowWithKey(key) === null ? listPlace(place.levels) : null;

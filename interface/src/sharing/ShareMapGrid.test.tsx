@@ -5,6 +5,7 @@ import { scrollVirtualBox, VIRTUAL_BOX } from '@/test/virtual-layout';
 import { buildAccessGrid, type AccessGrid } from './access-grid';
 import { failedEntry, groupRow, member, resolved, userRow } from './share-map-test-support';
 import { ShareMapGrid } from './ShareMapGrid';
+import { filterShareMapRows } from './share-map-model';
 import type { ShareMapRow } from './types';
 
 // The grid's sizes in pixels (a person's column as wide as it is without a canvas to measure in).
@@ -103,6 +104,9 @@ describe('ShareMapGrid', () => {
     const first = screen.getByRole('gridcell', { name: 'lib 000, Person 000: Read only' });
     expect(tabStops(box)).toEqual([first]);
     act(() => first.focus());
+    // Space has nothing to press on a cell, and is kept from scrolling the page away from it.
+    expect(fireEvent.keyDown(first, { key: ' ' })).toBe(false);
+    expect(focused()).toBe(first);
 
     const steps: ReadonlyArray<[string, { ctrlKey?: boolean }, string]> = [
       ['ArrowRight', {}, 'lib 000, Person 001: Read only'],
@@ -199,6 +203,26 @@ describe('ShareMapGrid', () => {
   ])('names a cell of %s by its library, person and access', (_, name) => {
     const model = buildAccessGrid(namedRows, members, 'en');
     render(gridOf(model));
+    expect(screen.getByRole('gridcell', { name })).toBeInTheDocument();
+  });
+
+  it.each([
+    ['group', 'Beta, Ann: No access through a group'],
+    ['user', 'Alpha, Ann: No direct access'],
+  ] as const)('names an empty cell by what the %s filter leaves out', (target, name) => {
+    const rows = [
+      groupRow('Alpha', 1, 'rw', 'Team'),
+      userRow('Alpha', 'bob@x.test', 'r', 'Bob'),
+      userRow('Beta', 'ann@x.test', 'r', 'Ann'),
+      groupRow('Beta', 2, 'r', 'Others'),
+    ];
+    const teams = new Map([
+      [1, resolved(member('ann@x.test', 'Ann'), member('bob@x.test', 'Bob'))],
+      [2, resolved(member('cy@x.test', 'Cy'))],
+    ]);
+    const shown = filterShareMapRows(rows, { target, permission: 'all', query: '' });
+    const model = buildAccessGrid(shown, teams, 'en');
+    render(<ShareMapGrid model={model} resolvedPeopleCount={model.people.length} target={target} />);
     expect(screen.getByRole('gridcell', { name })).toBeInTheDocument();
   });
 

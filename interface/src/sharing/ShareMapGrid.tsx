@@ -33,6 +33,7 @@ import { scrollTopUnderHeader } from '@/lib/focus-in-view';
 import type { AccessGrid, AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
 import { PERMISSION_COLUMNS } from './share-matrix';
+import type { TargetFilter } from './share-map-model';
 import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;
@@ -151,15 +152,28 @@ interface CellTexts {
   cellName: (repo: string, name: string, permission: string) => string;
 }
 
-// Kept per language's `t`, which stays the same function while the language does.
-const cellTextsByT = new WeakMap<TFunction, CellTexts>();
+// Kept per language's `t`, which stays the same function while the language does, and per target
+// filter.
+const cellTextsByT = new WeakMap<TFunction, Partial<Record<TargetFilter, CellTexts>>>();
 
-function cellTextsOf(t: TFunction): CellTexts {
-  let texts = cellTextsByT.get(t);
+// An empty cell says what the target filter leaves out: the person may have access the other way.
+const NO_ACCESS_KEYS: Readonly<Record<TargetFilter, string>> = {
+  all: 'shareMap.gridNoAccess',
+  user: 'shareMap.gridNoDirectAccess',
+  group: 'shareMap.gridNoGroupAccess',
+};
+
+function cellTextsOf(t: TFunction, target: TargetFilter): CellTexts {
+  let byTarget = cellTextsByT.get(t);
+  if (byTarget === undefined) {
+    byTarget = {};
+    cellTextsByT.set(t, byTarget);
+  }
+  let texts = byTarget[target];
   if (texts === undefined) {
     const permissions = new Map<string, string>();
     texts = {
-      noAccess: t('shareMap.gridNoAccess'),
+      noAccess: t(NO_ACCESS_KEYS[target]),
       question: t('shareMap.gridQuestionCell'),
       viaGroup: t('shareMap.gridViaGroup'),
       bothPaths: t('shareMap.gridBothPaths'),
@@ -175,7 +189,7 @@ function cellTextsOf(t: TFunction): CellTexts {
       unknownCodes: (codes) => t('shareMap.gridUnknownCodes', { codes }),
       cellName: (repo, name, permission) => t('shareMap.gridCellName', { repo, name, permission }),
     };
-    cellTextsByT.set(t, texts);
+    byTarget[target] = texts;
   }
   return texts;
 }
@@ -472,6 +486,8 @@ function useCellFocus(
 
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     const from = placeOf(event.target);
+    // A cell has nothing to press: Space is kept from scrolling the page, and the cell with it, away.
+    if (from !== null && event.key === ' ') event.preventDefault();
     const move = moveOf(event);
     if (from === null || move === undefined || box.current === null) return;
     event.preventDefault();
@@ -501,7 +517,7 @@ function useKeptAt(at: number): readonly number[] {
   return useMemo(() => (at > 0 ? [at - 1] : []), [at]);
 }
 
-function GridTable({ model }: { model: AccessGrid }) {
+function GridTable({ model, target }: { model: AccessGrid; target: TargetFilter }) {
   const { t } = useTranslation();
   const box = useRef<HTMLDivElement>(null);
   const { libraries, people } = model;
@@ -534,7 +550,7 @@ function GridTable({ model }: { model: AccessGrid }) {
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
   useScrolledSideways(box);
   const cellFocus = useCellFocus(box, model, place, setActive, rows.virtualizer, virtualColumns.virtualizer);
-  const texts = cellTextsOf(t);
+  const texts = cellTextsOf(t, target);
   // A row is drawn again only when the people in view change or the active cell comes into it or leaves
   // it, not when the rows around it come and go with a vertical scroll.
   const drawRow = useDrawnRows(
@@ -633,9 +649,12 @@ function GridTable({ model }: { model: AccessGrid }) {
 export const ShareMapGrid = memo(function ShareMapGrid({
   model,
   resolvedPeopleCount,
+  target = 'all',
 }: {
   model: AccessGrid;
   resolvedPeopleCount: number;
+  /** The target filter the model's rows were chosen by. */
+  target?: TargetFilter;
 }) {
   const { t } = useTranslation();
   return (
@@ -665,7 +684,7 @@ export const ShareMapGrid = memo(function ShareMapGrid({
         </span>
       </div>
       {/* The grid's box is the page's last block, sized to the window's free area. */}
-      <GridTable model={model} />
+      <GridTable model={model} target={target} />
     </div>
   );
 });

@@ -170,7 +170,7 @@ export function ShareMapView() {
           {!gridShown && <ShareMapTable rows={shown} map={map} membersByGroup={membersByGroup} />}
           {grid && (
             <div ref={gridHolder} {...(gridShown ? {} : DRAWN_AHEAD)}>
-              <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} />
+              <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} target={target} />
             </div>
           )}
         </CardContent>

@@ -11,6 +11,7 @@ import { focusElement, focusLost } from '@/lib/focus-return';
 import { useHeightProperty } from '@/lib/useHeightProperty';
 import { BrandLogo } from './BrandLogo';
 import { HeaderControls } from './HeaderControls';
+import { UpdateFailure } from '@/updates/UpdateFailure';
 import { TabPage } from './TabPage';
 import { shellTabs, type ShellTabKey } from './tabs';
 import { resetSessionStores } from './session-stores';
@@ -85,6 +86,7 @@ export function AppShell({ session }: { session: ConnectedSession }) {
             </Button>
           </div>
         </div>
+        <UpdateFailure className="mx-auto max-w-7xl px-8 pb-3" />
         {confirmingSignOut && (
           <div className="mx-auto max-w-7xl px-8 py-3">
             <ConfirmPanel

@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { cn } from '@/lib/cn';
 import { BrandLogo } from './BrandLogo';
 import { HeaderControls } from './HeaderControls';
+import { UpdateFailure } from '@/updates/UpdateFailure';
 
 const widths = { md: 'max-w-md', '3xl': 'max-w-3xl' } as const;
 
@@ -21,6 +22,7 @@ export function CenteredLayout({ children, width = '3xl' }: CenteredLayoutProps)
             <HeaderControls />
           </div>
         </div>
+        <UpdateFailure className="mx-auto max-w-3xl px-8 pb-3" />
       </header>
       <main className={cn('mx-auto w-full p-8 pb-[calc(2rem+var(--toast-room,0px))]', widths[width])}>{children}</main>
     </div>

@@ -5,6 +5,7 @@ import { i18n } from '@/i18n';
 import { useUpdatesStore } from './store';
 import { installBridge, type FakeBridge } from '@/test/fake-bridge';
 import { UpdateControl } from './UpdateControl';
+import { UpdateFailure } from './UpdateFailure';
 
 let bridge: FakeBridge;
 
@@ -34,14 +35,22 @@ afterEach(() => {
 describe('UpdateControl', () => {
   it('checks silently on mount; a manual check that finds nothing says so', async () => {
     await mountWithVersion();
-    const versionButton = screen.getByRole('button', { name: 'v1.2.0' });
+    const versionButton = screen.getByRole('button', { name: 'Check for updates (v1.2.0)' });
+    expect(versionButton).toHaveTextContent(/^v1\.2\.0$/);
     expect(versionButton).toHaveAttribute('title', 'Check for updates');
-    expect(versionButton).toBeDisabled();
+    expect(versionButton).toHaveAttribute('aria-disabled', 'true');
     await settle('plugin:updater|check', { value: null });
     expect(screen.getAllByRole('button')).toEqual([versionButton]);
 
+    // Pressed again while its check runs, it starts no second check and keeps the focus.
+    versionButton.focus();
     fireEvent.click(versionButton);
+    expect(versionButton).toHaveAttribute('aria-disabled', 'true');
+    fireEvent.click(versionButton);
+    expect(bridge.calls.filter((call) => call.command === 'plugin:updater|check')).toHaveLength(2);
+    expect(versionButton).toHaveFocus();
     await settle('plugin:updater|check', { value: null });
+    expect(versionButton).toHaveFocus();
     expect(useFeedbackStore.getState().toasts.map((toast) => toast.message)).toEqual(["You're up to date."]);
   });
 
@@ -68,7 +77,10 @@ describe('UpdateControl', () => {
       bridge.send(download.args.onEvent, { event: 'Progress', data: { chunkLength: 101 } });
     });
     expect(screen.getByRole('status')).toHaveTextContent('Frissítés letöltése… 51%');
-    expect(screen.getByRole('button', { name: 'v1.2.0' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: 'Frissítés keresése (v1.2.0)' })).toHaveAttribute(
+      'aria-disabled',
+      'true',
+    );
 
     await settle('plugin:updater|download', { value: 8 });
     expect(screen.getByText('1.3.0 kész')).toBeInTheDocument();
@@ -79,6 +91,7 @@ describe('UpdateControl', () => {
   });
 
   it('shows missing notes in the panel and a failure line after a manual check', async () => {
+    render(<UpdateFailure />);
     await mountWithVersion();
     await settle('plugin:updater|check', {
       value: { rid: 3, currentVersion: '1.2.0', version: '1.3.0', date: null, rawJson: {} },
@@ -89,7 +102,7 @@ describe('UpdateControl', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Later' }));
     expect(screen.queryByText("What's new in 1.3.0")).toBeNull();
 
-    fireEvent.click(screen.getByRole('button', { name: 'v1.2.0' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Check for updates (v1.2.0)' }));
     await settle('plugin:updater|check', { failure: 'the release server could not be reached' });
     expect(screen.getByRole('alert')).toHaveTextContent('Update check failed the release server could not be reached');
   });

@@ -58,7 +58,11 @@ export function UpdateControl() {
     void check({ silent: true });
   }, [loadVersion, check]);
 
+  // While a check or a download runs the button refuses presses but keeps the focus it holds, so a
+  // press of Enter does not leave the keyboard on the page's body.
+  const busy = phase.kind === 'checking' || phase.kind === 'downloading';
   const checkByHand = async () => {
+    if (busy) return;
     await check();
     if (useUpdatesStore.getState().phase.kind === 'idle') notify(t('updates.upToDate'));
   };
@@ -100,18 +104,14 @@ export function UpdateControl() {
           </Button>
         </>
       )}
-      {phase.kind === 'failed' && (
-        <span role="alert" className="text-sm text-destructive">
-          {t('updates.failed')} {phase.message}
-        </span>
-      )}
       {version !== null && (
         <button
           type="button"
           title={t('updates.checkNow')}
-          disabled={phase.kind === 'checking' || phase.kind === 'downloading'}
+          aria-label={t('updates.checkNowNamed', { version })}
+          aria-disabled={busy}
           onClick={() => void checkByHand()}
-          className="rounded px-1.5 py-0.5 font-mono text-xs text-muted-foreground hover:bg-muted disabled:opacity-50"
+          className="rounded px-1.5 py-0.5 font-mono text-xs text-muted-foreground hover:bg-muted aria-disabled:cursor-default aria-disabled:opacity-50 aria-disabled:hover:bg-transparent"
         >
           v{version}
         </button>

@@ -1,4 +1,4 @@
-import { useId, useState, type FormEvent } from 'react';
+import { useId, useRef, useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -9,6 +9,7 @@ import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { notify } from '@/feedback/store';
 import { useCommandRun } from '@/ipc/useCommandRun';
+import { useViewFocus } from '@/lib/useViewFocus';
 import { createUser, updateUser } from './commands';
 import { GrantAdminConfirm } from './GrantAdminConfirm';
 import { quotaPatchForCreate, quotaPatchForEdit, quotaTextOf, type QuotaPatchResult } from './quota';
@@ -36,6 +37,10 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
   const [invalidQuota, setInvalidQuota] = useState(false);
   const saving = command.busy;
   const error = invalidQuota ? t('users.invalidQuotaMb') : command.error;
+  // The focus goes into the form as it opens, and back to the New user or Edit that opened it as it
+  // closes, saved or cancelled.
+  const heading = useRef<HTMLHeadingElement>(null);
+  useViewFocus(() => heading.current);
 
   // A quota that cannot be read is refused here, before anything is sent.
   const saveWith = async <Patch,>(quotaPatch: QuotaPatchResult<Patch>, send: (patch: Patch) => Promise<void>) => {
@@ -84,7 +89,9 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
     <Card>
       <CardContent className="p-5">
         <form aria-label={title} className="space-y-4" onSubmit={submit}>
-          <h2 className="text-base font-semibold">{title}</h2>
+          <h2 ref={heading} className="text-base font-semibold">
+            {title}
+          </h2>
           <div className="grid gap-4 sm:grid-cols-2">
             <FormField id={`${id}-email`} label={t(editing ? 'users.loginIdentifier' : 'users.email')}>
               <Input

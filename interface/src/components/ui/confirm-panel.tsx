@@ -38,7 +38,12 @@ export function ConfirmPanel({
   useViewFocus(() => cancelRef.current);
 
   const panel = useRef<HTMLDivElement>(null);
-  useEscapeCloses(() => panel.current, onCancel, !busy);
+  useEscapeCloses(
+    () => panel.current,
+    onCancel,
+    !busy,
+    () => cancelRef.current,
+  );
 
   return (
     <div

@@ -33,6 +33,7 @@ import {
   type RefObject,
 } from 'react';
 import { cva, type VariantProps } from 'class-variance-authority';
+import { ArrowDown, ArrowUp } from 'lucide-react';
 import { cn } from '@/lib/cn';
 import { useDrawnRows } from './drawn-rows';
 import { SkipPast } from './skip-past';
@@ -151,6 +152,7 @@ function sortState(sort: ColumnSort): 'ascending' | 'descending' | 'none' {
 function HeaderLabel({ column }: { column: TableColumn }) {
   const { label, sort, srOnly, align } = column;
   if (sort === undefined) return srOnly ? <span className="sr-only">{label}</span> : label;
+  const SortArrow = sort.descending ? ArrowDown : ArrowUp;
   return (
     <button
       type="button"
@@ -164,7 +166,8 @@ function HeaderLabel({ column }: { column: TableColumn }) {
       )}
     >
       {label}
-      {sort.active && <span aria-hidden="true">{sort.descending ? '↓' : '↑'}</span>}
+      {/* The arrow is drawn, not written: the order is the cell's aria-sort, not part of the button's name. */}
+      {sort.active && <SortArrow className="size-3.5 shrink-0" aria-hidden="true" />}
     </button>
   );
 }
@@ -287,7 +290,7 @@ function PageDataTable(props: VirtualTableProps) {
     if (body.current !== null) bringTopIntoView(body.current.parentElement ?? body.current);
   });
   return (
-    <SkipPast>
+    <SkipPast rows={virtual.count}>
       <div role="region" aria-label={virtual.label}>
         <VirtualTable {...props} shown={shown} headClassName={pageStickyHead} bodyRef={body} />
       </div>

@@ -11,12 +11,14 @@ export interface FormCardProps {
   heading?: 'h1' | 'h2';
   /** The form, and whatever reports on it below. */
   children: ReactNode;
+  /** Where the focus goes as the card closes when what had it before is gone (the page was replaced). */
+  returnTo?: () => Element | null | undefined;
 }
 
 /** A card that holds one form under its titled heading. */
-export function FormCard({ icon: Icon, title, heading: Heading = 'h2', children }: FormCardProps) {
+export function FormCard({ icon: Icon, title, heading: Heading = 'h2', children, returnTo }: FormCardProps) {
   const heading = useRef<HTMLHeadingElement>(null);
-  useViewFocus(() => heading.current);
+  useViewFocus(() => heading.current, returnTo);
   return (
     <Card>
       <CardContent className="space-y-5 pt-6">

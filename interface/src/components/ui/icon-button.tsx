@@ -1,5 +1,6 @@
 import type { LucideIcon } from 'lucide-react';
 import { cn } from '@/lib/cn';
+import { DESTRUCTIVE } from '@/lib/focus-return';
 import { Button } from './button';
 
 export interface IconButtonProps {
@@ -21,6 +22,7 @@ export function IconButton({ label, icon: Icon, onClick, disabled, destructive =
       title={label}
       onClick={onClick}
       disabled={disabled}
+      {...(destructive && { [DESTRUCTIVE]: '' })}
       className={cn(destructive && 'text-destructive hover:bg-destructive/10')}
     >
       <Icon className="size-4" aria-hidden="true" />

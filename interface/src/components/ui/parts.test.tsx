@@ -121,6 +121,31 @@ describe('FormFooter', () => {
     expect(onCancel).toHaveBeenCalledTimes(1);
   });
 
+  it.each([
+    ['typed', () => fireEvent.input(screen.getByRole('textbox', { name: 'Name' }), { target: { value: 'Draft' } })],
+    ['picked', () => fireEvent.click(screen.getByRole('button', { name: 'Anna' }))],
+  ])('keeps what was %s: the first Escape takes the focus to Cancel, the second cancels', (_, work) => {
+    const onCancel = vi.fn();
+    render(
+      <form aria-label="Rename">
+        <input aria-label="Name" />
+        <button type="button" aria-pressed="false">
+          Anna
+        </button>
+        <FormFooter submitLabel="Save" cancelLabel="Cancel" onCancel={onCancel} />
+      </form>,
+    );
+    work();
+    const field = screen.getByRole('textbox', { name: 'Name' });
+    field.focus();
+    fireEvent.keyDown(field, { key: 'Escape' });
+    expect(onCancel).not.toHaveBeenCalled();
+    const cancel = screen.getByRole('button', { name: 'Cancel' });
+    expect(cancel).toHaveFocus();
+    fireEvent.keyDown(cancel, { key: 'Escape' });
+    expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+
   it('ignores Escape while its cancel is disabled', () => {
     const onCancel = vi.fn();
     render(form(onCancel, vi.fn(), true));
@@ -130,25 +155,52 @@ describe('FormFooter', () => {
 });
 
 describe('SkipPast', () => {
-  it('takes the focus past the list to the first control after it', () => {
-    render(
-      <>
-        <SkipPast>
-          <ul>
-            <li>
-              <button type="button">Row one</button>
-            </li>
-          </ul>
-        </SkipPast>
-        <button type="button" disabled>
-          Previous
-        </button>
-        <button type="button">Next</button>
-      </>,
+  const list = (rows: number, row: (index: number) => JSX.Element) => (
+    <>
+      <input aria-label="Search" />
+      <SkipPast rows={rows}>
+        <ul>
+          {Array.from({ length: rows }, (_, index) => (
+            <li key={index}>{row(index)}</li>
+          ))}
+        </ul>
+      </SkipPast>
+      <button type="button" disabled>
+        Previous
+      </button>
+      <button type="button" hidden>
+        Hidden
+      </button>
+      <button type="button">Next</button>
+    </>
+  );
+
+  it('takes the focus past the list to the first control after it, and back to the one before it', () => {
+    render(list(2, (index) => <button type="button">Row {index}</button>));
+    // The skips are the list's first and last stops.
+    const [past, back] = [
+      screen.getByRole('button', { name: 'Skip past the list' }),
+      screen.getByRole('button', { name: 'Back to before the list' }),
+    ];
+    expect(past.compareDocumentPosition(screen.getByRole('button', { name: 'Row 0' }))).toBe(
+      Node.DOCUMENT_POSITION_FOLLOWING,
     );
-    // The skip is the list's first stop.
-    fireEvent.click(screen.getAllByRole('button')[0]!);
+    expect(back.compareDocumentPosition(screen.getByRole('button', { name: 'Row 1' }))).toBe(
+      Node.DOCUMENT_POSITION_PRECEDING,
+    );
+    fireEvent.click(past);
     expect(screen.getByRole('button', { name: 'Next' })).toHaveFocus();
+    fireEvent.click(back);
+    expect(screen.getByRole('textbox', { name: 'Search' })).toHaveFocus();
+  });
+
+  it.each([
+    ['one row', list(1, () => <button type="button">Row</button>)],
+    ['rows without controls', list(3, (index) => <span>Row {index}</span>)],
+  ])('stands aside before %s', (_, shown) => {
+    render(shown);
+    expect(screen.queryByRole('button', { name: 'Skip past the list' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Back to before the list' })).toBeNull();
   });
 });
 
@@ -219,8 +271,11 @@ describe('DataTable', () => {
     );
     const [name, size, kind] = screen.getAllByRole('columnheader');
     expect(name).toHaveAttribute('aria-sort', 'descending');
-    expect(name).toHaveTextContent('Name↓');
+    // The order is the cell's to tell; the arrow is drawn, no text of the button's name.
+    expect(name).toHaveTextContent(/^Name$/);
+    expect(name!.querySelector('svg')).toHaveAttribute('aria-hidden', 'true');
     expect(size).toHaveAttribute('aria-sort', 'none');
+    expect(size!.querySelector('svg')).toBeNull();
     expect(size).toHaveTextContent(/^Size$/);
     expect(kind).not.toHaveAttribute('aria-sort');
     expect(kind!.querySelector('button')).toBeNull();

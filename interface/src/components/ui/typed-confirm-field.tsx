@@ -12,13 +12,24 @@ export interface TypedConfirmFieldProps {
   onChange: (value: string) => void;
   numeric?: boolean;
   disabled?: boolean;
+  /** Enter in the field does this (the panel's confirm, once the typed text matches). */
+  onEnter?: () => void;
 }
 
 /**
  * The field in which a permanent step is confirmed by typing what it concerns. Whether the typed
  * text confirms is the caller's rule: some compare it exactly, some trimmed or without case.
  */
-export function TypedConfirmField({ id, label, expected, value, onChange, numeric, disabled }: TypedConfirmFieldProps) {
+export function TypedConfirmField({
+  id,
+  label,
+  expected,
+  value,
+  onChange,
+  numeric,
+  disabled,
+  onEnter,
+}: TypedConfirmFieldProps) {
   return (
     <FormField id={id} label={label}>
       {expected !== undefined && <div className="font-mono text-sm font-semibold">{expected}</div>}
@@ -31,6 +42,11 @@ export function TypedConfirmField({ id, label, expected, value, onChange, numeri
         disabled={disabled}
         value={value}
         onChange={(event) => onChange(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key !== 'Enter' || onEnter === undefined) return;
+          event.preventDefault();
+          onEnter();
+        }}
       />
     </FormField>
   );

@@ -38,11 +38,17 @@ describe('TypedConfirmPanel', () => {
     [false, false, true, false],
     [true, false, false, false],
     [true, true, true, true],
-  ])('matching %s, busy %s: confirm disabled %s, cancel disabled %s', (matches, busy, confirmOff, cancelOff) => {
-    render(panel({ matches, busy }));
-    expect(screen.getByRole('button', { name: 'Delete' })).toHaveProperty('disabled', confirmOff);
-    expect(screen.getByRole('button', { name: 'Cancel' })).toHaveProperty('disabled', cancelOff);
-  });
+  ])(
+    'matching %s, busy %s: confirm disabled %s, cancel disabled %s, as is Enter in the field',
+    (matches, busy, confirmOff, cancelOff) => {
+      const onConfirm = vi.fn();
+      render(panel({ matches, busy, onConfirm }));
+      expect(screen.getByRole('button', { name: 'Delete' })).toHaveProperty('disabled', confirmOff);
+      expect(screen.getByRole('button', { name: 'Cancel' })).toHaveProperty('disabled', cancelOff);
+      fireEvent.keyDown(screen.getByRole('textbox'), { key: 'Enter' });
+      expect(onConfirm).toHaveBeenCalledTimes(confirmOff ? 0 : 1);
+    },
+  );
 
   it('hands on the typed text, confirms, cancels and shows a failure as an alert', () => {
     const onTypedChange = vi.fn();

@@ -60,6 +60,9 @@ export function TypedConfirmPanel({
         value={typed}
         onChange={onTypedChange}
         numeric={numeric}
+        onEnter={() => {
+          if (matches && !busy) onConfirm();
+        }}
       />
       {error !== null && <InlineError message={error} />}
       <FormFooter

@@ -49,6 +49,8 @@ const shareMap: Texts = {
   gridCouldBeStronger: 'An unresolved group also shares this library — the real permission could be stronger.',
   gridCellName: '{{repo}}, {{name}}: {{permission}}',
   gridNoAccess: 'No access',
+  gridNoDirectAccess: 'No direct access',
+  gridNoGroupAccess: 'No access through a group',
   gridLegendWritable: 'Writable',
   gridLegendReadOnly: 'Read-only',
   gridLegendUnknown: 'Unknown',

@@ -3,6 +3,7 @@ import type { Texts } from '../../types';
 const shell: Texts = {
   connected: 'Connected',
   skipList: 'Skip past the list',
+  skipBack: 'Back to before the list',
   serverDetails: 'Server details',
   users: 'Users',
   groups: 'Groups',

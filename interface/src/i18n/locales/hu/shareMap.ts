@@ -49,6 +49,8 @@ const shareMap: Texts = {
   gridCouldBeStronger: 'Egy feloldatlan csoport is megosztja ezt a könyvtárat — a valódi jogosultság erősebb is lehet.',
   gridCellName: '{{repo}}, {{name}}: {{permission}}',
   gridNoAccess: 'Nincs hozzáférés',
+  gridNoDirectAccess: 'Nincs közvetlen hozzáférés',
+  gridNoGroupAccess: 'Nincs hozzáférés csoporton keresztül',
   gridLegendWritable: 'Írható',
   gridLegendReadOnly: 'Csak olvasható',
   gridLegendUnknown: 'Ismeretlen',

@@ -3,6 +3,7 @@ import type { Texts } from '../../types';
 const shell: Texts = {
   connected: 'Csatlakozva',
   skipList: 'Ugrás a lista utánra',
+  skipBack: 'Vissza a lista elé',
   serverDetails: 'Szerver adatai',
   users: 'Felhasználók',
   groups: 'Csoportok',

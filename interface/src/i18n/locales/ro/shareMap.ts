@@ -50,6 +50,8 @@ const shareMap: Texts = {
     'Și un grup nerezolvat partajează această bibliotecă — permisiunea reală ar putea fi mai puternică.',
   gridCellName: '{{repo}}, {{name}}: {{permission}}',
   gridNoAccess: 'Fără acces',
+  gridNoDirectAccess: 'Fără acces direct',
+  gridNoGroupAccess: 'Fără acces prin grup',
   gridLegendWritable: 'Se poate scrie',
   gridLegendReadOnly: 'Doar citire',
   gridLegendUnknown: 'Necunoscut',

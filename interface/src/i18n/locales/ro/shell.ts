@@ -3,6 +3,7 @@ import type { Texts } from '../../types';
 const shell: Texts = {
   connected: 'Conectat',
   skipList: 'Salt după listă',
+  skipBack: 'Înapoi înainte de listă',
   serverDetails: 'Detalii server',
   users: 'Utilizatori',
   groups: 'Grupuri',
