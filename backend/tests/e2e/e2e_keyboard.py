@@ -173,9 +173,14 @@ def new_user_kept_and_saved(page):
 
 
 def sort_header_names(page):
-    names = page.script("return [...document.querySelectorAll('th button[aria-pressed=true]')].map((b) => b.textContent);")
-    expect(names and not any("↑" in name or "↓" in name for name in names),
-           f"the sort buttons are named by their column alone: {names}")
+    sorted_by = "return document.querySelector('th button[aria-pressed=true]');"
+    if not page.script(sorted_by):
+        page.script("document.querySelector('th button').click();")
+    page.wait_until("a column sorted", lambda: page.script(sorted_by))
+    names = page.script("return [...document.querySelectorAll('th button')].map((b) => b.textContent);")
+    expect(not any("↑" in name or "↓" in name for name in names), f"the sort buttons are named by their column alone: {names}")
+    expect(page.script("return arguments[0].querySelector('svg[aria-hidden=true]') !== null;", page.script(sorted_by)),
+           "the sorted column's arrow is drawn")
 
 
 def select_ring(page):
@@ -338,23 +343,25 @@ def members_added_and_removed(page):
     press(page, "Enter")
     expect_focus(page, "heading", "Add members")
     page.wait_until("the accounts offered", lambda: page.script(pick))
-    for _ in range(2):
+    members = len(member_rows(page))
+    for _ in range(3):
         page.script("arguments[0].focus();", page.script(pick))
         press(page, "Enter")
-    focus(page, "button", "Add 2 members")
+    focus(page, "button", "Add 3 members")
     press(page, "Enter")
-    page.wait_for_text("2 added")
+    page.wait_for_text("3 added")
     expect_focus(page, "button", "OK")
     # The members are read again as they are added, before OK.
-    page.wait_until("the added members shown", lambda: len(member_rows(page)) == 3)
+    page.wait_until("the added members shown", lambda: len(member_rows(page)) == members + 3)
     press(page, "Enter")
     page.wait_gone("region", "Add members")
     expect_focus(page, "button", "Add members")
     # Remove takes no confirmation: the focus goes to the next member's first control, not its Remove.
-    first, second = [row for row in member_rows(page) if "Owner" not in row["text"]][:2]
+    rows = member_rows(page)
+    first, second = next((row, after) for row, after in zip(rows, rows[1:]) if row["remove"] and after["remove"])
     page.script("arguments[0].focus();", first["remove"])
     press(page, "Enter")
-    page.wait_until("the member removed", lambda: len(member_rows(page)) == 2)
+    page.wait_until("the member removed", lambda: len(member_rows(page)) == members + 2)
     expect_focus(page, "button", second["first"], row=second["email"])
 
 
@@ -369,7 +376,7 @@ return [...document.querySelectorAll('tbody tr')].filter((row) => [...row.queryS
 
 
 def update_check_by_keys(page):
-    button = "Check for updates (v1.2.0)"
+    button = "Check for updates, v1.2.0"
     focus(page, "button", button)
     press(page, "Enter")
     # The check runs against no release server: it fails. The button keeps the focus all the while.
@@ -408,7 +415,6 @@ def run(options):
         ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
         ("a user deleted, the focus on the row in its place", lambda: delete_to_the_next_row(page)),
         ("a new user's typed work kept by Escape, and saved", lambda: new_user_kept_and_saved(page)),
-        ("the header's update check by keys, and its failure line", lambda: update_check_by_keys(page)),
         ("members picked, added and removed by keys", lambda: members_added_and_removed(page)),
         ("a select's focus ring", lambda: select_ring(page)),
         ("the skips past and back over the libraries", lambda: skips_over_the_libraries(page)),
@@ -421,6 +427,8 @@ def run(options):
         ("the sharing map loaded", lambda: load_the_map(page)),
         ("the sharing map's grid by its keys", lambda: grid_by_keys(page)),
         ("the grid says what the target filter hides", lambda: grid_says_what_the_filter_hides(page)),
+        # Last: the failure line stays until the next check, which cannot succeed here.
+        ("the header's update check by keys, and its failure line", lambda: update_check_by_keys(page)),
     ])
 
 

@@ -251,7 +251,7 @@ def offer_and_download(page, version):
 
 
 def check_by_hand(page, running_version):
-    page.click("button", f"Check for updates (v{running_version})")
+    page.click("button", f"Check for updates, v{running_version}")
 
 
 def failure_shown(page):
@@ -434,7 +434,7 @@ def main(options):
             # The stored token signs in without a password.
             page.click("button", "Connect", within=("listitem", PROFILE))
             page.find("navigation")
-            page.find("button", f"Check for updates (v{options.next_version})")
+            page.find("button", f"Check for updates, v{options.next_version}")
             page.settle()
             print(f"  screenshot: {page.capture('e2e-update-after-update')}", flush=True)
 

@@ -35,7 +35,7 @@ afterEach(() => {
 describe('UpdateControl', () => {
   it('checks silently on mount; a manual check that finds nothing says so', async () => {
     await mountWithVersion();
-    const versionButton = screen.getByRole('button', { name: 'Check for updates (v1.2.0)' });
+    const versionButton = screen.getByRole('button', { name: 'Check for updates, v1.2.0' });
     expect(versionButton).toHaveTextContent(/^v1\.2\.0$/);
     expect(versionButton).toHaveAttribute('title', 'Check for updates');
     expect(versionButton).toHaveAttribute('aria-disabled', 'true');
@@ -77,10 +77,7 @@ describe('UpdateControl', () => {
       bridge.send(download.args.onEvent, { event: 'Progress', data: { chunkLength: 101 } });
     });
     expect(screen.getByRole('status')).toHaveTextContent('Frissítés letöltése… 51%');
-    expect(screen.getByRole('button', { name: 'Frissítés keresése (v1.2.0)' })).toHaveAttribute(
-      'aria-disabled',
-      'true',
-    );
+    expect(screen.getByRole('button', { name: 'Frissítés keresése, v1.2.0' })).toHaveAttribute('aria-disabled', 'true');
 
     await settle('plugin:updater|download', { value: 8 });
     expect(screen.getByText('1.3.0 kész')).toBeInTheDocument();
@@ -102,7 +99,7 @@ describe('UpdateControl', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Later' }));
     expect(screen.queryByText("What's new in 1.3.0")).toBeNull();
 
-    fireEvent.click(screen.getByRole('button', { name: 'Check for updates (v1.2.0)' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Check for updates, v1.2.0' }));
     await settle('plugin:updater|check', { failure: 'the release server could not be reached' });
     expect(screen.getByRole('alert')).toHaveTextContent('Update check failed the release server could not be reached');
   });

@@ -25,6 +25,7 @@ export function DeleteUserPanel({ user, onDone, onCancel, onDeactivateInstead }:
   const [typed, setTyped] = useState('');
   const { busy: deleting, error, run } = useCommandRun();
   const title = t('users.deleteTitle');
+  const ready = !deleting && typedAddressMatches(typed, user.email);
 
   const confirm = () =>
     run(async () => {
@@ -38,13 +39,21 @@ export function DeleteUserPanel({ user, onDone, onCancel, onDeactivateInstead }:
         <p>{t('users.deleteWarning')}</p>
         {user.isActive && <p className="text-muted-foreground">{t('users.deleteSuggestDeactivate')}</p>}
       </div>
-      <AccountConfirmFields user={user} promptKeys={prompts} value={typed} onChange={setTyped} />
+      <AccountConfirmFields
+        user={user}
+        promptKeys={prompts}
+        value={typed}
+        onChange={setTyped}
+        onEnter={() => {
+          if (ready) void confirm();
+        }}
+      />
       {error !== null && <InlineError message={error} form="box" />}
       <FormFooter
         submitLabel={t('users.deleteConfirm')}
         submitVariant="destructive"
         onSubmit={() => void confirm()}
-        submitDisabled={deleting || !typedAddressMatches(typed, user.email)}
+        submitDisabled={!ready}
         cancelLabel={t('users.cancel')}
         onCancel={onCancel}
       >

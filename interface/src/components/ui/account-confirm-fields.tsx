@@ -10,10 +10,19 @@ export interface AccountConfirmFieldsProps {
   value: string;
   onChange: (value: string) => void;
   disabled?: boolean;
+  /** Enter in the field does this (the panel's confirm, once the typed address matches). */
+  onEnter?: () => void;
 }
 
 /** Who the account is, and the field in which its login address is typed to confirm. */
-export function AccountConfirmFields({ user, promptKeys, value, onChange, disabled }: AccountConfirmFieldsProps) {
+export function AccountConfirmFields({
+  user,
+  promptKeys,
+  value,
+  onChange,
+  disabled,
+  onEnter,
+}: AccountConfirmFieldsProps) {
   const { t } = useTranslation();
   const id = useId();
   const address = shownAddressOf(user);
@@ -36,6 +45,7 @@ export function AccountConfirmFields({ user, promptKeys, value, onChange, disabl
         value={value}
         onChange={onChange}
         disabled={disabled}
+        onEnter={onEnter}
       />
     </div>
   );

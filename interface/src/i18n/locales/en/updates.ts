@@ -12,7 +12,7 @@ const updates: Texts = {
   restartNow: 'Restart now',
   failed: 'Update check failed',
   checkNow: 'Check for updates',
-  checkNowNamed: 'Check for updates (v{{version}})',
+  checkNowNamed: 'Check for updates, v{{version}}',
   upToDate: "You're up to date.",
 };
 

@@ -12,7 +12,7 @@ const updates: Texts = {
   restartNow: 'Újraindítás most',
   failed: 'A frissítés keresése nem sikerült',
   checkNow: 'Frissítés keresése',
-  checkNowNamed: 'Frissítés keresése (v{{version}})',
+  checkNowNamed: 'Frissítés keresése, v{{version}}',
   upToDate: 'Naprakész vagy.',
 };
 

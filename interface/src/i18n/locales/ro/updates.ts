@@ -12,7 +12,7 @@ const updates: Texts = {
   restartNow: 'Repornește acum',
   failed: 'Căutarea actualizărilor a eșuat',
   checkNow: 'Caută actualizări',
-  checkNowNamed: 'Caută actualizări (v{{version}})',
+  checkNowNamed: 'Caută actualizări, v{{version}}',
   upToDate: 'Ești la zi.',
 };
 
