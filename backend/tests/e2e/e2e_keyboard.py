@@ -375,7 +375,21 @@ return [...document.querySelectorAll('tbody tr')].filter((row) => [...row.queryS
                      .startsWith('Remove')) || null }));""")
 
 
-def update_check_by_keys(page):
+# The header's controls that the window cuts or the failure line covers.
+HEADER_CONTROLS_HIDDEN = """
+const header = document.querySelector('header');
+const line = header.querySelector('[role=alert]');
+const at = line.getBoundingClientRect();
+const controls = [...header.querySelectorAll('button, [role=img]')].filter((el) => !line.contains(el));
+return controls.filter((el) => {
+  const box = el.getBoundingClientRect();
+  const over = box.left < at.right && at.left < box.right && box.top < at.bottom && at.top < box.bottom;
+  return box.left < 0 || box.right > innerWidth || over;
+}).map((el) => el.getAttribute('aria-label') || el.textContent);
+"""
+
+
+def update_check_by_keys(page, layout):
     button = "Check for updates, v1.2.0"
     focus(page, "button", button)
     press(page, "Enter")
@@ -387,18 +401,20 @@ def update_check_by_keys(page):
         page.wait_until(f"the window {width} px wide",
                         lambda: page.session.command("GET", "/window/rect")["width"] == width)
         page.settle()
-        out = page.script("""
-const header = document.querySelector('header');
-const line = header.querySelector('[role=alert]');
-const controls = [...header.querySelectorAll('button, [role=img]')].filter((el) => !line.contains(el));
-return controls.filter((el) => { const box = el.getBoundingClientRect(); const at = line.getBoundingClientRect();
-  const over = box.left < at.right && at.left < box.right && box.top < at.bottom && at.top < box.bottom;
-  return box.left < 0 || box.right > innerWidth || over; }).map((el) => el.getAttribute('aria-label') || el.textContent);
-""")
-        expect(not out, f"at {width} px the header's controls stand whole and clear of the failure line: {out}")
-        page.screenshot(f"keyboard-update-failed-{width}", provoked=["Update check failed"])
+        hidden = page.script(HEADER_CONTROLS_HIDDEN)
+        expect(not hidden, f"at {width} px the header's controls stand whole and clear of the failure line: {hidden}")
+        page.screenshot(f"keyboard-update-failed-{layout}-{width}", provoked=["Update check failed"])
     page.session.command("POST", "/window/rect", {"width": 1280, "height": 800})
     page.wait_until("the window back to 1280 px", lambda: page.session.command("GET", "/window/rect")["width"] == 1280)
+
+
+def update_check_before_connecting(page):
+    focus(page, "button", "Back to connections")
+    press(page, "Enter")
+    page.find("heading", "Connections")
+    # The layout's own silent check has put the failure away; a check by hand brings it back.
+    page.wait_gone("alert")
+    update_check_by_keys(page, "connections")
 
 
 def run(options):
@@ -415,20 +431,22 @@ def run(options):
         ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
         ("a user deleted, the focus on the row in its place", lambda: delete_to_the_next_row(page)),
         ("a new user's typed work kept by Escape, and saved", lambda: new_user_kept_and_saved(page)),
-        ("members picked, added and removed by keys", lambda: members_added_and_removed(page)),
         ("a select's focus ring", lambda: select_ring(page)),
         ("the skips past and back over the libraries", lambda: skips_over_the_libraries(page)),
-        ("the sort buttons named without their arrow", lambda: sort_header_names(page)),
         ("a library's detail and its transfer form", lambda: library_detail_and_transfer(page)),
         ("a folder opened and left by its crumb", lambda: folder_and_crumb(page)),
         ("a download cancelled and saved, the focus back on Download",
          lambda: download_gives_the_focus_back(page, keys, downloads)),
         ("back to the library's row", lambda: library_back(page)),
         ("the sharing map loaded", lambda: load_the_map(page)),
+        ("the sort buttons named without their arrow", lambda: sort_header_names(page)),
         ("the sharing map's grid by its keys", lambda: grid_by_keys(page)),
         ("the grid says what the target filter hides", lambda: grid_says_what_the_filter_hides(page)),
+        # Members added to a group change the map: after it.
+        ("members picked, added and removed by keys", lambda: members_added_and_removed(page)),
         # Last: the failure line stays until the next check, which cannot succeed here.
-        ("the header's update check by keys, and its failure line", lambda: update_check_by_keys(page)),
+        ("the header's update check by keys, and its failure line", lambda: update_check_by_keys(page, "shell")),
+        ("the same before connecting", lambda: update_check_before_connecting(page)),
     ])
 
 
