@@ -106,6 +106,8 @@ def download_and_compare(contents):
     page = contents.page
     page.click("button", "Library root")
     contents.wait_for_listing(["Campaigns", "Logos", "readme.txt"])
+    page.expect_row_buttons(page.find("row", contains("readme.txt")),
+                            [(label, "readme.txt", label) for label in ("Download", "Delete")])
     target = os.path.join(contents.downloads, "readme-copy.txt")
     before = contents.keys.shown_windows()
     page.click("button", row_action("Download", "readme.txt"), within=("row", contains("readme.txt")))

@@ -37,6 +37,7 @@ def create(page):
 
 
 def add_members(page):
+    page.expect_row_buttons(page.find("row", contains(GROUP)), [("Open", GROUP, "Open")])
     page.click("button", row_action("Open", GROUP), within=("row", contains(GROUP)))
     page.find(*ACTIONS)
     page.click("button", "Add members")
@@ -55,6 +56,8 @@ def make_admin(page):
     page.click("button", row_action("Make admin", "Alice Adams"), within=("row", contains("alice@example.org")))
     page.wait_until("alice shown as admin", lambda: "Admin" in member_row(page, "alice@example.org"))
     page.find("button", row_action("Revoke admin", "Alice Adams"), within=("row", contains("alice@example.org")))
+    page.expect_row_buttons(page.find("row", contains("alice@example.org")),
+                            [(label, "Alice Adams", label) for label in ("Revoke admin", "Remove")])
     page.screenshot("groups-detail")
 
 

@@ -41,6 +41,9 @@ HELD_FOR_S = 9
 def edit_connection(page, server_url):
     fill_profile_form(page, PROFILE, server_url, ADMIN)
     page.click("button", "Save")
+    # A row's buttons keep their own labels as name and tooltip, and read the row's name after it.
+    page.expect_row_buttons(page.find("listitem", PROFILE),
+                            [(label, PROFILE, label) for label in ("Edit", "Delete")])
     focus(page, "button", row_action("Edit", PROFILE), within=("listitem", PROFILE))
     press(page, "Enter")
     expect_focus(page, "heading", "Edit connection")

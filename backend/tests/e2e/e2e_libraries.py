@@ -107,6 +107,7 @@ def searching(page):
 
 
 def open_and_rename(page):
+    page.expect_row_buttons(page.find("row", contains("Design drafts")), [("Details", "Design drafts", "Details")])
     page.click("button", row_action("Details", "Design drafts"), within=("row", contains("Design drafts")))
     page.find("heading", "Design drafts")
     page.find(*ACTIONS)
@@ -164,6 +165,8 @@ def trash_scope(page):
     group_row = page.text(page.find("row", contains("Team drafts")))
     expect("Marketing" in group_row and "group" in group_row, f"a trashed group library names its group: {group_row!r}")
     expect(not page.find_all("searchbox"), "no search in the trash")
+    page.expect_row_buttons(page.find("row", contains("Old website")),
+                            [(label, "Old website", label) for label in ("Restore", "Delete permanently")])
     page.screenshot("libraries-trash")
 
 

@@ -2,7 +2,8 @@
 """The window as a screen reader reads it over AT-SPI, against the fake
 Seafile server: the live regions there, empty, from the first screen and a
 toast said inside the polite one; the users table's column headers named as
-written; a user's detail opened with the focus on a region named by the user;
+written; a user row's buttons named by their own labels and described by the
+row's name; a user's detail opened with the focus on a region named by the user;
 the sharing map's summary described by its figures once loaded, and its grid's
 and table's counts as the tables themselves hold them."""
 
@@ -107,6 +108,23 @@ def headers_named(reader):
     expect(all(name and name != name.upper() for name in names), f"each header named as written: {names}")
 
 
+# A user row's buttons, in order, for an active account.
+USER_ROW_BUTTONS = ("Details", "Edit", "Deactivate", "Reset password", "Delete")
+
+
+def row_buttons_described(page, reader):
+    def buttons(tree):
+        found = [(node["name"], node["description"]) for node in nodes(tree)
+                 if node["role"] == "push button" and node["description"] == "Bob Brown"]
+        return found or None
+    said = reader.until("the buttons of Bob's row", buttons)
+    print(f"the screen reader reads Bob's row buttons as {said}", flush=True)
+    expect(said == [(label, "Bob Brown") for label in USER_ROW_BUTTONS],
+           f"each button named by its label, then its row: {said}")
+    page.expect_row_buttons(page.find("row", contains(BOB)),
+                            [(label, "Bob Brown", label) for label in USER_ROW_BUTTONS])
+
+
 def detail_focus(page, reader):
     focus(page, "button", row_action("Details", "Bob Brown"), within=("row", contains(BOB)))
     press(page, "Enter")
@@ -148,6 +166,8 @@ def run(options):
             ("sign in", lambda: sign_in(page, server.url)),
             ("the users tab", lambda: (open_tab(page, "Users"), page.wait_for_text("users in total"))),
             ("the column headers named as written", lambda: headers_named(reader)),
+            ("a row's buttons named by their labels, described by the row",
+             lambda: row_buttons_described(page, reader)),
             ("a toast said inside the polite region", lambda: toast_said(page, reader)),
             ("a user's detail opened on a region named by the user", lambda: detail_focus(page, reader)),
             ("the map's summary said with its figures, its tables' counts", lambda: map_counts(page, reader)),

@@ -22,7 +22,7 @@ SHARES = ("region", "Access")
 
 def sever(page, library, path_text):
     """Clicks the Sever of one path of one library's row, named with the library and the path."""
-    page.click("button", row_action("Sever", f"{library}, {path_text}"), within=ACCESS)
+    page.click("button", row_action("Sever", f"{library} {path_text}"), within=ACCESS)
     page.find("dialog", "Sever access")
 
 
@@ -49,7 +49,7 @@ def sever_cancelled_by_escape(page):
     expect_focus(page, "heading", "Sever access")
     press(page, "Escape")
     page.wait_gone("dialog", "Sever access")
-    expect_focus(page, "button", row_action("Sever", "Contracts archive, Direct share — Read only"))
+    expect_focus(page, "button", row_action("Sever", "Contracts archive Direct share — Read only"))
 
 
 def sever_direct_share(page):
@@ -61,7 +61,7 @@ def sever_direct_share(page):
     # The group still leads there, and its Sever takes the focus in place of the one pressed.
     page.wait_until("the direct share gone", lambda: "Direct share" not in page.text(
         page.find(*library_row("Contracts archive"), within=ACCESS)))
-    expect_focus(page, "button", row_action("Sever", "Contracts archive, Through the “Marketing” group — Read and write"))
+    expect_focus(page, "button", row_action("Sever", "Contracts archive Through the “Marketing” group — Read and write"))
 
 
 def sever_group_path(page):
@@ -76,7 +76,7 @@ def sever_group_path(page):
     kept = page.text(page.find(*library_row("Customer 7"), within=ACCESS))
     expect("Own library" in kept and "Marketing" not in kept, f"the owned library keeps its own path: {kept!r}")
     # The library's row gone, the focus is on the same Sever of the row now in its place.
-    expect_focus(page, "button", row_action("Sever", "Design drafts, Direct share — Read only"))
+    expect_focus(page, "button", row_action("Sever", "Design drafts Direct share — Read only"))
 
 
 def open_library_shares(page):
@@ -171,13 +171,14 @@ def first_link_button(page, label):
     first = page.find_all("row", within=("table", None))[1]
     link = page.script("return arguments[0].cells[0].textContent;", first)
     button = page.script("return [...arguments[0].querySelectorAll('button')]"
-                         ".find((b) => b.getAttribute('aria-label') === arguments[1]);", first,
-                         row_action(label, link))
+                         ".find((b) => b.getAttribute('aria-label') === arguments[1]);", first, label)
     return link, button
 
 
 def open_link(page):
     link, details = first_link_button(page, "Details")
+    page.expect_row_buttons(page.find_all("row", within=("table", None))[1],
+                            [(label, link, label) for label in ("Details", "Revoke")])
     page._element(details, "click")
     page.wait_for_text("https://seafile.example.com/d/")
     page.wait_for_text("The link")

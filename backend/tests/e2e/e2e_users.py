@@ -34,6 +34,9 @@ def listing(page):
     shown = wait_rows(page, 4)
     for email in [ADMIN, "alice@example.org", "bob@example.org", "carol@example.org"]:
         expect(any(email in row for row in shown), f"{email} is listed: {shown}")
+    page.expect_row_buttons(page.find(*row_of("alice@example.org")),
+                            [(label, "Alice Adams", label)
+                             for label in ("Details", "Edit", "Deactivate", "Reset password", "Delete")])
     page.screenshot("users-page")
 
 

@@ -17,8 +17,18 @@ const role = el.getAttribute('role') || ({button: 'button', select: 'combobox', 
   section: 'region', li: 'listitem'}[tag] || (/^h[1-6]$/.test(tag) ? 'heading' : tag));
 let name = el.getAttribute('aria-label');
 if (name === null && el.id) name = document.querySelector(`label[for="${CSS.escape(el.id)}"]`)?.textContent ?? null;
-return { role, name: squeeze(name ?? el.textContent), row: squeeze(el.closest('tr, li')?.textContent) };
+const description = (el.getAttribute('aria-describedby') || '').split(/\\s+/)
+  .map((id) => document.getElementById(id)?.textContent).join(' ');
+return { role, name: squeeze(name ?? el.textContent), description: squeeze(description),
+  row: squeeze(el.closest('tr, li')?.textContent) };
 """
+
+
+def named(now, name):
+    """The focused element bears this name: a text, or a row button's name and description (page.row_action)."""
+    if isinstance(name, str):
+        return now["name"] == name
+    return now["name"] == name["name"] and now["description"] == name["description"]
 
 
 def press(page, chord):
@@ -36,7 +46,7 @@ def expect_focus(page, role, name, row=None):
     """Waits for the focus to stand on the element of this role and name (in the row holding `row`)."""
     def on_it():
         now = focused(page)
-        return now and now["role"] == role and now["name"] == name and (row is None or row in now["row"])
+        return now and now["role"] == role and named(now, name) and (row is None or row in now["row"])
     try:
         page.wait_until(f"the focus on {role} {name!r}", on_it, timeout=15)
     except AssertionError:

@@ -19,7 +19,8 @@ ENTER = "\ue007"
 
 # Finds visible elements by role and accessible name, in document order. The
 # name rules are the ones these pages need: aria-labelledby, aria-label, a
-# <label for>, then the element's own text (or its title).
+# <label for>, then the element's own text (or its title); a description is the
+# text of the elements aria-describedby points at.
 FINDER = """
 const [role, name, withinRole, withinName] = arguments;
 const implicit = (el) => {
@@ -62,10 +63,18 @@ const nameOf = (el) => {
   if (wrapping) return squeeze(wrapping.textContent);
   return squeeze(el.textContent) || squeeze(el.getAttribute('title'));
 };
+const descriptionOf = (el) =>
+  squeeze((el.getAttribute('aria-describedby') || '').split(/\\s+/).map((id) => document.getElementById(id)?.textContent).join(' '));
 const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
-// A name is exact text, or {contains: text} for elements named by all their
-// text, such as table rows.
-const named = (el, n) => n === null || (typeof n === 'string' ? nameOf(el) === n : nameOf(el).includes(n.contains));
+// A name is exact text, {contains: text} for elements named by all their
+// text, such as table rows, or {name, description} for a row's button, which
+// shares its name with the other rows' and is told apart by the row it describes.
+const named = (el, n) => {
+  if (n === null) return true;
+  if (typeof n === 'string') return nameOf(el) === n;
+  if ('contains' in n) return nameOf(el).includes(n.contains);
+  return nameOf(el) === n.name && descriptionOf(el) === n.description;
+};
 const matches = (el, r, n) => implicit(el) === r && named(el, n);
 const all = (root, r, n) => [...root.querySelectorAll('*')].filter((el) => visible(el) && matches(el, r, n));
 const roots = withinRole === null ? [document] : all(document, withinRole, withinName);
@@ -93,6 +102,17 @@ return [...document.querySelectorAll('input, textarea, select')]
 """
 
 TEXT_SHOWN = "return document.body.innerText.includes(arguments[0]);"
+
+# The buttons of one row that point at its name for their description: each
+# with that description and its tooltip.
+ROW_BUTTONS = """
+const squeeze = (text) => (text || '').replace(/\\s+/g, ' ').trim();
+return [...arguments[0].querySelectorAll('button[aria-describedby]')].map((button) => [
+  button,
+  squeeze(button.getAttribute('aria-describedby').split(/\\s+/).map((id) => document.getElementById(id)?.textContent).join(' ')),
+  button.getAttribute('title'),
+]);
+"""
 
 # What of each element the window does not show whole: cut by the window's
 # edge, under the shell's sticky header, or under a notification.
@@ -140,8 +160,8 @@ def contains(text):
 
 
 def row_action(label, row):
-    """The name of a row's button: its own label, then the name of its row."""
-    return f"{label}: {row}"
+    """A row's button: named by its own label, and described by the name its row shows."""
+    return {"name": label, "description": row}
 
 
 class Page:
@@ -248,6 +268,22 @@ class Page:
 
     def alert_texts(self):
         return [self.text(alert) for alert in self.find_all("alert")]
+
+    def row_buttons(self, row):
+        """Each button of the row that it describes: (name, description, tooltip), the name as the
+        window's accessibility tree gives it to a screen reader."""
+        return [(self._computed_label(button), description, tooltip)
+                for button, description, tooltip in self.script(ROW_BUTTONS, row)]
+
+    def expect_row_buttons(self, row, expected):
+        """The row's buttons read exactly so, in order; the table read is printed for the run's log."""
+        read = self.row_buttons(row)
+        for name, description, tooltip in read:
+            print(f"row button: name {name!r}, description {description!r}, tooltip {tooltip!r}", flush=True)
+        expect(read == expected, f"the row's buttons read {read}, not {expected}")
+
+    def _computed_label(self, element):
+        return self.session.command("GET", f"/element/{element[ELEMENT_KEY]}/computedlabel")
 
     def expect_in_view(self, what, *elements):
         """Each element stands whole in the window, clear of the header and the notifications."""

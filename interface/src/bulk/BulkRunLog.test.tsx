@@ -129,7 +129,7 @@ describe('BulkRunLog', () => {
     expect(screen.getByText('Pending')).toHaveClass('text-muted-foreground');
     expect(screen.getByText('skipped')).toHaveClass('text-muted-foreground');
 
-    fireEvent.click(button('Hide details: User 11'));
+    fireEvent.click(screen.getByRole('button', { name: 'Hide details', description: 'User 11' }));
     expect(screen.queryByText('teleport')).toBeNull();
     fireEvent.click(within(rowOf('User 11')).getByText('Details'));
     expect(screen.getByText('teleport')).toBeInTheDocument();
@@ -155,7 +155,7 @@ describe('BulkRunLog', () => {
     );
     const alert = await screen.findByRole('alert');
     expect(alert).toHaveTextContent('No active connection. Connect to a server first.');
-    fireEvent.click(button('Hide details: User 11'));
+    fireEvent.click(screen.getByRole('button', { name: 'Hide details', description: 'User 11' }));
     fireEvent.click(within(rowOf('User 11')).getByText('Details'));
     expect(screen.getByRole('alert')).toBeInTheDocument();
     await waitFor(() => expect(bridge.named('list_bulk_run_steps')).toHaveLength(1));

@@ -2,7 +2,6 @@ import { Fragment, useId } from 'react';
 import { ScrollText } from 'lucide-react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -10,6 +9,7 @@ import { CardHeader } from '@/components/ui/card-header';
 import { DataTable } from '@/components/ui/data-table';
 import { LoadingStatus } from '@/components/ui/loading-status';
 import { Pager } from '@/components/ui/pager';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { useLanguage } from '@/i18n/useLanguage';
@@ -36,7 +36,7 @@ function stepCounts(run: BulkRunRow, t: TFunction): string {
 /** The onboarding and offboarding runs recorded under the connected server, newest first. */
 export function BulkRunLog() {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useRowNameIds();
   const language = useLanguage();
   const titleId = useId();
   const log = useBulkRunLog();
@@ -71,7 +71,7 @@ export function BulkRunLog() {
           { key: 'expand', label: t('bulk.logExpand'), srOnly: true },
         ]}
       >
-        {log.runs.map((run) => {
+        {log.runs.map((run, index) => {
           const open = log.expanded.has(run.id);
           const status = runStatusWord(run.status);
           const toggle = t(open ? 'bulk.logCollapse' : 'bulk.logExpand');
@@ -83,7 +83,7 @@ export function BulkRunLog() {
                 </TableCell>
                 <TableCell spacing="compact">{word(runKindWord(run.kind))}</TableCell>
                 <TableCell spacing="compact">
-                  <div>{run.targetLabel}</div>
+                  <div id={nameId(index)}>{run.targetLabel}</div>
                   <div className="font-mono text-muted-foreground">{run.targetEmail}</div>
                 </TableCell>
                 <TableCell spacing="compact" className={cn('font-medium', status.className)}>
@@ -97,7 +97,7 @@ export function BulkRunLog() {
                     type="button"
                     variant="ghost"
                     size="sm"
-                    aria-label={rowAction(toggle, run.targetLabel)}
+                    aria-describedby={nameId(index)}
                     onClick={() => log.toggle(run.id)}
                   >
                     {toggle}

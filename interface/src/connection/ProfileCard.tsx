@@ -1,6 +1,6 @@
+import { useId } from 'react';
 import { Pencil, Plug, Server, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -21,7 +21,7 @@ export interface ProfileCardProps {
 /** One stored connection with its actions. */
 export function ProfileCard({ profile, connecting, onConnect, onEdit, onDelete }: ProfileCardProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useId();
   const language = useLanguage();
   const when =
     (profile.lastConnectedAt && formatRelativeTime(profile.lastConnectedAt, language, Date.now())) ||
@@ -35,7 +35,9 @@ export function ProfileCard({ profile, connecting, onConnect, onEdit, onDelete }
           <Server aria-hidden="true" />
         </IconTile>
         <div className="min-w-0 flex-1 space-y-0.5">
-          <p className="truncate font-medium">{profile.name}</p>
+          <p id={nameId} className="truncate font-medium">
+            {profile.name}
+          </p>
           <p className="truncate font-mono text-xs text-muted-foreground" title={target}>
             {target}
           </p>
@@ -46,13 +48,8 @@ export function ProfileCard({ profile, connecting, onConnect, onEdit, onDelete }
             <Plug aria-hidden="true" className="size-4" />
             {t('profiles.connect')}
           </Button>
-          <IconButton label={rowAction(t('profiles.edit'), profile.name)} onClick={onEdit} icon={Pencil} />
-          <IconButton
-            label={rowAction(t('profiles.delete'), profile.name)}
-            destructive
-            onClick={onDelete}
-            icon={Trash2}
-          />
+          <IconButton label={t('profiles.edit')} describedBy={nameId} onClick={onEdit} icon={Pencil} />
+          <IconButton label={t('profiles.delete')} describedBy={nameId} destructive onClick={onDelete} icon={Trash2} />
         </div>
       </CardContent>
     </Card>

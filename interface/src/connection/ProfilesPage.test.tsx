@@ -99,7 +99,8 @@ describe('ProfilesPage', () => {
     render(<ProfilesPage />);
     fireEvent.click(
       within(await screen.findByRole('listitem', { name: 'Head office' })).getByRole('button', {
-        name: 'Edit: Head office',
+        name: 'Edit',
+        description: 'Head office',
       }),
     );
     fireEvent.change(screen.getByLabelText('Disk capacity (GB, optional)'), { target: { value: '2000' } });
@@ -126,7 +127,10 @@ describe('ProfilesPage', () => {
     render(<ProfilesPage />);
     const remove = async (name: string) => {
       fireEvent.click(
-        within(await screen.findByRole('listitem', { name })).getByRole('button', { name: `Delete: ${name}` }),
+        within(await screen.findByRole('listitem', { name })).getByRole('button', {
+          name: 'Delete',
+          description: name,
+        }),
       );
       const panel = within(card(name)).getByRole('group', { name });
       expect(panel).toHaveTextContent('Delete this connection? The stored sign-in token will be removed as well.');

@@ -1,8 +1,8 @@
 import { Download, File, Folder, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { focusKeyOf } from '@/lib/focus-return';
@@ -28,7 +28,7 @@ export function DirentTable({
   onDelete,
 }: DirentTableProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useRowNameIds();
   return (
     <DataTable
       layout="fixed"
@@ -38,13 +38,15 @@ export function DirentTable({
         { key: 'actions', label: t('contents.columnActions'), srOnly: true, width: '6rem' },
       ]}
     >
-      {entries.map((entry) => (
+      {entries.map((entry, index) => (
         <TableRow key={entry.name} {...focusKeyOf('entry', entry.name)}>
           <TableCell>
             {entry.isFile ? (
               <span className="flex min-w-0 items-center gap-2">
                 <File className="size-4 shrink-0 text-muted-foreground" aria-hidden="true" />
-                <span className="truncate">{entry.name}</span>
+                <span id={nameId(index)} className="truncate">
+                  {entry.name}
+                </span>
               </span>
             ) : (
               <button
@@ -54,7 +56,9 @@ export function DirentTable({
                 onClick={() => onOpenFolder(entry)}
               >
                 <Folder className="size-4 shrink-0 text-primary" aria-hidden="true" />
-                <span className="truncate">{entry.name}</span>
+                <span id={nameId(index)} className="truncate">
+                  {entry.name}
+                </span>
               </button>
             )}
           </TableCell>
@@ -65,14 +69,16 @@ export function DirentTable({
             <span className="flex justify-end gap-1">
               {entry.isFile && (
                 <IconButton
-                  label={rowAction(t('contents.download'), entry.name)}
+                  label={t('contents.download')}
+                  describedBy={nameId(index)}
                   disabled={actionsDisabled}
                   onClick={() => onDownload(entry)}
                   icon={Download}
                 />
               )}
               <IconButton
-                label={rowAction(t('contents.delete'), entry.name)}
+                label={t('contents.delete')}
+                describedBy={nameId(index)}
                 destructive
                 disabled={actionsDisabled}
                 onClick={() => onDelete(entry)}

@@ -90,7 +90,7 @@ describe('LibraryContentsBrowser', () => {
     await screen.findByText('Reports', { selector: 'span' });
     expect(onDirChange).toHaveBeenLastCalledWith('/Reports/');
 
-    fireEvent.click(screen.getByRole('button', { name: 'Delete: x.txt' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Delete', description: 'x.txt' }));
     fireEvent.click(confirmButton());
     const deletion = bridge.open('delete_dirent')[0]!;
     expect(deletion.args).toEqual({ repoId: 'r1', path: '/Reports/x.txt', parentDir: '/Reports/' });
@@ -116,7 +116,7 @@ describe('LibraryContentsBrowser', () => {
     });
     show();
     await screen.findByText('x.txt');
-    fireEvent.click(screen.getByRole('button', { name: 'Delete: x.txt' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Delete', description: 'x.txt' }));
     expect(screen.getByRole('group', { name: 'Delete permanently?' })).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Reports' }));
     await waitFor(() => expect(screen.queryByRole('group', { name: 'Delete permanently?' })).not.toBeInTheDocument());
@@ -174,7 +174,7 @@ describe('LibraryContentsBrowser', () => {
     });
     show();
     await screen.findByText('a.txt');
-    const remove = screen.getByRole('button', { name: 'Delete: a.txt' });
+    const remove = screen.getByRole('button', { name: 'Delete', description: 'a.txt' });
     remove.focus();
     fireEvent.click(remove);
     expect(screen.getByRole('group', { name: 'Delete permanently?' })).toBeInTheDocument();
@@ -199,14 +199,14 @@ describe('LibraryContentsBrowser', () => {
       download_dirent_to: () => null,
     });
     const { onBusyChange } = show();
-    fireEvent.click(await screen.findByRole('button', { name: 'Download: report.pdf' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Download', description: 'report.pdf' }));
     await waitFor(() => expect(onBusyChange).toHaveBeenLastCalledWith(false));
     expect(bridge.named('plugin:dialog|save')[0]!.args).toEqual({ options: { defaultPath: 'report.pdf' } });
     expect(bridge.named('download_dirent_to')).toHaveLength(0);
     expect(toasts()).toEqual([]);
 
     chosen = '/home/me/report.pdf';
-    fireEvent.click(screen.getByRole('button', { name: 'Download: report.pdf' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Download', description: 'report.pdf' }));
     await waitFor(() => expect(toasts()).toEqual(['Saved to /home/me/report.pdf.']));
     expect(bridge.named('download_dirent_to')[0]!.args).toEqual({
       repoId: 'r1',

@@ -82,7 +82,10 @@ describe('GroupDetail', () => {
       within(ownerRow).getByText('The owner cannot be removed or demoted. Transfer ownership instead.'),
     ).toBeInTheDocument();
     fireEvent.click(
-      within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin: Member 3' }),
+      within(screen.getByText('Member 3').closest('tr')!).getByRole('button', {
+        name: 'Make admin',
+        description: 'Member 3',
+      }),
     );
     expect(await screen.findByText('50 of 120 members')).toBeInTheDocument();
   });
@@ -112,7 +115,10 @@ describe('GroupDetail', () => {
       render(<GroupDetail group={group} onBack={() => {}} />);
       expect(await heading(first)).toBeInTheDocument();
       fireEvent.click(
-        within(screen.getByText('Member 3').closest('tr')!).getByRole('button', { name: 'Make admin: Member 3' }),
+        within(screen.getByText('Member 3').closest('tr')!).getByRole('button', {
+          name: 'Make admin',
+          description: 'Member 3',
+        }),
       );
       expect(await heading(failed)).toBeInTheDocument();
       expect(screen.getByText(/connection reset/)).toBeInTheDocument();

@@ -1,9 +1,9 @@
 import { Lock, ShieldCheck, ShieldOff, UserMinus } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable } from '@/components/ui/data-table';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { UserAvatar } from '@/components/ui/user-avatar';
@@ -24,7 +24,7 @@ const memberKey = (member: GroupMemberDto) => member.email;
 
 export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemove }: GroupMembersTableProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useRowNameIds();
   const getKey = useIndexKey(members, memberKey);
   return (
     <DataTable
@@ -49,7 +49,9 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
               <TableCell>
                 <div className="flex items-center gap-2.5">
                   <UserAvatar user={member} />
-                  <span className="truncate">{shown}</span>
+                  <span id={nameId(index)} className="truncate">
+                    {shown}
+                  </span>
                 </div>
               </TableCell>
               <TableCell className="font-mono text-xs">{address}</TableCell>
@@ -67,13 +69,15 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
                 ) : (
                   <div className="flex justify-end gap-1">
                     <IconButton
-                      label={rowAction(member.isAdmin ? t('groups.revokeAdmin') : t('groups.makeAdmin'), shown)}
+                      label={member.isAdmin ? t('groups.revokeAdmin') : t('groups.makeAdmin')}
+                      describedBy={nameId(index)}
                       disabled={pending}
                       onClick={() => onToggleAdmin(member)}
                       icon={member.isAdmin ? ShieldOff : ShieldCheck}
                     />
                     <IconButton
-                      label={rowAction(t('groups.removeMember'), shown)}
+                      label={t('groups.removeMember')}
+                      describedBy={nameId(index)}
                       destructive
                       disabled={pending}
                       onClick={() => onRemove(member)}

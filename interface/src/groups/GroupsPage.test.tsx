@@ -111,7 +111,9 @@ describe('GroupsPage', () => {
     expect(useFeedbackStore.getState().toasts[0]?.message).toBe('Ops created.');
     await waitFor(() => expect(bridge.named('list_groups')).toHaveLength(2));
 
-    fireEvent.click(within(screen.getByText('Group 1').closest('tr')!).getByRole('button', { name: 'Open: Group 1' }));
+    fireEvent.click(
+      within(screen.getByText('Group 1').closest('tr')!).getByRole('button', { name: 'Open', description: 'Group 1' }),
+    );
     expect(open).toHaveBeenCalledWith(group(1));
   });
 });

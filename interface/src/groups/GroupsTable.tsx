@@ -1,9 +1,9 @@
 import { Eye } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable } from '@/components/ui/data-table';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
@@ -30,7 +30,7 @@ const groupKey = (group: GroupDto) => group.id;
 
 export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsTableProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useRowNameIds();
   const getKey = useIndexKey(groups, groupKey);
   const language = useLanguage();
   const at = now ?? Date.now();
@@ -56,7 +56,7 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
           const created = group.createdAt === null ? null : formatRelativeTime(group.createdAt, language, at);
           return (
             <TableRow hover {...place} {...focusKeyOf('group', group.id)}>
-              <TableCell>
+              <TableCell id={nameId(index)}>
                 <OwnerCell owner={groupIdentity(group)} showKindLabel={false} />
               </TableCell>
               <TableCell nowrap>
@@ -76,7 +76,12 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
                 {created ?? <span className="text-muted-foreground">{t('groups.createdUnknown')}</span>}
               </TableCell>
               <TableCell align="end">
-                <IconButton label={rowAction(t('groups.open'), group.name)} onClick={() => onOpen(group)} icon={Eye} />
+                <IconButton
+                  label={t('groups.open')}
+                  describedBy={nameId(index)}
+                  onClick={() => onOpen(group)}
+                  icon={Eye}
+                />
               </TableCell>
             </TableRow>
           );

@@ -190,7 +190,7 @@ const FIXED_OPENINGS: ReadonlyArray<readonly [string, string, string]> = [
 // The text values that are not quantities, so never digit-grouped: words, addresses, names, and the
 // numbers that identify (ids, ports, codes, versions).
 const PLAIN_VALUE_NAMES = new Set(
-  'action detail name names group permission level query version when repo username email owner path id port code codes key'.split(
+  'detail name names group permission level query version when repo username email owner path id port code codes key'.split(
     ' ',
   ),
 );

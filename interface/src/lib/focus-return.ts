@@ -16,7 +16,7 @@ export interface FocusMark {
   element: HTMLElement | null;
   /** The key of the row or view the control stood in, if any. */
   key: string | null;
-  /** The control's accessible name, to find its new element by. */
+  /** The control's accessible name (with its description), to find its new element by. */
   name: string;
   /** The control's place among the controls of its row or view, for one whose name changed (Deactivate, Activate). */
   index?: number;
@@ -45,7 +45,20 @@ const CONTROLS = 'button, a[href], input, select, textarea, [tabindex]';
  */
 export const DESTRUCTIVE = 'data-destructive';
 
-const nameOf = (element: Element) => (element.getAttribute('aria-label') ?? element.textContent ?? '').trim();
+const descriptionOf = (element: Element) =>
+  (element.getAttribute('aria-describedby') ?? '')
+    .split(/\s+/)
+    .map((id) => (id === '' ? '' : (document.getElementById(id)?.textContent ?? '').trim()))
+    .filter((text) => text !== '')
+    .join(' ');
+
+// A control's name, with its description where it has one: the buttons of a list's rows share their
+// names ("Delete"), and their descriptions (the row's name) tell one row's from another's.
+const nameOf = (element: Element) => {
+  const name = (element.getAttribute('aria-label') ?? element.textContent ?? '').trim();
+  const description = name === '' ? '' : descriptionOf(element);
+  return description === '' ? name : `${name} ${description}`;
+};
 
 // A list that draws each row inside an item of its own (a virtual list's <li>): the row's neighbours
 // are then the items beside that item, each known by the row it holds.

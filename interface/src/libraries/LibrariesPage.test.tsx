@@ -144,7 +144,7 @@ describe('LibrariesPage', () => {
       delete_library: () => null,
     });
     render(<LibrariesPage />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Details: Lib a' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Details', description: 'Lib a' }));
     fireEvent.click(screen.getByRole('button', { name: 'Rename' }));
     fireEvent.change(screen.getByLabelText('New name'), { target: { value: 'Renamed' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
@@ -167,14 +167,16 @@ describe('LibrariesPage', () => {
       },
     });
     render(<LibrariesPage />);
-    const open = await screen.findByRole('button', { name: 'Details: Lib b' });
+    const open = await screen.findByRole('button', { name: 'Details', description: 'Lib b' });
     open.focus();
     fireEvent.click(open);
     const remove = await screen.findByRole('button', { name: 'Delete' });
     remove.focus();
     fireEvent.click(remove);
     fireEvent.click(screen.getByRole('button', { name: 'Move to trash' }));
-    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Details: Lib c' })));
+    await waitFor(() =>
+      expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Details', description: 'Lib c' })),
+    );
   });
 
   it('shows the trash scope: hints, rows, restore with its failure, and the empty state', async () => {
@@ -198,12 +200,12 @@ describe('LibrariesPage', () => {
     expect(screen.getByText('Sales')).toBeInTheDocument();
     expect(screen.getByText('o@x.test')).toBeInTheDocument();
     const second = screen.getByText('Old t2').closest('tr')!;
-    fireEvent.click(within(second).getByRole('button', { name: 'Restore: Old t2' }));
+    fireEvent.click(within(second).getByRole('button', { name: 'Restore', description: 'Old t2' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('no longer in the trash');
     expect(screen.getByText('Old t2')).toBeInTheDocument();
     const first = screen.getByText('Old t1').closest('tr')!;
-    fireEvent.click(within(first).getByRole('button', { name: 'Restore: Old t1' }));
-    expect(within(first).getByRole('button', { name: 'Restore: Old t1' })).toBeDisabled();
+    fireEvent.click(within(first).getByRole('button', { name: 'Restore', description: 'Old t1' }));
+    expect(within(first).getByRole('button', { name: 'Restore', description: 'Old t1' })).toBeDisabled();
     await waitFor(() => expect(screen.queryByText('Old t1')).not.toBeInTheDocument());
     expect(toasts()).toEqual(['Old t1 restored from the trash.']);
     fireEvent.click(screen.getByRole('button', { name: 'Deleted libraries' }));
@@ -234,14 +236,17 @@ describe('LibrariesPage', () => {
     act(() => useLibrariesStore.setState({ scope: 'trash' }));
     render(<LibrariesPage />);
     const row = (await screen.findByText('Docs')).closest('tr')!;
-    fireEvent.click(within(row).getByRole('button', { name: 'Delete permanently: Docs' }));
+    fireEvent.click(within(row).getByRole('button', { name: 'Delete permanently', description: 'Docs' }));
     expect(screen.getByRole('heading', { name: 'Permanently delete from the trash' })).toBeInTheDocument();
     const reads = bridge.named('list_trash_libraries').length;
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     await screen.findByText('Docs');
     expect(bridge.named('list_trash_libraries')).toHaveLength(reads);
     fireEvent.click(
-      within(screen.getByText('Docs').closest('tr')!).getByRole('button', { name: 'Delete permanently: Docs' }),
+      within(screen.getByText('Docs').closest('tr')!).getByRole('button', {
+        name: 'Delete permanently',
+        description: 'Docs',
+      }),
     );
     fireEvent.change(screen.getByRole('textbox'), { target: { value: ' Docs ' } });
     fireEvent.click(screen.getByRole('button', { name: 'Delete permanently' }));

@@ -1,6 +1,6 @@
+import { useId } from 'react';
 import { Eye } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
@@ -24,13 +24,15 @@ export interface LibraryRowProps {
 
 export function LibraryRow({ library, language, now, onOpen, place }: LibraryRowProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useId();
   const modified = library.lastModified === null ? null : formatRelativeTime(library.lastModified, language, now);
   return (
     <TableRow hover {...place} {...focusKeyOf('library', library.id)}>
       <TableCell className="max-w-0">
         <div className="flex min-w-0 items-center gap-2">
-          <span className="truncate font-medium">{library.name}</span>
+          <span id={nameId} className="truncate font-medium">
+            {library.name}
+          </span>
           {library.encrypted && <EncryptedBadge />}
         </div>
       </TableCell>
@@ -50,7 +52,7 @@ export function LibraryRow({ library, language, now, onOpen, place }: LibraryRow
         <LibraryStatusPill status={library.status} />
       </TableCell>
       <TableCell align="end">
-        <IconButton label={rowAction(t('libraries.open'), library.name)} onClick={() => onOpen(library)} icon={Eye} />
+        <IconButton label={t('libraries.open')} describedBy={nameId} onClick={() => onOpen(library)} icon={Eye} />
       </TableCell>
     </TableRow>
   );

@@ -1,6 +1,6 @@
+import { useId } from 'react';
 import { RotateCcw, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { IconButton } from '@/components/ui/icon-button';
 import { OwnerCell } from '@/components/ui/owner-cell';
 import { TableCell } from '@/components/ui/table-cell';
@@ -21,14 +21,16 @@ export interface TrashRowProps {
 
 export function TrashRow({ item, busy, locale, now, onRestore, onPurge }: TrashRowProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useId();
   const deleted = item.deleteTime === null ? null : formatRelativeTime(item.deleteTime, locale, now);
   // A trashed library carries no contact address.
   const owner = libraryOwnerIdentity({ ...item, ownerContactEmail: '' });
   return (
     <TableRow hover {...focusKeyOf('trash', item.id)}>
       <TableCell className="max-w-0">
-        <div className="truncate">{item.name}</div>
+        <div id={nameId} className="truncate">
+          {item.name}
+        </div>
       </TableCell>
       <TableCell nowrap>
         <OwnerCell owner={owner} />
@@ -38,13 +40,15 @@ export function TrashRow({ item, busy, locale, now, onRestore, onPurge }: TrashR
       </TableCell>
       <TableCell nowrap align="end">
         <IconButton
-          label={rowAction(t('libraries.restore'), item.name)}
+          label={t('libraries.restore')}
+          describedBy={nameId}
           disabled={busy}
           onClick={() => onRestore(item)}
           icon={RotateCcw}
         />
         <IconButton
-          label={rowAction(t('libraries.purge'), item.name)}
+          label={t('libraries.purge')}
+          describedBy={nameId}
           destructive
           disabled={busy}
           onClick={() => onPurge(item)}

@@ -53,9 +53,9 @@ const plans = (...paths: AccessPath[]) => library('Plans', paths);
 const docs = library('Docs', [directPath]);
 
 const rowOf = (name: string) => screen.getByText(name).closest('li') as HTMLElement;
-const DIRECT_SEVER = 'Sever: Plans, Direct share — Read only';
-const GROUP_SEVER = 'Sever: Plans, Through the “Sales” group — Read and write';
-const DOCS_SEVER = 'Sever: Docs, Direct share — Read only';
+const DIRECT_SEVER = { name: 'Sever', description: 'Plans Direct share — Read only' };
+const GROUP_SEVER = { name: 'Sever', description: 'Plans Through the “Sales” group — Read and write' };
+const DOCS_SEVER = { name: 'Sever', description: 'Docs Direct share — Read only' };
 let shownGrants: ReadonlyMap<number, number> | null = null;
 let shownUnknown: ReadonlySet<number> = new Set();
 
@@ -89,11 +89,12 @@ describe('the access panel', () => {
     const plans = within(await waitFor(() => rowOf('Plans')));
     expect(plans.getByText('Direct share — Read only')).toBeInTheDocument();
     expect(plans.getByText('Through the “Sales” group — Read and write')).toBeInTheDocument();
-    // Each way in has its own Sever, named with the library and the path.
-    expect(plans.getAllByRole('button', { name: /^Sever/ }).map((button) => button.getAttribute('aria-label'))).toEqual(
-      [DIRECT_SEVER, GROUP_SEVER],
-    );
-    expect(within(rowOf('Mine')).queryByRole('button', { name: /^Sever/ })).not.toBeInTheDocument();
+    // Each way in has its own Sever, described by the library and the path.
+    const severs = plans.getAllByRole('button', { name: 'Sever' });
+    expect(severs).toHaveLength(2);
+    expect(severs[0]).toHaveAccessibleDescription(DIRECT_SEVER.description);
+    expect(severs[1]).toHaveAccessibleDescription(GROUP_SEVER.description);
+    expect(within(rowOf('Mine')).queryByRole('button', { name: 'Sever' })).not.toBeInTheDocument();
     expect(screen.getByText(/The libraries of the “Gone” group failed to load/)).toBeInTheDocument();
     expect(screen.getByRole('button', { name: '2 full access' })).toHaveAttribute('aria-pressed', 'false');
     expect(shownGrants && [...shownGrants]).toEqual([
@@ -110,7 +111,7 @@ describe('the access panel', () => {
       remove_user_from_group: () => null,
     });
     show();
-    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', { name: DIRECT_SEVER }));
+    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', DIRECT_SEVER));
     const confirm = screen.getByRole('dialog', { name: 'Sever access' });
     expect(within(confirm).getByText(/revokes the direct share/)).toBeInTheDocument();
     fireEvent.click(within(confirm).getByRole('button', { name: 'Sever' }));
@@ -120,7 +121,7 @@ describe('the access panel', () => {
       target: { kind: 'user', email: 'bob@x.hu', name: 'Bob' },
     });
 
-    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', { name: GROUP_SEVER }));
+    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', GROUP_SEVER));
     expect(screen.getByText(/removes the user from the “Sales” group/)).toBeInTheDocument();
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
     await waitFor(() => expect(bridge.named('list_user_access')).toHaveLength(3));
@@ -135,7 +136,7 @@ describe('the access panel', () => {
       },
     });
     show();
-    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', { name: GROUP_SEVER }));
+    fireEvent.click(within(await waitFor(() => rowOf('Plans'))).getByRole('button', GROUP_SEVER));
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
     await waitFor(() => expect(bridge.named('remove_user_from_group')).toHaveLength(1));
     await waitFor(() => expect(screen.getAllByRole('alert')).toHaveLength(2));
@@ -196,11 +197,11 @@ describe('the access panel', () => {
   ])('takes the focus into the confirmation and back to the Sever that opened it on %s', async (_, close) => {
     const bridge = installBridge({ list_user_access: () => access() });
     show();
-    openSever(await screen.findByRole('button', { name: GROUP_SEVER }));
+    openSever(await screen.findByRole('button', GROUP_SEVER));
     expect(document.activeElement).toBe(screen.getByRole('heading', { name: 'Sever access' }));
     close();
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
-    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: GROUP_SEVER })));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', GROUP_SEVER)));
     expect(bridge.named('remove_user_from_group')).toHaveLength(0);
   });
 
@@ -239,9 +240,9 @@ describe('the access panel', () => {
       remove_user_from_group: severed,
     });
     show();
-    openSever(await screen.findByRole('button', { name: opener }));
+    openSever(await screen.findByRole('button', opener));
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sever' }));
-    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: expected })));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', expected)));
   });
 
   it("keeps the reply's order over thousands of rows, drawing only those in view and telling the full count", async () => {

@@ -1,6 +1,7 @@
+import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { useRowAction } from '@/i18n/useRowAction';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { cn } from '@/lib/cn';
 import { focusKeyOf } from '@/lib/focus-return';
 import { accessPathLabel, severActionOf, strongestLabel, type SeverAction } from './access';
@@ -33,7 +34,8 @@ function pathKeys(paths: readonly AccessPath[]): string[] {
 
 export function AccessRow({ repoId, tone, name, ownerName, paths, strongest, busy, onSever }: AccessRowProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useId();
+  const pathId = useRowNameIds();
   const keys = pathKeys(paths);
   return (
     <div {...focusKeyOf('access', repoId)} className="flex gap-3 rounded-md border border-border p-3">
@@ -41,7 +43,9 @@ export function AccessRow({ repoId, tone, name, ownerName, paths, strongest, bus
       <div className="min-w-0 flex-1 space-y-1.5">
         <div className="flex items-start justify-between gap-3">
           <div className="min-w-0">
-            <div className="truncate font-medium">{name}</div>
+            <div id={nameId} className="truncate font-medium">
+              {name}
+            </div>
             <div className="truncate text-xs text-muted-foreground">{ownerName}</div>
           </div>
           <span
@@ -66,16 +70,17 @@ export function AccessRow({ repoId, tone, name, ownerName, paths, strongest, bus
               const label = translateAccessText(t, accessPathLabel(path));
               return (
                 <li key={keys[index]} className="flex flex-wrap items-center gap-x-3 gap-y-1">
-                  <span>{label}</span>
+                  <span id={pathId(index)}>{label}</span>
                   {action.kind === 'none' ? (
                     <span className="text-xs text-muted-foreground">{t(action.reasonKey)}</span>
                   ) : (
-                    // One library has a Sever button for each way in: its name tells which.
+                    // One library has a Sever button for each way in: its description, the library
+                    // and then the way, tells which.
                     <Button
                       type="button"
                       variant="ghost"
                       size="sm"
-                      aria-label={rowAction(t('access.sever'), t('access.severRow', { name, path: label }))}
+                      aria-describedby={`${nameId} ${pathId(index)}`}
                       disabled={busy}
                       onClick={() => onSever(action)}
                     >

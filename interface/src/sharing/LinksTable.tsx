@@ -1,9 +1,9 @@
 import { Fragment } from 'react';
 import { Eye, EyeOff, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { DataTable, type TableColumn } from '@/components/ui/data-table';
 import { IconButton } from '@/components/ui/icon-button';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { formatRelativeTime } from '@/i18n/relative-time';
@@ -32,7 +32,7 @@ export const creatorLabel = (link: Pick<LinkRow, 'creatorName' | 'creatorEmail'>
 
 export function LinksTable({ kind, links, openToken, onToggleDetails, onRevoke, now = Date.now() }: LinksTableProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useRowNameIds();
   const language = useLanguage();
   const columns: TableColumn[] = [
     { key: 'name', label: t(kind === 'upload' ? 'links.colPath' : 'links.colName') },
@@ -44,14 +44,16 @@ export function LinksTable({ kind, links, openToken, onToggleDetails, onRevoke, 
   ];
   return (
     <DataTable columns={columns} minWidth="52rem">
-      {links.map((link) => {
+      {links.map((link, index) => {
         const open = link.token === openToken;
         const shown = creatorLabel(link);
         const created = link.ctime === null ? null : formatRelativeTime(link.ctime, language, now);
         return (
           <Fragment key={link.token}>
             <TableRow {...focusKeyOf('link', link.token)}>
-              <TableCell className="max-w-[18rem] truncate font-medium">{link.name}</TableCell>
+              <TableCell id={nameId(index)} className="max-w-[18rem] truncate font-medium">
+                {link.name}
+              </TableCell>
               <TableCell>
                 <span className="flex items-center gap-2">
                   <span
@@ -78,12 +80,14 @@ export function LinksTable({ kind, links, openToken, onToggleDetails, onRevoke, 
               <TableCell>
                 <span className="flex justify-end gap-1">
                   <IconButton
-                    label={rowAction(t(open ? 'links.hideDetails' : 'links.details'), link.name)}
+                    label={t(open ? 'links.hideDetails' : 'links.details')}
+                    describedBy={nameId(index)}
                     onClick={() => onToggleDetails(link.token)}
                     icon={open ? EyeOff : Eye}
                   />
                   <IconButton
-                    label={rowAction(t('links.revoke'), link.name)}
+                    label={t('links.revoke')}
+                    describedBy={nameId(index)}
                     destructive
                     onClick={() => onRevoke(link)}
                     icon={Trash2}

@@ -58,8 +58,8 @@ describe('LinksView', () => {
     expect(screen.queryByLabelText('Sort direction')).not.toBeInTheDocument();
 
     const [openA, openB] = await waitFor(() => [
-      screen.getByRole('button', { name: 'Details: report a.pdf' }),
-      screen.getByRole('button', { name: 'Details: report b.pdf' }),
+      screen.getByRole('button', { name: 'Details', description: 'report a.pdf' }),
+      screen.getByRole('button', { name: 'Details', description: 'report b.pdf' }),
     ]);
     fireEvent.click(openA as HTMLElement);
     await screen.findByText('https://x/d/a/');
@@ -68,8 +68,8 @@ describe('LinksView', () => {
     fireEvent.click(openB as HTMLElement);
     await screen.findByText('https://x/d/b/');
     expect(screen.queryByText('https://x/d/a/')).not.toBeInTheDocument();
-    fireEvent.click(screen.getByRole('button', { name: 'Hide: report b.pdf' }));
-    fireEvent.click(screen.getByRole('button', { name: 'Details: report b.pdf' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Hide', description: 'report b.pdf' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Details', description: 'report b.pdf' }));
     await screen.findByText('https://x/d/b/');
     expect(bridge.named('get_link').map((call) => call.args.token)).toEqual(['a', 'b', 'b']);
   });
@@ -98,7 +98,7 @@ describe('LinksView', () => {
     });
     useLinksStore.setState({ page: 3 });
     render(<LinksView />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Revoke: report last.pdf' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Revoke', description: 'report last.pdf' }));
     const panel = screen.getByRole('group', { name: 'Revoke link' });
     expect(within(panel).getByText('Created by: dora@x.hu')).toBeInTheDocument();
     fireEvent.click(within(panel).getByRole('button', { name: 'Revoke it' }));

@@ -1,12 +1,12 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { CancelButton } from '@/components/ui/cancel-button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Input } from '@/components/ui/input';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { notify } from '@/feedback/store';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
@@ -23,7 +23,7 @@ export interface AddUserToGroupPanelProps {
 
 export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }: AddUserToGroupPanelProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useRowNameIds();
   const [text, setText] = useState('');
   // Each search its own object, so asking the same text again reads again.
   const [asked, setAsked] = useState<{ query: string } | null>(null);
@@ -76,9 +76,11 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
             <p className="text-sm text-muted-foreground">{t('users.noGroupMatches')}</p>
           ) : (
             <ul className="divide-y divide-border rounded-md border border-border">
-              {results.map((group) => (
+              {results.map((group, index) => (
                 <li key={group.id} className="flex items-center justify-between gap-3 px-3 py-2 text-sm">
-                  <span className="truncate">{group.name}</span>
+                  <span id={nameId(index)} className="truncate">
+                    {group.name}
+                  </span>
                   {memberGroupIds.has(group.id) ? (
                     <span className="shrink-0 text-xs text-muted-foreground">{t('users.alreadyMember')}</span>
                   ) : (
@@ -86,7 +88,7 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
                       type="button"
                       variant="outline"
                       size="sm"
-                      aria-label={rowAction(t('users.addToGroup'), group.name)}
+                      aria-describedby={nameId(index)}
                       disabled={busy}
                       onClick={() => void add(group)}
                     >

@@ -66,12 +66,12 @@ describe('UserGroupsSection', () => {
       set_group_member_admin: () => null,
     });
     render(show());
-    fireEvent.click(await section().findByRole('button', { name: 'Remove: Sales' }));
+    fireEvent.click(await section().findByRole('button', { name: 'Remove', description: 'Sales' }));
     expect(await section().findByText('Database error: refused')).toBeInTheDocument();
     expect(bridge.named('list_user_groups')).toHaveLength(1);
 
     refuse = false;
-    fireEvent.click(section().getByRole('button', { name: 'Remove: Sales' }));
+    fireEvent.click(section().getByRole('button', { name: 'Remove', description: 'Sales' }));
     expect(await section().findByText('This user is not a member of any group.')).toBeInTheDocument();
     expect(section().queryByText('Database error: refused')).not.toBeInTheDocument();
     const toast = useFeedbackStore.getState().toasts[0]!;
@@ -95,7 +95,7 @@ describe('UserGroupsSection', () => {
     scrollPage(500 * VIRTUAL_ITEM_SIZE);
     expect(section().getByText('Team 400').closest('tr')).toHaveAttribute('aria-rowindex', '401');
     expect(section().queryByText('Team 1')).toBeNull();
-    expect(section().getByRole('button', { name: 'Remove: Team 400' })).toBeEnabled();
+    expect(section().getByRole('button', { name: 'Remove', description: 'Team 400' })).toBeEnabled();
   });
 });
 
@@ -122,7 +122,7 @@ describe('AddUserToGroupPanel', () => {
     await act(async () => bridge.last('search_groups').resolve([groupOf(3, 'Sales'), groupOf(5, 'Sailing')]));
     expect(field()).toBeEnabled();
     expect(panel().getByText('Already a member')).toBeInTheDocument();
-    expect(panel().getAllByRole('button', { name: /^Add to group: / })).toHaveLength(1);
+    expect(panel().getAllByRole('button', { name: 'Add to group' })).toHaveLength(1);
     searchFor('none');
     await act(async () => bridge.last('search_groups').resolve([]));
     expect(panel().getByText('No group matches.')).toBeInTheDocument();
@@ -141,7 +141,7 @@ describe('AddUserToGroupPanel', () => {
     searchFor('Sa');
     await act(async () => bridge.last('search_groups').resolve([groupOf(5, 'Sailing')]));
     expect(panel().queryByRole('alert')).not.toBeInTheDocument();
-    fireEvent.click(panel().getByRole('button', { name: 'Add to group: Sailing' }));
+    fireEvent.click(panel().getByRole('button', { name: 'Add to group', description: 'Sailing' }));
     await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
     expect(bridge.last('add_user_to_group').args).toEqual({ groupId: 5, email: 'bob@x.test' });
     expect(useFeedbackStore.getState().toasts.map((toast) => toast.message)).toEqual(['bob@x.test added to Sailing.']);

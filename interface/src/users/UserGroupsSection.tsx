@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useState } from 'react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { Button } from '@/components/ui/button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { DataTable } from '@/components/ui/data-table';
+import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { InlineError } from '@/components/ui/inline-error';
 import { TableCell } from '@/components/ui/table-cell';
@@ -43,7 +43,7 @@ function grantsText(
 
 export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroupsSectionProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useRowNameIds();
   const read = useCommandRead(() => listUserGroups(email), [email]);
   const removal = useCommandRun();
   const [removingId, setRemovingId] = useState<number | null>(null);
@@ -108,7 +108,9 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
                 const group = groups[index]!;
                 return (
                   <TableRow {...place}>
-                    <TableCell className="font-medium">{group.name}</TableCell>
+                    <TableCell id={nameId(index)} className="font-medium">
+                      {group.name}
+                    </TableCell>
                     <TableCell>{t(roleKeys[group.role] ?? roleKeys.Member)}</TableCell>
                     <TableCell className="text-muted-foreground">
                       {grantsText(t, group.id, grants, unknownGroupIds)}
@@ -123,7 +125,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
                           variant="outline"
                           size="sm"
                           className="border-status-error text-status-error hover:bg-status-error-bg"
-                          aria-label={rowAction(t('users.removeFromGroup'), group.name)}
+                          aria-describedby={nameId(index)}
                           disabled={removingId === group.id}
                           onClick={() => void leave(group)}
                         >

@@ -1,6 +1,6 @@
+import { useId } from 'react';
 import { Info, KeyRound, Pencil, Power, PowerOff, Trash2 } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { useRowAction } from '@/i18n/useRowAction';
 import { Badge } from '@/components/ui/badge';
 import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
@@ -43,7 +43,7 @@ export function UserRow({
   place,
 }: UserRowProps) {
   const { t } = useTranslation();
-  const rowAction = useRowAction();
+  const nameId = useId();
   const address = shownAddressOf(user);
   const shown = accountLabelOf(user);
   return (
@@ -53,7 +53,9 @@ export function UserRow({
           <UserAvatar user={user} />
           <div className="min-w-0">
             <div className="flex min-w-0 items-center gap-2">
-              <span className="truncate font-medium">{shown}</span>
+              <span id={nameId} className="truncate font-medium">
+                {shown}
+              </span>
               {user.isStaff && <Badge variant="secondary">{t('users.admin')}</Badge>}
             </div>
             <div className="truncate text-xs text-muted-foreground">{address}</div>
@@ -73,27 +75,31 @@ export function UserRow({
       </TableCell>
       <TableCell>
         <div className="flex justify-end gap-0.5">
-          <IconButton label={rowAction(t('users.details'), shown)} onClick={() => onDetails(user)} icon={Info} />
+          <IconButton label={t('users.details')} describedBy={nameId} onClick={() => onDetails(user)} icon={Info} />
           <IconButton
-            label={rowAction(t('users.edit'), shown)}
+            label={t('users.edit')}
+            describedBy={nameId}
             disabled={busy}
             onClick={() => onEdit(user)}
             icon={Pencil}
           />
           <IconButton
-            label={rowAction(t(user.isActive ? 'users.deactivate' : 'users.activate'), shown)}
+            label={t(user.isActive ? 'users.deactivate' : 'users.activate')}
+            describedBy={nameId}
             disabled={busy}
             onClick={() => onToggleActive(user)}
             icon={user.isActive ? PowerOff : Power}
           />
           <IconButton
-            label={rowAction(t('users.resetPassword'), shown)}
+            label={t('users.resetPassword')}
+            describedBy={nameId}
             disabled={busy}
             onClick={() => onReset(user)}
             icon={KeyRound}
           />
           <IconButton
-            label={rowAction(t('users.delete'), shown)}
+            label={t('users.delete')}
+            describedBy={nameId}
             destructive
             disabled={busy}
             onClick={() => onDelete(user)}

@@ -38,7 +38,7 @@ describe('the users page', () => {
     expect(bar.firstElementChild).toHaveClass('bg-brand-corporate');
     expect(within(row).getByText('90% · 2 GB')).toBeInTheDocument();
 
-    fireEvent.click(within(row).getByRole('button', { name: 'Deactivate: Bob Builder' }));
+    fireEvent.click(within(row).getByRole('button', { name: 'Deactivate', description: 'Bob Builder' }));
     await waitFor(() => expect(useFeedbackStore.getState().toasts).toHaveLength(1));
     expect(bridge.named('update_user').map((call) => call.args)).toEqual([
       { email: 'bob@example.org', input: { isActive: false } },
@@ -96,7 +96,8 @@ describe('the bulk wizards on the users page', () => {
     render(<UsersPage />);
     fireEvent.click(
       within((await screen.findByText('Bob Builder')).closest('tr')!).getByRole('button', {
-        name: 'Details: Bob Builder',
+        name: 'Details',
+        description: 'Bob Builder',
       }),
     );
     fireEvent.click(await screen.findByRole('button', { name: 'Offboard account' }));

@@ -9,16 +9,26 @@ export interface IconButtonProps {
   onClick?: () => void;
   disabled?: boolean;
   destructive?: boolean;
+  /** The id of the element showing what the button acts on (its row's name), read after its name. */
+  describedBy?: string;
 }
 
 /** A button shown by its icon alone, at the one icon size of every area; its label names it and is its tooltip. */
-export function IconButton({ label, icon: Icon, onClick, disabled, destructive = false }: IconButtonProps) {
+export function IconButton({
+  label,
+  icon: Icon,
+  onClick,
+  disabled,
+  destructive = false,
+  describedBy,
+}: IconButtonProps) {
   return (
     <Button
       type="button"
       variant="ghost"
       size="icon"
       aria-label={label}
+      aria-describedby={describedBy}
       title={label}
       onClick={onClick}
       disabled={disabled}

@@ -344,6 +344,18 @@ describe('class merging and variants', () => {
     expect(screen.getByRole('button', { name: 'Delete' })).toHaveAttribute('title', 'Delete');
   });
 
+  it('keeps its label as its name and tooltip, and reads the element it points at as its description', () => {
+    render(
+      <>
+        <span id="row-name">Project Files</span>
+        <IconButton label="Details" icon={X} describedBy="row-name" />
+      </>,
+    );
+    const button = screen.getByRole('button', { name: 'Details', description: 'Project Files' });
+    expect(button).toHaveAttribute('title', 'Details');
+    expect(screen.getAllByText('Project Files')).toHaveLength(1);
+  });
+
   it("draws every icon button's icon at 1rem and hides it from assistive technology", () => {
     render(<IconButton label="Close" icon={X} />);
     const icon = screen.getByRole('button', { name: 'Close' }).querySelector('svg');

@@ -36,7 +36,6 @@ const access: Texts = {
   strongestAtLeast: 'at least {{permission}}',
   strongestUnknown: 'cannot be determined',
   sever: 'Sever',
-  severRow: '{{name}}, {{path}}',
   severTitle: 'Sever access',
   confirmRevokeShare: 'This revokes the direct share on this library. The owner can grant it again later.',
   confirmLeaveGroup:

@@ -37,7 +37,6 @@ const access: Texts = {
   strongestAtLeast: 'legalább {{permission}}',
   strongestUnknown: 'nem állapítható meg',
   sever: 'Megszakítás',
-  severRow: '{{name}}, {{path}}',
   severTitle: 'Hozzáférés megszakítása',
   confirmRevokeShare: 'Ez visszavonja a könyvtár közvetlen megosztását. A tulajdonos később újra megadhatja.',
   confirmLeaveGroup:

@@ -37,7 +37,6 @@ const access: Texts = {
   strongestAtLeast: 'cel puțin {{permission}}',
   strongestUnknown: 'nu poate fi stabilită',
   sever: 'Întrerupe',
-  severRow: '{{name}}, {{path}}',
   severTitle: 'Întrerupe accesul',
   confirmRevokeShare:
     'Aceasta revocă partajarea directă a bibliotecii. Proprietarul o poate acorda din nou mai târziu.',
