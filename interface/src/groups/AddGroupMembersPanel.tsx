@@ -8,7 +8,7 @@ import { CardContent } from '@/components/ui/card-content';
 import { InlineError } from '@/components/ui/inline-error';
 import { Radio } from '@/components/ui/radio';
 import { useCommandRun } from '@/ipc/useCommandRun';
-import { focusElement } from '@/lib/focus-return';
+import { focusElement, focusLost } from '@/lib/focus-return';
 import { useViewFocus } from '@/lib/useViewFocus';
 import { addGroupMembers } from './commands';
 import { GroupMemberPicker } from './GroupMemberPicker';
@@ -37,7 +37,8 @@ function Outcome({ outcome, onDone }: { outcome: AddMembersOutcomeDto; onDone: (
   // The outcome takes the place of the button that added, so its OK takes the focus.
   const ok = useRef<HTMLButtonElement>(null);
   useEffect(() => {
-    focusElement(ok.current);
+    // Only from nowhere: a user who moved on while the members were added keeps the focus there.
+    if (focusLost()) focusElement(ok.current);
   }, []);
   return (
     <div role="status" className="space-y-3 text-sm">

@@ -11,6 +11,7 @@ import { InlineError } from '@/components/ui/inline-error';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { notify } from '@/feedback/store';
+import { DESTRUCTIVE } from '@/lib/focus-return';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
@@ -126,6 +127,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
                           size="sm"
                           className="border-status-error text-status-error hover:bg-status-error-bg"
                           aria-describedby={nameId(index)}
+                          {...{ [DESTRUCTIVE]: '' }}
                           disabled={removingId === group.id}
                           onClick={() => void leave(group)}
                         >

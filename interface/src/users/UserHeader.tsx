@@ -6,7 +6,7 @@ import { IconButton } from '@/components/ui/icon-button';
 import { StatusPill } from '@/components/ui/status-pill';
 import { UserAvatar } from '@/components/ui/user-avatar';
 import { useLanguage } from '@/i18n/useLanguage';
-import { shownAddressOf } from '@/lib/identity';
+import { accountLabelOf, shownAddressOf } from '@/lib/identity';
 import { lastActivityOf } from './activity';
 import { StorageUsage } from './StorageUsage';
 import type { UserDto } from './types';
@@ -47,7 +47,7 @@ export function UserHeader({
   const language = useLanguage();
   const address = shownAddressOf(user);
   const lockedAdmin = selfAccount && user.isStaff;
-  const title = user.name !== '' ? user.name : address;
+  const title = accountLabelOf(user);
   return (
     <DetailHeader title={title} backLabel={t('users.backToUsers')} onBack={onBack}>
       <div className="flex flex-wrap items-start justify-between gap-4">

@@ -39,6 +39,8 @@ export function useEscapeCloses(
       if (!enabled) return;
       const button = cancel?.();
       if (holdsWork && button && document.activeElement !== button && focusElement(button)) return;
+      // What was typed goes with the close; a form that stays (reset rather than closed) starts anew.
+      holdsWork = false;
       onClose();
     };
     element.addEventListener('input', onInput);
