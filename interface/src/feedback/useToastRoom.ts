@@ -29,15 +29,21 @@ export function toastRoomFor(main: HTMLElement, stackPx: number): number {
 export function useToastRoom(stack: RefObject<HTMLElement>, extraPx: number) {
   useLayoutEffect(() => {
     const element = stack.current;
-    const main = document.querySelector('main');
-    if (element === null || main === null) return;
-    const publish = () => setRoomKeepingView(TOAST_ROOM, toastRoomFor(main, element.offsetHeight + extraPx));
+    if (element === null) return;
+    // The page is looked up at each measure and watched through the body that holds it: signing in
+    // or out draws another page while a toast stays. The window's height counts too.
+    const publish = () => {
+      const main = document.querySelector('main');
+      if (main !== null) setRoomKeepingView(TOAST_ROOM, toastRoomFor(main, element.offsetHeight + extraPx));
+    };
     publish();
     const observer = new ResizeObserver(publish);
     observer.observe(element);
-    observer.observe(main);
+    observer.observe(document.body);
+    window.addEventListener('resize', publish);
     return () => {
       observer.disconnect();
+      window.removeEventListener('resize', publish);
       setRoomKeepingView(TOAST_ROOM, 0);
     };
   }, [stack, extraPx]);

@@ -19,7 +19,7 @@ import { useShareMapStore, type MapMode } from './share-map-store';
 import { ShareMapFailures } from './ShareMapFailures';
 import { ShareMapFilters } from './ShareMapFilters';
 import { prepareGrid, ShareMapGrid } from './ShareMapGrid';
-import { filterShareMapRows, sortShareMapRows } from './share-map-model';
+import { filterShareMapRows, sortShareMapRows, type TargetFilter } from './share-map-model';
 import { ShareMapSummary } from './ShareMapSummary';
 import { ShareMapTable } from './ShareMapTable';
 import type { ShareMapRow } from './types';
@@ -115,10 +115,12 @@ export function ShareMapView() {
   // The grid drawn ahead while the table shows, laid out out of sight so that the switch only shows
   // it. It is dropped as the view leaves the table (shown, it is the grid itself) and as the table is
   // shown again: hidden, it would be laid out again on the switch for nothing.
-  const [drawnAhead, setDrawnAhead] = useState<AccessGrid | null>(null);
+  // It keeps the target filter it was drawn for, which its empty cells name, until it is drawn again.
+  const [drawnAhead, setDrawnAhead] = useState<{ model: AccessGrid; target: TargetFilter } | null>(null);
   // Whether a grid drawn ahead stands, perhaps for filters since changed: read when the next one is asked for.
   const standsAhead = useRef(false);
-  const grid = gridShown ? gridOf() : drawnAhead;
+  const grid = gridShown ? gridOf() : (drawnAhead?.model ?? null);
+  const gridTarget = gridShown ? target : (drawnAhead?.target ?? target);
   // Whether the user switched to the grid, since the grid was last shown.
   const switched = useRef(false);
   const gridHolder = useRef<HTMLDivElement>(null);
@@ -147,10 +149,10 @@ export function ShareMapView() {
       const model = gridOf();
       prepareGrid(t, language);
       standsAhead.current = true;
-      startTransition(() => setDrawnAhead(model));
+      startTransition(() => setDrawnAhead(model && { model, target }));
     };
     return standsAhead.current ? whenSettled(draw, FILTERS_SETTLED_MS) : whenIdle(draw);
-  }, [mapMode, map, gridOf, t, language]);
+  }, [mapMode, map, gridOf, target, t, language]);
 
   const busy = loading || exporting.running;
   const progress = progressView(store, t, { initialKey: 'shareMap.libraries', soFarKey: 'shareMap.soFar' });
@@ -170,7 +172,7 @@ export function ShareMapView() {
           {!gridShown && <ShareMapTable rows={shown} map={map} membersByGroup={membersByGroup} />}
           {grid && (
             <div ref={gridHolder} {...(gridShown ? {} : DRAWN_AHEAD)}>
-              <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} target={target} />
+              <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} target={gridTarget} />
             </div>
           )}
         </CardContent>
