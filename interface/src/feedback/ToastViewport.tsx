@@ -120,8 +120,6 @@ function ToastItem({ toast }: { toast: Toast }) {
       data-toast=""
       tabIndex={-1}
       role={failed ? 'alert' : 'status'}
-      // The standing live regions say it; the box's own role would say an undo's outcome twice.
-      aria-live="off"
       // Named by its own words: the tooltip below would otherwise be its name, and a reader landing
       // on a notification would hear the key hint instead of what happened.
       aria-labelledby={failed ? `${titleId} ${messageId}` : messageId}

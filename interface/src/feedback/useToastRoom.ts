@@ -31,7 +31,8 @@ export function useToastRoom(stack: RefObject<HTMLElement>, extraPx: number) {
     const element = stack.current;
     if (element === null) return;
     // The page is looked up at each measure and watched through the body that holds it: signing in
-    // or out draws another page while a toast stays. The window's height counts too.
+    // or out draws another page while a toast stays. The body is at least as tall as the window, so
+    // it follows the window's height too, which is all a short page's room depends on.
     const publish = () => {
       const main = document.querySelector('main');
       if (main !== null) setRoomKeepingView(TOAST_ROOM, toastRoomFor(main, element.offsetHeight + extraPx));
@@ -40,10 +41,8 @@ export function useToastRoom(stack: RefObject<HTMLElement>, extraPx: number) {
     const observer = new ResizeObserver(publish);
     observer.observe(element);
     observer.observe(document.body);
-    window.addEventListener('resize', publish);
     return () => {
       observer.disconnect();
-      window.removeEventListener('resize', publish);
       setRoomKeepingView(TOAST_ROOM, 0);
     };
   }, [stack, extraPx]);
