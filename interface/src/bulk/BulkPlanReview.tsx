@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { VirtualList } from '@/components/ui/virtual-list';
+import { WarningNote } from '@/components/ui/warning-note';
 import { groupStepsBySection, bulkStepLabel } from './steps';
 import type { BulkPlan, BulkStep } from './types';
 
@@ -15,11 +16,11 @@ export function BulkPlanReview({ plan }: { plan: BulkPlan }) {
     <div className="space-y-3">
       {plan.warnings.length > 0 && (
         <div className="space-y-1.5">
-          <h4 className="text-sm font-semibold text-status-warning">{t('bulk.warningsHeading')}</h4>
+          <h4 className="text-sm font-semibold">{t('bulk.warningsHeading')}</h4>
           {plan.warnings.map((key) => (
-            <p key={key} role="alert" className="rounded-md bg-status-warning-bg px-3 py-2 text-sm text-status-warning">
+            <WarningNote key={key} form="box" role="alert">
               {t(key)}
-            </p>
+            </WarningNote>
           ))}
         </div>
       )}

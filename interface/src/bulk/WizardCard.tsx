@@ -14,7 +14,7 @@ export interface WizardCardProps {
 export function WizardCard({ icon: Icon, title, destructive = false, children }: WizardCardProps) {
   return (
     <Card role="region" aria-label={title} className={cn(destructive && 'border-destructive')}>
-      <CardContent className="space-y-4 p-5">
+      <CardContent className="space-y-4 p-6">
         <h2 className="flex items-center gap-2 text-lg font-semibold">
           <Icon className="size-5 shrink-0" aria-hidden="true" />
           {title}

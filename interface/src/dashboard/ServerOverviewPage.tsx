@@ -110,7 +110,7 @@ export function ServerOverviewPage({
         </>
       ) : (
         <Card>
-          <CardContent className="flex items-center justify-between gap-4 p-5">
+          <CardContent className="flex items-center justify-between gap-4 p-6">
             <div className="min-w-0">
               <p className="font-medium text-destructive">{t('dashboard.loadFailed')}</p>
               <p className="text-sm text-muted-foreground">{overviewError}</p>

@@ -19,7 +19,7 @@ export function StorageCard({ usedBytes, capacityBytes }: StorageCardProps) {
   const usage = usedBytes === null ? null : capacityUsage(usedBytes, capacityBytes);
   return (
     <Card>
-      <CardContent className="space-y-3 p-5">
+      <CardContent className="space-y-3 p-6">
         <div className="flex items-center gap-3">
           <IconTile size="md" className={brandTileClasses}>
             <HardDrive aria-hidden="true" />

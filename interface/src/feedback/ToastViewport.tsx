@@ -148,6 +148,8 @@ function ToastItem({ toast }: { toast: Toast }) {
             type="button"
             variant="ghost"
             size="sm"
+            // Its word lines up with the message above it rather than with the button's padding.
+            className="-ml-3"
             aria-describedby={messageId}
             disabled={toast.undoRunning}
             onClick={() => {
@@ -161,16 +163,19 @@ function ToastItem({ toast }: { toast: Toast }) {
           </Button>
         )}
       </div>
-      <IconButton
-        label={t('feedback.dismiss')}
-        onClick={() => {
-          // A toast closed from the keyboard hands the focus back to the page it was reached from.
-          const hadFocus = focused();
-          dismiss(toast.id);
-          if (hadFocus) leaveStack();
-        }}
-        icon={X}
-      />
+      {/* The cross reaches into the toast's padding, so a one-line toast is no taller than its line. */}
+      <div className="-my-1.5 -mr-1.5">
+        <IconButton
+          label={t('feedback.dismiss')}
+          onClick={() => {
+            // A toast closed from the keyboard hands the focus back to the page it was reached from.
+            const hadFocus = focused();
+            dismiss(toast.id);
+            if (hadFocus) leaveStack();
+          }}
+          icon={X}
+        />
+      </div>
     </div>
   );
 }

@@ -6,6 +6,7 @@ import { InlineError } from '@/components/ui/inline-error';
 import { PlaceholderRows } from '@/components/ui/placeholder-rows';
 import { SearchInput } from '@/components/ui/search-input';
 import { VirtualList } from '@/components/ui/virtual-list';
+import { WarningNote } from '@/components/ui/warning-note';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { usePagedSearch } from '@/ipc/usePagedSearch';
 import { accountPages } from '@/users/commands';
@@ -64,9 +65,9 @@ export function GroupMemberPicker({ groupId, selected, busy, onToggle, onAdd }: 
         }}
       />
       {truncated && (
-        <p role="status" className="rounded-md bg-status-warning-bg px-3 py-2 text-sm text-status-warning">
+        <WarningNote form="box" role="status">
           {t('groups.pickerTruncated')}
-        </p>
+        </WarningNote>
       )}
       {listError !== null && <InlineError form="box" message={listError} />}
       {loading ? (

@@ -14,7 +14,7 @@ import { createTailwindMerge, getDefaultConfig } from 'tailwind-merge';
 const styleSheetClassGroups: readonly string[] = [
   'container', 'display', 'overflow', 'overflow-x', 'overflow-y', 'position', 'top', 'right', 'bottom', 'left',
   'visibility', 'z', 'flex-direction', 'flex-wrap', 'flex', 'grow', 'shrink', 'grid-cols', 'gap', 'gap-x', 'gap-y',
-  'justify-content', 'align-items', 'p', 'px', 'py', 'pt', 'pr', 'pb', 'pl', 'mx', 'mt', 'mr', 'ml', 'space-y', 'w',
+  'justify-content', 'align-items', 'p', 'px', 'py', 'pt', 'pr', 'pb', 'pl', 'mx', 'my', 'mt', 'mr', 'ml', 'space-y', 'w',
   'min-w', 'max-w', 'h', 'min-h', 'max-h', 'size', 'font-size', 'font-style', 'font-weight', 'font-family',
   'fvn-spacing', 'tracking', 'leading', 'list-style-type', 'text-alignment', 'text-color', 'text-decoration',
   'text-transform', 'text-overflow', 'vertical-align', 'whitespace', 'break', 'bg-color', 'rounded', 'border-w', 'border-w-t',

@@ -121,7 +121,7 @@ export function AccessPanel({ email, name, data, loading, error, onReload }: Acc
   };
 
   return (
-    <Card role="region" aria-label={t('access.heading')} className="space-y-3 p-5">
+    <Card role="region" aria-label={t('access.heading')} className="space-y-3 p-6">
       <div className="flex flex-wrap items-center justify-between gap-3">
         <h3 className="text-sm font-semibold">
           {t('access.heading')}{' '}

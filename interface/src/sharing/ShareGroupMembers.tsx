@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
 import type { VirtualRowPlace } from '@/components/ui/data-table';
 import { VirtualList } from '@/components/ui/virtual-list';
+import { WarningNote } from '@/components/ui/warning-note';
 import { listGroupMembers } from '@/groups/commands';
 import type { GroupMemberDto } from '@/groups/types';
 import { useCommandRead } from '@/ipc/useCommandRead';
@@ -69,8 +70,8 @@ export function ShareGroupMembers({
           ) : (
             <>
               <p className="text-muted-foreground">{countText}</p>
-              {directSharesUnknown && <p className="text-status-warning">{t('shares.directSharesUnknown')}</p>}
-              {prefetched?.truncated && <p className="text-status-warning">{t('shares.membersTruncated')}</p>}
+              {directSharesUnknown && <WarningNote>{t('shares.directSharesUnknown')}</WarningNote>}
+              {prefetched?.truncated && <WarningNote>{t('shares.membersTruncated')}</WarningNote>}
               <VirtualList
                 items={members}
                 itemKey={emailKey}

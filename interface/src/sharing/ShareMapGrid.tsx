@@ -20,6 +20,7 @@ import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
 import { useDrawnRows } from '@/components/ui/drawn-rows';
 import { MaskIcon, prepareMaskIcon } from '@/components/ui/mask-icon';
+import { WarningNote } from '@/components/ui/warning-note';
 import {
   useIndexKey,
   useVirtualRows,
@@ -660,16 +661,14 @@ export const ShareMapGrid = memo(function ShareMapGrid({
   return (
     <div className="space-y-3">
       {model.unresolvedGroups.length > 0 && (
-        <p role="alert" className="rounded-md bg-status-warning-bg px-3 py-2 text-sm text-status-warning">
+        <WarningNote form="box" role="alert">
           {t('shareMap.gridIncomplete', { names: model.unresolvedGroups.map((group) => group.name).join(', ') })}
-        </p>
+        </WarningNote>
       )}
       <p className="text-sm text-muted-foreground">
         {t('shareMap.gridResolvedPeople', { count: resolvedPeopleCount })}
       </p>
-      {resolvedPeopleCount > MANY_GRID_COLUMNS && (
-        <p className="text-sm text-status-warning">{t('shareMap.gridManyColumns')}</p>
-      )}
+      {resolvedPeopleCount > MANY_GRID_COLUMNS && <WarningNote>{t('shareMap.gridManyColumns')}</WarningNote>}
       <div className="flex flex-wrap items-center gap-3 text-xs text-muted-foreground">
         <ToneBadge tone="full">{t('shareMap.gridLegendWritable')}</ToneBadge>
         <ToneBadge tone="readOnly">{t('shareMap.gridLegendReadOnly')}</ToneBadge>

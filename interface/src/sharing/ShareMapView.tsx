@@ -9,6 +9,7 @@ import { IconTile } from '@/components/ui/icon-tile';
 import { InlineError } from '@/components/ui/inline-error';
 import { ProgressBar } from '@/components/ui/progress-bar';
 import { SegmentedSwitch } from '@/components/ui/segmented-switch';
+import { WarningNote } from '@/components/ui/warning-note';
 import { useLanguage } from '@/i18n/useLanguage';
 import { progressView } from '@/ipc/progress';
 import { scrollTopUnderHeader } from '@/lib/focus-in-view';
@@ -228,9 +229,9 @@ export function ShareMapView() {
       {error !== null && <InlineError form="box" message={error} />}
       {map && map.failures.length > 0 && <ShareMapFailures failures={map.failures} />}
       {map?.truncated && (
-        <p role="status" className="rounded-md bg-status-warning-bg px-3 py-2 text-sm text-status-warning">
+        <WarningNote form="box" role="status">
           {t('shareMap.truncated')}
-        </p>
+        </WarningNote>
       )}
       {map && (
         <>

@@ -21,7 +21,7 @@ export function AccountDataCard({ user }: { user: UserDto }) {
   const heading = t('users.accountData');
   return (
     <Card>
-      <CardContent className="space-y-3 p-5">
+      <CardContent className="space-y-3 p-6">
         <h3 className="text-sm font-semibold">{heading}</h3>
         <dl aria-label={heading} className="grid grid-cols-[auto_1fr] gap-x-6 gap-y-2 text-sm">
           {rows.map(([label, value]) => (

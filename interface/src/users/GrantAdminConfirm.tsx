@@ -16,7 +16,7 @@ export function GrantAdminConfirm({ name, busy, onConfirm, onCancel }: GrantAdmi
   const title = t('users.grantAdminTitle');
   return (
     <Card role="group" aria-label={title}>
-      <CardContent className="space-y-3 p-5">
+      <CardContent className="space-y-3 p-6">
         <h3 className="flex items-center gap-2 font-semibold">
           <Shield className="size-4 shrink-0 text-brand-corporate" aria-hidden="true" />
           {title}

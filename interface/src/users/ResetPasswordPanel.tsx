@@ -47,7 +47,7 @@ function SelfGate({ user, onContinue, onCancel }: { user: UserDto; onContinue: (
   const [typed, setTyped] = useState('');
   return (
     <Card role="group" aria-label={t('users.resetPassword')} className="border-status-error">
-      <CardContent className="space-y-4 p-5">
+      <CardContent className="space-y-4 p-6">
         <p className="flex items-start gap-2 text-sm font-medium text-status-error">
           <ShieldAlert className="mt-0.5 size-4 shrink-0" aria-hidden="true" />
           {t('users.resetSelfWarning')}
@@ -96,7 +96,7 @@ function ChooseMethod({
 
   return (
     <Card role="group" aria-label={t('users.resetPassword')}>
-      <CardContent className="space-y-4 p-5">
+      <CardContent className="space-y-4 p-6">
         <h2 className="text-base font-semibold">{t('users.resetChooseMethodHeading')}</h2>
         <div className="grid gap-4 lg:grid-cols-2">
           <section aria-labelledby={`${id}-email`} className="space-y-3 rounded-md border border-border p-4">

@@ -33,7 +33,7 @@ function ResultCard({
   const { t } = useTranslation();
   return (
     <Card role="group" aria-label={title}>
-      <CardContent className="space-y-4 p-5">
+      <CardContent className="space-y-4 p-6">
         <h2 className="flex items-center gap-2 text-base font-semibold">
           {icon}
           {title}

@@ -87,7 +87,7 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
   const title = t(editing ? 'users.editTitle' : 'users.createTitle');
   return (
     <Card>
-      <CardContent className="p-5">
+      <CardContent className="p-6">
         <form aria-label={title} className="space-y-4" onSubmit={submit}>
           <h2 ref={heading} className="text-base font-semibold">
             {title}

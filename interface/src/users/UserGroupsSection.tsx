@@ -85,7 +85,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
   const heading = t('users.groups');
   return (
     <Card role="region" aria-label={heading}>
-      <CardContent className="space-y-3 p-5">
+      <CardContent className="space-y-3 p-6">
         <h3 className="text-sm font-semibold">{heading}</h3>
         {error !== null && <InlineError message={error} form="box" />}
         {loading && <p className="text-sm text-muted-foreground">{t('users.groupsLoading')}</p>}

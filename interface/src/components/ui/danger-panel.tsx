@@ -21,9 +21,9 @@ export function DangerPanel({ title, icon: Icon, role = 'group', children }: Dan
   useViewFocus(() => heading.current);
   return (
     <Card role={roles[role]} aria-label={named ? title : undefined} className="border-destructive">
-      <CardContent className="space-y-4 p-5">
+      <CardContent className="space-y-4 p-6">
         {/* A level below the page's title, under which the panel stands in place of what it concerns. */}
-        <h2 ref={heading} className="flex items-center gap-2 font-semibold text-status-error">
+        <h2 ref={heading} className="flex items-center gap-2 font-medium text-status-error">
           <Icon className="size-4 shrink-0" aria-hidden="true" />
           {title}
         </h2>
