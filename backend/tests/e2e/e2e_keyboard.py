@@ -32,6 +32,8 @@ BOB_NAME = "Bob Brown"
 CAROL = "carol@example.org"
 ANNA = "anna.kovacs@example.com"
 NEW_USER = "dan@example.org"
+# In two groups; leaves one from her detail after the map and the group steps, which read her groups.
+DORA = "dora@example.com"
 LIBRARY = "Marketing assets"
 # The notifications' key, as the toast region's description names it.
 TOAST_KEY = "F8"
@@ -175,6 +177,32 @@ def new_user_kept_and_saved(page):
     expect_focus(page, "button", "New user")
 
 
+def own_password_behind_its_gate(page):
+    reset = page.script("return [...document.querySelectorAll('tbody tr')].find((row) => row.textContent.includes("
+                        "arguments[0]))?.querySelector('button[aria-label=\"Reset password\"]');", ADMIN)
+    expect(reset, "the own account's row has its Reset password")
+    page.script("arguments[0].focus();", reset)
+    expect_focus(page, "button", row_action("Reset password", focused(page)["description"]), row=ADMIN)
+    opener = focused(page)
+    press(page, "Enter")
+    page.find("group", "Reset password")
+    expect(focused(page)["role"] == "textbox", f"the gate's field has the focus: {focused(page)}")
+    press(page, "Enter")
+    expect(not page.find_all("heading", METHOD_HEADING), "Enter does nothing before the typed address matches")
+    for char in ADMIN:
+        press(page, char)
+    # Enter in the field opens the gate once the typed address matches, as Continue does, and the
+    # method's heading takes the focus from the field that goes with the gate.
+    press(page, "Enter")
+    expect_focus(page, "heading", METHOD_HEADING)
+    press(page, "Escape")
+    page.wait_gone("heading", METHOD_HEADING)
+    expect_focus(page, "button", {"name": opener["name"], "description": opener["description"]}, row=ADMIN)
+
+
+METHOD_HEADING = "How do you want to reset the password?"
+
+
 def sort_header_names(page):
     sorted_by = "return document.querySelector('th button[aria-pressed=true]');"
     if not page.script(sorted_by):
@@ -247,14 +275,20 @@ def download_gives_the_focus_back(page, keys, folder):
         focus(page, "button", download, within=("row", contains("readme.txt")))
         before = keys.shown_windows()
         press(page, "Enter")
+        keys.focus_new_window(before)
+        # While the save dialog stands, the page keeps its focus on the Download, which refuses presses.
+        expect_focus(page, "button", download, row="readme.txt")
+        expect(page.script("return document.activeElement.getAttribute('aria-disabled');") == "true",
+               "the Download refuses presses while the dialog is open")
         if answer == "saved":
             keys.save_as(before, os.path.join(folder, "readme.txt"))
             page.wait_for_text("Saved to ")
         else:
-            keys.focus_new_window(before)
             time.sleep(1)  # the chooser reads its folder before it takes keys
             keys.press("escape")
         expect_focus(page, "button", download, row="readme.txt")
+        page.wait_until("the Download taking presses again",
+                        lambda: page.script("return !document.activeElement.hasAttribute('aria-disabled');"))
 
 
 def library_back(page):
@@ -368,6 +402,42 @@ def members_added_and_removed(page):
     expect_focus(page, "button", second["first"], row=second["email"])
 
 
+def leaving_a_group_from_the_user(page):
+    focus(page, "button", "Users", within=("navigation", None))
+    press(page, "Enter")
+    focus(page, "button", row_action("Details", DORA), within=("row", contains(DORA)))
+    press(page, "Enter")
+    expect_focus(page, "region", DORA)
+    rows = lambda: page.script(USER_GROUP_ROWS)  # noqa: E731
+    page.wait_until("the user's groups", lambda: rows())
+    before = rows()
+    # An object's row at the regular spacing, measured in the window.
+    heights = {row["height"] for row in before}
+    expect(heights == {53}, f"the user's group rows stand 53 px tall: {before}")
+    removable = [row for row in before if row["remove"]]
+    expect(removable, f"the user is in a group to leave: {before}")
+    page.script("arguments[0].focus();", removable[0]["remove"])
+    press(page, "Enter")
+    page.wait_for_text(f"{DORA} removed from {removable[0]['name']}")
+    page.wait_until("the group left", lambda: len(rows()) == len(before) - 1)
+    # The rows left hold only removing controls: the focus goes on to the Add to group after the
+    # list, or, with no group left, to the notice in its place; never to the next Remove.
+    if rows():
+        expect_focus(page, "button", "Add to group")
+    else:
+        expect_focus(page, "p", "This user is not a member of any group.")
+    print(f"  the user's group rows: {[row['height'] for row in before]} px; after leaving "
+          f"{removable[0]['name']!r}, the focus on {focused(page)}")
+
+
+USER_GROUP_ROWS = """
+const region = [...document.querySelectorAll('[role=region]')].find((el) => el.getAttribute('aria-label') === 'Groups');
+return region ? [...region.querySelectorAll('tbody tr')].map((row) => ({
+  name: row.cells[0].textContent.trim(), height: Math.round(row.getBoundingClientRect().height),
+  remove: row.querySelector('button') })) : [];
+"""
+
+
 def member_rows(page):
     return page.script("""
 return [...document.querySelectorAll('tbody tr')].filter((row) => [...row.querySelectorAll('button')].some((b) =>
@@ -434,6 +504,7 @@ def run(options):
         ("a deactivation and its undo, held while focused", lambda: deactivate_and_undo(page)),
         ("a user deleted, the focus on the row in its place", lambda: delete_to_the_next_row(page)),
         ("a new user's typed work kept by Escape, and saved", lambda: new_user_kept_and_saved(page)),
+        ("the own password's reset behind its typed gate, opened by Enter", lambda: own_password_behind_its_gate(page)),
         ("a select's focus ring", lambda: select_ring(page)),
         ("the skips past and back over the libraries", lambda: skips_over_the_libraries(page)),
         ("a library's detail and its transfer form", lambda: library_detail_and_transfer(page)),
@@ -447,6 +518,8 @@ def run(options):
         ("the grid says what the target filter hides", lambda: grid_says_what_the_filter_hides(page)),
         # Members added to a group change the map: after it.
         ("members picked, added and removed by keys", lambda: members_added_and_removed(page)),
+        ("a group left from the user's detail, the focus on a control that does not remove",
+         lambda: leaving_a_group_from_the_user(page)),
         # Last: the failure line stays until the next check, which cannot succeed here.
         ("the header's update check by keys, and its failure line", lambda: update_check_by_keys(page, "shell")),
         ("the same before connecting", lambda: update_check_before_connecting(page)),

@@ -12,7 +12,7 @@ export interface DirentTableProps {
   entries: ContentsEntry[];
   /** Folder names are blocked. */
   disabled: boolean;
-  /** Row buttons are blocked. */
+  /** Row buttons are blocked; they keep the focus, as the one pressed holds it while its work runs. */
   actionsDisabled: boolean;
   onOpenFolder: (entry: ContentsEntry) => void;
   onDownload: (entry: ContentsEntry) => void;
@@ -72,6 +72,7 @@ export function DirentTable({
                   label={t('contents.download')}
                   describedBy={nameId(index)}
                   disabled={actionsDisabled}
+                  keepsFocus
                   onClick={() => onDownload(entry)}
                   icon={Download}
                 />
@@ -81,6 +82,7 @@ export function DirentTable({
                 describedBy={nameId(index)}
                 destructive
                 disabled={actionsDisabled}
+                keepsFocus
                 onClick={() => onDelete(entry)}
                 icon={Trash2}
               />

@@ -1,8 +1,9 @@
 import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
+import { useState } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFeedbackStore } from '@/feedback/store';
 import { i18n } from '@/i18n';
-import { commandError, installBridge } from '@/test/fake-bridge';
+import { commandError, deferred, installBridge } from '@/test/fake-bridge';
 import { LibraryContentsBrowser } from './LibraryContentsBrowser';
 import { useContentsBrowser } from './useContentsBrowser';
 import type { ContentsAccess, ContentsEntry, LibraryContents } from './types';
@@ -191,23 +192,40 @@ describe('LibraryContentsBrowser', () => {
     expect(screen.getByRole('button', { name: 'Library root' })).toBeEnabled();
   });
 
-  it('downloads through the save dialog and does nothing when it is cancelled', async () => {
-    let chosen: string | null = null;
+  it('downloads through the save dialog, keeping the focus on Download while it is open, and does nothing when it is cancelled', async () => {
+    let dialog = deferred<string | null>();
     const bridge = installBridge({
       list_library_contents: ({ parentDir }) => listing(parentDir as string, [file('report.pdf')]),
-      'plugin:dialog|save': () => chosen,
+      'plugin:dialog|save': () => dialog.promise,
       download_dirent_to: () => null,
     });
-    const { onBusyChange } = show();
-    fireEvent.click(await screen.findByRole('button', { name: 'Download', description: 'report.pdf' }));
-    await waitFor(() => expect(onBusyChange).toHaveBeenLastCalledWith(false));
+    // The host blocks the browser while the download runs, as the library's page does.
+    function Host() {
+      const [busy, setBusy] = useState(false);
+      return <LibraryContentsBrowser repoId="r1" access="unknown" disabled={busy} onBusyChange={setBusy} />;
+    }
+    render(<Host />);
+    const download = await screen.findByRole('button', { name: 'Download', description: 'report.pdf' });
+    download.focus();
+    fireEvent.click(download);
+    await waitFor(() => expect(download).toHaveAttribute('aria-disabled', 'true'));
+    // Open, the dialog leaves the focus on the Download, which refuses a second press.
+    expect(document.activeElement).toBe(download);
+    expect(screen.getByRole('button', { name: 'Delete', description: 'report.pdf' })).toHaveAttribute('aria-disabled');
+    fireEvent.click(download);
+    expect(bridge.named('plugin:dialog|save')).toHaveLength(1);
     expect(bridge.named('plugin:dialog|save')[0]!.args).toEqual({ options: { defaultPath: 'report.pdf' } });
+    await act(async () => dialog.resolve(null));
+    await waitFor(() => expect(download).not.toHaveAttribute('aria-disabled'));
+    expect(document.activeElement).toBe(download);
     expect(bridge.named('download_dirent_to')).toHaveLength(0);
     expect(toasts()).toEqual([]);
 
-    chosen = '/home/me/report.pdf';
-    fireEvent.click(screen.getByRole('button', { name: 'Download', description: 'report.pdf' }));
+    dialog = deferred();
+    fireEvent.click(download);
+    await act(async () => dialog.resolve('/home/me/report.pdf'));
     await waitFor(() => expect(toasts()).toEqual(['Saved to /home/me/report.pdf.']));
+    expect(document.activeElement).toBe(download);
     expect(bridge.named('download_dirent_to')[0]!.args).toEqual({
       repoId: 'r1',
       path: '/report.pdf',

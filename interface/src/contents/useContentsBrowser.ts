@@ -90,8 +90,9 @@ export function useContentsBrowser({
   };
 
   const download = (entry: ContentsEntry) => {
-    // The row's buttons are disabled while the save dialog is open and the file comes, which drops
-    // the focus; the Download that started it gets it back, saved, cancelled or failed.
+    // The Download keeps the focus while the save dialog is open and the file comes, its row's
+    // buttons refusing presses meanwhile; should the rows be drawn anew by then, the way back finds
+    // it again, saved, cancelled or failed.
     const started = markFocus();
     void busyAction(async () => {
       const target = await chooseSaveTarget(entry.name);

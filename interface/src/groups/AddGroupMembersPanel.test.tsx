@@ -1,4 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { useState } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { AddGroupMembersPanel } from './AddGroupMembersPanel';
@@ -136,6 +137,67 @@ describe('AddGroupMembersPanel', () => {
     expect(await screen.findByText('Everyone matching this is already in the group.')).toBeInTheDocument();
     fireEvent.change(screen.getByRole('searchbox'), { target: { value: 'zed' } });
     expect(await screen.findByText('No user matches “zed”.')).toBeInTheDocument();
+  });
+
+  it('opens on its title, and gives the focus back to the Add members that opened it as it closes', async () => {
+    installBridge({
+      list_users: () => ({ users: [], totalCount: 0, page: 1, perPage: 100 }),
+      list_group_members: () => membersOf([]),
+    });
+    function Host() {
+      const [shown, setShown] = useState(false);
+      return shown ? (
+        <AddGroupMembersPanel
+          groupId={1}
+          onAdded={() => {}}
+          onDone={() => setShown(false)}
+          onCancel={() => setShown(false)}
+        />
+      ) : (
+        <button type="button" onClick={() => setShown(true)}>
+          Add members
+        </button>
+      );
+    }
+    render(<Host />);
+    const opener = screen.getByRole('button', { name: 'Add members' });
+    opener.focus();
+    fireEvent.click(opener);
+    expect(screen.getByRole('heading', { name: 'Add members' })).toHaveFocus();
+    fireEvent.click(await screen.findByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Add members' })).toHaveFocus());
+  });
+
+  it('drops a search reply a newer search overtook, and keeps the picks when the add fails', async () => {
+    const replies = new Map<string, ReturnType<typeof deferred<unknown>>>();
+    const { bridge } = open({
+      list_group_members: () => membersOf([]),
+      search_users: (args) => {
+        const reply = deferred<unknown>();
+        replies.set(args.query as string, reply);
+        return reply.promise;
+      },
+      add_group_members: () => {
+        throw commandError('network', 'connection reset');
+      },
+    });
+    await waitFor(() => expect(offered()).toBe(100));
+    const search = screen.getByRole('searchbox', { name: 'Name or email address' });
+    fireEvent.change(search, { target: { value: 'old' } });
+    fireEvent.change(search, { target: { value: 'new' } });
+    replies.get('new')!.resolve([account(2)]);
+    await waitFor(() => expect(offered()).toBe(1));
+    replies.get('old')!.resolve([account(7), account(8)]);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(offered()).toBe(1);
+    expect(screen.queryByText('User 7')).toBeNull();
+
+    fireEvent.click(rowOf('User 2'));
+    fireEvent.click(screen.getByText('Add 1 member'));
+    expect(await screen.findByRole('alert')).toHaveTextContent('connection reset');
+    expect(rowOf('User 2')).toHaveAttribute('aria-pressed', 'true');
+    expect(screen.getByText('Add 1 member').closest('button')).toBeEnabled();
+    expect(bridge.named('add_group_members')).toHaveLength(1);
   });
 
   it('points to paste mode when the members cannot be read; pasting sends the trimmed lines', async () => {

@@ -9,7 +9,7 @@ import { InlineError } from '@/components/ui/inline-error';
 import { Radio } from '@/components/ui/radio';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { focusElement, focusLost } from '@/lib/focus-return';
-import { useViewFocus } from '@/lib/useViewFocus';
+import { useViewHeading } from '@/lib/useViewFocus';
 import { addGroupMembers } from './commands';
 import { GroupMemberPicker } from './GroupMemberPicker';
 import type { AddMembersOutcomeDto } from './types';
@@ -73,8 +73,7 @@ export function AddGroupMembersPanel({ groupId, onAdded, onDone, onCancel }: Add
   const title = t('groups.addMembers');
   // The panel takes the place of the Add members that opened it: the focus goes to its title, and
   // back to that button as it closes.
-  const heading = useRef<HTMLHeadingElement>(null);
-  useViewFocus(() => heading.current);
+  const heading = useViewHeading();
 
   const add = async (emails: string[]) => {
     if (emails.length === 0) return;

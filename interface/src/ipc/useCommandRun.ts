@@ -7,7 +7,11 @@ export interface CommandRun {
   busy: boolean;
   /** The last job's refusal, as the text to show; null once a new job starts. */
   error: string | null;
-  run: (job: () => Promise<unknown>) => Promise<void>;
+  /**
+   * `returnTo`: where the focus goes once the control that started the job is gone and the row in
+   * its row's place holds no control to take it (by default the page's heading).
+   */
+  run: (job: () => Promise<unknown>, returnTo?: () => Element | null | undefined) => Promise<void>;
   /** Forgets the last refusal, when the view it was shown in is left. */
   clearError: () => void;
 }
@@ -16,7 +20,7 @@ export interface CommandRun {
 export function useCommandRun(): CommandRun {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const run = useCallback(async (job: () => Promise<unknown>) => {
+  const run = useCallback(async (job: () => Promise<unknown>, returnTo?: () => Element | null | undefined) => {
     // The button that started the job is disabled while it runs, which drops its focus; it gets it back.
     const started = markFocus();
     setBusy(true);
@@ -27,7 +31,7 @@ export function useCommandRun(): CommandRun {
       setError(errorMessage(failure));
     } finally {
       setBusy(false);
-      returnFocus(started);
+      returnFocus(started, returnTo);
     }
   }, []);
   const clearError = useCallback(() => setError(null), []);

@@ -73,10 +73,11 @@ const standsWhole = (element: Element) => {
 
 /**
  * Scrolls the page so that what takes the focus is seen with its block: the whole block when it
- * fits the free area, else the element itself in the middle of it (unless it stands whole in view).
+ * fits the free area, else the element itself in the middle of it, unless it stands whole in view
+ * and is not `centred` (a field just shown, whose surroundings are read with it).
  */
-export function bringIntoView(element: Element) {
-  const distance = blockDistance(element) ?? (standsWhole(element) ? 0 : distanceToMiddle(element));
+export function bringIntoView(element: Element, { centred = false } = {}) {
+  const distance = blockDistance(element) ?? (standsWhole(element) && !centred ? 0 : distanceToMiddle(element));
   if (distance !== 0) scroller().scrollTop += distance;
 }
 
@@ -92,6 +93,5 @@ export function scrollTopUnderHeader(element: Element) {
 export function focusInView(element: HTMLElement | null) {
   if (element === null) return;
   element.focus({ preventScroll: true });
-  const distance = blockDistance(element) ?? distanceToMiddle(element);
-  if (distance !== 0) scroller().scrollTop += distance;
+  bringIntoView(element, { centred: true });
 }

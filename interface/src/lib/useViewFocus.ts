@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { focusElement, focusLost, markFocus, returnFocus, viewOpened } from './focus-return';
 
 /**
@@ -18,4 +18,14 @@ export function useViewFocus(target: () => Element | null | undefined, fallback?
     };
     // Once per view: the opener and the target stay those of its first drawing.
   }, []);
+}
+
+/**
+ * `useViewFocus` for a view or panel whose heading takes the focus as it opens: the reference to
+ * give that heading.
+ */
+export function useViewHeading(fallback?: () => Element | null | undefined) {
+  const heading = useRef<HTMLHeadingElement>(null);
+  useViewFocus(() => heading.current, fallback);
+  return heading;
 }

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { FormFooter } from '@/components/ui/form-footer';
 import { Card } from '@/components/ui/card';
 import { useEscapeCloses } from '@/components/ui/escape-closes';
-import { useViewFocus } from '@/lib/useViewFocus';
+import { useViewHeading } from '@/lib/useViewFocus';
 import { accessSeverConfirmKey, type SeverAction } from './access';
 
 export interface SeverAccessConfirmProps {
@@ -18,10 +18,9 @@ export interface SeverAccessConfirmProps {
 export function SeverAccessConfirm({ action, libraryName, busy, onConfirm, onCancel }: SeverAccessConfirmProps) {
   const { t } = useTranslation();
   const card = useRef<HTMLDivElement>(null);
-  const heading = useRef<HTMLHeadingElement>(null);
   // The focus goes to the title when the confirmation takes the panel's place, and back to the
   // Sever that opened it (or the row now in its row's place) when it closes.
-  useViewFocus(() => heading.current);
+  const heading = useViewHeading();
   useEscapeCloses(() => card.current, onCancel, !busy);
   const group = action.kind === 'leaveGroup' ? action.groupName : '';
   return (

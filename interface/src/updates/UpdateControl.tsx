@@ -58,11 +58,10 @@ export function UpdateControl() {
     void check({ silent: true });
   }, [loadVersion, check]);
 
-  // While a check or a download runs the button refuses presses but keeps the focus it holds, so a
-  // press of Enter does not leave the keyboard on the page's body.
+  // While a check or a download runs the version button refuses presses but keeps the focus it
+  // holds, so a press of Enter does not leave the keyboard on the page's body.
   const busy = phase.kind === 'checking' || phase.kind === 'downloading';
   const checkByHand = async () => {
-    if (busy) return;
     await check();
     if (useUpdatesStore.getState().phase.kind === 'idle') notify(t('updates.upToDate'));
   };
@@ -105,16 +104,18 @@ export function UpdateControl() {
         </>
       )}
       {version !== null && (
-        <button
+        <Button
           type="button"
+          variant="ghost"
           title={t('updates.checkNow')}
           aria-label={t('updates.checkNowNamed', { version })}
-          aria-disabled={busy}
+          disabled={busy}
+          keepsFocus
           onClick={() => void checkByHand()}
-          className="rounded px-1.5 py-0.5 font-mono text-xs text-muted-foreground hover:bg-muted aria-disabled:cursor-default aria-disabled:opacity-50 aria-disabled:hover:bg-transparent"
+          className="h-auto rounded px-1.5 py-0.5 font-mono text-xs font-normal text-muted-foreground aria-disabled:hover:bg-transparent"
         >
           v{version}
-        </button>
+        </Button>
       )}
     </div>
   );

@@ -39,7 +39,10 @@ beforeEach(() => {
 });
 
 describe('the password reset panel', () => {
-  it('puts the own account behind a typed confirmation, matched without case or blanks', () => {
+  it.each([
+    ['its button', () => fireEvent.click(continueButton()!)],
+    ['Enter in the field', () => fireEvent.keyDown(document.activeElement!, { key: 'Enter' })],
+  ])('puts the own account behind a typed confirmation, matched without case or blanks, opened by %s', (_, open) => {
     connectAs('  Admin@Example.ORG ');
     render(<ResetPasswordPanel user={account()} onClose={vi.fn()} />);
     expect(methodHeading()).toBeNull();
@@ -48,9 +51,13 @@ describe('the password reset panel', () => {
     expect(continueButton()).toBeDisabled();
     fireEvent.change(field, { target: { value: 'admin@example.or' } });
     expect(continueButton()).toBeDisabled();
+    // Enter before the typed text matches does nothing.
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(methodHeading()).toBeNull();
     fireEvent.change(field, { target: { value: ' ADMIN@example.org ' } });
-    fireEvent.click(continueButton()!);
-    expect(methodHeading()).toBeInTheDocument();
+    open();
+    // The gate goes with the control that opened it: the method's heading takes the focus.
+    expect(methodHeading()).toHaveFocus();
   });
 
   it.each([

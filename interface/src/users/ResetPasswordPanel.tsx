@@ -1,7 +1,8 @@
-import { useId, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { ShieldAlert } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
+import { CancelButton } from '@/components/ui/cancel-button';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { FormFooter } from '@/components/ui/form-footer';
@@ -10,6 +11,8 @@ import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { focusInView } from '@/lib/focus-in-view';
+import { focusElement, focusLost } from '@/lib/focus-return';
+import { useViewFocus } from '@/lib/useViewFocus';
 import { shownAddressOf } from '@/lib/identity';
 import { typedAddressMatches } from '@/lib/identity';
 import { isSelfAccount } from './account';
@@ -34,17 +37,33 @@ export function ResetPasswordPanel({ user, onClose }: ResetPasswordPanelProps) {
   const ownEmail = useOwnEmail();
   const [step, setStep] = useState<Step>(() => ({ kind: isSelfAccount(user, ownEmail) ? 'selfGate' : 'chooseMethod' }));
   const address = shownAddressOf(user);
+  // The panel is a view of its own: the focus goes into it as it opens (to the gate's field, or the
+  // step's heading), on to the next step's heading as a step goes with the control that ended it,
+  // and back to the Reset password that opened it as it closes.
+  const panel = useRef<HTMLDivElement>(null);
+  const stepHeading = () => panel.current?.querySelector('h2');
+  useViewFocus(stepHeading);
+  useEffect(() => {
+    if (focusLost()) focusElement(stepHeading());
+  }, [step.kind]);
 
-  if (step.kind === 'done') return <ResetPasswordResult address={address} outcome={step.outcome} onClose={onClose} />;
-  if (step.kind === 'selfGate') {
-    return <SelfGate user={user} onContinue={() => setStep({ kind: 'chooseMethod' })} onCancel={onClose} />;
-  }
-  return <ChooseMethod user={user} onDone={(outcome) => setStep({ kind: 'done', outcome })} onCancel={onClose} />;
+  return (
+    <div ref={panel}>
+      {step.kind === 'done' ? (
+        <ResetPasswordResult address={address} outcome={step.outcome} onClose={onClose} />
+      ) : step.kind === 'selfGate' ? (
+        <SelfGate user={user} onContinue={() => setStep({ kind: 'chooseMethod' })} onCancel={onClose} />
+      ) : (
+        <ChooseMethod user={user} onDone={(outcome) => setStep({ kind: 'done', outcome })} onCancel={onClose} />
+      )}
+    </div>
+  );
 }
 
 function SelfGate({ user, onContinue, onCancel }: { user: UserDto; onContinue: () => void; onCancel: () => void }) {
   const { t } = useTranslation();
   const [typed, setTyped] = useState('');
+  const opens = typedAddressMatches(typed, user.email);
   return (
     <Card role="group" aria-label={t('users.resetPassword')} className="border-status-error">
       <CardContent className="space-y-4 p-6">
@@ -52,11 +71,19 @@ function SelfGate({ user, onContinue, onCancel }: { user: UserDto; onContinue: (
           <ShieldAlert className="mt-0.5 size-4 shrink-0" aria-hidden="true" />
           {t('users.resetSelfWarning')}
         </p>
-        <AccountConfirmFields user={user} promptKeys={gatePrompts} value={typed} onChange={setTyped} />
+        <AccountConfirmFields
+          user={user}
+          promptKeys={gatePrompts}
+          value={typed}
+          onChange={setTyped}
+          onEnter={() => {
+            if (opens) onContinue();
+          }}
+        />
         <FormFooter
           submitLabel={t('users.resetContinue')}
           onSubmit={onContinue}
-          submitDisabled={!typedAddressMatches(typed, user.email)}
+          submitDisabled={!opens}
           cancelLabel={t('users.cancel')}
           onCancel={onCancel}
         />
@@ -159,9 +186,9 @@ function ChooseMethod({
           </section>
         </div>
         {error !== null && <InlineError message={error} form="box" />}
-        <Button type="button" variant="ghost" disabled={busy} onClick={onCancel}>
+        <CancelButton disabled={busy} onCancel={onCancel}>
           {t('users.cancel')}
-        </Button>
+        </CancelButton>
       </CardContent>
     </Card>
   );

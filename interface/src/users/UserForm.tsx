@@ -1,4 +1,4 @@
-import { useId, useRef, useState, type FormEvent } from 'react';
+import { useId, useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
@@ -9,7 +9,7 @@ import { FormField } from '@/components/ui/form-field';
 import { Input } from '@/components/ui/input';
 import { notify } from '@/feedback/store';
 import { useCommandRun } from '@/ipc/useCommandRun';
-import { useViewFocus } from '@/lib/useViewFocus';
+import { useViewHeading } from '@/lib/useViewFocus';
 import { createUser, updateUser } from './commands';
 import { GrantAdminConfirm } from './GrantAdminConfirm';
 import { quotaPatchForCreate, quotaPatchForEdit, quotaTextOf, type QuotaPatchResult } from './quota';
@@ -39,8 +39,7 @@ export function UserForm({ initial, onDone, onCancel }: UserFormProps) {
   const error = invalidQuota ? t('users.invalidQuotaMb') : command.error;
   // The focus goes into the form as it opens, and back to the New user or Edit that opened it as it
   // closes, saved or cancelled.
-  const heading = useRef<HTMLHeadingElement>(null);
-  useViewFocus(() => heading.current);
+  const heading = useViewHeading();
 
   // A quota that cannot be read is refused here, before anything is sent.
   const saveWith = async <Patch,>(quotaPatch: QuotaPatchResult<Patch>, send: (patch: Patch) => Promise<void>) => {

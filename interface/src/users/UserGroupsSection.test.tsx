@@ -83,6 +83,34 @@ describe('UserGroupsSection', () => {
     expect(bridge.named('list_user_groups')).toHaveLength(3);
   });
 
+  it.each([
+    [
+      'rows stand whose only control removes: the Add to group after the list',
+      [groupOf(3, 'Sales'), groupOf(10, 'Ops'), groupOf(4, 'Own', 'Owner')],
+      () => section().getByRole('button', { name: 'Add to group' }),
+    ],
+    [
+      'none is left: the notice that stands where the list was',
+      [groupOf(3, 'Sales')],
+      () => section().getByText('This user is not a member of any group.'),
+    ],
+  ])('after a removal takes the focus to a control that does not remove; once %s', async (_, before, expected) => {
+    let groups = before;
+    installBridge({
+      list_user_groups: () => groups,
+      remove_user_from_group: ({ groupId }) => {
+        groups = groups.filter((group) => group.id !== groupId);
+        return null;
+      },
+    });
+    render(show());
+    const remove = await section().findByRole('button', { name: 'Remove', description: 'Sales' });
+    remove.focus();
+    fireEvent.click(remove);
+    await waitFor(() => expect(section().queryByText('Sales')).not.toBeInTheDocument());
+    await waitFor(() => expect(document.activeElement).toBe(expected()));
+  });
+
   it('renders a long list only in view, telling screen readers the full count and each place', async () => {
     const groups = Array.from({ length: 400 }, (_, index) => groupOf(index + 1, `Team ${index + 1}`));
     installBridge({ list_user_groups: () => groups });

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
@@ -11,7 +11,7 @@ import { InlineError } from '@/components/ui/inline-error';
 import { TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { notify } from '@/feedback/store';
-import { DESTRUCTIVE } from '@/lib/focus-return';
+import { DESTRUCTIVE, focusKeyOf } from '@/lib/focus-return';
 import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { AddUserToGroupPanel } from './AddUserToGroupPanel';
@@ -49,6 +49,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
   const removal = useCommandRun();
   const [removingId, setRemovingId] = useState<number | null>(null);
   const [adding, setAdding] = useState(false);
+  const addButton = useRef<HTMLButtonElement>(null);
   const { clearError } = removal;
   const groups = read.data ?? NO_GROUPS;
   const getKey = useIndexKey(groups, groupKey);
@@ -64,21 +65,27 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
     return readAgain();
   }, [clearError, readAgain]);
 
+  // Once the group is left, the focus goes to the row in its place, on a control that does not
+  // remove; a row's only control is its Remove, so that is the Add to group after the list, or the
+  // notice that stands where the list was once none is left.
   const leave = async (group: UserGroupDto) => {
     setRemovingId(group.id);
-    await removal.run(async () => {
-      await removeUserFromGroup(group.id, email, false);
-      await reload();
-      const names = { name: email, group: group.name };
-      notify(t('feedback.memberRemoved', names), {
-        run: async () => {
-          await addUserToGroup(group.id, email);
-          if (group.role === 'Admin') await setGroupMemberAdmin(group.id, email, true, false);
-          await reload();
-        },
-        undoneMessage: t('feedback.memberRestored', names),
-      });
-    });
+    await removal.run(
+      async () => {
+        await removeUserFromGroup(group.id, email, false);
+        await reload();
+        const names = { name: email, group: group.name };
+        notify(t('feedback.memberRemoved', names), {
+          run: async () => {
+            await addUserToGroup(group.id, email);
+            if (group.role === 'Admin') await setGroupMemberAdmin(group.id, email, true, false);
+            await reload();
+          },
+          undoneMessage: t('feedback.memberRestored', names),
+        });
+      },
+      () => addButton.current,
+    );
     setRemovingId(null);
   };
 
@@ -103,12 +110,13 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
             virtual={{
               label: t('users.groupsTable'),
               count: groups.length,
-              estimateSize: () => 45,
+              // An object's row at the regular spacing, its Remove a small button.
+              estimateSize: () => 53,
               getKey,
               renderRow: (index, place) => {
                 const group = groups[index]!;
                 return (
-                  <TableRow {...place}>
+                  <TableRow {...place} {...focusKeyOf('user-group', group.id)}>
                     <TableCell id={nameId(index)} className="font-medium">
                       {group.name}
                     </TableCell>
@@ -152,7 +160,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
             onCancel={() => setAdding(false)}
           />
         ) : (
-          <Button type="button" variant="outline" size="sm" onClick={() => setAdding(true)}>
+          <Button ref={addButton} type="button" variant="outline" size="sm" onClick={() => setAdding(true)}>
             {t('users.addToGroup')}
           </Button>
         )}

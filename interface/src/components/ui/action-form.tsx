@@ -1,5 +1,5 @@
-import { useRef, type FormEvent, type ReactNode } from 'react';
-import { useViewFocus } from '@/lib/useViewFocus';
+import type { FormEvent, ReactNode } from 'react';
+import { useViewHeading } from '@/lib/useViewFocus';
 import type { LucideIcon } from 'lucide-react';
 import { Card } from './card';
 import { CardContent } from './card-content';
@@ -45,8 +45,7 @@ export function ActionForm({
 }: ActionFormProps) {
   const { busy, error, run } = command;
   const enabled = ready && !busy;
-  const heading = useRef<HTMLHeadingElement>(null);
-  useViewFocus(() => heading.current);
+  const heading = useViewHeading();
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

@@ -1,5 +1,5 @@
-import { useRef, type ReactNode } from 'react';
-import { useViewFocus } from '@/lib/useViewFocus';
+import type { ReactNode } from 'react';
+import { useViewHeading } from '@/lib/useViewFocus';
 import type { LucideIcon } from 'lucide-react';
 import { Card } from './card';
 import { CardContent } from './card-content';
@@ -17,8 +17,7 @@ export interface DangerPanelProps {
 /** A card in the error colour for a step that cannot be taken back, or for a failure that stops the way on. */
 export function DangerPanel({ title, icon: Icon, role = 'group', children }: DangerPanelProps) {
   const named = roles[role] !== undefined;
-  const heading = useRef<HTMLHeadingElement>(null);
-  useViewFocus(() => heading.current);
+  const heading = useViewHeading();
   return (
     <Card role={roles[role]} aria-label={named ? title : undefined} className="border-destructive">
       <CardContent className="space-y-4 p-6">

@@ -1,5 +1,5 @@
-import { useRef, type ReactNode } from 'react';
-import { useViewFocus } from '@/lib/useViewFocus';
+import type { ReactNode } from 'react';
+import { useViewHeading } from '@/lib/useViewFocus';
 import type { LucideIcon } from 'lucide-react';
 import { Card } from './card';
 import { CardContent } from './card-content';
@@ -17,8 +17,7 @@ export interface FormCardProps {
 
 /** A card that holds one form under its titled heading. */
 export function FormCard({ icon: Icon, title, heading: Heading = 'h2', children, returnTo }: FormCardProps) {
-  const heading = useRef<HTMLHeadingElement>(null);
-  useViewFocus(() => heading.current, returnTo);
+  const heading = useViewHeading(returnTo);
   return (
     <Card>
       <CardContent className="space-y-5 pt-6">

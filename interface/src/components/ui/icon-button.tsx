@@ -11,6 +11,8 @@ export interface IconButtonProps {
   destructive?: boolean;
   /** The id of the element showing what the button acts on (its row's name), read after its name. */
   describedBy?: string;
+  /** Disabled, it keeps its focus and refuses presses (see `Button`). */
+  keepsFocus?: boolean;
 }
 
 /** A button shown by its icon alone, at the one icon size of every area; its label names it and is its tooltip. */
@@ -21,6 +23,7 @@ export function IconButton({
   disabled,
   destructive = false,
   describedBy,
+  keepsFocus,
 }: IconButtonProps) {
   return (
     <Button
@@ -32,6 +35,7 @@ export function IconButton({
       title={label}
       onClick={onClick}
       disabled={disabled}
+      keepsFocus={keepsFocus}
       {...(destructive && { [DESTRUCTIVE]: '' })}
       className={cn(destructive && 'text-destructive hover:bg-destructive/10')}
     >

@@ -2,6 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { Trash2, TriangleAlert, X } from 'lucide-react';
 import { describe, expect, it, vi } from 'vitest';
 import '@/i18n';
+import { Button } from './button';
 import { Card } from './card';
 import { Checkbox } from './checkbox';
 import { ConfirmPanel } from './confirm-panel';
@@ -15,6 +16,46 @@ import { ProgressBar } from './progress-bar';
 import { Radio } from './radio';
 import { SkipPast } from './skip-past';
 import { StatusPill } from './status-pill';
+
+describe('Button', () => {
+  it('disabled with keepsFocus keeps the focus and refuses presses, its form not submitted either', () => {
+    const onClick = vi.fn();
+    const onSubmit = vi.fn((event: { preventDefault: () => void }) => event.preventDefault());
+    const { rerender } = render(
+      <form onSubmit={onSubmit}>
+        <Button type="submit" keepsFocus disabled={false} onClick={onClick}>
+          Check
+        </Button>
+      </form>,
+    );
+    const button = screen.getByRole('button', { name: 'Check' });
+    button.focus();
+    rerender(
+      <form onSubmit={onSubmit}>
+        <Button type="submit" keepsFocus disabled onClick={onClick}>
+          Check
+        </Button>
+      </form>,
+    );
+    expect(button).toHaveFocus();
+    expect(button).not.toBeDisabled();
+    expect(button).toHaveAttribute('aria-disabled', 'true');
+    fireEvent.click(button);
+    expect(onClick).not.toHaveBeenCalled();
+    expect(onSubmit).not.toHaveBeenCalled();
+    rerender(
+      <form onSubmit={onSubmit}>
+        <Button type="submit" keepsFocus disabled={false} onClick={onClick}>
+          Check
+        </Button>
+      </form>,
+    );
+    expect(button).not.toHaveAttribute('aria-disabled');
+    fireEvent.click(button);
+    expect(onClick).toHaveBeenCalledTimes(1);
+    expect(onSubmit).toHaveBeenCalledTimes(1);
+  });
+});
 
 describe('ProgressBar', () => {
   it.each([
