@@ -34,6 +34,8 @@ ANNA = "anna.kovacs@example.com"
 NEW_USER = "dan@example.org"
 # In two groups; leaves one from her detail after the map and the group steps, which read her groups.
 DORA = "dora@example.com"
+# Her two groups; the group steps may have taken her out of one.
+DORA_GROUPS = ("Marketing", "Design team")
 LIBRARY = "Marketing assets"
 # The notifications' key, as the toast region's description names it.
 TOAST_KEY = "F8"
@@ -410,31 +412,49 @@ def leaving_a_group_from_the_user(page):
     expect_focus(page, "region", DORA)
     rows = lambda: page.script(USER_GROUP_ROWS)  # noqa: E731
     page.wait_until("the user's groups", lambda: rows())
-    before = rows()
-    # An object's row at the regular spacing, measured in the window.
-    heights = {row["height"] for row in before}
-    expect(heights == {53}, f"the user's group rows stand 53 px tall: {before}")
-    removable = [row for row in before if row["remove"]]
-    expect(removable, f"the user is in a group to leave: {before}")
-    page.script("arguments[0].focus();", removable[0]["remove"])
+    joined = next(name for name in DORA_GROUPS if all(row["name"] != name for row in rows()))
+    # Into a second group first, by the panel's keys: the panel opens on its title and gives the
+    # focus back to its Add to group.
+    focus(page, "button", "Add to group")
     press(page, "Enter")
-    page.wait_for_text(f"{DORA} removed from {removable[0]['name']}")
-    page.wait_until("the group left", lambda: len(rows()) == len(before) - 1)
-    # The rows left hold only removing controls: the focus goes on to the Add to group after the
-    # list, or, with no group left, to the notice in its place; never to the next Remove.
-    if rows():
-        expect_focus(page, "button", "Add to group")
-    else:
-        expect_focus(page, "p", "This user is not a member of any group.")
-    print(f"  the user's group rows: {[row['height'] for row in before]} px; after leaving "
-          f"{removable[0]['name']!r}, the focus on {focused(page)}")
+    expect_focus(page, "heading", "Add to group")
+    press(page, "Tab")
+    expect_focus(page, "textbox", "Search for a group by name")
+    for char in joined:
+        press(page, char)
+    press(page, "Enter")
+    focus(page, "button", row_action("Add to group", joined))
+    press(page, "Enter")
+    page.wait_for_text(f"{DORA} added to {joined}.")
+    expect_focus(page, "button", "Add to group")
+    page.wait_until("the group joined", lambda: any(row["name"] == joined for row in rows()))
+    before = rows()
+    # An object's row at the regular spacing, measured in the window: 52 px and its 1 px rule, which
+    # two rows share (a table's collapsed borders), so that n rows stand 53 n - 1 px tall.
+    heights = [row["height"] for row in before]
+    expect(len(before) >= 2 and abs(sum(heights) - (53 * len(before) - 1)) < 0.5,
+           f"the user's group rows stand 53 px a row: {heights}")
+    for left in range(len(before)):
+        first = rows()[0]
+        page.script("arguments[0].focus();", first["remove"])
+        press(page, "Enter")
+        page.wait_for_text(f"{DORA} removed from {first['name']}")
+        page.wait_until("the group left", lambda: len(rows()) == len(before) - left - 1)
+        # The rows left hold only removing controls: the focus goes on to the Add to group after the
+        # list, or, with no group left, to the notice in its place; never to the next Remove.
+        if rows():
+            expect_focus(page, "button", "Add to group")
+        else:
+            expect_focus(page, "p", "This user is not a member of any group.")
+        print(f"  left {first['name']!r}: the focus on {focused(page)}")
+    print(f"  the user's {len(heights)} group rows: {heights} px, {sum(heights)} px in all")
 
 
 USER_GROUP_ROWS = """
 const region = [...document.querySelectorAll('[role=region]')].find((el) => el.getAttribute('aria-label') === 'Groups');
 return region ? [...region.querySelectorAll('tbody tr')].map((row) => ({
-  name: row.cells[0].textContent.trim(), height: Math.round(row.getBoundingClientRect().height),
-  remove: row.querySelector('button') })) : [];
+  name: row.cells[0].textContent.trim(), height: row.getBoundingClientRect().height,
+  remove: row.querySelector('button') })).filter((row) => row.remove) : [];
 """
 
 

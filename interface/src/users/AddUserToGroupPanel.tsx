@@ -12,6 +12,7 @@ import { useCommandRead } from '@/ipc/useCommandRead';
 import { useCommandRun } from '@/ipc/useCommandRun';
 import { addUserToGroup, searchGroups } from '@/groups/commands';
 import type { GroupDto } from '@/groups/types';
+import { useViewHeading } from '@/lib/useViewFocus';
 
 export interface AddUserToGroupPanelProps {
   email: string;
@@ -33,6 +34,9 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
   const error = adding.error ?? found.error;
   const results = found.data;
   const title = t('users.addToGroup');
+  // The panel takes the place of the Add to group that opened it: the focus goes to its title, and
+  // back to that button as it closes, a group added or not.
+  const heading = useViewHeading();
 
   // A failed search takes its results away; only the newest search shows its answer.
   const search = () => {
@@ -52,7 +56,9 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
   return (
     <Card role="group" aria-label={title}>
       <CardContent className="space-y-3 p-4">
-        <h4 className="text-sm font-semibold">{title}</h4>
+        <h4 ref={heading} className="text-sm font-semibold">
+          {title}
+        </h4>
         <div className="flex gap-2">
           <Input
             aria-label={t('users.searchGroupsHint')}

@@ -142,6 +142,7 @@ describe('AddUserToGroupPanel', () => {
   it('searches the trimmed text, busy until the reply, and marks the groups the account is in', async () => {
     const bridge = installBridge();
     open();
+    expect(panel().getByRole('heading', { name: 'Add to group' })).toHaveFocus();
     searchFor('   ');
     expect(bridge.calls).toHaveLength(0);
     searchFor(' Sal ');
