@@ -39,6 +39,7 @@ export function DeleteGroupPanel({ group, onDone, onCancel }: DeleteGroupPanelPr
       icon={Trash2}
       warning={`${t('groups.deleteWarning')}${countLine}`}
       hint={t('groups.deleteConfirmHint')}
+      rule={t('groups.deleteConfirmRule')}
       expected={group.name}
       typed={typed}
       onTypedChange={setTyped}

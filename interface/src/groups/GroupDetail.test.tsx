@@ -170,6 +170,9 @@ describe('GroupDetail', () => {
     const panel = screen.getByRole('region', { name: 'Delete group' });
     expect(await within(panel).findByText(/2 libraries will be deleted with it\./)).toBeInTheDocument();
     const field = within(panel).getByLabelText(/Type the group name to confirm/);
+    expect(field).toHaveAccessibleDescription(
+      'Type the name exactly as shown above: capital letters and spaces count.',
+    );
     const confirm = within(panel).getByRole('button', { name: 'Delete group' });
     for (const typed of ['sales eu', 'Sales EU ', 'Sales']) {
       fireEvent.change(field, { target: { value: typed } });

@@ -34,6 +34,7 @@ export function EmptyTrashPanel({ onDone, onCancel }: EmptyTrashPanelProps) {
       title={t('libraries.emptyTrashTitle')}
       warning={t('libraries.emptyTrashWarning')}
       hint={t('libraries.emptyTrashConfirmHint')}
+      rule={t('libraries.emptyTrashConfirmRule')}
       typed={typed}
       onTypedChange={setTyped}
       numeric

@@ -28,6 +28,7 @@ export function PurgeLibraryPanel({ item, onDone, onCancel }: PurgeLibraryPanelP
       title={t('libraries.purgeTitle')}
       warning={t('libraries.purgeWarning')}
       hint={t('libraries.purgeConfirmHint')}
+      rule={t('libraries.purgeConfirmRule')}
       expected={item.name}
       typed={typed}
       onTypedChange={setTyped}

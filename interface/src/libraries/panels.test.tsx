@@ -56,6 +56,9 @@ describe('PurgeLibraryPanel', () => {
     });
     const onDone = vi.fn();
     render(<PurgeLibraryPanel item={item('Docs')} onDone={onDone} onCancel={() => {}} />);
+    expect(screen.getByRole('textbox')).toHaveAccessibleDescription(
+      'Type the name as shown above: capital letters count, spaces around it do not.',
+    );
     type('Docs');
     fireEvent.click(confirmButton('Delete permanently'));
     expect(await screen.findByRole('alert')).toHaveTextContent('no longer in the trash');
@@ -90,7 +93,9 @@ describe('EmptyTrashPanel', () => {
     installBridge({ list_trash_libraries: () => trashPage(5) });
     render(<EmptyTrashPanel onDone={() => {}} onCancel={() => {}} />);
     expect(await screen.findByText('The trash currently holds 5 items.')).toBeInTheDocument();
-    expect(screen.getByRole('textbox')).toHaveAttribute('inputmode', 'numeric');
+    const field = screen.getByRole('textbox');
+    expect(field).toHaveAttribute('inputmode', 'numeric');
+    expect(field).toHaveAccessibleDescription('Type the number of items shown above in digits, with no leading zeros.');
     type(typed);
     expect(confirmButton('Empty the trash')).toHaveProperty('disabled', !enabled);
   });

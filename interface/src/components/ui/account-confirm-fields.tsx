@@ -14,7 +14,10 @@ export interface AccountConfirmFieldsProps {
   onEnter?: () => void;
 }
 
-/** Who the account is, and the field in which its login address is typed to confirm. */
+/**
+ * Who the account is, and the field in which its login identifier is typed to confirm. The line under
+ * the field states the rule of `typedAddressMatches`, which the callers hold the typed text to.
+ */
 export function AccountConfirmFields({
   user,
   promptKeys,
@@ -42,6 +45,7 @@ export function AccountConfirmFields({
       <TypedConfirmField
         id={id}
         label={t(knownByEmail ? promptKeys.email : promptKeys.identifier)}
+        rule={t(knownByEmail ? 'users.confirmRuleIdentifier' : 'users.confirmRuleNotEmail')}
         value={value}
         onChange={onChange}
         disabled={disabled}

@@ -1,5 +1,5 @@
 import { focusInView } from '@/lib/focus-in-view';
-import { FormField } from './form-field';
+import { FormField, fieldHintId } from './form-field';
 import { Input } from './input';
 
 export interface TypedConfirmFieldProps {
@@ -8,6 +8,8 @@ export interface TypedConfirmFieldProps {
   label: string;
   /** The text to be typed, shown under the prompt, where the page shows it. */
   expected?: string;
+  /** The rule the typed text is held to, one line under the field that describes it. */
+  rule: string;
   value: string;
   onChange: (value: string) => void;
   numeric?: boolean;
@@ -24,6 +26,7 @@ export function TypedConfirmField({
   id,
   label,
   expected,
+  rule,
   value,
   onChange,
   numeric,
@@ -31,11 +34,12 @@ export function TypedConfirmField({
   onEnter,
 }: TypedConfirmFieldProps) {
   return (
-    <FormField id={id} label={label}>
+    <FormField id={id} label={label} hint={rule}>
       {expected !== undefined && <div className="font-mono text-sm font-semibold">{expected}</div>}
       <Input
         id={id}
         ref={focusInView}
+        aria-describedby={fieldHintId(id)}
         autoComplete="off"
         spellCheck={false}
         inputMode={numeric ? 'numeric' : undefined}

@@ -9,6 +9,7 @@ const panel = (props: Partial<TypedConfirmPanelProps>) => (
     warning="It cannot be undone."
     hint="Type the name to confirm:"
     expected="Docs"
+    rule="Capitals count."
     typed=""
     onTypedChange={() => {}}
     confirmLabel="Delete"
@@ -23,14 +24,16 @@ const panel = (props: Partial<TypedConfirmPanelProps>) => (
 );
 
 describe('TypedConfirmPanel', () => {
-  it('is a region named by its title, with the warning, any lines given, the prompt and what to type', () => {
+  it('is a region named by its title, with the warning, any lines given, the prompt, what to type and its rule', () => {
     render(panel({ children: <p>3 items.</p>, icon: Trash2 }));
     const region = screen.getByRole('region', { name: 'Delete it' });
     expect(region).toHaveClass('border-destructive');
     expect(screen.getByRole('heading', { name: 'Delete it' })).toBeInTheDocument();
     expect(screen.getByText('It cannot be undone.')).toBeInTheDocument();
     expect(screen.getByText('3 items.')).toBeInTheDocument();
-    expect(screen.getByLabelText('Type the name to confirm:')).toHaveFocus();
+    const field = screen.getByLabelText('Type the name to confirm:');
+    expect(field).toHaveFocus();
+    expect(field).toHaveAccessibleDescription('Capitals count.');
     expect(screen.getByText('Docs')).toHaveClass('font-mono');
   });
 

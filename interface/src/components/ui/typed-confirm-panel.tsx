@@ -16,6 +16,8 @@ export interface TypedConfirmPanelProps {
   hint: string;
   /** What is to be typed, shown under the hint. */
   expected?: string;
+  /** How the typed text is compared, said under the field. */
+  rule: string;
   typed: string;
   onTypedChange: (text: string) => void;
   numeric?: boolean;
@@ -37,6 +39,7 @@ export function TypedConfirmPanel({
   children,
   hint,
   expected,
+  rule,
   typed,
   onTypedChange,
   numeric,
@@ -57,6 +60,7 @@ export function TypedConfirmPanel({
         id={id}
         label={hint}
         expected={expected}
+        rule={rule}
         value={typed}
         onChange={onTypedChange}
         numeric={numeric}

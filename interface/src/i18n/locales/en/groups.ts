@@ -69,6 +69,7 @@ const groups: Texts = {
   deleteWarning: 'This deletes the group and its libraries. This cannot be undone.',
   deleteLibraryCount: '{{count}} libraries will be deleted with it.',
   deleteConfirmHint: 'Type the group name to confirm:',
+  deleteConfirmRule: 'Type the name exactly as shown above: capital letters and spaces count.',
   pickFromList: 'Pick from list',
   pasteAddresses: 'Paste addresses',
   addMembersHint: 'One email address per line.',

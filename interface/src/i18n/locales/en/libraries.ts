@@ -76,6 +76,7 @@ const libraries: Texts = {
   purgeTitle: 'Permanently delete from the trash',
   purgeWarning: 'This deletes the library PERMANENTLY. It cannot be undone, and the contents cannot be recovered.',
   purgeConfirmHint: "Type the library's name to confirm:",
+  purgeConfirmRule: 'Type the name as shown above: capital letters count, spaces around it do not.',
   emptyTrash: 'Empty the trash',
   emptyTrashTitle: 'Empty the trash',
   emptyTrashWarning: 'This PERMANENTLY deletes EVERY item in the trash. It cannot be undone.',
@@ -86,6 +87,7 @@ const libraries: Texts = {
   emptyTrashCountAtLeast_few: 'The trash holds at least {{count}} items; only that many were counted.',
   emptyTrashCountAtLeast_other: 'The trash holds at least {{count}} items; only that many were counted.',
   emptyTrashConfirmHint: 'Type the number of items to be deleted to confirm:',
+  emptyTrashConfirmRule: 'Type the number of items shown above in digits, with no leading zeros.',
 };
 
 export default libraries;

@@ -69,6 +69,8 @@ const groups: Texts = {
   deleteWarning: 'Ez törli a csoportot és a könyvtárait. A művelet nem vonható vissza.',
   deleteLibraryCount: '{{count}} könyvtár is törlődik vele.',
   deleteConfirmHint: 'A megerősítéshez írd be a csoport nevét:',
+  deleteConfirmRule:
+    'Írd be a nevet pontosan úgy, ahogy fent látható: a kis- és nagybetűk és a szóközök is számítanak.',
   pickFromList: 'Választás a listából',
   pasteAddresses: 'Címek beillesztése',
   addMembersHint: 'Soronként egy e-mail-cím.',

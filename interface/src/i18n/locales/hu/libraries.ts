@@ -76,6 +76,8 @@ const libraries: Texts = {
   purgeTitle: 'Végleges törlés a lomtárból',
   purgeWarning: 'Ez VÉGLEGESEN törli a könyvtárat. Nem vonható vissza, és a tartalma nem állítható helyre.',
   purgeConfirmHint: 'A megerősítéshez írd be a könyvtár nevét:',
+  purgeConfirmRule:
+    'Írd be a nevet úgy, ahogy fent látható: a kis- és nagybetűk számítanak, a körülötte lévő szóközök nem.',
   emptyTrash: 'Lomtár ürítése',
   emptyTrashTitle: 'Lomtár ürítése',
   emptyTrashWarning: 'Ez VÉGLEGESEN töröl MINDEN elemet a lomtárból. Nem vonható vissza.',
@@ -86,6 +88,7 @@ const libraries: Texts = {
   emptyTrashCountAtLeast_few: 'A lomtárban legalább {{count}} elem van; csak ennyit számoltunk meg.',
   emptyTrashCountAtLeast_other: 'A lomtárban legalább {{count}} elem van; csak ennyit számoltunk meg.',
   emptyTrashConfirmHint: 'A megerősítéshez írd be a törlendő elemek számát:',
+  emptyTrashConfirmRule: 'Írd be a fent látható elemszámot számjegyekkel, bevezető nullák nélkül.',
 };
 
 export default libraries;

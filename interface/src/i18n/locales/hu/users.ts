@@ -93,6 +93,10 @@ const users: Texts = {
     'Ez a saját fiókod. Ha a szerveren nincs beállítva kimenő e-mail, a művelet azonnal lecseréli a jelszavadat, és a régi jelszó megszűnik működni.',
   resetSelfTypeEmail: 'A megerősítéshez írd be a fiókod e-mail-címét:',
   resetSelfTypeIdentifier: 'A megerősítéshez írd be a fiókod bejelentkezési azonosítóját:',
+  confirmRuleIdentifier:
+    'Írd be a fent látható bejelentkezési azonosítót. A kis- és nagybetűk, valamint a körülötte lévő szóközök nem számítanak.',
+  confirmRuleNotEmail:
+    'Írd be a fent látható bejelentkezési azonosítót, ne az e-mail-címet. A kis- és nagybetűk, valamint a körülötte lévő szóközök nem számítanak.',
   resetContinue: 'Tovább',
   resetChooseMethodHeading: 'Hogyan szeretnéd visszaállítani a jelszót?',
   resetMethodEmailTitle: 'Visszaállító link küldése',

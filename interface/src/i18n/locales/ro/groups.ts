@@ -69,6 +69,7 @@ const groups: Texts = {
   deleteWarning: 'Această acțiune șterge grupul și bibliotecile sale. Nu poate fi anulată.',
   deleteLibraryCount: 'Biblioteci care vor fi șterse odată cu el: {{count}}.',
   deleteConfirmHint: 'Tastează numele grupului pentru a confirma:',
+  deleteConfirmRule: 'Tastează numele exact cum apare mai sus: literele mari și spațiile contează.',
   pickFromList: 'Alege din listă',
   pasteAddresses: 'Lipește adrese',
   addMembersHint: 'O adresă de e-mail pe fiecare rând.',

@@ -77,6 +77,7 @@ const libraries: Texts = {
   purgeTitle: 'Șterge definitiv din coș',
   purgeWarning: 'Aceasta șterge biblioteca DEFINITIV. Nu poate fi anulată, iar conținutul nu poate fi recuperat.',
   purgeConfirmHint: 'Tastează numele bibliotecii pentru a confirma:',
+  purgeConfirmRule: 'Tastează numele cum apare mai sus: literele mari contează, spațiile din jurul lui nu.',
   emptyTrash: 'Golește coșul',
   emptyTrashTitle: 'Golește coșul',
   emptyTrashWarning: 'Aceasta șterge DEFINITIV TOATE elementele din coș. Nu poate fi anulată.',
@@ -87,6 +88,7 @@ const libraries: Texts = {
   emptyTrashCountAtLeast_few: 'Coșul conține cel puțin {{count}} elemente; doar atâtea au fost numărate.',
   emptyTrashCountAtLeast_other: 'Coșul conține cel puțin {{count}} de elemente; doar atâtea au fost numărate.',
   emptyTrashConfirmHint: 'Tastează numărul elementelor care vor fi șterse pentru a confirma:',
+  emptyTrashConfirmRule: 'Tastează în cifre numărul de elemente afișat mai sus, fără zerouri în față.',
 };
 
 export default libraries;

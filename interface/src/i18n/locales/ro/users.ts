@@ -93,6 +93,10 @@ const users: Texts = {
     'Acesta este propriul tău cont. Pe un server fără e-mail de ieșire configurat, această acțiune îți va înlocui imediat parola, iar cea veche nu va mai funcționa.',
   resetSelfTypeEmail: 'Tastează adresa de e-mail a contului tău pentru a confirma:',
   resetSelfTypeIdentifier: 'Tastează identificatorul de autentificare al contului tău pentru a confirma:',
+  confirmRuleIdentifier:
+    'Tastează identificatorul de autentificare afișat mai sus. Literele mari și spațiile din jurul lui nu contează.',
+  confirmRuleNotEmail:
+    'Tastează identificatorul de autentificare afișat mai sus, nu adresa de e-mail. Literele mari și spațiile din jurul lui nu contează.',
   resetContinue: 'Continuă',
   resetChooseMethodHeading: 'Cum vrei să resetezi parola?',
   resetMethodEmailTitle: 'Trimite un link de resetare',
