@@ -99,8 +99,15 @@ def confirm(page):
     expect(page.script("return arguments[0].disabled;", execute), "Execute waits for the whole identifier")
     field = page.type(prompt, "  ERIK.NAGY@EXAMPLE.COM ")
     page.wait_until("Execute enabled", lambda: not page.script("return arguments[0].disabled;", execute))
+    # However long the plan, its box scrolls inside: the card's title, the field and Execute stay in
+    # view, in the usual window and at its smallest.
+    title = page.find("heading", OFFBOARD[1], within=OFFBOARD)
+    page.expect_in_view("the wizard's title, the field and Execute", title, field, execute)
     page.screenshot("bulk-offboarding-confirm", provoked=[OWNED_GROUP_WARNING])
-    page.expect_in_view("the confirmation and its button", field, execute)
+    page.resize(1024, 640)
+    page.expect_in_view("at 1024 x 640, the wizard's title, the field and Execute", title, field, execute)
+    page.screenshot("bulk-offboarding-confirm-1024", provoked=[OWNED_GROUP_WARNING])
+    page.resize(1280, 800)
     page.click("button", "Execute", within=OFFBOARD)
 
 

@@ -133,6 +133,9 @@ return [...arguments].flatMap((el, index) => {
 });
 """
 
+# The kit's error colour (#dc2626), in which every confirmation's title stands.
+ERROR_COLOUR = "rgb(220, 38, 38)"
+
 # The accessibility rules every screen is held to: WCAG 2.1 A and AA with the
 # best practices. Contrast is left out: the colour tokens are the design's, and
 # the design answers for them.
@@ -289,6 +292,24 @@ class Page:
         """Each element stands whole in the window, clear of the header and the notifications."""
         hidden = self.script(HIDDEN_PARTS, *elements)
         expect(not hidden, f"{what}: {', '.join(hidden)}")
+
+    def expect_confirmation(self, panel, *controls):
+        """The confirmation panel (role, title) stands whole in view, its frame clear of the header and
+        the notifications, with its title in the kit's error colour; so do the controls given."""
+        title = self.find("heading", panel[1], within=panel)
+        colour = self.script("return getComputedStyle(arguments[0]).color;", title)
+        expect(colour == ERROR_COLOUR, f"{panel[1]}: the title stands in {colour}, not the error colour")
+        self.expect_in_view(f"{panel[1]}, whole, and its controls", self.find(*panel), *controls)
+
+    def window_size(self):
+        rect = self.session.command("GET", "/window/rect")
+        return rect["width"], rect["height"]
+
+    def resize(self, width, height):
+        """Sets the window's size and waits until the window has it and the page has settled."""
+        self.session.command("POST", "/window/rect", {"width": width, "height": height})
+        self.wait_until(f"the window at {width} x {height}", lambda: self.window_size() == (width, height))
+        self.settle()
 
     def settle(self):
         """Waits until fonts are in, transitions have ended (endless animations such as

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '@/i18n';
 import { useFeedbackStore } from '@/feedback/store';
@@ -122,9 +122,14 @@ describe('OffboardWizard', () => {
     next();
 
     expect(screen.getByText('Confirmation')).toBeInTheDocument();
+    // The plan stands in a box of its own, which the keyboard can reach to scroll it.
+    const plan = screen.getByRole('region', { name: 'The plan to execute' });
+    expect(within(plan).getByText('Transfer “Books” to kim@x.test')).toBeInTheDocument();
+    expect(plan).toHaveAttribute('tabindex', '0');
     expect(screen.getByText('ann.lee@real.test')).toBeInTheDocument();
     const field = screen.getByRole('textbox');
     expect(field).toHaveFocus();
+    expect(field).toHaveAccessibleDescription(i18n.t('users.confirmRuleNotEmail'));
     for (const [typed, enabled] of [
       ['ann.lee@real.test', false],
       ['Ann@X.tes', false],

@@ -114,7 +114,15 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
         return (
           <>
             {heading('bulk.confirmTitle')}
-            <BulkPlanReview plan={step.plan} />
+            {/* However long the plan, the step keeps its title, the typed identifier and Execute in view. */}
+            <div
+              role="region"
+              aria-label={t('bulk.confirmPlanLabel')}
+              tabIndex={0}
+              className="overflow-y-auto rounded-md border border-border p-3"
+            >
+              <BulkPlanReview plan={step.plan} />
+            </div>
             <AccountConfirmFields
               user={user}
               promptKeys={confirmPrompts}
@@ -144,6 +152,7 @@ export function OffboardWizard({ user, onClose }: OffboardWizardProps) {
       icon={UserMinus}
       title={t('bulk.offboardTitle', { name: label })}
       destructive={step.name === 'planFailed'}
+      fitsWindow={step.name === 'confirm'}
     >
       {body()}
     </WizardCard>

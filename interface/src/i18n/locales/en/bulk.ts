@@ -21,6 +21,7 @@ const bulk: Texts = {
   reviewTitle: 'Dry run — review',
   confirmTitle: 'Confirmation',
   confirmTypeIdentifier: 'This executes the plan above. Type the account identifier to confirm:',
+  confirmPlanLabel: 'The plan to execute',
   confirmExecute: 'Execute',
   confirmOnboardTitle: 'Onboard {{name}}?',
   confirmOnboardMessage: 'Adds {{name}} to the selected groups; access arrives with the memberships.',

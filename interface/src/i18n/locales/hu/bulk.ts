@@ -21,6 +21,7 @@ const bulk: Texts = {
   reviewTitle: 'Próbafuttatás — áttekintés',
   confirmTitle: 'Megerősítés',
   confirmTypeIdentifier: 'Ezzel végrehajtod a fenti tervet. A megerősítéshez írd be a fiók azonosítóját:',
+  confirmPlanLabel: 'A végrehajtandó terv',
   confirmExecute: 'Végrehajtás',
   confirmOnboardTitle: 'Bevezeted ezt a fiókot: {{name}}?',
   confirmOnboardMessage:

@@ -21,6 +21,7 @@ const bulk: Texts = {
   reviewTitle: 'Rulare de probă — verificare',
   confirmTitle: 'Confirmare',
   confirmTypeIdentifier: 'Astfel execuți planul de mai sus. Tastează identificatorul contului pentru a confirma:',
+  confirmPlanLabel: 'Planul de executat',
   confirmExecute: 'Execută',
   confirmOnboardTitle: 'Integrezi contul {{name}}?',
   confirmOnboardMessage: 'Adaugă contul {{name}} în grupurile alese; accesul vine odată cu apartenența.',
