@@ -113,6 +113,8 @@ def delete(page):
     panel = ("region", "Delete group")
     page.find(*panel)
     page.type("Type the group name to confirm:", RENAMED)
+    page.expect_confirmation(panel, page.find("button", "Delete group", within=panel))
+    page.screenshot("groups-delete-confirm")
     page.click("button", "Delete group", within=panel)
     page.wait_for_text(f"{RENAMED} deleted.")
     page.find("heading", "Groups")

@@ -184,6 +184,8 @@ def purge(page):
     page.type("Type the library's name to confirm:", "scratch")
     expect(page.script("return arguments[0].disabled;", confirm), "the name's case counts")
     page.type("Type the library's name to confirm:", " Scratch ")
+    page.expect_confirmation(panel, confirm)
+    page.screenshot("libraries-purge-confirm")
     page.click("button", "Delete permanently", within=panel)
     page.wait_for_text("Scratch permanently deleted.")
     page.wait_until("the row gone from the trash", lambda: not page.find_all("row", contains("Scratch")))
@@ -198,6 +200,8 @@ def empty(page):
     expect(page.script("return arguments[0].disabled;", page.find("button", "Empty the trash", within=panel)),
            "02 is not the count")
     page.type("Type the number of items to be deleted to confirm:", "2")
+    page.expect_confirmation(panel, page.find("button", "Empty the trash", within=panel))
+    page.screenshot("libraries-empty-trash-confirm")
     page.click("button", "Empty the trash", within=panel)
     page.wait_for_text("Trash emptied.")
     page.wait_for_text("No deleted libraries.")
