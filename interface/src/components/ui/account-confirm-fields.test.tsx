@@ -23,6 +23,12 @@ describe('AccountConfirmFields', () => {
       "To confirm, type the user's login identifier:",
       'Type the login identifier shown above, not the email address. Capital letters and spaces around it do not matter.',
     ],
+    [
+      'an address differing only by capitals, which passes as well',
+      'ADA@example.org',
+      "To confirm, type the user's login identifier:",
+      'Type the login identifier shown above. Capital letters and spaces around it do not matter.',
+    ],
   ])(
     'for an account known by %s, asks for the login identifier and says how it is matched',
     (_case, contactEmail, prompt, rule) => {
@@ -36,7 +42,7 @@ describe('AccountConfirmFields', () => {
       );
       expect(screen.getByLabelText(prompt)).toHaveAccessibleDescription(rule);
       expect(screen.getByText('ada@example.org')).toBeInTheDocument();
-      expect(screen.queryAllByText('ada@mail.example.org')).toHaveLength(contactEmail === '' ? 0 : 1);
+      if (contactEmail !== '') expect(screen.getByText(contactEmail)).toBeInTheDocument();
     },
   );
 });

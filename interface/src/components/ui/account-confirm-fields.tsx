@@ -1,6 +1,6 @@
 import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
-import { shownAddressOf, type NamedAccount } from '@/lib/identity';
+import { shownAddressOf, typedAddressMatches, type NamedAccount } from '@/lib/identity';
 import { TypedConfirmField } from './typed-confirm-field';
 
 export interface AccountConfirmFieldsProps {
@@ -30,6 +30,9 @@ export function AccountConfirmFields({
   const id = useId();
   const address = shownAddressOf(user);
   const knownByEmail = address === user.email;
+  // Warned off the shown address only where typing it would fail: one that differs from the
+  // identifier by capitals alone passes the check.
+  const emailAlsoPasses = typedAddressMatches(address, user.email);
   return (
     <div className="space-y-3">
       <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-sm">
@@ -45,7 +48,7 @@ export function AccountConfirmFields({
       <TypedConfirmField
         id={id}
         label={t(knownByEmail ? promptKeys.email : promptKeys.identifier)}
-        rule={t(knownByEmail ? 'users.confirmRuleIdentifier' : 'users.confirmRuleNotEmail')}
+        rule={t(emailAlsoPasses ? 'users.confirmRuleIdentifier' : 'users.confirmRuleNotEmail')}
         value={value}
         onChange={onChange}
         disabled={disabled}
