@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Prints, as JSON, the accessible tree of the program's web page as a screen
 reader reads it over AT-SPI: every node's role, name, description, object
-attributes and text, and a table's row and column counts. Run by the system's
-own Python, which holds the AT-SPI bindings; the arguments are the process
-ids of the program and its web process."""
+attributes and text, and a table's row and column counts. With --focus-events
+first, it prints instead a line "listening", then one JSON line for each object
+of the page that takes the focus (its role and name), as a screen reader hears
+of it, until it is stopped. Run by the system's own Python, which holds the
+AT-SPI bindings; the other arguments are the process ids of the program and
+its web process."""
 
 import json
 import sys
@@ -62,8 +65,23 @@ def web_document(node, depth=0):
     return None
 
 
+def print_focus_events(pids):
+    def on_focus(event):
+        if not event.detail1 or event.host_application.get_process_id() not in pids:
+            return
+        print(json.dumps({"role": event.source.getRoleName(), "name": event.source.name}), flush=True)
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main():
-    pids = {int(pid) for pid in sys.argv[1:]}
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--focus-events"]:
+        return print_focus_events({int(pid) for pid in arguments[1:]})
+    pids = {int(pid) for pid in arguments}
     for application in pyatspi.Registry.getDesktop(0):
         if application is None or application.get_process_id() not in pids:
             continue

@@ -323,22 +323,22 @@ def grid_by_keys(page):
         press(page, "Tab")
     stronger = "An unresolved group also shares this library — the real permission could be stronger."
     first = f"Contracts archive, Anna Kovács: Read and write. Via group. {stronger}"
-    expect_focus(page, "gridcell", first)
+    expect_focus(page, "img", first)
     # Space has nothing to press on a cell: the page stays where it is, the cell in view.
     scrolled = page.script("return window.scrollY;")
     press(page, "Space")
-    expect_focus(page, "gridcell", first)
+    expect_focus(page, "img", first)
     expect(page.script("return window.scrollY;") == scrolled, "Space scrolls nothing")
     for chords, role, name in [
-        (["Down"], "gridcell", "Customer 7, Anna Kovács: Read only. Via group"),
-        (["Right"], "gridcell", "Customer 7, Bence Tóth: No access"),
-        (["Up"], "gridcell", f"Contracts archive, Bence Tóth: Folder administrator. {stronger}"),
-        (["Right"], "gridcell", "Contracts archive, Csilla Varga: An unresolved group shares this library — "
+        (["Down"], "img", "Customer 7, Anna Kovács: Read only. Via group"),
+        (["Right"], "img", "Customer 7, Bence Tóth: No access"),
+        (["Up"], "img", f"Contracts archive, Bence Tóth: Folder administrator. {stronger}"),
+        (["Right"], "img", "Contracts archive, Csilla Varga: An unresolved group shares this library — "
                                 "membership unknown."),
         (["Home"], "th", "Contracts archive"),
-        (["End"], "gridcell", f"Contracts archive, dora@example.com: Read and write. Direct and via group. {stronger}"),
-        (["Ctrl+End"], "gridcell", "Finance 2024, dora@example.com: No access"),
-        (["Left"] * 3, "gridcell", "Finance 2024, Anna Kovács: Read and write"),
+        (["End"], "img", f"Contracts archive, dora@example.com: Read and write. Direct and via group. {stronger}"),
+        (["Ctrl+End"], "img", "Finance 2024, dora@example.com: No access"),
+        (["Left"] * 3, "img", "Finance 2024, Anna Kovács: Read and write"),
     ]:
         for chord in chords:
             press(page, chord)
@@ -347,14 +347,14 @@ def grid_by_keys(page):
     press(page, "Shift+Tab")
     expect_focus(page, "textbox", "Search library, owner, target")
     press(page, "Tab")
-    expect_focus(page, "gridcell", "Finance 2024, Anna Kovács: Read and write")
+    expect_focus(page, "img", "Finance 2024, Anna Kovács: Read and write")
     page.screenshot("keyboard-map-grid", provoked=[incomplete])
 
 
 def grid_says_what_the_filter_hides(page):
     page.choose("Target type", "Group")
     names = lambda: page.script(  # noqa: E731
-        "return [...document.querySelectorAll('[role=gridcell]')].map((cell) => cell.getAttribute('aria-label'));")
+        "return [...document.querySelectorAll('[role=gridcell] [role=img]')].map((cell) => cell.getAttribute('aria-label'));")
     page.wait_until("the grid of group shares", lambda: any(name.endswith(": No access through a group")
                                                             for name in names()))
     expect(not any(name.endswith(": No access") for name in names()), f"no cell says only No access: {names()}")

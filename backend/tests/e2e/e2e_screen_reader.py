@@ -5,12 +5,14 @@ toast said inside the polite one; the users table's column headers named as
 written; a user row's buttons named by their own labels and described by the
 row's name; a user's detail opened with the focus on a region named by the user;
 the sharing map's summary described by its figures once loaded, and its grid's
-and table's counts as the tables themselves hold them."""
+and table's counts as the tables themselves hold them; a move in the grid
+heard as the focus coming to a picture named by the cell."""
 
 import json
 import os
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -34,13 +36,22 @@ def nodes(tree):
         yield from nodes(child)
 
 
-# Where a node's text holds a child, the child's own text follows as its own node.
+# Where a node's text holds a child object, it holds this mark in its place; other children's text (a
+# paragraph's in a section) the engine gives inside the node's own text as well.
 CHILD_MARK = "\ufffc"
 
 
 def text_within(node):
-    parts = ((each.get("text") or "").replace(CHILD_MARK, "").strip() for each in nodes(node))
-    return " ".join(part for part in parts if part)
+    """A node's text as a screen reader says it: each child's mark replaced by that child's text, or, for
+    a node without text of its own, its children's texts."""
+    children = iter(node.get("children", []))
+    text = node.get("text")
+    if text is None:
+        said = (text_within(child) for child in children)
+    else:
+        said = (text_within(next(children, {})) if part == CHILD_MARK else part for part in text)
+        return " ".join("".join(said).split())
+    return " ".join(part for part in said if part)
 
 
 class Reader:
@@ -49,10 +60,12 @@ class Reader:
     def __init__(self, program):
         self.program = program
 
+    def pids(self):
+        return [str(pid) for pid, _name in descendants(self.program.driver.pid)]
+
     def tree(self):
         """The tree, or the reader's complaint when the accessibility bus is not up yet."""
-        pids = [str(pid) for pid, _name in descendants(self.program.driver.pid)]
-        done = subprocess.run([SYSTEM_PYTHON, READER, *pids], capture_output=True, text=True, timeout=120)
+        done = subprocess.run([SYSTEM_PYTHON, READER, *self.pids()], capture_output=True, text=True, timeout=120)
         if done.returncode != 0:
             return None, done.stderr.strip()
         return json.loads(done.stdout), None
@@ -68,6 +81,28 @@ class Reader:
             if time.time() > deadline:
                 raise AssertionError(f"the accessible tree never showed {what}" + (f": {complaint}" if complaint else ""))
             time.sleep(0.5)
+
+
+    def focus_heard(self, act, what):
+        """The first object of the page that takes the focus after act(), as the reader hears of it."""
+        listener = subprocess.Popen([SYSTEM_PYTHON, READER, "--focus-events", *self.pids()], stdout=subprocess.PIPE,
+                                    text=True)
+        try:
+            expect(listener.stdout.readline().strip() == "listening", "the reader listens for the focus")
+            act()
+            heard = []
+            # The reader is stopped if nothing comes, so a missing event fails the check rather than the run.
+            timer = threading.Timer(TREE_LIMIT_S, listener.terminate)
+            timer.start()
+            for line in listener.stdout:
+                heard.append(json.loads(line))
+                if what(heard[-1]):
+                    break
+            timer.cancel()
+            return heard
+        finally:
+            listener.terminate()
+            listener.wait(10)
 
 
 def focused_node(tree):
@@ -95,9 +130,14 @@ def toast_said(page, reader):
     focus(page, "button", row_action("Deactivate", "Bob Brown"), within=("row", contains(BOB)))
     press(page, "Enter")
     page.wait_for_text("Bob Brown deactivated.")
-    said = reader.until("the toast in the polite region",
-                        lambda tree: text_within(live_regions(tree)["polite"]) or None)
+    tree = reader.until("the toast in the polite region",
+                        lambda tree: tree if text_within(live_regions(tree)["polite"]) else None)
+    said = text_within(live_regions(tree)["polite"])
     expect(said == "Bob Brown deactivated.", f"the polite region says the toast: {said!r}")
+    # The notification's own box is no live region besides: a reader would say the message twice.
+    speakers = [(node["role"], text_within(node)) for node in nodes(tree)
+                if node["attributes"].get("live") in ("polite", "assertive") and "deactivated" in text_within(node)]
+    expect(len(speakers) == 1, f"one live region says the toast: {speakers}")
 
 
 def headers_named(reader):
@@ -140,9 +180,9 @@ def map_counts(page, reader):
     page.wait_for_text("Refreshed · ", timeout=180)
     summary = reader.until("the focused summary", lambda tree: next(
         (node for node in nodes(tree) if node["focused"] and node["name"] == "Map summary"), None))
-    # The engine reads the figures' labels as drawn, in capitals.
-    expect("libraries scanned" in summary["description"].lower(),
-           f"the summary says its figures: {summary['description']!r}")
+    # The labels are drawn in capitals and said as written.
+    expect("Libraries scanned" in summary["description"],
+           f"the summary says its figures, labelled as written: {summary['description']!r}")
     table = reader.until("the map's table", lambda tree: next(
         (node for node in nodes(tree) if "table" in node and "rowcount" in node["attributes"]), None))
     expect(int(table["attributes"]["rowcount"]) == table["table"]["rows"],
@@ -154,6 +194,27 @@ def map_counts(page, reader):
          and node["attributes"].get("xml-roles") == "grid"), None))
     expect(int(grid["attributes"]["colcount"]) == grid["table"]["columns"],
            f"the grid's column count as it holds its columns: {grid['attributes']['colcount']} for {grid['table']}")
+
+
+# The focused element's name, once it stands on another cell's picture than the one given.
+NAME_OF_ANOTHER_CELL = """
+const now = document.activeElement;
+return now.getAttribute('role') === 'img' && now.getAttribute('aria-label') !== arguments[0]
+  ? now.getAttribute('aria-label') : null;
+"""
+
+
+def grid_move_heard(page, reader):
+    # The members come in the background and redraw the grid: the move is made once they are all in.
+    page.wait_until("the group members resolved",
+                    lambda: not page.script("return document.body.innerText.includes('Resolving group members');"))
+    page.script("document.querySelector('[role=grid] [tabindex=\"0\"]').focus();")
+    first = page.script("return document.activeElement.getAttribute('aria-label');")
+    heard = reader.focus_heard(lambda: press(page, "Down"), lambda event: event["name"] != first)
+    below = page.wait_until("the focus on the cell below", lambda: page.script(NAME_OF_ANOTHER_CELL, first))
+    print(f"a move down the grid is heard as {heard}", flush=True)
+    expect({"role": "image", "name": below} in heard,
+           f"the reader hears of the focus on a picture named by the cell {below!r}: {heard}")
 
 
 def run(options):
@@ -171,6 +232,7 @@ def run(options):
             ("a toast said inside the polite region", lambda: toast_said(page, reader)),
             ("a user's detail opened on a region named by the user", lambda: detail_focus(page, reader)),
             ("the map's summary said with its figures, its tables' counts", lambda: map_counts(page, reader)),
+            ("a move in the grid heard with the cell's name", lambda: grid_move_heard(page, reader)),
         ]
 
     return program_run(options, "screen-reader", flags, checks)

@@ -97,7 +97,7 @@ def open_group_row(page):
 CELLS_NOT_WHOLE = """
 const whole = (cell) => {
   const room = cell.getBoundingClientRect().right - parseFloat(getComputedStyle(cell).paddingRight) + 0.5;
-  const parts = [...cell.children];
+  const parts = [...cell.querySelector('[role="img"]').children];
   return parts.every((part, i) => {
     const box = part.getBoundingClientRect();
     const before = i === 0 ? null : parts[i - 1].getBoundingClientRect();
@@ -105,7 +105,7 @@ const whole = (cell) => {
   });
 };
 return [...document.querySelectorAll('[role="gridcell"]')].filter((cell) => !whole(cell))
-  .map((cell) => cell.getAttribute('aria-label'));
+  .map((cell) => cell.querySelector('[role="img"]').getAttribute('aria-label'));
 """
 
 

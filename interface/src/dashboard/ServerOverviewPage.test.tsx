@@ -48,7 +48,9 @@ beforeEach(async () => {
   bridge = installBridge();
 });
 
-const statValue = (label: string) => screen.getByText(label).nextElementSibling?.textContent;
+// A card's label is drawn in capitals and read as written: the value follows the label's line.
+const statValue = (label: string) =>
+  screen.getByText(label, { ignore: '[aria-hidden="true"]' }).parentElement?.nextElementSibling?.textContent;
 
 describe('ServerOverviewPage', () => {
   it('shows the server, its figures with digit grouping, the licence and the capabilities', async () => {

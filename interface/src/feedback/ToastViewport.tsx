@@ -120,6 +120,9 @@ function ToastItem({ toast }: { toast: Toast }) {
       data-toast=""
       tabIndex={-1}
       role={failed ? 'alert' : 'status'}
+      // The standing live regions say the message (see LiveRegions): as a live region of its own, the
+      // box would have it said a second time, and again with each of its parts the page adds.
+      aria-live="off"
       // Named by its own words: the tooltip below would otherwise be its name, and a reader landing
       // on a notification would hear the key hint instead of what happened.
       aria-labelledby={failed ? `${titleId} ${messageId}` : messageId}

@@ -52,6 +52,8 @@ const press = (key: string, init: { ctrlKey?: boolean } = {}) =>
   });
 const focused = () => document.activeElement as HTMLElement;
 const tabStops = (box: HTMLElement) => [...box.querySelectorAll('[tabindex="0"]')];
+// What takes the focus in a person's cell: the picture of its access, named as the cell.
+const cellStop = (name: string) => within(screen.getByRole('gridcell', { name })).getByRole('img', { name });
 
 const table = () => screen.getByRole('grid');
 
@@ -101,7 +103,7 @@ describe('ShareMapGrid', () => {
   it('is one tab stop whose keys move the focus from cell to cell, drawing and scrolling to one out of view', async () => {
     const { box } = grid(rowsOf(300, 41));
     expect(box).not.toHaveAttribute('tabindex');
-    const first = screen.getByRole('gridcell', { name: 'lib 000, Person 000: Read only' });
+    const first = cellStop('lib 000, Person 000: Read only');
     expect(tabStops(box)).toEqual([first]);
     act(() => first.focus());
     // Space has nothing to press on a cell, and is kept from scrolling the page away from it.
@@ -156,11 +158,11 @@ describe('ShareMapGrid', () => {
 
   it('keeps the focus on a cell when a new model moves it or takes it away', async () => {
     const { box, rerender } = grid(rowsOf(20, 5));
-    act(() => screen.getByRole('gridcell', { name: 'lib 000, Person 001: Read only' }).focus());
+    act(() => cellStop('lib 000, Person 001: Read only').focus());
     // A person sorted before the focused one moves its column: the focus and the tab stop stay with it.
     rerender([...rowsOf(20, 5), userRow('lib 000', 'early@x.test', 'rw', 'Person 000a')]);
     expect(focused()).toHaveAccessibleName('lib 000, Person 001: Read only');
-    expect(focused()).toHaveAttribute('aria-colindex', '4');
+    expect(focused().closest('td')).toHaveAttribute('aria-colindex', '4');
     expect(tabStops(box)).toEqual([focused()]);
 
     await press('End', { ctrlKey: true });
@@ -207,9 +209,12 @@ describe('ShareMapGrid', () => {
   });
 
   it.each([
-    ['group', 'Beta, Ann: No access through a group'],
-    ['user', 'Alpha, Ann: No direct access'],
-  ] as const)('names an empty cell by what the %s filter leaves out', (target, name) => {
+    ['the group target', { target: 'group' }, 'Beta, Ann: No access through a group'],
+    ['the person target', { target: 'user' }, 'Alpha, Ann: No direct access'],
+    ['the permission', { permission: 'r' }, 'Alpha, Ann: No access with the chosen permission'],
+    ['the search', { query: ' B ' }, 'Alpha, Ann: No access that matches the search'],
+    ['more than one', { target: 'user', permission: 'r' }, 'Alpha, Ann: No access that the filters show'],
+  ] as const)('names an empty cell by what %s filter leaves out', (_, set, name) => {
     const rows = [
       groupRow('Alpha', 1, 'rw', 'Team'),
       userRow('Alpha', 'bob@x.test', 'r', 'Bob'),
@@ -220,9 +225,9 @@ describe('ShareMapGrid', () => {
       [1, resolved(member('ann@x.test', 'Ann'), member('bob@x.test', 'Bob'))],
       [2, resolved(member('cy@x.test', 'Cy'))],
     ]);
-    const shown = filterShareMapRows(rows, { target, permission: 'all', query: '' });
-    const model = buildAccessGrid(shown, teams, 'en');
-    render(<ShareMapGrid model={model} resolvedPeopleCount={model.people.length} target={target} />);
+    const filters = { target: 'all', permission: 'all', query: '', ...set } as const;
+    const model = buildAccessGrid(filterShareMapRows(rows, filters), teams, 'en');
+    render(<ShareMapGrid model={model} resolvedPeopleCount={model.people.length} filters={filters} />);
     expect(screen.getByRole('gridcell', { name })).toBeInTheDocument();
   });
 

@@ -34,7 +34,7 @@ import { scrollTopUnderHeader } from '@/lib/focus-in-view';
 import type { AccessGrid, AccessGridCell } from './access-grid';
 import { permissionText } from './permission-text';
 import { PERMISSION_COLUMNS } from './share-matrix';
-import type { TargetFilter } from './share-map-model';
+import type { ShareMapFilters } from './share-map-model';
 import { TONE_BADGE, type Tone } from './tones';
 
 export const MANY_GRID_COLUMNS = 40;
@@ -134,12 +134,13 @@ function ToneBadge({ tone, title, children }: { tone: Tone; title?: string; chil
 
 // The grid has one tab stop, its active cell; the keys move it (see useCellFocus). The kit's ring,
 // rounded as on every control, is drawn just inside the cell, where the cells beside it do not cover
-// it: on a layer over the cell, as a table's cell takes no rounded corners of its own. A cell that
-// stands still (sticky) holds the layer as it is; any other is placed for the focus's while.
+// it: on a layer over the cell, as a table's cell takes no rounded corners of its own. A header cell
+// stands still (sticky) and holds the layer as it is; a person's cell is placed while it is active.
 const cellRing =
   'focus-visible:outline-none focus-visible:after:pointer-events-none focus-visible:after:absolute focus-visible:after:inset-0.5 focus-visible:after:rounded-md focus-visible:after:ring-2 focus-visible:after:ring-ring';
 const tabStop = (active: boolean) => (active ? 0 : -1);
-const CELL_CLASSES = cn(cellPadding, cellRing, 'whitespace-nowrap focus-visible:relative');
+const CELL_CLASSES = cn(cellPadding, 'whitespace-nowrap');
+const ACTIVE_CELL_CLASSES = cn(CELL_CLASSES, 'relative');
 
 /** The texts of the grid's cells in one language, each looked up once rather than for every cell. */
 interface CellTexts {
@@ -153,28 +154,35 @@ interface CellTexts {
   cellName: (repo: string, name: string, permission: string) => string;
 }
 
-// Kept per language's `t`, which stays the same function while the language does, and per target
-// filter.
-const cellTextsByT = new WeakMap<TFunction, Partial<Record<TargetFilter, CellTexts>>>();
+// Kept per language's `t`, which stays the same function while the language does, and per text of an
+// empty cell.
+const cellTextsByT = new WeakMap<TFunction, Record<string, CellTexts>>();
 
-// An empty cell says what the target filter leaves out: the person may have access the other way.
-const NO_ACCESS_KEYS: Readonly<Record<TargetFilter, string>> = {
-  all: 'shareMap.gridNoAccess',
-  user: 'shareMap.gridNoDirectAccess',
-  group: 'shareMap.gridNoGroupAccess',
-};
+// With no filter set, the whole map.
+const NO_FILTERS: ShareMapFilters = { target: 'all', permission: 'all', query: '' };
 
-function cellTextsOf(t: TFunction, target: TargetFilter): CellTexts {
-  let byTarget = cellTextsByT.get(t);
-  if (byTarget === undefined) {
-    byTarget = {};
-    cellTextsByT.set(t, byTarget);
+/** What an empty cell says: what the filters leave out, for the person may have access the other way. */
+function noAccessKeyOf({ target, permission, query }: ShareMapFilters): string {
+  const searched = query.trim() !== '';
+  const set = [target !== 'all', permission !== 'all', searched].filter(Boolean).length;
+  if (set === 0) return 'shareMap.gridNoAccess';
+  if (set > 1) return 'shareMap.gridNoAccessFiltered';
+  if (target === 'user') return 'shareMap.gridNoDirectAccess';
+  if (target === 'group') return 'shareMap.gridNoGroupAccess';
+  return searched ? 'shareMap.gridNoAccessMatching' : 'shareMap.gridNoAccessWithPermission';
+}
+
+function cellTextsOf(t: TFunction, noAccessKey: string): CellTexts {
+  let byKey = cellTextsByT.get(t);
+  if (byKey === undefined) {
+    byKey = {};
+    cellTextsByT.set(t, byKey);
   }
-  let texts = byTarget[target];
+  let texts = byKey[noAccessKey];
   if (texts === undefined) {
     const permissions = new Map<string, string>();
     texts = {
-      noAccess: t(NO_ACCESS_KEYS[target]),
+      noAccess: t(noAccessKey),
       question: t('shareMap.gridQuestionCell'),
       viaGroup: t('shareMap.gridViaGroup'),
       bothPaths: t('shareMap.gridBothPaths'),
@@ -190,7 +198,7 @@ function cellTextsOf(t: TFunction, target: TargetFilter): CellTexts {
       unknownCodes: (codes) => t('shareMap.gridUnknownCodes', { codes }),
       cellName: (repo, name, permission) => t('shareMap.gridCellName', { repo, name, permission }),
     };
-    byTarget[target] = texts;
+    byKey[noAccessKey] = texts;
   }
   return texts;
 }
@@ -267,15 +275,19 @@ const GridCell = memo(function GridCell({
       </>
     );
   }
+  // What takes the focus is a picture of the access inside the cell, named by the cell's whole text: a
+  // screen reader on this engine says nothing for a focused table cell, but says an image's name (with
+  // the headers of the row and column it stands in). What it shows is the picture's, not read again.
   return (
-    <td
-      role="gridcell"
-      aria-colindex={column + 1}
-      aria-label={texts.cellName(repoName, person, access)}
-      tabIndex={tabStop(active)}
-      className={CELL_CLASSES}
-    >
-      {shown}
+    <td role="gridcell" aria-colindex={column + 1} className={active ? ACTIVE_CELL_CLASSES : CELL_CLASSES}>
+      <span
+        role="img"
+        aria-label={texts.cellName(repoName, person, access)}
+        tabIndex={tabStop(active)}
+        className={cellRing}
+      >
+        {shown}
+      </span>
     </td>
   );
 });
@@ -397,17 +409,21 @@ const FIRST_CELL: GridPlace = { row: 1, column: 1 };
 
 const samePlace = (a: GridPlace, b: GridPlace) => a.row === b.row && a.column === b.column;
 
-// A cell's place, read from the indexes it and its row carry for screen readers.
+// The place of the cell that holds an element, read from the indexes it and its row carry for screen
+// readers.
 function placeOf(target: EventTarget | null): GridPlace | null {
-  if (!(target instanceof Element)) return null;
-  const column = target.getAttribute('aria-colindex');
-  const row = target.parentElement?.getAttribute('aria-rowindex');
-  if (column === null || row == null) return null;
+  const cell = target instanceof Element ? target.closest('[aria-colindex]') : null;
+  const column = cell?.getAttribute('aria-colindex');
+  const row = cell?.parentElement?.getAttribute('aria-rowindex');
+  if (column == null || row == null) return null;
   return { row: Number(row) - 1, column: Number(column) - 1 };
 }
 
-const cellAt = (box: HTMLElement, { row, column }: GridPlace) =>
-  box.querySelector<HTMLElement>(`tr[aria-rowindex="${row + 1}"] > [aria-colindex="${column + 1}"]`);
+/** What takes the focus in the cell at a place: a header cell itself, a person's cell the picture inside. */
+function focusTargetAt(box: HTMLElement, { row, column }: GridPlace): HTMLElement | null {
+  const cell = box.querySelector<HTMLElement>(`tr[aria-rowindex="${row + 1}"] > [aria-colindex="${column + 1}"]`);
+  return cell?.hasAttribute('tabindex') ? cell : (cell?.querySelector<HTMLElement>('[tabindex]') ?? null);
+}
 
 /** Where a key takes the focus from a cell, in a grid whose last cell is `last` and whose box shows `page` rows. */
 type CellMove = (from: GridPlace, last: GridPlace, page: number) => GridPlace;
@@ -464,7 +480,7 @@ function useCellFocus(
     const to = moved.current;
     if (to === null || box.current === null) return;
     moved.current = null;
-    cellAt(box.current, to)?.focus({ preventScroll: true });
+    focusTargetAt(box.current, to)?.focus({ preventScroll: true });
     reveal(to);
   });
 
@@ -482,7 +498,7 @@ function useCellFocus(
     heldFocus.current = false;
     const kept = box.current.contains(document.activeElement) ? placeOf(document.activeElement) : null;
     if (kept !== null) setActive(kept);
-    else cellAt(box.current, place)?.focus({ preventScroll: true });
+    else focusTargetAt(box.current, place)?.focus({ preventScroll: true });
   }, [model]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
@@ -518,7 +534,7 @@ function useKeptAt(at: number): readonly number[] {
   return useMemo(() => (at > 0 ? [at - 1] : []), [at]);
 }
 
-function GridTable({ model, target }: { model: AccessGrid; target: TargetFilter }) {
+function GridTable({ model, filters }: { model: AccessGrid; filters: ShareMapFilters }) {
   const { t } = useTranslation();
   const box = useRef<HTMLDivElement>(null);
   const { libraries, people } = model;
@@ -551,7 +567,7 @@ function GridTable({ model, target }: { model: AccessGrid; target: TargetFilter 
   const columns = useColumnWindow(virtualColumns.items, virtualColumns.gapAfter);
   useScrolledSideways(box);
   const cellFocus = useCellFocus(box, model, place, setActive, rows.virtualizer, virtualColumns.virtualizer);
-  const texts = cellTextsOf(t, target);
+  const texts = cellTextsOf(t, noAccessKeyOf(filters));
   // A row is drawn again only when the people in view change or the active cell comes into it or leaves
   // it, not when the rows around it come and go with a vertical scroll.
   const drawRow = useDrawnRows(
@@ -650,12 +666,12 @@ function GridTable({ model, target }: { model: AccessGrid; target: TargetFilter 
 export const ShareMapGrid = memo(function ShareMapGrid({
   model,
   resolvedPeopleCount,
-  target = 'all',
+  filters = NO_FILTERS,
 }: {
   model: AccessGrid;
   resolvedPeopleCount: number;
-  /** The target filter the model's rows were chosen by. */
-  target?: TargetFilter;
+  /** The filters the model's rows were chosen by. */
+  filters?: ShareMapFilters;
 }) {
   const { t } = useTranslation();
   return (
@@ -683,7 +699,7 @@ export const ShareMapGrid = memo(function ShareMapGrid({
         </span>
       </div>
       {/* The grid's box is the page's last block, sized to the window's free area. */}
-      <GridTable model={model} target={target} />
+      <GridTable model={model} filters={filters} />
     </div>
   );
 });

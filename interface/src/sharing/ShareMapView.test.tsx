@@ -70,9 +70,10 @@ describe('ShareMapView', () => {
     expect(screen.getByText('2/8')).toBeInTheDocument();
 
     call.resolve(mapWithShares());
-    await screen.findByText('Libraries scanned');
-    // The region the focus comes to says the figures with its name.
-    expect(screen.getByRole('region', { name: 'Map summary' })).toHaveAccessibleDescription(/^Libraries scanned \d/);
+    // The region the focus comes to says the figures with its name, each label as written.
+    expect(await screen.findByRole('region', { name: 'Map summary' })).toHaveAccessibleDescription(
+      /^Libraries scanned \d/,
+    );
     expect(screen.queryByRole('progressbar')).not.toBeInTheDocument();
     expect(screen.getByText(/Refreshed · .* · 1 library unmeasured/)).toBeInTheDocument();
     expect(screen.getByRole('cell', { name: 'Ann' })).toBeInTheDocument();

@@ -20,7 +20,7 @@ import { useShareMapStore, type MapMode } from './share-map-store';
 import { ShareMapFailures } from './ShareMapFailures';
 import { ShareMapFilters } from './ShareMapFilters';
 import { prepareGrid, ShareMapGrid } from './ShareMapGrid';
-import { filterShareMapRows, sortShareMapRows, type TargetFilter } from './share-map-model';
+import { filterShareMapRows, sortShareMapRows, type ShareMapFilters as RowFilters } from './share-map-model';
 import { ShareMapSummary } from './ShareMapSummary';
 import { ShareMapTable } from './ShareMapTable';
 import type { ShareMapRow } from './types';
@@ -88,18 +88,16 @@ export function ShareMapView() {
     () => (map ? sortShareMapRows(map.rows, column, ascending, language) : []),
     [map, column, ascending, language],
   );
-  const shown = useMemo(
-    () => filterShareMapRows(sorted, { target, permission, query }),
-    [sorted, target, permission, query],
-  );
+  const filters = useMemo<RowFilters>(() => ({ target, permission, query }), [target, permission, query]);
+  const shown = useMemo(() => filterShareMapRows(sorted, filters), [sorted, filters]);
   // The grid takes the filtered rows in the map's order. It is built when it is first shown and kept
   // for this map, filter and members, so going back and forth between the views builds it once. Its
   // rows stay the same list while the filters do, so a grid built again as members arrive reuses
   // what it keeps per list (the libraries, their rows and their order).
   const gridRowsOf = useMemo(() => {
     let filtered: readonly ShareMapRow[] | null = null;
-    return () => (filtered ??= map ? filterShareMapRows(map.rows, { target, permission, query }) : []);
-  }, [map, target, permission, query]);
+    return () => (filtered ??= map ? filterShareMapRows(map.rows, filters) : []);
+  }, [map, filters]);
   // Members arrive in batches just as the grid is first shown: the grid takes each batch as work that
   // may wait, so the switch is drawn first and a batch never holds up a frame the user is waiting for.
   // A new map empties them, and that is taken at once: no grid of it shows the last map's members.
@@ -116,12 +114,12 @@ export function ShareMapView() {
   // The grid drawn ahead while the table shows, laid out out of sight so that the switch only shows
   // it. It is dropped as the view leaves the table (shown, it is the grid itself) and as the table is
   // shown again: hidden, it would be laid out again on the switch for nothing.
-  // It keeps the target filter it was drawn for, which its empty cells name, until it is drawn again.
-  const [drawnAhead, setDrawnAhead] = useState<{ model: AccessGrid; target: TargetFilter } | null>(null);
+  // It keeps the filters it was drawn for, which its empty cells name, until it is drawn again.
+  const [drawnAhead, setDrawnAhead] = useState<{ model: AccessGrid; filters: RowFilters } | null>(null);
   // Whether a grid drawn ahead stands, perhaps for filters since changed: read when the next one is asked for.
   const standsAhead = useRef(false);
   const grid = gridShown ? gridOf() : (drawnAhead?.model ?? null);
-  const gridTarget = gridShown ? target : (drawnAhead?.target ?? target);
+  const gridFilters = gridShown ? filters : (drawnAhead?.filters ?? filters);
   // Whether the user switched to the grid, since the grid was last shown.
   const switched = useRef(false);
   const gridHolder = useRef<HTMLDivElement>(null);
@@ -150,10 +148,10 @@ export function ShareMapView() {
       const model = gridOf();
       prepareGrid(t, language);
       standsAhead.current = true;
-      startTransition(() => setDrawnAhead(model && { model, target }));
+      startTransition(() => setDrawnAhead(model && { model, filters }));
     };
     return standsAhead.current ? whenSettled(draw, FILTERS_SETTLED_MS) : whenIdle(draw);
-  }, [mapMode, map, gridOf, target, t, language]);
+  }, [mapMode, map, gridOf, filters, t, language]);
 
   const busy = loading || exporting.running;
   const progress = progressView(store, t, { initialKey: 'shareMap.libraries', soFarKey: 'shareMap.soFar' });
@@ -173,7 +171,7 @@ export function ShareMapView() {
           {!gridShown && <ShareMapTable rows={shown} map={map} membersByGroup={membersByGroup} />}
           {grid && (
             <div ref={gridHolder} {...(gridShown ? {} : DRAWN_AHEAD)}>
-              <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} target={gridTarget} />
+              <ShareMapGrid model={grid} resolvedPeopleCount={grid.people.length} filters={gridFilters} />
             </div>
           )}
         </CardContent>

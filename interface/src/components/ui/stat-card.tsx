@@ -18,7 +18,11 @@ export function StatCard({ icon, label, value, hint }: StatCardProps) {
           {icon}
         </IconTile>
         <div className="min-w-0">
-          <div className="text-[11px] font-semibold uppercase tracking-[0.05em] text-muted-foreground">{label}</div>
+          {/* Drawn in capitals, read as written: the engine gives screen readers the capitals it draws. */}
+          <div className="text-[11px] font-semibold uppercase tracking-[0.05em] text-muted-foreground">
+            <span aria-hidden="true">{label}</span>
+            <span className="sr-only normal-case">{label}</span>
+          </div>
           <div className="truncate font-mono text-2xl font-bold tabular-nums">{value}</div>
           {hint !== undefined && <div className="truncate text-xs text-muted-foreground">{hint}</div>}
         </div>
