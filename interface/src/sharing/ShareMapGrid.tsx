@@ -275,17 +275,18 @@ const GridCell = memo(function GridCell({
       </>
     );
   }
-  // What takes the focus is a picture of the access inside the cell, named by the cell's whole text: a
-  // screen reader on this engine says nothing for a focused table cell, but says an image's name (with
-  // the headers of the row and column it stands in). What it shows is the picture's, not read again.
+  // What takes the focus is a picture of the access inside the cell, named as the cell: a screen reader
+  // on this engine says nothing for a focused table cell, but says an image's name (after the headers
+  // of the row and column it stands in). What it shows is the picture's, not read again.
+  const name = texts.cellName(repoName, person, access);
   return (
-    <td role="gridcell" aria-colindex={column + 1} className={active ? ACTIVE_CELL_CLASSES : CELL_CLASSES}>
-      <span
-        role="img"
-        aria-label={texts.cellName(repoName, person, access)}
-        tabIndex={tabStop(active)}
-        className={cellRing}
-      >
+    <td
+      role="gridcell"
+      aria-colindex={column + 1}
+      aria-label={name}
+      className={active ? ACTIVE_CELL_CLASSES : CELL_CLASSES}
+    >
+      <span role="img" aria-label={name} tabIndex={tabStop(active)} className={cellRing}>
         {shown}
       </span>
     </td>
