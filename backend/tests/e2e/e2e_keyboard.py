@@ -422,8 +422,14 @@ def leaving_a_group_from_the_user(page):
     expect_focus(page, "textbox", "Search for a group by name")
     for char in joined:
         press(page, char)
+    # The search keeps the focus in its field while it runs; the result is a Tab past its button.
     press(page, "Enter")
-    focus(page, "button", row_action("Add to group", joined))
+    page.find("button", row_action("Add to group", joined))
+    expect_focus(page, "textbox", "Search for a group by name")
+    press(page, "Tab")
+    expect_focus(page, "button", "Search groups")
+    press(page, "Tab")
+    expect_focus(page, "button", row_action("Add to group", joined))
     press(page, "Enter")
     page.wait_for_text(f"{DORA} added to {joined}.")
     expect_focus(page, "button", "Add to group")

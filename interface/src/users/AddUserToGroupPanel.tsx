@@ -63,7 +63,11 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
           <Input
             aria-label={t('users.searchGroupsHint')}
             placeholder={t('users.searchGroupsHint')}
-            disabled={busy}
+            // Read-only rather than disabled while a search runs, so the Enter that started it
+            // leaves the focus here.
+            readOnly={busy}
+            aria-disabled={busy || undefined}
+            className="aria-disabled:opacity-50"
             value={text}
             onChange={(event) => setText(event.target.value)}
             onKeyDown={(event) => {
@@ -72,7 +76,13 @@ export function AddUserToGroupPanel({ email, memberGroupIds, onDone, onCancel }:
               search();
             }}
           />
-          <Button type="button" variant="outline" disabled={busy || text.trim() === ''} onClick={() => search()}>
+          <Button
+            type="button"
+            variant="outline"
+            disabled={busy || text.trim() === ''}
+            keepsFocus
+            onClick={() => search()}
+          >
             {t('groups.search')}
           </Button>
         </div>

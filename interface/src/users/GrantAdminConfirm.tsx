@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { Card } from '@/components/ui/card';
 import { CardContent } from '@/components/ui/card-content';
 import { FormFooter } from '@/components/ui/form-footer';
+import { useViewHeading } from '@/lib/useViewFocus';
 
 export interface GrantAdminConfirmProps {
   name: string;
@@ -14,10 +15,13 @@ export interface GrantAdminConfirmProps {
 export function GrantAdminConfirm({ name, busy, onConfirm, onCancel }: GrantAdminConfirmProps) {
   const { t } = useTranslation();
   const title = t('users.grantAdminTitle');
+  // The confirmation takes the place of the Save or stands above the button that asked for it: the
+  // focus goes to its title, and back to that button as it closes.
+  const heading = useViewHeading();
   return (
     <Card role="group" aria-label={title}>
       <CardContent className="space-y-3 p-6">
-        <h3 className="flex items-center gap-2 font-semibold">
+        <h3 ref={heading} className="flex items-center gap-2 font-semibold">
           <Shield className="size-4 shrink-0 text-brand-corporate" aria-hidden="true" />
           {title}
         </h3>

@@ -78,4 +78,24 @@ describe('UserForm', () => {
     expect(screen.getByLabelText('Email address')).toHaveValue('dan@example.org');
     expect(screen.getByRole('button', { name: 'Save' })).toBeEnabled();
   });
+  it('asks before creating an administrator: the confirmation takes the focus, and its Cancel brings back the form as typed', async () => {
+    const bridge = installBridge({ create_user: () => null });
+    render(<Host />);
+    openForm();
+    type('Email address', 'dan@example.org');
+    type('Password', 'secret');
+    fireEvent.click(screen.getByRole('checkbox', { name: /Administrator/ }));
+    const save = screen.getByRole('button', { name: 'Save' });
+    save.focus();
+    fireEvent.click(save);
+    expect(screen.getByRole('heading', { name: 'Grant admin rights' })).toHaveFocus();
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Save' })).toHaveFocus());
+    expect(screen.getByLabelText('Email address')).toHaveValue('dan@example.org');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Grant admin rights' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'New user' })).toHaveFocus());
+    expect(bridge.named('create_user')[0]!.args).toMatchObject({ input: { isStaff: true } });
+  });
 });

@@ -145,11 +145,16 @@ describe('AddUserToGroupPanel', () => {
     expect(panel().getByRole('heading', { name: 'Add to group' })).toHaveFocus();
     searchFor('   ');
     expect(bridge.calls).toHaveLength(0);
+    field().focus();
     searchFor(' Sal ');
     expect(bridge.last('search_groups').args).toEqual({ query: 'Sal' });
-    expect(field()).toBeDisabled();
+    // While it searches the field takes no typing but keeps the focus of the Enter that started it.
+    expect(field()).toHaveAttribute('aria-disabled', 'true');
+    expect(field()).toHaveAttribute('readonly');
+    expect(field()).toHaveFocus();
     await act(async () => bridge.last('search_groups').resolve([groupOf(3, 'Sales'), groupOf(5, 'Sailing')]));
-    expect(field()).toBeEnabled();
+    expect(field()).not.toHaveAttribute('readonly');
+    expect(field()).toHaveFocus();
     expect(panel().getByText('Already a member')).toBeInTheDocument();
     expect(panel().getAllByRole('button', { name: 'Add to group' })).toHaveLength(1);
     searchFor('none');
