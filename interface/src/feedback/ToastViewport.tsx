@@ -5,7 +5,6 @@ import { Button } from '@/components/ui/button';
 import { IconButton } from '@/components/ui/icon-button';
 import { cn } from '@/lib/cn';
 import { focusElement, focusMarked, markFocus, pageHeading, type FocusMark } from '@/lib/focus-return';
-import { useHeightProperty } from '@/lib/useHeightProperty';
 import { useFeedbackStore, type Toast } from './store';
 import { useToastRoom } from './useToastRoom';
 
@@ -42,7 +41,6 @@ function ToastStack({ toasts }: { toasts: Toast[] }) {
   const hintId = useId();
   // What takes the focus is brought clear of the stack; the pages keep room under their content only
   // as far as the stack would cover their foot.
-  useHeightProperty(stack, '--toast-stack', { extraPx: STACK_OFFSET_PX });
   useToastRoom(stack, STACK_OFFSET_PX);
 
   useEffect(() => {

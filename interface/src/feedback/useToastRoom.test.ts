@@ -1,5 +1,6 @@
-import { afterEach, describe, expect, it } from 'vitest';
-import { toastRoomFor } from './useToastRoom';
+import { renderHook } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { TOAST_ROOM, toastRoomFor, useToastRoom } from './useToastRoom';
 
 const WINDOW = 800;
 const PADDING = 32;
@@ -29,5 +30,40 @@ describe('the room kept for the notifications', () => {
     { name: 'a long page, beyond its own foot padding', foot: 3000, room: STACK - PADDING },
   ])('lets the page scroll its foot above the stack, for $name', ({ foot, room }) => {
     expect(toastRoomFor(pageWithFoot(foot), STACK)).toBe(room);
+  });
+});
+
+describe('the stack measured once', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    document.body.replaceChildren();
+  });
+
+  it('keeps the stack height and the room from one observer, and takes the height away with the stack', () => {
+    const observers: string[][] = [];
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        watched: string[] = [];
+        constructor() {
+          observers.push(this.watched);
+        }
+        observe(element: Element) {
+          this.watched.push(element.tagName);
+        }
+        disconnect() {}
+      },
+    );
+    pageWithFoot(3000);
+    const stack = document.createElement('section');
+    Object.defineProperty(stack, 'offsetHeight', { value: STACK - 16 });
+    document.body.append(stack);
+    const root = document.documentElement.style;
+    const { unmount } = renderHook(() => useToastRoom({ current: stack }, 16));
+    expect(root.getPropertyValue('--toast-stack')).toBe(`${STACK}px`);
+    expect(root.getPropertyValue(TOAST_ROOM)).toBe(`${STACK - PADDING}px`);
+    expect(observers).toEqual([['SECTION', 'BODY']]);
+    unmount();
+    expect(root.getPropertyValue('--toast-stack')).toBe('');
   });
 });

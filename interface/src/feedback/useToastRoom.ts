@@ -1,7 +1,10 @@
 import { useLayoutEffect, type RefObject } from 'react';
 import { setRoomKeepingView } from '@/lib/room-keeping-view';
+import { setHeightProperty } from '@/lib/useHeightProperty';
 
 export const TOAST_ROOM = '--toast-room';
+/** The stack's height and its offset from the window's foot, which what takes the focus stands clear of. */
+const TOAST_STACK = '--toast-stack';
 
 const roomNow = () => parseFloat(document.documentElement.style.getPropertyValue(TOAST_ROOM)) || 0;
 
@@ -23,8 +26,9 @@ export function toastRoomFor(main: HTMLElement, stackPx: number): number {
 }
 
 /**
- * Keeps TOAST_ROOM on the document root while the stack is shown, following the stack's height and
- * the page's: a toast that leaves must not pull a page scrolled to its foot down under the pointer.
+ * Keeps TOAST_STACK and TOAST_ROOM on the document root while the stack is shown, following the
+ * stack's height and the page's, from one measure of the stack: a toast that leaves must not pull a
+ * page scrolled to its foot down under the pointer.
  */
 export function useToastRoom(stack: RefObject<HTMLElement>, extraPx: number) {
   useLayoutEffect(() => {
@@ -34,8 +38,10 @@ export function useToastRoom(stack: RefObject<HTMLElement>, extraPx: number) {
     // or out draws another page while a toast stays. The body is at least as tall as the window, so
     // it follows the window's height too, which is all a short page's room depends on.
     const publish = () => {
+      const stackPx = element.offsetHeight + extraPx;
+      setHeightProperty(TOAST_STACK, stackPx);
       const main = document.querySelector('main');
-      if (main !== null) setRoomKeepingView(TOAST_ROOM, toastRoomFor(main, element.offsetHeight + extraPx));
+      if (main !== null) setRoomKeepingView(TOAST_ROOM, toastRoomFor(main, stackPx));
     };
     publish();
     const observer = new ResizeObserver(publish);
@@ -43,6 +49,7 @@ export function useToastRoom(stack: RefObject<HTMLElement>, extraPx: number) {
     observer.observe(document.body);
     return () => {
       observer.disconnect();
+      setHeightProperty(TOAST_STACK, 0);
       setRoomKeepingView(TOAST_ROOM, 0);
     };
   }, [stack, extraPx]);

@@ -1,5 +1,11 @@
 import { useLayoutEffect, type RefObject } from 'react';
 
+/** Sets a height in pixels in a custom property of the document root; none at 0. */
+export function setHeightProperty(property: string, px: number) {
+  if (px > 0) document.documentElement.style.setProperty(property, `${px}px`);
+  else document.documentElement.style.removeProperty(property);
+}
+
 export interface HeightPropertyOptions {
   /** Pixels added to the element's height. */
   extraPx?: number;
@@ -7,8 +13,8 @@ export interface HeightPropertyOptions {
 
 /**
  * Keeps an element's height, and `extraPx` more, in a custom property of the document root for as
- * long as the element is mounted: what stands over the page (the shell's header, the notification
- * stack) tells the page how much room to keep clear.
+ * long as the element is mounted: what stands over the page (the shell's header) tells the page how
+ * much room to keep clear.
  */
 export function useHeightProperty(
   ref: RefObject<HTMLElement>,
@@ -18,18 +24,13 @@ export function useHeightProperty(
   useLayoutEffect(() => {
     const element = ref.current;
     if (element === null) return;
-    const root = document.documentElement;
-    const set = (px: number) => {
-      if (px > 0) root.style.setProperty(property, `${px}px`);
-      else root.style.removeProperty(property);
-    };
-    const publish = () => set(element.offsetHeight + extraPx);
+    const publish = () => setHeightProperty(property, element.offsetHeight + extraPx);
     publish();
     const observer = new ResizeObserver(publish);
     observer.observe(element);
     return () => {
       observer.disconnect();
-      set(0);
+      setHeightProperty(property, 0);
     };
   }, [ref, property, extraPx]);
 }
