@@ -390,6 +390,8 @@ def map_views(bench, _rows):
 
     sort_setup = f"return {{ before: {TABLE_FIRST}, button: headerButton({TABLE}, 'Owner') }};"
     bench.measure("sharing map table", "sort by owner", "s.button.click()", f"{TABLE_FIRST} !== s.before", sort_setup)
+    with_second_observer(bench, "sharing map table", lambda view: bench.measure(
+        view, "sort by owner", "s.button.click()", f"{TABLE_FIRST} !== s.before", sort_setup))
     bench.measure("sharing map table", "sort by library", "s.button.click()", f"{TABLE_FIRST} !== s.before",
                   f"return {{ before: {TABLE_FIRST}, button: headerButton({TABLE}, 'Library') }};", rounds=1)
 
@@ -463,6 +465,39 @@ def libraries_search(bench, rows):
     shown_rows = count(page, f"tableCount({TABLE})")
     scroll_by_pages(bench, f"libraries search ({shown_rows} rows shown)", list_element(page, TABLE))
     page.script("window.scrollTo(0, 0);")
+    with_second_observer(bench, "libraries search", lambda view: scroll_by_pages(
+        bench, f"{view} ({shown_rows} rows shown)", list_element(page, TABLE)))
+    page.script("window.scrollTo(0, 0);")
+
+
+# A second body-wide observer doing the live regions' work on every change (a `closest` for each
+# record's target, a match and a query for each element added), beside the window's own, which is
+# on in every figure: what it adds to a long list's scroll and refresh is that observer's cost.
+SECOND_OBSERVER = """
+const alert = '[role="alert"]';
+window.benchObserver = new MutationObserver((records) => {
+  const touched = new Set();
+  for (const record of records) {
+    const target = record.target instanceof Element ? record.target : record.target.parentElement;
+    touched.add(target?.closest(alert));
+    for (const node of record.addedNodes) {
+      if (!(node instanceof Element)) continue;
+      if (node.matches(alert)) touched.add(node);
+      node.querySelectorAll(alert).forEach((found) => touched.add(found));
+    }
+  }
+});
+window.benchObserver.observe(document.body, { childList: true, subtree: true, characterData: true });
+"""
+
+
+def with_second_observer(bench, view, measure):
+    """Runs measure() again with SECOND_OBSERVER installed, its figures named for it."""
+    bench.page.script(SECOND_OBSERVER)
+    try:
+        measure(f"{view}, a second body-wide observer")
+    finally:
+        bench.page.script("window.benchObserver.disconnect();")
 
 
 def open_owner(page):
