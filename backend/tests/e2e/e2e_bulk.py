@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import PASSWORD, PROFILE, open_tab, program_run, sign_in  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import Page, contains, row_action  # noqa: E402
+from page import COMPACT_ROW, REGULAR_ROW, Page, contains, row_action  # noqa: E402
 
 LEAVER = "Erik.Nagy@example.com"
 LEAVER_NAME = "Erik Nagy"
@@ -54,10 +54,16 @@ def onboard(page):
     page.find("heading", "Libraries arriving with the groups")
     shown_in(page, ONBOARD, "Add to “Marketing”", "Add to “Logistics”", "Contracts archive", "Read and write",
              "This group grants no libraries.")
+    page.expect_row_height("the plan's steps", page.find("listitem", contains("Add to “Marketing”"), within=ONBOARD),
+                           COMPACT_ROW)
+    page.expect_row_height("a group's libraries", page.find("row", contains("Contracts archive"), within=ONBOARD),
+                           COMPACT_ROW)
     page.screenshot("bulk-onboarding-preview")
     page.click("button", "Execute", within=("group", f"Onboard {NEWCOMER}?"))
     page.find("heading", "Result")
     page.wait_for_text("Every step succeeded.")
+    page.expect_row_height("the outcomes", page.find("listitem", contains("Add to “Marketing”"), within=ONBOARD),
+                           COMPACT_ROW)
     page.find("status", f"{NEWCOMER} onboarded.")
     page.click("button", "Close", within=ONBOARD)
     page.find("button", "Onboard account")
@@ -171,9 +177,13 @@ def run_log(page, program):
     expect("Completed with failures" in rows[1] and LEAVER in rows[1] and "9 steps / 1 step failed" in rows[1],
            f"then the offboarding: {rows}")
     expect("Completed" in rows[2] and "Onboarding" in rows[2] and "2 steps" in rows[2], f"then the onboarding: {rows}")
+    # A run's row holds its target's name over its address, two lines of small text: the object row's height.
+    page.expect_row_height("the runs", page.find("row", contains(INTERRUPTED_TARGET), within=LOG), REGULAR_ROW)
     page.click("button", row_action("Details", INTERRUPTED_LABEL), within=("row", contains(INTERRUPTED_TARGET)))
     page.wait_for_text("Remove from “Marketing”")
     shown_in(page, LOG, "Done", "Failed", "Pending", SHARE_NOT_FOUND, "Deactivate the account")
+    page.expect_row_height("a run's steps", page.find("listitem", contains("Remove from “Marketing”"), within=LOG),
+                           COMPACT_ROW, wrapping=True)
     page.screenshot("bulk-log-interrupted")
     return page
 

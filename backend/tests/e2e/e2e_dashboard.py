@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import PROFILE, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
+from page import COMPACT_ROW  # noqa: E402
 
 STATISTICS = ("region", "Statistics")
 DEVICES = ("region", "Devices")
@@ -89,6 +90,7 @@ def table_view(page):
     page.wait_until("91 days in the table", lambda: len(page.find_all("row", within=card)) == 92)
     first = page.text(page.find_all("row", within=card)[1])
     expect(first.startswith(str(window_name(90)[:10])), f"the table starts at the window's first day: {first}")
+    page.expect_row_height("the statistics table", page.find_all("row", within=card)[1], COMPACT_ROW)
     show(page, page.find(*card))
     page.screenshot("dashboard-table-view")
     page.click("button", "Chart", within=card)
@@ -98,6 +100,7 @@ def table_view(page):
 def devices(page):
     page.find("row", {"contains": "device-25"}, within=DEVICES)
     expect(len(page.find_all("row", within=DEVICES)) == 26, "25 devices on the first page")
+    page.expect_row_height("the devices", page.find("row", {"contains": "device-25"}, within=DEVICES), COMPACT_ROW)
     page.click("button", "Next", within=DEVICES)
     page.find("row", {"contains": "device-30"}, within=DEVICES)
     expect(not page.find_all("row", {"contains": "device-25"}, within=DEVICES), "the first page is gone")

@@ -9,7 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, open_tab, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import ENTER, contains, row_action  # noqa: E402
+from page import ENTER, REGULAR_ROW, contains, row_action  # noqa: E402
 
 SEEDED = ["alice@example.org=Alice Adams", "bob@example.org=Bob Brown", "carol@example.org=Carol Clark"]
 GROUP = "Design team"
@@ -32,7 +32,7 @@ def create(page):
     page.type("Group name", GROUP)
     page.type("Owner email address", ADMIN)
     page.click("button", "Save", within=form)
-    page.find("row", contains(GROUP))
+    page.expect_row_height("the groups", page.find("row", contains(GROUP)), REGULAR_ROW)
     page.screenshot("groups-page")
 
 
@@ -50,6 +50,7 @@ def add_members(page):
     page.wait_for_text("3 members")
     for email in ("alice@example.org", "bob@example.org"):
         expect("Member" in member_row(page, email), f"{email} is a member")
+    page.expect_row_height("the members", page.find("row", contains("alice@example.org"), within=MEMBERS), REGULAR_ROW)
 
 
 def make_admin(page):

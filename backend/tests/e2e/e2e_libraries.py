@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import open_tab, signed_in_run  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import contains, row_action  # noqa: E402
+from page import REGULAR_ROW, contains, row_action  # noqa: E402
 
 ACTIONS = ("group", "Library actions")
 
@@ -58,6 +58,7 @@ def list_page(page):
     expect("Encrypted" in page.text(row_of(page, "Finance 2024")), "the encrypted badge")
     expect("Read-only" in page.text(row_of(page, "Contracts archive")), "the read-only pill")
     expect("not known" in page.text(row_of(page, "Photos")), "an unknown modification time")
+    page.expect_row_height("the libraries", row_of(page, "Photos"), REGULAR_ROW)
     page.script("window.scrollTo(0, 0);")
     page.screenshot("libraries-page")
 
@@ -167,6 +168,7 @@ def trash_scope(page):
     expect(not page.find_all("searchbox"), "no search in the trash")
     page.expect_row_buttons(page.find("row", contains("Old website")),
                             [(label, "Old website", label) for label in ("Restore", "Delete permanently")])
+    page.expect_row_height("the trash", page.find("row", contains("Old website")), REGULAR_ROW)
     page.screenshot("libraries-trash")
 
 

@@ -17,7 +17,7 @@ from focus_keys import expect_focus, press  # noqa: E402
 from flows import ADMIN, PASSWORD, open_tab, sign_in  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard, program_with_seafile_and_dsm, run_checks  # noqa: E402
-from page import ELEMENT_KEY, ENTER, Page, contains  # noqa: E402
+from page import COMPACT_ROW, ELEMENT_KEY, ENTER, Page, contains  # noqa: E402
 
 NAS_ACCOUNT = "nasadmin"
 NAS_PASSWORD = "nas pass"
@@ -181,6 +181,7 @@ def page_and_sort(nas):
     page.wait_for_text(f"{MANY} items")
     page.wait_for_text("1 / 2")
     expect(nas.rows()[0] == "f001.txt" and len(nas.rows()) == 100, f"the first page: {nas.rows()[:3]}")
+    page.expect_row_height("the folder listing", nas.row("f001.txt"), COMPACT_ROW)
     page.click("button", "Next")
     page.wait_for_text("2 / 2")
     page.wait_until("the second page", lambda: nas.rows() == [f"f{n:03}.txt" for n in range(101, MANY + 1)])

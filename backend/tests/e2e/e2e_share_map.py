@@ -20,7 +20,7 @@ from flows import open_tab, signed_in_run  # noqa: E402
 from focus_keys import press  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
 from languages import in_longer_languages  # noqa: E402
-from page import contains  # noqa: E402
+from page import COMPACT_ROW, contains  # noqa: E402
 
 
 def library_id(number):
@@ -53,6 +53,7 @@ def load_with_progress(page):
     page.wait_for_text("Refreshed · ", timeout=180)
     page.wait_gone("progressbar")
     page.wait_until("the rows", lambda: any("Contracts archive" in row for row in table_rows(page)))
+    page.expect_row_height("the map's table", page.find("row", contains("Contracts archive"), within=TABLE), COMPACT_ROW)
 
 
 def failure_box(page):
@@ -121,7 +122,15 @@ def grid_mode(page):
     page.wait_for_text("The picture is incomplete — unresolved groups:")
     contracts = page.text(page.find("row", contains("Contracts archive"), within=GRID))
     expect("Folder administrator" in contracts, f"Bence's cell in Contracts archive: {contracts!r}")
+    page.expect_row_height("the map's grid", page.find("row", contains("Contracts archive"), within=GRID), COMPACT_ROW)
     page.wait_gone("status", contains("Resolving group members"))
+    # A short map's page ends before its grid's box could come up under the header: the switch takes
+    # the page to its end, and the box stands whole in the window, its scrollbars with it.
+    place = page.script(GRID_BOX_PLACE, page.find(*GRID_BOX))
+    at_end = page.script("return Math.ceil(scrollY + innerHeight) >= document.scrollingElement.scrollHeight;")
+    expect(place["shellFoot"] < place["top"] and place["bottom"] <= place["windowFoot"]
+           and (at_end or place["top"] <= place["shellFoot"] + 16),
+           f"the grid's box whole in the window, the page scrolled as far as it goes toward it: {place}")
     expect_cells_whole(page)
     page.screenshot("share-map-grid", provoked=[FAILURE_BOX, UNRESOLVED_GROUPS])
     # The longer-worded languages: each column is as wide as the language's widest permission.

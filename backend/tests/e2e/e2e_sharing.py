@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from focus_keys import expect_focus, press  # noqa: E402
 from flows import open_tab, signed_in_run  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import contains, row_action  # noqa: E402
+from page import REGULAR_ROW, contains, row_action  # noqa: E402
 
 DORA = "dora@example.com"
 ACCESS = ("region", "Permissions")
@@ -88,6 +88,7 @@ def open_library_shares(page):
     expect("group" in marketing, f"a group row: {marketing!r}")
     page.find("row", contains("--"), within=SHARES)
     expect(not page.find_all("row", contains("Dóra"), within=SHARES), "the severed share is gone")
+    page.expect_row_height("a library's parties", page.find("row", contains("Bence Tóth"), within=SHARES), REGULAR_ROW)
     page.screenshot("library-shares-panel")
 
 
@@ -139,6 +140,7 @@ def browse_links(page):
     page.wait_for_text("Page 1 of 2")
     page.wait_until("25 rows", lambda: len(link_rows(page)) == 25)
     page.wait_for_text("Expired")
+    page.expect_row_height("the links", page.find_all("row", within=("table", None))[1], REGULAR_ROW)
     page.click("button", "Next")
     page.wait_for_text("Page 2 of 2")
     page.wait_until("5 rows on page 2", lambda: len(link_rows(page)) == 5)

@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flows import ADMIN, open_tab, signed_in_run  # noqa: E402
 from languages import screenshots_in_languages  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
-from page import contains, row_action  # noqa: E402
+from page import REGULAR_ROW, contains, row_action  # noqa: E402
 
 SEEDED = ["alice@example.org=Alice Adams", "bob@example.org=Bob Brown", "carol@example.org=Carol Clark"]
 NEW = "dave@example.org"
@@ -37,6 +37,7 @@ def listing(page):
     page.expect_row_buttons(page.find(*row_of("alice@example.org")),
                             [(label, "Alice Adams", label)
                              for label in ("Details", "Edit", "Deactivate", "Reset password", "Delete")])
+    page.expect_row_height("the users", page.find(*row_of("alice@example.org")), REGULAR_ROW)
     page.screenshot("users-page")
 
 

@@ -114,6 +114,34 @@ return [...arguments[0].querySelectorAll('button[aria-describedby]')].map((butto
 ]);
 """
 
+# The kit's two row heights in pixels: an object's row (users, groups, libraries,
+# trash, links, members) and a line of a log or a listing (devices, the NAS
+# folder, the map, previews, statistics).
+REGULAR_ROW = 53
+COMPACT_ROW = 37
+
+# The rows drawn in the table or list that holds the element, each as the room
+# it takes (from its top to the next one's) and the start of its text: a
+# table's body rows, its spacers and opened details aside, or a list's items.
+# The last is left out when there are others; a lone table row is counted with
+# the rule it would draw above a row below it.
+DRAWN_ROWS = """
+const holder = arguments[0].closest('table, ul');
+const rows = holder.tagName === 'UL' ? [...holder.children] : [...holder.tBodies[0].rows]
+  .filter((row) => !row.hasAttribute('aria-hidden') && row.cells[0]?.colSpan === 1);
+const top = (row) => row.getBoundingClientRect().top;
+const text = (row) => row.textContent.trim().slice(0, 40);
+if (rows.length === 1) {
+  const lone = rows[0];
+  const rule = lone.tagName === 'TR' && !(parseFloat(getComputedStyle(lone).borderBottomWidth) > 0) ? 1 : 0;
+  return [[Math.round(lone.getBoundingClientRect().height + rule), text(lone)]];
+}
+// A row followed by what is not a row of its own (an opened row's details, a spacer) by its own height.
+const room = (row, next) =>
+  row.nextElementSibling === next ? top(next) - top(row) : row.getBoundingClientRect().height;
+return rows.slice(0, -1).map((row, i) => [Math.round(room(row, rows[i + 1])), text(row)]);
+"""
+
 # What of each element the window does not show whole: cut by the window's
 # edge, under the shell's sticky header, or under a notification.
 HIDDEN_PARTS = """
@@ -310,6 +338,17 @@ class Page:
         self.session.command("POST", "/window/rect", {"width": width, "height": height})
         self.wait_until(f"the window at {width} x {height}", lambda: self.window_size() == (width, height))
         self.settle()
+
+    def expect_row_height(self, what, row, height, wrapping=False):
+        """Every row drawn beside `row` in its table or list stands `height` pixels
+        tall: what a virtual list assumes of a row it has not measured yet. In a
+        list whose items wrap (a step with its error under it), the one-line
+        items do, and the others are taller."""
+        rows = self.script(DRAWN_ROWS, row)
+        heights = sorted({drawn for drawn, _ in rows})
+        print(f"row heights of {what}: {heights}", flush=True)
+        odd = [(drawn, text) for drawn, text in rows if drawn != height and not (wrapping and drawn > height)]
+        expect(not odd, f"{what}: rows {heights} px tall, not {height}: {odd[:3]}")
 
     def settle(self):
         """Waits until fonts are in, transitions have ended (endless animations such as

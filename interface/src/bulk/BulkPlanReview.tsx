@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { VirtualList } from '@/components/ui/virtual-list';
+import { ROW_HEIGHT } from '@/components/ui/table-cell';
+import { COMPACT_ITEM, VirtualList } from '@/components/ui/virtual-list';
 import { WarningNote } from '@/components/ui/warning-note';
 import { groupStepsBySection, bulkStepLabel } from './steps';
 import type { BulkPlan, BulkStep } from './types';
@@ -36,11 +37,11 @@ export function BulkPlanReview({ plan }: { plan: BulkPlan }) {
           <VirtualList
             items={section.steps}
             itemKey={stepKey}
-            estimateSize={22}
+            estimateSize={ROW_HEIGHT.compact}
             label={t(section.sectionKey)}
             boxClassName="max-h-80"
             className="text-sm"
-            itemClassName="ml-5 list-item list-disc pb-0.5"
+            itemClassName={COMPACT_ITEM}
           >
             {(step) => {
               const label = bulkStepLabel(step);

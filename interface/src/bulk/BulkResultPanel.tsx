@@ -2,7 +2,8 @@ import { useMemo } from 'react';
 import { CircleCheck, TriangleAlert } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '@/components/ui/button';
-import { VirtualList } from '@/components/ui/virtual-list';
+import { ROW_HEIGHT } from '@/components/ui/table-cell';
+import { COMPACT_ITEM, VirtualList } from '@/components/ui/virtual-list';
 import { errorMessage } from '@/ipc/errors';
 import { bulkStepLabel } from './steps';
 import type { BulkRunResult, BulkStepOutcome } from './types';
@@ -19,11 +20,11 @@ export function BulkResultPanel({ result, onClose }: { result: BulkRunResult; on
       <VirtualList
         items={result.steps}
         itemKey={outcomeKey}
-        estimateSize={26}
+        estimateSize={ROW_HEIGHT.compact}
         label={t('bulk.resultTitle')}
         boxClassName="max-h-96"
         className="text-sm"
-        itemClassName="pb-1.5"
+        itemClassName={COMPACT_ITEM}
       >
         {(outcome) => {
           const label = bulkStepLabel(outcome.step);

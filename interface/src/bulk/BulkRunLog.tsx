@@ -92,7 +92,9 @@ export function BulkRunLog() {
                 <TableCell spacing="compact" nowrap>
                   {stepCounts(run, t)}
                 </TableCell>
-                <TableCell spacing="compact" align="end">
+                {/* Less air around the button than around the lines: the row stands as tall as its two lines
+                    of target. */}
+                <TableCell spacing="compact" align="end" className="py-2">
                   <Button
                     type="button"
                     variant="ghost"

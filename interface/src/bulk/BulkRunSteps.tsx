@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
-import { VirtualList } from '@/components/ui/virtual-list';
+import { ROW_HEIGHT } from '@/components/ui/table-cell';
+import { COMPACT_ITEM, VirtualList } from '@/components/ui/virtual-list';
 import { errorMessage } from '@/ipc/errors';
 import { cn } from '@/lib/cn';
 import { stepStatusWord } from './run-words';
@@ -26,10 +27,10 @@ export function BulkRunSteps({ state }: { state: RunStepsEntry | undefined }) {
     <VirtualList
       items={state}
       itemKey={seqKey}
-      estimateSize={20}
+      estimateSize={ROW_HEIGHT.compact}
       label={t('bulk.logColSteps')}
       boxClassName="max-h-72"
-      itemClassName="pb-1"
+      itemClassName={COMPACT_ITEM}
     >
       {(row) => {
         const label = row.step === null ? null : bulkStepLabel(row.step);

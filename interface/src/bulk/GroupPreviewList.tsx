@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
 import { InlineError } from '@/components/ui/inline-error';
-import { TableCell } from '@/components/ui/table-cell';
+import { ROW_HEIGHT, TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { permissionLabel } from '@/lib/permission-label';
 import type { GroupLibraryPreview } from './types';
@@ -36,7 +36,7 @@ export function GroupPreviewList({ previews }: { previews: GroupLibraryPreview[]
               virtual={{
                 label: t('groups.libraryCount', { count: preview.libraries.length }),
                 count: preview.libraries.length,
-                estimateSize: () => 37,
+                estimateSize: () => ROW_HEIGHT.compact,
                 getKey: byPlace,
                 renderRow: (index, place) => {
                   const library = preview.libraries[index]!;

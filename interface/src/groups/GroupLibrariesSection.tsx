@@ -4,7 +4,7 @@ import { CardContent } from '@/components/ui/card-content';
 import { DataTable } from '@/components/ui/data-table';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { InlineError } from '@/components/ui/inline-error';
-import { TableCell } from '@/components/ui/table-cell';
+import { ROW_HEIGHT, TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { useLanguage } from '@/i18n/useLanguage';
 import { useCommandRead } from '@/ipc/useCommandRead';
@@ -56,7 +56,7 @@ export function GroupLibrariesSection({ groupId, onCountChange }: GroupLibraries
               virtual={{
                 label: t('groups.libraryCount', { count: libraries.length }),
                 count: libraries.length,
-                estimateSize: () => 41,
+                estimateSize: () => ROW_HEIGHT.compact,
                 getKey,
                 renderRow: (index, place) => {
                   const library = libraries[index]!;

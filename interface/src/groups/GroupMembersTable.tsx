@@ -4,7 +4,7 @@ import { DataTable } from '@/components/ui/data-table';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
 import { useRowNameIds } from '@/components/ui/row-name-ids';
-import { TableCell } from '@/components/ui/table-cell';
+import { ROW_HEIGHT, TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { UserAvatar } from '@/components/ui/user-avatar';
 import { focusKeyOf } from '@/lib/focus-return';
@@ -37,7 +37,7 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
       virtual={{
         label: t('groups.colMembers'),
         count: members.length,
-        estimateSize: () => 53,
+        estimateSize: () => ROW_HEIGHT.regular,
         getKey,
         renderRow: (index, place) => {
           const member = members[index]!;
@@ -58,9 +58,10 @@ export function GroupMembersTable({ members, pendingEmail, onToggleAdmin, onRemo
               <TableCell>{memberRoleBadge(member.role, t)}</TableCell>
               <TableCell>
                 {isOwner(member) ? (
+                  // As tall as the other rows' buttons, so the owner's row stands as high as theirs.
                   <span
                     title={t('groups.ownerProtected')}
-                    className="flex items-center justify-end gap-1 text-xs text-muted-foreground"
+                    className="flex h-9 items-center justify-end gap-1 text-xs text-muted-foreground"
                   >
                     <Lock className="size-3.5" aria-hidden="true" />
                     <span aria-hidden="true">{t('groups.ownerProtectedShort')}</span>

@@ -5,7 +5,7 @@ import { useIndexKey } from '@/components/ui/virtual-rows';
 import { IconButton } from '@/components/ui/icon-button';
 import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { OwnerCell } from '@/components/ui/owner-cell';
-import { TableCell } from '@/components/ui/table-cell';
+import { ROW_HEIGHT, TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { formatRelativeTime } from '@/i18n/relative-time';
 import { useLanguage } from '@/i18n/useLanguage';
@@ -49,7 +49,7 @@ export function GroupsTable({ groups, counts, showCounts, onOpen, now }: GroupsT
       virtual={{
         label: t('groups.heading'),
         count: groups.length,
-        estimateSize: () => 53,
+        estimateSize: () => ROW_HEIGHT.regular,
         getKey,
         renderRow: (index, place) => {
           const group = groups[index]!;

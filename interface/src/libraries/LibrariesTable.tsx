@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
+import { ROW_HEIGHT } from '@/components/ui/table-cell';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { useLanguage } from '@/i18n/useLanguage';
 import { LibraryRow } from './LibraryRow';
@@ -16,8 +17,7 @@ const libraryKey = (library: LibraryDto) => library.id;
 
 // Every cell holds at most two lines (the size over the file count, an owner over "group"), the name
 // cut to its column and the others kept on one line, so each row stands this tall and is never measured.
-const ROW_HEIGHT = 53;
-const rowHeight = () => ROW_HEIGHT;
+const rowHeight = () => ROW_HEIGHT.regular;
 const unmeasured = () => false;
 
 /** The rows as received, a page or every match of a search: the table does not sort. */

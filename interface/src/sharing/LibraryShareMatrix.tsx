@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
+import { ROW_HEIGHT } from '@/components/ui/table-cell';
 import { uniqueKeys } from '@/lib/unique-keys';
 import { permissionText } from './permission-text';
 import { ShareGroupMembers } from './ShareGroupMembers';
@@ -8,9 +9,6 @@ import { countPermissionColumns, PERMISSION_COLUMNS, type ShareMatrixRow } from 
 import type { ShareEntry } from './types';
 
 const COLUMN_COUNT = 5;
-
-// A row's height before it is measured.
-const ROW_HEIGHT = 45;
 
 export interface LibraryShareMatrixProps {
   rows: ShareMatrixRow[];
@@ -96,7 +94,7 @@ export function LibraryShareMatrix({
       virtual={{
         label: t('shares.matrixRows'),
         count: lines.length,
-        estimateSize: () => ROW_HEIGHT,
+        estimateSize: () => ROW_HEIGHT.regular,
         getKey: (index) => lines[index]!.key,
         renderRow: renderLine,
         keptIndexes: openedIndexes,

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useShallow } from 'zustand/react/shallow';
 import { CutText } from '@/components/ui/cut-text';
 import { DataTable, type VirtualRowPlace } from '@/components/ui/data-table';
-import { TableCell } from '@/components/ui/table-cell';
+import { ROW_HEIGHT, TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { permissionTextParts } from './permission-text';
 import { useShareMapStore } from './share-map-store';
@@ -27,8 +27,7 @@ const COLUMNS: ReadonlyArray<{ key: ShareMapColumn; label: string }> = [
 
 // A share's row is one line high (its texts are cut to the column, each whole in its tooltip) and is
 // drawn this tall, so it is never measured; only the members under an opened group are.
-const ROW_HEIGHT = 37;
-const rowHeight = () => ROW_HEIGHT;
+const rowHeight = () => ROW_HEIGHT.compact;
 
 export interface ShareMapTableProps {
   /** The rows to show, filtered and sorted. */

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { DataTable } from '@/components/ui/data-table';
+import { ROW_HEIGHT } from '@/components/ui/table-cell';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { useLanguage } from '@/i18n/useLanguage';
 import type { UserDto } from './types';
@@ -36,7 +37,7 @@ export function UsersTable({ users, pendingEmail, now, ...actions }: UsersTableP
       virtual={{
         label: t('users.heading'),
         count: users.length,
-        estimateSize: () => 53,
+        estimateSize: () => ROW_HEIGHT.regular,
         getKey,
         renderRow: (index, place) => {
           const user = users[index]!;

@@ -18,6 +18,12 @@ import {
 // comes into view and kept while `children` and `items` are the same, so a scroll draws only the
 // items it brings in. The table's counterpart is `DataTable`'s virtual mode.
 
+/**
+ * An item that stands as a compact table row does (`ROW_HEIGHT.compact` with the rule under it): a
+ * line of text, centred, or more lines that wrap and make the item taller, measured once shown.
+ */
+export const COMPACT_ITEM = 'flex min-h-[37px] flex-col justify-center border-b border-border py-1.5 last:border-0';
+
 export interface VirtualListProps<T> {
   items: readonly T[];
   /** A key that stays with its item whatever the list around it does (its place, for a list that never reorders). */
