@@ -53,7 +53,7 @@ def load_with_progress(page):
     page.wait_for_text("Refreshed · ", timeout=180)
     page.wait_gone("progressbar")
     page.wait_until("the rows", lambda: any("Contracts archive" in row for row in table_rows(page)))
-    page.expect_row_height("the map's table", page.find("row", contains("Contracts archive"), within=TABLE), COMPACT_ROW)
+    page.expect_row_height("the map's table", page.find_all("row", within=TABLE)[1], COMPACT_ROW)
 
 
 def failure_box(page):
@@ -122,7 +122,7 @@ def grid_mode(page):
     page.wait_for_text("The picture is incomplete — unresolved groups:")
     contracts = page.text(page.find("row", contains("Contracts archive"), within=GRID))
     expect("Folder administrator" in contracts, f"Bence's cell in Contracts archive: {contracts!r}")
-    page.expect_row_height("the map's grid", page.find("row", contains("Contracts archive"), within=GRID), COMPACT_ROW)
+    page.expect_row_height("the map's grid", page.find_all("row", within=GRID)[1], COMPACT_ROW)
     page.wait_gone("status", contains("Resolving group members"))
     # A short map's page ends before its grid's box could come up under the header: the switch takes
     # the page to its end, and the box stands whole in the window, its scrollbars with it.

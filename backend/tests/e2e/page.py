@@ -120,26 +120,22 @@ return [...arguments[0].querySelectorAll('button[aria-describedby]')].map((butto
 REGULAR_ROW = 53
 COMPACT_ROW = 37
 
-# The rows drawn in the table or list that holds the element, each as the room
-# it takes (from its top to the next one's) and the start of its text: a
-# table's body rows, its spacers and opened details aside, or a list's items.
-# The last is left out when there are others; a lone table row is counted with
-# the rule it would draw above a row below it.
+# The rows drawn in the table or list that holds the element, each as its
+# height and the start of its text: a table's body rows, its spacers and opened
+# details aside, or a list's items, the last left out when there are others. A
+# table's rows share the rule between two of them, drawn in the lower one: the
+# first row, or one under a spacer, which has none above it, is counted with the
+# one it would have.
 DRAWN_ROWS = """
 const holder = arguments[0].closest('table, ul');
-const rows = holder.tagName === 'UL' ? [...holder.children] : [...holder.tBodies[0].rows]
-  .filter((row) => !row.hasAttribute('aria-hidden') && row.cells[0]?.colSpan === 1);
-const top = (row) => row.getBoundingClientRect().top;
-const text = (row) => row.textContent.trim().slice(0, 40);
-if (rows.length === 1) {
-  const lone = rows[0];
-  const rule = lone.tagName === 'TR' && !(parseFloat(getComputedStyle(lone).borderBottomWidth) > 0) ? 1 : 0;
-  return [[Math.round(lone.getBoundingClientRect().height + rule), text(lone)]];
+const drawn = (row, rule = 0) => [row.getBoundingClientRect().height + rule, row.textContent.trim().slice(0, 40)];
+if (holder.tagName === 'UL') {
+  const items = [...holder.children];
+  return (items.length > 1 ? items.slice(0, -1) : items).map((item) => drawn(item));
 }
-// A row followed by what is not a row of its own (an opened row's details, a spacer) by its own height.
-const room = (row, next) =>
-  row.nextElementSibling === next ? top(next) - top(row) : row.getBoundingClientRect().height;
-return rows.slice(0, -1).map((row, i) => [Math.round(room(row, rows[i + 1])), text(row)]);
+return [...holder.tBodies[0].rows]
+  .filter((row) => !row.hasAttribute('aria-hidden') && row.cells[0]?.colSpan === 1)
+  .map((row) => drawn(row, row.previousElementSibling?.hasAttribute('aria-hidden') === false ? 0 : 1));
 """
 
 # What of each element the window does not show whole: cut by the window's
@@ -344,10 +340,12 @@ class Page:
         tall: what a virtual list assumes of a row it has not measured yet. In a
         list whose items wrap (a step with its error under it), the one-line
         items do, and the others are taller."""
-        rows = self.script(DRAWN_ROWS, row)
+        # Half a pixel either side: a row may stand between the window's pixels.
+        rows = [(round(drawn, 1), text) for drawn, text in self.script(DRAWN_ROWS, row)]
         heights = sorted({drawn for drawn, _ in rows})
         print(f"row heights of {what}: {heights}", flush=True)
-        odd = [(drawn, text) for drawn, text in rows if drawn != height and not (wrapping and drawn > height)]
+        odd = [(drawn, text) for drawn, text in rows
+               if abs(drawn - height) > 0.5 and not (wrapping and drawn > height)]
         expect(not odd, f"{what}: rows {heights} px tall, not {height}: {odd[:3]}")
 
     def settle(self):

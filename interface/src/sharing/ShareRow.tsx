@@ -28,7 +28,8 @@ export function ShareRow({ row, busy, onSetLevel, onRevoke, expanded, onToggleEx
   return (
     <TableRow {...place}>
       <TableCell>
-        <div className="flex items-center gap-1.5">
+        {/* As tall as a row's controls, so the owner's row, which has none, stands as high as the others. */}
+        <div className="flex min-h-9 items-center gap-1.5">
           {onToggleExpand && (
             <button
               type="button"
