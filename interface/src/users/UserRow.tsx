@@ -52,7 +52,8 @@ export function UserRow({
         <div className="flex min-w-0 items-center gap-3">
           <UserAvatar user={user} />
           <div className="min-w-0">
-            <div className="flex min-w-0 items-center gap-2">
+            {/* A line's height whether or not it holds the badge, which is a little taller than the text. */}
+            <div className="flex h-5 min-w-0 items-center gap-2">
               <span id={nameId} className="truncate font-medium">
                 {shown}
               </span>
