@@ -56,6 +56,16 @@ describe('bringing what takes the focus into view', () => {
     expect(scrolled).toBe(by);
   });
 
+  it('scrolls to the page top instead where the block stands whole there, so the page head is not cut', () => {
+    scrolled = 200;
+    focusElement(blockWithButton({ top: 60, height: 300 }, 100));
+    expect(scrolled).toBe(0);
+    // A block lower on the page, which would not stand whole at the top, comes a margin under the header.
+    scrolled = 500;
+    focusElement(blockWithButton({ top: 60, height: 300 }, 100));
+    expect(scrolled).toBe(500 + 60 - HEADER - VIEW_MARGIN_PX);
+  });
+
   it('brings the widest block around the control that fits: a detail head with its way back above the card', () => {
     const button = blockWithButton({ top: 150, height: 300 }, 200);
     const head = document.createElement('div');

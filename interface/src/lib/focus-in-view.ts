@@ -53,7 +53,13 @@ function blockDistance(element: Element): number | null {
 function placeDistance(block: Element): number {
   const area = freeArea();
   const box = block.getBoundingClientRect();
-  if (box.top < area.top) return box.top - area.top - VIEW_MARGIN_PX;
+  if (box.top < area.top) {
+    // Where the block would stand whole with the page at its top, the page goes there: the page's
+    // own head (its title, search and buttons) is then seen whole above it rather than cut.
+    const scrolled = scroller().scrollTop;
+    const fitsAtTop = box.top + scrolled >= area.top && box.bottom + scrolled <= area.bottom - VIEW_MARGIN_PX;
+    return fitsAtTop ? -scrolled : box.top - area.top - VIEW_MARGIN_PX;
+  }
   if (box.bottom > area.bottom) return box.bottom - area.bottom + VIEW_MARGIN_PX;
   return 0;
 }
