@@ -153,14 +153,20 @@ def delete_to_the_next_row(page):
     expect_focus(page, "button", row_action("Details", "Anna Kovács"), row=ANNA)
 
 
-def new_user_kept_and_saved(page):
-    focus(page, "button", "New user")
+def open_and_type(page, opener, field, text):
+    """Opens a form by its button's Enter, which puts the focus on the form's title named as the
+    button, then Tabs into its first field and types there."""
+    focus(page, "button", opener)
     press(page, "Enter")
-    expect_focus(page, "heading", "New user")
+    expect_focus(page, "heading", opener)
     press(page, "Tab")
-    expect_focus(page, "textbox", "Email address")
-    for char in NEW_USER:
+    expect_focus(page, "textbox", field)
+    for char in text:
         press(page, char)
+
+
+def new_user_kept_and_saved(page):
+    open_and_type(page, "New user", "Email address", NEW_USER)
     press(page, "Escape")
     expect_focus(page, "button", "Cancel")
     expect(page.value(page.field("Email address")) == NEW_USER, "the typed address is kept")
@@ -415,13 +421,7 @@ def leaving_a_group_from_the_user(page):
     joined = next(name for name in DORA_GROUPS if all(row["name"] != name for row in rows()))
     # Into a second group first, by the panel's keys: the panel opens on its title and gives the
     # focus back to its Add to group.
-    focus(page, "button", "Add to group")
-    press(page, "Enter")
-    expect_focus(page, "heading", "Add to group")
-    press(page, "Tab")
-    expect_focus(page, "textbox", "Search for a group by name")
-    for char in joined:
-        press(page, char)
+    open_and_type(page, "Add to group", "Search for a group by name", joined)
     # The search keeps the focus in its field while it runs; the result is a Tab past its button.
     press(page, "Enter")
     page.find("button", row_action("Add to group", joined))
