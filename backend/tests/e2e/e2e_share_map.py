@@ -20,7 +20,7 @@ from flows import open_tab, signed_in_run  # noqa: E402
 from focus_keys import press  # noqa: E402
 from harness import expect, main_guard  # noqa: E402
 from languages import in_longer_languages  # noqa: E402
-from page import COMPACT_ROW, contains  # noqa: E402
+from page import COMPACT_ROW, TimedOut, contains  # noqa: E402
 
 
 def library_id(number):
@@ -250,10 +250,17 @@ def scale_grid(page):
     page.click("button", "Grid", within=("group", "View"))
     page.wait_for_text(f"{SCALE_PEOPLE} people in the grid", timeout=120)
     page.wait_gone("status", contains("Resolving group members"), timeout=120)
-    # The switch brings the box up under the shell's header, whole, its own scrollbars in the window.
-    place = page.script(GRID_BOX_PLACE, page.find(*GRID_BOX))
-    expect(place["shellFoot"] < place["top"] <= place["shellFoot"] + 16 and place["bottom"] <= place["windowFoot"],
-           f"the grid's box under the header and whole in the window: {place}")
+    # The switch brings the box up under the shell's header, whole, its own scrollbars in the window,
+    # and keeps it there as the lines above it settle with the resolved groups.
+    def placed():
+        place = page.script(GRID_BOX_PLACE, page.find(*GRID_BOX))
+        under = place["shellFoot"] < place["top"] <= place["shellFoot"] + 16 and place["bottom"] <= place["windowFoot"]
+        return place if under else None
+    try:
+        page.wait_until("the grid's box under the header", placed, timeout=5)
+    except TimedOut:
+        place = page.script(GRID_BOX_PLACE, page.find(*GRID_BOX))
+        expect(False, f"the grid's box under the header and whole in the window: {place}")
     page.screenshot("share-map-scale-grid")
     grid = page.find(*GRID, within=GRID_BOX)
     sizes = page.script("return [arguments[0].getAttribute('aria-rowcount'), arguments[0].getAttribute('aria-colcount')];",

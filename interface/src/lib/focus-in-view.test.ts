@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { focusElement } from './focus-return';
-import { focusInView, VIEW_BLOCK, VIEW_MARGIN_PX } from './focus-in-view';
+import { focusInView, keepTopUnderHeader, VIEW_BLOCK, VIEW_MARGIN_PX } from './focus-in-view';
 
 // A window 800 px tall under a header 100 px tall, with nothing at its foot.
 const HEADER = 100;
@@ -90,5 +90,49 @@ describe('bringing what takes the focus into view', () => {
     focusInView(field);
     expect(document.activeElement).toBe(field);
     expect(scrolled).toBe(418 - 450);
+  });
+});
+
+describe('keeping a block under the header', () => {
+  let resized: () => void = () => {};
+  beforeEach(() => {
+    document.documentElement.style.scrollPaddingTop = `${HEADER}px`;
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        constructor(callback: () => void) {
+          resized = callback;
+        }
+        observe() {}
+        disconnect() {
+          resized = () => {};
+        }
+      },
+    );
+    window.scrollTo = ((options: ScrollToOptions) => {
+      Object.defineProperty(window, 'scrollY', { configurable: true, value: options.top });
+    }) as typeof window.scrollTo;
+    Object.defineProperty(window, 'scrollY', { configurable: true, value: 0 });
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    document.documentElement.removeAttribute('style');
+  });
+
+  it('follows a line coming above it until the user moves the page', () => {
+    const box = document.createElement('div');
+    const place = (top: number) => (box.getBoundingClientRect = () => new DOMRect(0, top - window.scrollY, 100, 500));
+    place(1200);
+    keepTopUnderHeader(box, document.body);
+    expect(window.scrollY).toBe(1200 - HEADER - VIEW_MARGIN_PX);
+    // A warning comes above the box as the data arrives: the box keeps its place under the header.
+    place(1236);
+    resized();
+    expect(window.scrollY).toBe(1236 - HEADER - VIEW_MARGIN_PX);
+    // Once the user moves the page, the page is theirs.
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'PageDown' }));
+    place(1272);
+    resized();
+    expect(window.scrollY).toBe(1236 - HEADER - VIEW_MARGIN_PX);
   });
 });

@@ -92,6 +92,31 @@ export function scrollTopUnderHeader(element: Element) {
   window.scrollTo({ top: window.scrollY + distanceToTop(element) - VIEW_MARGIN_PX });
 }
 
+// What the user does to move the page, after which it is theirs to place.
+const USER_MOVES = ['wheel', 'keydown', 'pointerdown', 'touchstart'] as const;
+
+/**
+ * Scrolls the page so that the block's top stands a margin under the shell's header, and keeps it
+ * there while what holds it changes height (a line coming or going above it as its data arrives)
+ * until the user moves the page. Returns what stops keeping it.
+ */
+export function keepTopUnderHeader(element: Element, holder: Element): () => void {
+  scrollTopUnderHeader(element);
+  let placed = window.scrollY;
+  const observer = new ResizeObserver(() => {
+    if (window.scrollY !== placed) return stop();
+    scrollTopUnderHeader(element);
+    placed = window.scrollY;
+  });
+  function stop() {
+    observer.disconnect();
+    for (const type of USER_MOVES) window.removeEventListener(type, stop, true);
+  }
+  observer.observe(holder);
+  for (const type of USER_MOVES) window.addEventListener(type, stop, { capture: true, passive: true });
+  return stop;
+}
+
 /**
  * Focuses a field that a step or panel has just shown and brings it into view with its block, or,
  * when the block is taller than what is free to see, scrolls the field to the middle of it.

@@ -27,7 +27,7 @@ export function SeverAccessConfirm({ action, libraryName, busy, onConfirm, onCan
     <Card ref={card} role="dialog" aria-label={t('access.severTitle')} className="space-y-3 border-destructive p-6">
       <div className="flex items-center gap-2">
         <Unlink aria-hidden="true" className="size-5 text-status-error" />
-        <h3 ref={heading} className="text-base font-semibold text-status-error">
+        <h3 ref={heading} className="text-base font-medium text-status-error">
           {t('access.severTitle')}
         </h3>
       </div>

@@ -12,7 +12,7 @@ import { SegmentedSwitch } from '@/components/ui/segmented-switch';
 import { WarningNote } from '@/components/ui/warning-note';
 import { useLanguage } from '@/i18n/useLanguage';
 import { progressView } from '@/ipc/progress';
-import { scrollTopUnderHeader } from '@/lib/focus-in-view';
+import { keepTopUnderHeader } from '@/lib/focus-in-view';
 import { focusWhenShown } from '@/lib/focus-return';
 import { whenIdle, whenSettled } from '@/lib/when-idle';
 import { buildAccessGrid, type AccessGrid } from './access-grid';
@@ -131,12 +131,13 @@ export function ShareMapView() {
   };
   // A switch to the grid scrolls the page so that the grid's box stands under the shell's header,
   // its rows and its own scrollbars in view: the box, as tall as what is free to see, would else run
-  // far past the window's foot.
+  // far past the window's foot. It stays there as the lines above it change while groups resolve.
   useLayoutEffect(() => {
-    if (!gridShown || !switched.current) return;
+    if (!gridShown || !switched.current) return undefined;
     switched.current = false;
-    const box = gridHolder.current?.querySelector<HTMLElement>('[data-virtual-scroll]');
-    if (box) scrollTopUnderHeader(box);
+    const holder = gridHolder.current;
+    const box = holder?.querySelector<HTMLElement>('[data-virtual-scroll]');
+    return holder && box ? keepTopUnderHeader(box, holder) : undefined;
   }, [gridShown]);
   // What the first switch to the grid needs is made ahead, once the table is painted and the window
   // is idle: the grid's model (its libraries put in order), its columns' width and its icons, then the
