@@ -607,7 +607,9 @@ function GridTable({ model, filters }: { model: AccessGrid; filters: ShareMapFil
         role="grid"
         {...cellFocus}
         className="table-fixed text-left text-sm"
-        style={{ width: virtualColumns.virtualizer.getTotalSize() }}
+        // A grid narrower than its box widens its columns to the box, so its rows' rules run across it;
+        // it is then drawn whole, and no column's place is reckoned from its width.
+        style={{ width: virtualColumns.virtualizer.getTotalSize(), minWidth: '100%' }}
         aria-rowcount={libraries.length + 1}
         aria-colcount={people.length + 1}
       >
