@@ -15,19 +15,19 @@ describe('AccountConfirmFields', () => {
       'its email',
       '',
       "To confirm, type the user's email address:",
-      'Type the login identifier shown above. Capital letters and spaces around it do not matter.',
+      'Type the login identifier as shown above: capital letters and spaces around it do not count.',
     ],
     [
       'another address',
       'ada@mail.example.org',
       "To confirm, type the user's login identifier:",
-      'Type the login identifier shown above, not the email address. Capital letters and spaces around it do not matter.',
+      'Type the login identifier as shown above, not the email address: capital letters and spaces around it do not count.',
     ],
     [
       'an address differing only by capitals, which passes as well',
       'ADA@example.org',
       "To confirm, type the user's login identifier:",
-      'Type the login identifier shown above. Capital letters and spaces around it do not matter.',
+      'Type the login identifier as shown above: capital letters and spaces around it do not count.',
     ],
   ])(
     'for an account known by %s, asks for the login identifier and says how it is matched',

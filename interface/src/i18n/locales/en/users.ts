@@ -93,9 +93,9 @@ const users: Texts = {
     'This is your own account. On a server without outgoing email configured, this will replace your own password immediately, and the old one will stop working.',
   resetSelfTypeEmail: "To confirm, type your account's email address:",
   resetSelfTypeIdentifier: "To confirm, type your account's login identifier:",
-  confirmRuleIdentifier: 'Type the login identifier shown above. Capital letters and spaces around it do not matter.',
+  confirmRuleIdentifier: 'Type the login identifier as shown above: capital letters and spaces around it do not count.',
   confirmRuleNotEmail:
-    'Type the login identifier shown above, not the email address. Capital letters and spaces around it do not matter.',
+    'Type the login identifier as shown above, not the email address: capital letters and spaces around it do not count.',
   resetContinue: 'Continue',
   resetChooseMethodHeading: 'How do you want to reset the password?',
   resetMethodEmailTitle: 'Send a reset link',

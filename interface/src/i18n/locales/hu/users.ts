@@ -94,9 +94,9 @@ const users: Texts = {
   resetSelfTypeEmail: 'A megerősítéshez írd be a fiókod e-mail-címét:',
   resetSelfTypeIdentifier: 'A megerősítéshez írd be a fiókod bejelentkezési azonosítóját:',
   confirmRuleIdentifier:
-    'Írd be a fent látható bejelentkezési azonosítót. A kis- és nagybetűk, valamint a körülötte lévő szóközök nem számítanak.',
+    'Írd be a bejelentkezési azonosítót úgy, ahogy fent látható: a kis- és nagybetűk és a körülötte lévő szóközök nem számítanak.',
   confirmRuleNotEmail:
-    'Írd be a fent látható bejelentkezési azonosítót, ne az e-mail-címet. A kis- és nagybetűk, valamint a körülötte lévő szóközök nem számítanak.',
+    'Írd be a bejelentkezési azonosítót úgy, ahogy fent látható, ne az e-mail-címet: a kis- és nagybetűk és a körülötte lévő szóközök nem számítanak.',
   resetContinue: 'Tovább',
   resetChooseMethodHeading: 'Hogyan szeretnéd visszaállítani a jelszót?',
   resetMethodEmailTitle: 'Visszaállító link küldése',

@@ -94,9 +94,9 @@ const users: Texts = {
   resetSelfTypeEmail: 'Tastează adresa de e-mail a contului tău pentru a confirma:',
   resetSelfTypeIdentifier: 'Tastează identificatorul de autentificare al contului tău pentru a confirma:',
   confirmRuleIdentifier:
-    'Tastează identificatorul de autentificare afișat mai sus. Literele mari și spațiile din jurul lui nu contează.',
+    'Tastează identificatorul de autentificare cum apare mai sus: literele mari și spațiile din jurul lui nu contează.',
   confirmRuleNotEmail:
-    'Tastează identificatorul de autentificare afișat mai sus, nu adresa de e-mail. Literele mari și spațiile din jurul lui nu contează.',
+    'Tastează identificatorul de autentificare cum apare mai sus, nu adresa de e-mail: literele mari și spațiile din jurul lui nu contează.',
   resetContinue: 'Continuă',
   resetChooseMethodHeading: 'Cum vrei să resetezi parola?',
   resetMethodEmailTitle: 'Trimite un link de resetare',
