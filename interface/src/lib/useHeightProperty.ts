@@ -6,25 +6,15 @@ export function setHeightProperty(property: string, px: number) {
   else document.documentElement.style.removeProperty(property);
 }
 
-export interface HeightPropertyOptions {
-  /** Pixels added to the element's height. */
-  extraPx?: number;
-}
-
 /**
- * Keeps an element's height, and `extraPx` more, in a custom property of the document root for as
- * long as the element is mounted: what stands over the page (the shell's header) tells the page how
- * much room to keep clear.
+ * Keeps an element's height in a custom property of the document root for as long as the element is
+ * mounted: what stands over the page (the shell's header) tells the page how much room to keep clear.
  */
-export function useHeightProperty(
-  ref: RefObject<HTMLElement>,
-  property: string,
-  { extraPx = 0 }: HeightPropertyOptions = {},
-) {
+export function useHeightProperty(ref: RefObject<HTMLElement>, property: string) {
   useLayoutEffect(() => {
     const element = ref.current;
     if (element === null) return;
-    const publish = () => setHeightProperty(property, element.offsetHeight + extraPx);
+    const publish = () => setHeightProperty(property, element.offsetHeight);
     publish();
     const observer = new ResizeObserver(publish);
     observer.observe(element);
@@ -32,5 +22,5 @@ export function useHeightProperty(
       observer.disconnect();
       setHeightProperty(property, 0);
     };
-  }, [ref, property, extraPx]);
+  }, [ref, property]);
 }

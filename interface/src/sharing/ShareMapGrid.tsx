@@ -20,6 +20,7 @@ import { useTranslation } from 'react-i18next';
 import { columnHeaderVariants } from '@/components/ui/data-table';
 import { useDrawnRows } from '@/components/ui/drawn-rows';
 import { MaskIcon, prepareMaskIcon } from '@/components/ui/mask-icon';
+import { ROW_HEIGHT } from '@/components/ui/table-cell';
 import { WarningNote } from '@/components/ui/warning-note';
 import {
   useIndexKey,
@@ -45,8 +46,7 @@ export const MANY_GRID_COLUMNS = 40;
 const LIBRARY_WIDTH = 256;
 const PERSON_WIDTH = 176;
 const HEADER_HEIGHT = 36;
-const ROW_HEIGHT = 37;
-const rowHeight = () => ROW_HEIGHT;
+const rowHeight = () => ROW_HEIGHT.compact;
 // A cell's room besides its label: the cell's padding, the badge's, and the marks beside it (the
 // people or warning icon and the "?", with their gaps).
 const CELL_ROOM_BESIDE_LABEL = 24 + 16 + (4 + 14) * 2 + 4 + 8;
@@ -509,7 +509,7 @@ function useCellFocus(
     const move = moveOf(event);
     if (from === null || move === undefined || box.current === null) return;
     event.preventDefault();
-    const page = Math.max(1, Math.floor((box.current.clientHeight - HEADER_HEIGHT) / ROW_HEIGHT));
+    const page = Math.max(1, Math.floor((box.current.clientHeight - HEADER_HEIGHT) / ROW_HEIGHT.compact));
     const to = move(from, { row: model.libraries.length, column: model.people.length }, page);
     if (samePlace(to, from)) return;
     moved.current = to;

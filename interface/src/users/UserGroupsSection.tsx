@@ -8,7 +8,7 @@ import { DataTable } from '@/components/ui/data-table';
 import { useRowNameIds } from '@/components/ui/row-name-ids';
 import { useIndexKey } from '@/components/ui/virtual-rows';
 import { InlineError } from '@/components/ui/inline-error';
-import { TableCell } from '@/components/ui/table-cell';
+import { ROW_HEIGHT, TableCell } from '@/components/ui/table-cell';
 import { TableRow } from '@/components/ui/table-row';
 import { notify } from '@/feedback/store';
 import { DESTRUCTIVE, focusKeyOf } from '@/lib/focus-return';
@@ -111,7 +111,7 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
               label: t('users.groupsTable'),
               count: groups.length,
               // An object's row at the regular spacing, its Remove a small button.
-              estimateSize: () => 53,
+              estimateSize: () => ROW_HEIGHT.regular,
               getKey,
               renderRow: (index, place) => {
                 const group = groups[index]!;
@@ -126,7 +126,10 @@ export function UserGroupsSection({ email, grants, unknownGroupIds }: UserGroups
                     </TableCell>
                     <TableCell align="end">
                       {group.role === 'Owner' ? (
-                        <span className="text-xs text-muted-foreground">{t('users.ownerCannotLeave')}</span>
+                        // As tall as the Remove of the other rows, so that the owner's row stands as tall as theirs.
+                        <span className="inline-flex h-9 items-center text-xs text-muted-foreground">
+                          {t('users.ownerCannotLeave')}
+                        </span>
                       ) : (
                         // An outline in the error colour, as the confirmation panels draw theirs: it takes access away.
                         <Button
