@@ -49,8 +49,9 @@ std::string last_line(std::string_view text) {
   return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
 }
 
-// The environment with TMPDIR set to `folder`: what the package unpacks and
-// every temporary file it makes stays in the private folder.
+// The environment with TMPDIR set to `folder`: every temporary file the
+// package makes stays in the private folder (it unpacks itself beside the
+// install, never in TMPDIR).
 Environment with_temporary_folder(const Environment& environment, const std::string& folder) {
   Environment variables;
   for (const std::string& variable : environment) {

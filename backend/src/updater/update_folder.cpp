@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -42,6 +43,30 @@ Status own_private_folder(const std::string& path) {
   return {};
 }
 
+// Removes the update folders a run that ended before it could clean up (a crash, a kill, a power
+// cut) left in `root`: each can hold a whole package. Only those a day old go, so that a download
+// another running copy has under way keeps its folder. A folder that will not go is logged, and the
+// update goes on without it.
+void remove_stale_folders(const std::string& root) {
+  namespace fs = std::filesystem;
+  const auto stale_before = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
+    std::error_code entry_error;
+    if (!entry.path().filename().string().starts_with("update-") || !entry.is_directory(entry_error)) continue;
+    const auto written = entry.last_write_time(entry_error);
+    if (!entry_error && written < stale_before) fs::remove_all(entry.path(), entry_error);
+    if (entry_error) {
+      log::warn("tarvane_admin_lib::updater", "egy korábbi frissítés mappája nem törölhető",
+                {{"path", entry.path().string()}, {"error", entry_error.message()}});
+    }
+  }
+  if (error) {
+    log::warn("tarvane_admin_lib::updater", "a frissítések mappája nem olvasható",
+              {{"path", root}, {"error", error.message()}});
+  }
+}
+
 }  // namespace
 
 AppError disk_failure(std::string_view what, int error_number) {
@@ -70,6 +95,7 @@ Result<std::shared_ptr<UpdateFolder>> UpdateFolder::create(const Environment& en
   if (error) return fail(folder_failure(cache, error.value()));
   const std::string root = cache + "/tarvane-admin";
   if (auto owned = own_private_folder(root); !owned) return fail(owned);
+  remove_stale_folders(root);
   std::string pattern = root + "/update-XXXXXX";
   // mkdtemp makes the folder with mode 0700 under a name nobody could take ahead.
   if (::mkdtemp(pattern.data()) == nullptr) return fail(folder_failure(root, errno));

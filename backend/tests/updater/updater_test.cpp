@@ -284,9 +284,10 @@ std::vector<fs::path> update_folders(const fs::path& home) {
   return found;
 }
 
-// An endless reply is cut off at the limit: a manifest as it comes, a
-// package at once when its declared length is past the limit, and as it
-// comes when it declares none. Nothing of it stays on the disk.
+// An endless reply is cut off at the limit: a manifest as it comes, and a
+// package at once when its declared length is past the limit (one that
+// declares none is cut off as it comes in the end-to-end update suite).
+// Nothing of it stays on the disk.
 TEST_F(UpdaterTest, StopsAManifestOrAPackagePastItsLimit) {
   const auto endless = [](std::optional<std::size_t> declared) {
     return [declared](const httplib::Request&, httplib::Response& response) {
@@ -331,6 +332,20 @@ bool running(pid_t pid) {
 bool ends(pid_t pid) {
   for (int tries = 0; tries < 1000 && running(pid); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return !running(pid);
+}
+
+// A folder a run that ended before its clean-up left goes at the next update once it is a day
+// old; a younger one, maybe another running copy's download, stays.
+TEST_F(UpdaterTest, RemovesTheUpdateFoldersOfARunThatEndedEarly) {
+  const fs::path root = home / ".cache/tarvane-admin";
+  fs::create_directories(root / "update-stale1");
+  fs::create_directories(root / "update-recent");
+  fs::last_write_time(root / "update-stale1", fs::file_time_type::clock::now() - std::chrono::hours(25));
+  auto folder = UpdateFolder::create({"HOME=" + home.string()});
+  ASSERT_TRUE(folder) << folder.error().message();
+  EXPECT_FALSE(fs::exists(root / "update-stale1"));
+  EXPECT_TRUE(fs::exists(root / "update-recent"));
+  EXPECT_TRUE(fs::exists((*folder)->path()));
 }
 
 // A scratch update folder holding `script` as its package.
